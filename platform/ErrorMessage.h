@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quorvell {
+
+// The one message the core ever shows the user. The program installs a hook that
+// shows a modal error box; without a hook the text goes to standard error.
+using ErrorMessageHook = std::function<void(const std::string& text)>;
+
+void SetErrorMessageHook(ErrorMessageHook hook);
+void ShowErrorMessage(const std::string& text);
+
+} // namespace quorvell

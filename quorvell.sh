@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Sets up, builds and then either starts the viewer on the bundled example family
+# ("start") or runs the whole test suite ("test").
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+top=$(pwd)
+
+command=${1:-start}
+case "$command" in
+  start|test) ;;
+  *) echo "usage: $0 start|test" >&2; exit 2 ;;
+esac
+
+packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev)
+
+install_missing_packages() {
+  if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "Not a Debian system: make sure these are installed: ${packages[*]}" >&2
+    return 0
+  fi
+  local missing=()
+  for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Quorvell needs these Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S "$top" -B "$dir" -DQUORVELL_WERROR=$werror "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+install_missing_packages
+
+if [ "$command" = start ]; then
+  build "$top/build" -DQUORVELL_BUILD_TESTS=OFF
+  cd "$top/examples"
+  exec "$top/build/app/quorvell" MyFamily.txt
+fi
+
+build "$top/build"
+ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+# The core once more under the address and undefined-behaviour sanitizers.
+build "$top/build-sanitize" -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
