@@ -1,0 +1,92 @@
+#pragma once
+
+#include "geometry/Vector.h"
+#include "platform/RasterTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorvell {
+
+class DeviceContext;
+class Face;
+class Picture;
+
+// What one pane draws on: its window (opaque to the core) and its device context.
+struct DrawSurface {
+    void* view = nullptr;
+    DeviceContext* dc = nullptr;
+};
+
+// Whether DrawBoxEdges also draws the four depth edges between front and back.
+enum class BoxSides : std::uint8_t { Omitted, Included };
+
+// A text box in the frame of a matrix box: offsets from its corner 0, width and height.
+struct TextBox {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+
+// One line of a sign; an absent line keeps its row blank.
+using SignLine = std::optional<std::string>;
+
+// The drawing state of one pane. Every primitive projects its points with a matrix,
+// truncates toward zero to device pixels and draws through the surface's device context.
+class Renderer {
+public:
+    Box screenBox;                 // the pane's screen volume, in pane pixels, y down
+    std::uint8_t measureOnly = 0;  // draw nothing; FillPolygon widens boundsMin/boundsMax
+    std::uint8_t recordPoint = 0;  // store the first projected point of a call in lastPoint
+    std::uint8_t pickMode = 0;     // FillPolygon counts inside corners, keeps pickNearest
+    Vec4 boundsMin { 0, 0, 0, 1 };
+    Vec4 boundsMax { 0, 0, 0, 1 };
+    Vec4 pickNearest { 0, 0, 0, 1 };
+    Vec4 lastPoint { 0, 0, 0, 1 };
+    std::uint8_t zoomToSelection = 0;
+    Face* pickedNode = nullptr;    // the face recorded as picked; not owned
+
+    bool DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
+                 Colour colour);
+    bool DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4& a, const Vec4& b,
+                  Colour colour, std::int16_t length);
+    bool DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
+                  Colour colour, std::int16_t length);
+    bool DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour);
+    bool DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour);
+    bool DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,
+                   Colour side, Colour back, std::int16_t length);
+    bool DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox, Colour colour,
+                      BoxSides sides);
+    // Writes projected corners 0..n-1 of pointBox. Returns 1 when any corner was inside
+    // the screen box (0 otherwise), or in pickMode the number of corners counted inside.
+    std::uint8_t FillPolygon(DrawSurface& surface, const Box& matrixBox, Box& pointBox, int n,
+                             int penWidth, Colour fill, Colour edge, const Picture* picture);
+    std::uint8_t DrawSignText(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
+                              Colour edge, Colour fill, const std::string* text,
+                              const TextBox& textBox, Colour textColour, bool useOverride,
+                              Colour overrideFill);
+    std::uint8_t DrawSignLines(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
+                               Colour edge, Colour fill, std::span<const SignLine> lines,
+                               double x, double y, double z, double charWidth, double lineHeight,
+                               double lineGap, Colour textColour, bool useOverride,
+                               Colour overrideFill, const Picture* picture);
+    bool DrawTextLines(DrawSurface& surface, const Box& matrixBox, std::span<const SignLine> lines,
+                       double x, double y, double z, double charWidth, double lineHeight,
+                       double lineGap, Colour colour);
+    bool DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text, double x,
+                    double y, double z, double width, double height, Colour colour);
+    bool DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x, double y,
+                   double z, double cellWidth, double cellHeight, double columnsPerPixel,
+                   double rowsPerPixel, Colour colour);
+};
+
+void UnionRect(PixelRect& result, const PixelRect& a, const PixelRect& b);
+
+} // namespace quorvell
