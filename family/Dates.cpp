@@ -1,0 +1,85 @@
+#include "family/Dates.h"
+
+#include "family/FamilyStore.h"
+#include "platform/Clock.h"
+
+namespace quorvell {
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+bool IsYearDate(std::string_view text)
+{
+    if (text.size() < 4)
+        return false;
+    std::string_view last = text.substr(text.size() - 4);
+    for (char c : last) {
+        if (!IsDigit(c))
+            return false;
+    }
+    return true;
+}
+
+std::int32_t YearOf(std::string_view text)
+{
+    if (!IsYearDate(text))
+        return 0;
+    std::int32_t year = 0;
+    for (char c : text.substr(text.size() - 4))
+        year = year * 10 + (c - '0');
+    return year;
+}
+
+std::int32_t BirthYear(const Person& person)
+{
+    return YearOf(person.birthDate);
+}
+
+std::int32_t CurrentYear()
+{
+    return LocalYearNow();
+}
+
+void RecordYear(FamilyStore& store, std::string_view text)
+{
+    if (!IsYearDate(text))
+        return;
+    std::int32_t year = YearOf(text);
+    // A range end later than now is "not set", so the next year replaces it.
+    if (store.earliestYear > CurrentYear() || year < store.earliestYear)
+        store.earliestYear = year;
+    if (store.latestYear > CurrentYear() || year > store.latestYear)
+        store.latestYear = year;
+}
+
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age)
+{
+    age = CurrentYear() - store.earliestYear;
+    if (!person)
+        return "- male";
+    bool female = person->gender == kFemale;
+    std::int32_t birthYear = BirthYear(*person);
+    if (birthYear == 0) {
+        age = CurrentYear() - store.earliestYear;
+        return female ? "- female" : "- male";
+    }
+    age = static_cast<double>(CurrentYear() - birthYear);
+    // Each threshold belongs to the row it closes.
+    if (age <= 2.0)
+        return female ? "- baby girl" : "- baby boy";
+    if (age <= 12.0)
+        return female ? "- young girl" : "- young boy";
+    if (age <= 19.0)
+        return female ? "- teenage girl" : "- teenage boy";
+    if (age <= 25.0)
+        return female ? "- young woman" : "- young man";
+    return female ? "- woman" : "- man";
+}
+
+} // namespace quorvell

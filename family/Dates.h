@@ -1,0 +1,33 @@
+#pragma once
+
+// Dates are free text; Quorvell understands only their year, read from the last four
+// characters. Ages are whole calendar years against the current local year.
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvell {
+
+class FamilyStore;
+class Person;
+
+// True when the text has at least four bytes and its last four are '0' to '9'.
+// An empty text is a missing date.
+bool IsYearDate(std::string_view text);
+// The decimal value of the last four bytes when IsYearDate holds, else 0.
+std::int32_t YearOf(std::string_view text);
+// YearOf the person's birthDate.
+std::int32_t BirthYear(const Person& person);
+// The calendar year of the local time, read from the platform clock at every call.
+std::int32_t CurrentYear();
+// Widens the store's year range by the year of a date text (given as written in the
+// file, before it is cut). A year later than the current one stands for "not set".
+void RecordYear(FamilyStore& store, std::string_view text);
+
+// The age-and-gender label of a person ("- young woman", "- baby boy", ...), with the
+// age in years given back through `age`. A person without a birth year, and no
+// person at all (nullptr), get the age of the store's earliest year and the label
+// "- female" or "- male". The returned text is a constant with static lifetime.
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age);
+
+} // namespace quorvell

@@ -1,0 +1,256 @@
+#include "family/FamilyStore.h"
+
+#include "family/Dates.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quorvell {
+
+namespace {
+
+// Lists up to this length are scanned; longer ones are answered from an index.
+constexpr std::size_t kScanLimit = 8;
+
+} // namespace
+
+TextItem::~TextItem() = default;
+
+TextItem::TextItem(std::string text)
+    : text(std::move(text))
+{
+}
+
+PictureRef::~PictureRef() = default;
+
+PictureRef::PictureRef(std::string fileName)
+    : file(std::move(fileName))
+{
+}
+
+// ---- Person ----
+
+Person::~Person() = default;
+
+Person::Person(std::string name)
+    : name(std::move(name))
+{
+}
+
+const UnionListIndex* Person::IndexedUnions() const
+{
+    if (unions.size() <= kScanLimit)
+        return nullptr;
+    if (!unionIndex || unionIndex->covered > unions.size())
+        unionIndex = std::make_unique<UnionListIndex>();
+    auto& index = *unionIndex;
+    for (; index.covered < unions.size(); ++index.covered) {
+        Union* u = unions[index.covered];
+        index.members.insert(u);
+        index.firstWithPartner.emplace(u->partner1, u);
+        index.firstWithPartner.emplace(u->partner2, u);
+    }
+    return unionIndex.get();
+}
+
+void Person::AddUnion(Union* u, FamilyStore* store)
+{
+    bool present = false;
+    if (const auto* index = IndexedUnions())
+        present = index->members.contains(u);
+    else
+        present = std::find(unions.begin(), unions.end(), u) != unions.end();
+    if (present)
+        return;
+    unions.push_back(u);
+    if (store && !store->HasUnion(u))
+        store->unions.emplace_back(u);
+}
+
+Union* Person::FindUnionWith(const Person* other) const
+{
+    if (const auto* index = IndexedUnions()) {
+        auto found = index->firstWithPartner.find(other);
+        return found == index->firstWithPartner.end() ? nullptr : found->second;
+    }
+    for (Union* u : unions) {
+        if (u->partner1 == other || u->partner2 == other)
+            return u;
+    }
+    return nullptr;
+}
+
+Union* Person::FindUnionWithChild(const Person* child) const
+{
+    for (Union* u : unions) {
+        if (u->HasChild(child))
+            return u;
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> Person::SurnameOf() const
+{
+    if (name.empty())
+        return std::nullopt;
+    std::string_view whole = name;
+    std::size_t space = whole.rfind(' ');
+    return space == std::string_view::npos ? whole : whole.substr(space + 1);
+}
+
+void Person::AddNote(std::string text)
+{
+    notes.push_back(std::make_unique<TextItem>(std::move(text)));
+}
+
+PictureRef* Person::AddPicture(std::string fileName)
+{
+    pictures.push_back(std::make_unique<PictureRef>(std::move(fileName)));
+    return pictures.back().get();
+}
+
+// ---- Union ----
+
+Union::~Union() = default;
+
+Union::Union(Person* partner1, Person* partner2)
+    : partner1(partner1)
+    , partner2(partner2)
+{
+}
+
+bool Union::HasChild(const Person* person) const
+{
+    if (children.size() <= kScanLimit)
+        return std::find(children.begin(), children.end(), person) != children.end();
+    if (!childIndex || childIndex->covered > children.size())
+        childIndex = std::make_unique<ChildIndex>();
+    // Membership does not depend on order, so sorting the children keeps it valid.
+    for (; childIndex->covered < children.size(); ++childIndex->covered)
+        childIndex->members.insert(children[childIndex->covered]);
+    return childIndex->members.contains(person);
+}
+
+void Union::AddChild(Person* person)
+{
+    if (!HasChild(person))
+        children.push_back(person);
+}
+
+PictureRef* Union::AddPicture(std::string fileName)
+{
+    pictures.push_back(std::make_unique<PictureRef>(std::move(fileName)));
+    return pictures.back().get();
+}
+
+// ---- FamilyStore ----
+
+FamilyStore::FamilyStore()
+    : earliestYear(CurrentYear() + 1)
+    , latestYear(CurrentYear() + 1)
+{
+}
+
+FamilyStore::~FamilyStore()
+{
+    // Persons go first, then unions.
+    persons.clear();
+    unions.clear();
+}
+
+Person* FamilyStore::FindPerson(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    if (nameIndex.covered > persons.size())
+        nameIndex = NameIndex();
+    for (; nameIndex.covered < persons.size(); ++nameIndex.covered) {
+        Person* person = persons[nameIndex.covered].get();
+        if (!person->name.empty())
+            nameIndex.byName.emplace(person->name, person); // the first one keeps the name
+    }
+    auto found = nameIndex.byName.find(std::string(name));
+    return found == nameIndex.byName.end() ? nullptr : found->second;
+}
+
+Person* FamilyStore::FindOrCreatePerson(std::string_view name)
+{
+    if (Person* found = FindPerson(name))
+        return found;
+    persons.push_back(std::make_unique<Person>(std::string(name)));
+    return persons.back().get();
+}
+
+bool FamilyStore::HasUnion(const Union* u) const
+{
+    if (unions.size() <= kScanLimit) {
+        return std::any_of(unions.begin(), unions.end(),
+                           [u](const std::unique_ptr<Union>& each) { return each.get() == u; });
+    }
+    if (unionMembership.covered > unions.size())
+        unionMembership = UnionMembership();
+    for (; unionMembership.covered < unions.size(); ++unionMembership.covered)
+        unionMembership.members.insert(unions[unionMembership.covered].get());
+    return unionMembership.members.contains(u);
+}
+
+void FamilyStore::SortFamily()
+{
+    std::vector<std::pair<std::string, std::unique_ptr<Person>>> keyed;
+    keyed.reserve(persons.size());
+    for (auto& person : persons) {
+        std::string key = SortKey(*person);
+        keyed.emplace_back(std::move(key), std::move(person));
+    }
+    // std::string compares bytes as unsigned values, and a prefix comes first.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        persons[i] = std::move(keyed[i].second);
+
+    for (auto& u : unions) {
+        std::stable_sort(u->children.begin(), u->children.end(),
+                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
+    }
+    for (auto& person : persons) {
+        std::stable_sort(person->unions.begin(), person->unions.end(),
+                         [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
+        person->unionIndex.reset();
+    }
+    ResetIndexes();
+}
+
+void FamilyStore::ResetIndexes()
+{
+    nameIndex = NameIndex();
+    surnameIndex = SurnameIndexTable();
+}
+
+std::size_t FamilyStore::SurnameIndex(const Person& person) const
+{
+    auto surname = person.SurnameOf();
+    if (!surname)
+        return 0;
+    if (surnameIndex.covered > persons.size())
+        surnameIndex = SurnameIndexTable();
+    for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
+        if (auto each = persons[surnameIndex.covered]->SurnameOf())
+            surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);
+    }
+    auto found = surnameIndex.firstPosition.find(std::string(*surname));
+    return found == surnameIndex.firstPosition.end() ? 0 : found->second;
+}
+
+std::string SortKey(const Person& person)
+{
+    std::string key(person.SurnameOf().value_or(std::string_view()));
+    key += ',';
+    std::size_t space = person.name.rfind(' ');
+    if (space != std::string::npos) {
+        key += ' ';
+        key.append(person.name, 0, space);
+    }
+    return key;
+}
+
+} // namespace quorvell

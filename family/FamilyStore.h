@@ -1,0 +1,191 @@
+#pragma once
+
+// The in-memory model of one family: persons, unions and the store that owns them.
+//
+// Every Person and Union is a heap object that never moves once created, so other
+// parts of Quorvell keep plain pointers to them. The store fills its records through
+// the operations below; after SortFamily the records are only read, apart from the
+// working fields `sign` and `visited`.
+//
+// Lookups keep the meaning of a scan in list order (the first match wins), but are
+// answered from indexes so that a file of a million persons reads in seconds. The
+// indexes follow appends to the public lists by themselves; lists are reordered only
+// by SortFamily, which resets them.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace quorvell {
+
+class FamilyNode; // a sign in the scene (geometry/); referred to, never owned
+class FamilyStore;
+class Person;
+class Union;
+
+inline constexpr std::uint8_t kMale = 0;
+inline constexpr std::uint8_t kFemale = 1;
+
+// A date text is stored cut to this many bytes.
+inline constexpr std::size_t kDateTextLength = 12;
+
+// One owned text: a note, a picture's file name or a caption.
+class TextItem {
+public:
+    virtual ~TextItem();
+    TextItem() = default;
+    explicit TextItem(std::string text);
+
+    std::string text;
+};
+
+class PictureRef {
+public:
+    virtual ~PictureRef();
+    explicit PictureRef(std::string fileName);
+
+    TextItem file;                     // the picture's file name as written
+    std::unique_ptr<TextItem> caption; // none when the picture has no caption
+};
+
+// Index of the first union in a list for each partner value (nullptr included),
+// and membership, covering a prefix of the list. Built only for long lists.
+struct UnionListIndex {
+    std::size_t covered = 0;
+    std::unordered_set<const Union*> members;
+    std::unordered_map<const Person*, Union*> firstWithPartner;
+};
+
+class Person {
+public:
+    virtual ~Person();
+    explicit Person(std::string name);
+    Person(const Person&) = delete;
+    Person& operator=(const Person&) = delete;
+
+    std::string name;                      // as written; may be empty
+    std::uint8_t gender = kMale;           // kMale or kFemale
+    std::string birthDate;                 // at most kDateTextLength bytes; empty when none
+    std::optional<std::string> birthPlace; // an empty text counts as present
+    Person* mother = nullptr;
+    Person* father = nullptr;
+    std::vector<Union*> unions;            // after SortFamily: by year, latest first
+    std::vector<std::unique_ptr<TextItem>> notes;
+    std::vector<std::unique_ptr<PictureRef>> pictures;
+    std::string deathDate;
+    std::optional<std::string> deathPlace;
+    FamilyNode* sign = nullptr;
+    std::int16_t visited = 0;
+
+    // Appends the union unless the person already has it. With a store, the union is
+    // also appended to the store's list unless it is there already; the store then
+    // owns it, so it must be a heap object (new) that nothing else owns.
+    void AddUnion(Union* u, FamilyStore* store);
+    // The first union in `unions` in which `other` is partner1 or partner2; with
+    // other == nullptr, the first union with an absent partner.
+    Union* FindUnionWith(const Person* other) const;
+    // The first union in `unions` whose children contain `child`.
+    Union* FindUnionWithChild(const Person* child) const;
+    // The text after the last space of the name, the whole name without a space,
+    // none for an empty name. Refers into `name`.
+    std::optional<std::string_view> SurnameOf() const;
+
+    void AddNote(std::string text);
+    PictureRef* AddPicture(std::string fileName);
+
+private:
+    friend class FamilyStore;
+    const UnionListIndex* IndexedUnions() const;
+    mutable std::unique_ptr<UnionListIndex> unionIndex;
+};
+
+class Union {
+public:
+    virtual ~Union();
+    Union() = default;
+    Union(Person* partner1, Person* partner2);
+    Union(const Union&) = delete;
+    Union& operator=(const Union&) = delete;
+
+    Person* partner1 = nullptr;  // declared union: the person whose block names it; parents: mother
+    Person* partner2 = nullptr;  // declared union: the spouse; parents: father
+    std::optional<std::string> place;
+    std::string date;            // at most kDateTextLength bytes; empty when none
+    std::optional<std::string> marriedName1;
+    std::optional<std::string> marriedName2;
+    std::string divorceDate;
+    std::vector<Person*> children; // each at most once; after SortFamily by birth year
+    std::vector<std::unique_ptr<PictureRef>> pictures;
+    FamilyNode* sign = nullptr;
+    std::int16_t visited = 0;
+
+    bool HasChild(const Person* person) const;
+    // Appends the person unless it is a child already.
+    void AddChild(Person* person);
+    PictureRef* AddPicture(std::string fileName);
+
+private:
+    struct ChildIndex {
+        std::size_t covered = 0;
+        std::unordered_set<const Person*> members;
+    };
+    mutable std::unique_ptr<ChildIndex> childIndex;
+};
+
+class FamilyStore {
+public:
+    virtual ~FamilyStore();
+    // The year range starts at CurrentYear() + 1, read from the clock now.
+    FamilyStore();
+    FamilyStore(const FamilyStore&) = delete;
+    FamilyStore& operator=(const FamilyStore&) = delete;
+
+    std::vector<std::unique_ptr<Person>> persons; // creation order, then SortKey order
+    std::vector<std::unique_ptr<Union>> unions;   // creation order; never sorted
+    Person* focus = nullptr;
+    std::int32_t earliestYear;
+    std::int32_t latestYear;
+
+    // The first person whose name equals `name` byte for byte; an empty name finds no one.
+    Person* FindPerson(std::string_view name) const;
+    Person* FindOrCreatePerson(std::string_view name);
+    // Persons by SortKey, each union's children by birth year (earliest first, none
+    // as 0), each person's unions by year (latest first, none as 0). Stable.
+    void SortFamily();
+    // The position in `persons` of the first named person sharing this person's
+    // surname; 0 for an empty name or when no one matches.
+    std::size_t SurnameIndex(const Person& person) const;
+
+private:
+    friend class Person;
+    bool HasUnion(const Union* u) const;
+    void ResetIndexes();
+
+    struct NameIndex {
+        std::size_t covered = 0;
+        std::unordered_map<std::string, Person*> byName;
+    };
+    struct SurnameIndexTable {
+        std::size_t covered = 0;
+        std::unordered_map<std::string, std::size_t> firstPosition;
+    };
+    struct UnionMembership {
+        std::size_t covered = 0;
+        std::unordered_set<const Union*> members;
+    };
+    mutable NameIndex nameIndex;
+    mutable SurnameIndexTable surnameIndex;
+    mutable UnionMembership unionMembership;
+};
+
+// "Surname, Given Names": SurnameOf, ",", then a space and the part of the name before
+// its last space when the name has one. "Berg" gives "Berg,"; an empty name gives ",".
+std::string SortKey(const Person& person);
+
+} // namespace quorvell
