@@ -1,0 +1,154 @@
+#include "geometry/Face.h"
+
+#include "geometry/SceneNode.h"
+#include "render/Renderer.h"
+
+namespace quorvell {
+
+namespace {
+
+constexpr Colour kBlack = Rgb(0, 0, 0);
+
+// Takes the box with the matrix composed from the owner's world matrix: the state every
+// drawing or projecting of a face starts from.
+void RefreshViewBox(Face& face, const Matrix4& parentMatrix)
+{
+    face.viewBox = face.box;
+    face.viewBox.matrix = Multiply(parentMatrix, face.box.matrix);
+}
+
+void KeepNearer(Face* face, double t, const Vec4& point, Face*& best, double& bestDistance,
+                Vec4& hit)
+{
+    if (t != kNoHit && (best == nullptr || t < bestDistance)) {
+        best = face;
+        bestDistance = t;
+        hit = point;
+    }
+}
+
+} // namespace
+
+Face::Face()
+{
+    InitBox(box, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
+    InitBox(viewBox, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
+}
+
+Face::~Face() = default;
+
+void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                std::uint8_t /*quick*/)
+{
+    RefreshViewBox(*this, parentMatrix);
+    drawn = renderer.DrawBoxEdges(surface, viewBox, box, kBlack, BoxSides::Included) ? 1 : 0;
+}
+
+void Face::DrawLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/,
+                     const Matrix4& /*parentMatrix*/, std::uint8_t /*quick*/)
+{
+}
+
+void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matrix4& parentMatrix,
+                   int& depth, std::uint8_t /*quick*/, std::uint8_t force)
+{
+    if (marked) {
+        depth = 0;
+    } else if (!force) {
+        return;
+    }
+    RefreshViewBox(*this, parentMatrix);
+    // The view matrix maps straight to device units: no perspective division.
+    for (std::size_t k = 0; k < screenBounds.q.size(); ++k) {
+        screenBounds.q[k] = Transform(viewBox.matrix, box.corners[k]);
+    }
+}
+
+void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                   std::uint8_t force)
+{
+    ResetScreenBounds(screenBounds);
+    marked = 0;
+    if (viewBox.refreshInverse) {
+        viewBox.inverse = Inverse(viewBox.matrix);
+    }
+    if (!force && !drawn) {
+        return;
+    }
+    Vec4 point;
+    double t = RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[3], box.corners[2],
+                           point);
+    KeepNearer(this, t, point, best, bestDistance, hit);
+    t = RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[1], box.corners[2], point);
+    KeepNearer(this, t, point, best, bestDistance, hit);
+}
+
+BoxFace::BoxFace() = default;
+
+BoxFace::BoxFace(double cx, double cy, double cz, double hx, double hy, double hz,
+                 const Matrix4& matrix)
+{
+    ResizeBox(box, cx, cy, cz, hx, hy, hz);
+    box.matrix = matrix;
+    box.projected = box.corners;
+}
+
+BoxFace::~BoxFace() = default;
+
+void FaceList::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w,
+                    std::uint8_t quick)
+{
+    for (Link* link = last; link != nullptr; link = link->prev) {
+        if (link->object) {
+            link->object->Draw(surface, renderer, w, quick);
+        }
+    }
+}
+
+void FaceList::DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& w,
+                         std::uint8_t quick)
+{
+    for (Link* link = last; link != nullptr; link = link->prev) {
+        if (link->object) {
+            link->object->DrawLinks(surface, renderer, w, quick);
+        }
+    }
+}
+
+void FaceList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
+                       SceneNode* target, std::uint8_t quick, std::uint8_t force)
+{
+    for (Link* link = last; link != nullptr; link = link->prev) {
+        Face* face = link->object.get();
+        if (face == nullptr) {
+            continue;
+        }
+        int g = -1;
+        face->Project(surface, renderer, w, g, quick, force);
+        if (force) {
+            if (target != nullptr) {
+                if (link == last) {
+                    target->screenBounds = face->screenBounds;
+                }
+                MergeScreenBounds(target->screenBounds, face->screenBounds);
+            }
+            if (g >= 0) {
+                depth = g;
+            }
+        } else if (g >= 0) {
+            depth = 0;
+        }
+    }
+}
+
+void FaceList::HitWalk(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                       std::uint8_t force)
+{
+    for (Link* link = first; link != nullptr; link = link->next) {
+        if (link->object) {
+            link->object->HitTest(p, best, bestDistance, hit, force);
+        }
+    }
+}
+
+} // namespace quorvell

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "geometry/OwningList.h"
+#include "geometry/ScreenBounds.h"
+#include "geometry/Vector.h"
+
+#include <cstdint>
+
+namespace quorvell {
+
+struct DrawSurface;
+class Renderer;
+class SceneNode;
+
+// The drawable leaf of the scene: a flat rectangular panel owned by a node's FaceList.
+// Its front rectangle is box corners 0-3; picking tests only that quad, split into the
+// triangles (0, 3, 2) and (0, 1, 2).
+class Face {
+public:
+    // Zero-size box and view box at the origin with the identity matrix; flags 0.
+    Face();
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    virtual ~Face();
+
+    // Base: the wire box (back rectangle, depth edges, front rectangle) in black.
+    // Refreshes viewBox with the composed matrix parentMatrix x box.matrix.
+    virtual void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                      std::uint8_t quick);
+    // Empty in every face class.
+    virtual void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                           std::uint8_t quick);
+    // A marked face sets depth = 0. A marked face, or any face when force is set, refreshes
+    // viewBox and writes screenBounds (front corners in device units). surface, renderer
+    // and quick are not read.
+    virtual void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                         int& depth, std::uint8_t quick, std::uint8_t force);
+
+    // Tests the pick point p (in the space of viewBox.matrix) against the front rectangle;
+    // keeps the strictly nearest hit in best, bestDistance and hit (in the face's own
+    // frame). Always clears marked and resets screenBounds; skips the triangle tests for a
+    // face that was not drawn unless force is set.
+    void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                 std::uint8_t force);
+
+    Box box;                     // the panel in its own frame, with its local matrix
+    Box viewBox;                 // box as last drawn or projected, matrix = parent x local
+    std::uint8_t marked = 0;     // set by the views on the picked face
+    std::uint8_t drawn = 0;      // result of the last Draw
+    std::uint8_t anchor = 0;     // set by the views on the zoom anchor face
+    ScreenBounds screenBounds;   // device-space front corners after Project
+};
+
+// A plain panel whose geometry is given at construction; the base of the sign panels.
+class BoxFace : public Face {
+public:
+    BoxFace();
+    // Centre and half-extents in the face's own frame; matrix is its local transform.
+    BoxFace(double cx, double cy, double cz, double hx, double hy, double hz,
+            const Matrix4& matrix);
+    ~BoxFace() override;
+};
+
+// The owning list of a node's faces, with the passes a node runs over them. W is the
+// owning node's composed matrix.
+class FaceList : public OwningList<Face> {
+public:
+    // Both walk from last to first.
+    void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick);
+    void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& w,
+                   std::uint8_t quick);
+    // Walks from last to first. Search pass (force 0): depth = 0 when a face is marked,
+    // nothing merged. Forced pass: every face's bounds are merged into target's (the first
+    // visited one copied first), depth = 0 when a face is marked.
+    void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
+                 SceneNode* target, std::uint8_t quick, std::uint8_t force);
+    // The hit walk of Pick: HitTest on every face from first to last.
+    void HitWalk(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                 std::uint8_t force);
+};
+
+} // namespace quorvell

@@ -1,0 +1,69 @@
+#include "geometry/SceneNode.h"
+
+#include "family/FamilyStore.h"
+#include "render/Renderer.h"
+
+namespace quorvell {
+
+namespace {
+
+constexpr Colour kBlack = Rgb(0, 0, 0);
+
+// Joins two anchor points in device units; a point without its extreme faces (w = 0)
+// gives no line.
+void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b)
+{
+    if (a.w != 0.0 && b.w != 0.0) {
+        renderer.DrawScreenLine(surface, a, b, kBlack);
+    }
+}
+
+} // namespace
+
+FamilyNode::FamilyNode(double cx, double cy, double cz, double hx, double hy, double hz,
+                       const Matrix4& matrix, Person* person, Union* union_)
+    : SceneNode(cx, cy, cz, hx, hy, hz, matrix), person(person), union_(union_)
+{
+}
+
+FamilyNode::~FamilyNode() = default;
+
+void FamilyNode::DrawLinks(DrawSurface& surface, Renderer& renderer,
+                           const Matrix4& parentMatrix, std::uint8_t quick)
+{
+    if (union_ != nullptr) {
+        // Partners: from this sign's side edge facing the partner to the partner's
+        // opposite side edge.
+        for (const Person* partner : { union_->partner1, union_->partner2 }) {
+            if (partner == nullptr || partner->sign == nullptr) {
+                continue;
+            }
+            const SceneNode* other = partner->sign;
+            if (RightEdgeNotLess(this, other)) {
+                LinkPoints(surface, renderer, AnchorPoint(this, 1, 2), AnchorPoint(other, 0, 3));
+            } else {
+                LinkPoints(surface, renderer, AnchorPoint(this, 0, 3), AnchorPoint(other, 1, 2));
+            }
+        }
+        // Children: from this sign's +y edge to each child's -y edge.
+        if (!union_->children.empty()) {
+            const Vec4 top = AnchorPoint(this, 0, 1);
+            for (const Person* child : union_->children) {
+                if (child != nullptr && child->sign != nullptr) {
+                    LinkPoints(surface, renderer, top, AnchorPoint(child->sign, 3, 2));
+                }
+            }
+        }
+    }
+    SceneNode::DrawLinks(surface, renderer, parentMatrix, quick);
+}
+
+SceneRoot::SceneRoot(double cx, double cy, double cz, double hx, double hy, double hz,
+                     const Matrix4& matrix, FamilyStore* store)
+    : SceneNode(cx, cy, cz, hx, hy, hz, matrix), store(store)
+{
+}
+
+SceneRoot::~SceneRoot() = default;
+
+} // namespace quorvell

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "geometry/Face.h"
+#include "geometry/OwningList.h"
+#include "geometry/ScreenBounds.h"
+#include "geometry/Vector.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quorvell {
+
+struct DrawSurface;
+class Renderer;
+class FamilyStore;
+class Person;
+class Union;
+class SceneNode;
+
+// The owning list of a node's children, with the projecting pass over them.
+class NodeList : public OwningList<SceneNode> {
+public:
+    // Walks the children from last to first. Search pass (force 0): the first child whose
+    // subtree reports a marked face is the candidate and depth becomes its depth + 1; when
+    // that equals wantedDepth and found is still none, found = the candidate and the
+    // children are walked again forced, merging the bounds of the subtrees that hold the
+    // marked face into target's.
+    void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
+                 SceneNode*& found, SceneNode* target, int wantedDepth, std::uint8_t quick,
+                 std::uint8_t force);
+};
+
+// A box-shaped group of the scene graph: its own local transform (box.matrix), owned
+// child nodes and owned faces. Every pass composes world = parent x local on the way down.
+class SceneNode {
+public:
+    // Centre and half-extents of the box in the node's own frame; matrix is the local
+    // transform. Lists empty, face references none, screenBounds empty.
+    SceneNode(double cx, double cy, double cz, double hx, double hy, double hz,
+              const Matrix4& matrix);
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    // Destroys faces, then childNodes, each from last to first.
+    virtual ~SceneNode();
+
+    // Faces, then children, each list from last to first, with W = parent x local.
+    virtual void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                      std::uint8_t quick);
+    virtual void DrawLinks(DrawSurface& surface, Renderer& renderer,
+                           const Matrix4& parentMatrix, std::uint8_t quick);
+    // depth and found are in/out. With wantedDepth 1, found becomes the node whose faces
+    // hold the marked face, and its screenBounds the device bounds of all its faces.
+    virtual void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                         int& depth, SceneNode*& found, int wantedDepth, std::uint8_t quick,
+                         std::uint8_t force);
+
+    // p is in the space of the view matrix of the last Draw. The caller sets best to none;
+    // the strictly smallest distance wins. Clears every face's mark on the way.
+    void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
+
+    // Refits box (centre and corners only) around faces and children, in this node's
+    // frame, refitting the children first, and sets the six extreme-face references.
+    void UpdateBounds();
+
+    Face* minXFace = nullptr;   // not owned; set by UpdateBounds
+    Face* minYFace = nullptr;
+    Face* minZFace = nullptr;
+    Face* maxXFace = nullptr;
+    Face* maxYFace = nullptr;
+    Face* maxZFace = nullptr;
+    NodeList childNodes;
+    FaceList faces;
+    Box box;                    // bounds of the contents in this node's frame, local matrix
+    ScreenBounds screenBounds;  // device units; written by Project, reset by Pick
+};
+
+// A node that knows its person or union. Union sign nodes (those with a union) draw the
+// lines to their partners' and children's signs.
+class FamilyNode : public SceneNode {
+public:
+    FamilyNode(double cx, double cy, double cz, double hx, double hy, double hz,
+               const Matrix4& matrix, Person* person = nullptr, Union* union_ = nullptr);
+    ~FamilyNode() override;
+
+    // With a union: the partner and child lines in black, in device units from the last
+    // Draw; then the inherited pass.
+    void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                   std::uint8_t quick) override;
+
+    Person* person = nullptr;   // not owned
+    Union* union_ = nullptr;    // not owned
+};
+
+// The root of the scene and the group directly below it.
+class SceneRoot : public SceneNode {
+public:
+    SceneRoot(double cx, double cy, double cz, double hx, double hy, double hz,
+              const Matrix4& matrix, FamilyStore* store = nullptr);
+    ~SceneRoot() override;
+
+    FamilyStore* store = nullptr;   // the document's store; not owned
+};
+
+// The document's scene: the root, which owns the whole graph, and three references the
+// document's two views share (none of them owned).
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    virtual ~Scene();
+
+    Face* pickedFace = nullptr;
+    Face* anchorFace = nullptr;
+    SceneNode* zoomTarget = nullptr;
+    std::unique_ptr<SceneRoot> root;
+    Matrix4 matrix;   // identity when the scene is built
+};
+
+// Frame accessors. A node's frame is the object of the first link of its childNodes: its
+// matrix positions the content, its box gives the size. Each reads 0.0 and writes nothing
+// when the node, the first link or its object is missing.
+// corner 0..7, axis 0..3 (x, y, z, w) of the frame's box corners (its own frame).
+double FrameCorner(const SceneNode* node, int corner, int axis);
+double FrameEntry(const SceneNode* node, std::uint16_t row, std::uint16_t col);
+void SetFrameEntry(SceneNode* node, std::uint16_t row, std::uint16_t col, double value);
+// Sets entries (0,0) and (1,1) of the frame's matrix to s.
+void SetFrameScale(SceneNode* node, double s);
+
+// True when other exists and the x of other's corner 1 is at least the x of node's corner 1,
+// each read in its own frame.
+bool RightEdgeNotLess(const SceneNode* node, const SceneNode* other);
+
+// The device-space midpoint of the corners i and j of node, taken from the projected
+// corners of its extreme faces (last Draw); w = 1, or (0, 0, 0, 0) when a face is missing.
+Vec4 AnchorPoint(const SceneNode* node, int i, int j);
+
+// When all three are none, builds inner, middle (holding inner) and outer (holding middle),
+// plain FamilyNodes of zero size with the identity matrix; the caller owns outer.
+// Otherwise builds nothing. Returns whether all three exist.
+bool MakeGroupChain(FamilyNode*& inner, FamilyNode*& middle, FamilyNode*& outer);
+
+// Refits node, moves its frame so that the content's (-x, -y) corner lies at the node's
+// origin, and refits again.
+void Normalise(SceneNode* node);
+
+} // namespace quorvell

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "geometry/Vector.h"
+
+#include <array>
+
+namespace quorvell {
+
+// Four device-space corners in the order of a front rectangle: q[0] (-x,+y), q[1] (+x,+y),
+// q[2] (+x,-y), q[3] (-x,-y). In device units; only x and y are ever compared or reset.
+// A default-constructed value is the empty value with z = 0 and w = 1.
+struct ScreenBounds {
+    std::array<Vec4, 4> q { Vec4 { 10000.0, -10000.0, 0.0, 1.0 },
+                            Vec4 { -10000.0, -10000.0, 0.0, 1.0 },
+                            Vec4 { -10000.0, 10000.0, 0.0, 1.0 },
+                            Vec4 { 10000.0, 10000.0, 0.0, 1.0 } };
+};
+
+// Sets x and y of the four corners to the empty value; z and w keep their values.
+void ResetScreenBounds(ScreenBounds& bounds);
+
+// Widens target by other, component by component, with strict comparisons:
+// q0.x, q3.x take smaller values; q1.x, q2.x larger; q0.y, q1.y larger; q2.y, q3.y smaller.
+// z and w are never merged.
+void MergeScreenBounds(ScreenBounds& target, const ScreenBounds& other);
+
+} // namespace quorvell
