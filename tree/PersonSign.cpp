@@ -1,0 +1,83 @@
+#include "tree/PersonSign.h"
+
+#include "family/Dates.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "tree/SignAssembly.h"
+#include "tree/SurnameColour.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvell {
+
+namespace {
+
+bool HasText(const std::optional<std::string>& text)
+{
+    return text.has_value() && !text->empty();
+}
+
+// The name, the age label, birth, parents, one row per note and the death; a row whose
+// fact is missing stays none and shows as a blank row.
+std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
+{
+    const std::size_t noteCount = person.notes.size();
+    std::vector<SignLine> rows(noteCount + 7);
+    rows[0] = person.name;
+    rows[1] = std::string(label);
+    if (!person.birthDate.empty())
+        rows[2] = "- birthdate: " + person.birthDate;
+    if (HasText(person.birthPlace))
+        rows[3] = "- birthplace: " + *person.birthPlace;
+    if (person.father != nullptr && !person.father->name.empty())
+        rows[4] = "- father: " + person.father->name;
+    if (person.mother != nullptr && !person.mother->name.empty())
+        rows[5] = "- mother: " + person.mother->name;
+    for (std::size_t k = 0; k < noteCount; ++k) {
+        const TextItem* note = person.notes[k].get();
+        if (note != nullptr && !note->text.empty())
+            rows[6 + k] = "-- " + note->text;
+    }
+    if (!person.deathDate.empty()) {
+        std::string death = "- d " + person.deathDate;
+        // A death place that is present but empty still adds " in ".
+        if (person.deathPlace.has_value())
+            death += " in " + *person.deathPlace;
+        rows[6 + noteCount] = std::move(death);
+    }
+    return rows;
+}
+
+} // namespace
+
+DepthScale AgeDepth(double age, double a, double b)
+{
+    double span = a - b;
+    if (a == b)
+        span = 100.0;
+    const double f = age - b;
+    return DepthScale { -((5000.0 / span) * f), std::pow(0.9, 0.04 * f) };
+}
+
+std::unique_ptr<FamilyNode> BuildPersonSign(FamilyStore& store, Person* person)
+{
+    if (person == nullptr || person->name.empty() || person->visited != 0 ||
+        person->sign != nullptr)
+        return nullptr;
+
+    SignContent content;
+    content.person = person;
+    const std::string_view label = AgeLabel(store, person, content.age);
+    content.rows = PersonRows(*person, label);
+    content.colour = SurnameColour(store, store.SurnameIndex(*person));
+    content.pictures = &person->pictures;
+
+    std::unique_ptr<FamilyNode> sign = AssembleSign(store, std::move(content));
+    person->sign = sign.get();
+    return sign;
+}
+
+} // namespace quorvell

@@ -1,0 +1,125 @@
+#include "tree/SignAssembly.h"
+
+#include "family/Dates.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "platform/FileSystem.h"
+#include "render/Picture.h"
+#include "tree/PersonSign.h"
+#include "tree/SignFace.h"
+
+#include <utility>
+
+namespace quorvell {
+
+namespace {
+
+// Widths and heights of a face's box, in its own frame (+y is further down on screen).
+double WidthOf(const Face& face)
+{
+    return face.box.corners[1].x - face.box.corners[0].x;
+}
+double HeightOf(const Face& face)
+{
+    return face.box.corners[0].y - face.box.corners[3].y;
+}
+
+// One entry of the pictures: its panel, and its caption when the picture could be read
+// from an existing file.
+struct PicturePanels {
+    std::unique_ptr<SignFace> picture;
+    std::unique_ptr<SignFace> caption;
+};
+
+PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& content)
+{
+    PicturePanels panels;
+    panels.picture =
+        std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
+                                   std::vector<SignLine> {});
+    // Only an existence test: a missing file leaves a zero-size panel without caption.
+    if (!entry.file.text.empty() && FileExists(entry.file.text))
+        panels.picture->picture = std::make_unique<Picture>(entry.file.text);
+    panels.picture->FitToContent(0.0, 0.0, 0.0, 0.0);
+    panels.picture->fillColour = content.colour;
+
+    if (panels.picture->picture != nullptr && entry.caption != nullptr) {
+        panels.caption = std::make_unique<SignFace>(
+            kTextPanelLayout, content.person, content.union_,
+            std::vector<SignLine> { SignLine(entry.caption->text) });
+        panels.caption->FitToContent(0.0, 0.0, 0.0, 0.0);
+        panels.caption->fillColour = content.colour;
+    }
+    return panels;
+}
+
+// One column of pictures, 5 units right of the main panel, the widest touching that
+// gap; the first centred on the main panel's middle height, each further one 5 units
+// below the previous one, each caption starting 5 units right of its picture.
+void StackPictures(const SignFace& main, std::vector<PicturePanels>& panels)
+{
+    double maxW = 0.0;
+    for (const PicturePanels& p : panels) {
+        if (WidthOf(*p.picture) > maxW)
+            maxW = WidthOf(*p.picture);
+    }
+    const double x = WidthOf(main) + maxW * 0.5 + 5.0;
+    double y = 0.0;
+    for (PicturePanels& p : panels) {
+        p.picture->box.matrix = TranslationMatrix(x, y, 0.0);
+        if (p.caption != nullptr)
+            p.caption->box.matrix =
+                TranslationMatrix(x + WidthOf(*p.picture) * 0.5 + 5.0, y, 0.0);
+        y = y + HeightOf(*p.picture) + 5.0;
+    }
+}
+
+Matrix4 DepthMatrix(const DepthScale& depth)
+{
+    Matrix4 m = ScalingMatrix(depth.s, depth.s, depth.s);
+    m(2, 3) = depth.z;
+    return m;
+}
+
+} // namespace
+
+std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent content)
+{
+    const Matrix4 identity = IdentityMatrix();
+    auto main = std::make_unique<SignFace>(kTextPanelLayout, content.person, content.union_,
+                                           std::move(content.rows));
+    main->FitToContent(0.0, 0.0, 0.0, 0.0);
+    main->fillColour = content.colour;
+
+    std::vector<PicturePanels> panels;
+    if (content.pictures != nullptr) {
+        for (const std::unique_ptr<PictureRef>& entry : *content.pictures) {
+            if (entry != nullptr)
+                panels.push_back(MakePicturePanels(*entry, content));
+        }
+    }
+    StackPictures(*main, panels);
+
+    auto group = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, identity);
+    group->faces.InsertLast(std::move(main));
+    for (PicturePanels& p : panels) {
+        group->faces.InsertLast(std::move(p.picture));
+        if (p.caption != nullptr)
+            group->faces.InsertLast(std::move(p.caption));
+    }
+
+    const std::int32_t now = CurrentYear();
+    const DepthScale depth = AgeDepth(content.age, double(now - store.earliestYear),
+                                      double(now - store.latestYear));
+    auto depthNode = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                                  DepthMatrix(depth));
+    depthNode->childNodes.InsertLast(std::move(group));
+
+    auto sign = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, identity,
+                                             content.person, content.union_);
+    sign->childNodes.InsertLast(std::move(depthNode));
+    Normalise(sign.get());
+    return sign;
+}
+
+} // namespace quorvell

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/RasterTypes.h"
+#include "render/Renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace quorvell {
+
+class FamilyNode;
+class FamilyStore;
+class Person;
+class PictureRef;
+class Union;
+
+// What a person's and a union's sign have in common, once their rows, colour and age
+// are known: the main panel, the picture and caption panels stacked beside it, the face
+// group, the depth node that places the sign by age, and the normalised sign node.
+// Exactly one of person and union_ is set; every panel and the sign node carry it.
+struct SignContent {
+    Person* person = nullptr;
+    Union* union_ = nullptr;
+    std::vector<SignLine> rows;
+    Colour colour = Rgb(255, 255, 255);
+    const std::vector<std::unique_ptr<PictureRef>>* pictures = nullptr;
+    double age = 0.0;   // in years back from the current year
+};
+
+std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent content);
+
+} // namespace quorvell

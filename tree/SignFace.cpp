@@ -1,0 +1,149 @@
+#include "tree/SignFace.h"
+
+#include "render/GlyphFont.h"
+#include "render/Picture.h"
+
+#include <cassert>
+#include <utility>
+
+namespace quorvell {
+
+namespace {
+
+constexpr Colour kBlack = Rgb(0, 0, 0);
+constexpr Colour kGreen = Rgb(0, 255, 0);
+constexpr Colour kRed = Rgb(255, 0, 0);
+
+// The view box is the face box as drawn now: the same corners under parent x local.
+void RefreshViewBox(Face& face, const Matrix4& parentMatrix)
+{
+    face.viewBox = face.box;
+    face.viewBox.matrix = Multiply(parentMatrix, face.box.matrix);
+}
+
+// Sets the renderer's recordPoint for the lifetime of one panel drawing when the panel
+// is the zoom anchor, so that lastPoint receives the projection of its corner 0.
+class AnchorRecording {
+public:
+    AnchorRecording(Renderer& renderer, bool anchor) : renderer(renderer), anchor(anchor)
+    {
+        if (anchor)
+            renderer.recordPoint = 1;
+    }
+    ~AnchorRecording()
+    {
+        if (anchor)
+            renderer.recordPoint = 0;
+    }
+    AnchorRecording(const AnchorRecording&) = delete;
+    AnchorRecording& operator=(const AnchorRecording&) = delete;
+
+private:
+    Renderer& renderer;
+    bool anchor;
+};
+
+std::uint32_t LineLength(const std::string& line)
+{
+    return std::uint32_t(CharacterCount(line));
+}
+
+} // namespace
+
+TextFace::TextFace(double cx, double cy, double cz, double hx, double hy, double hz,
+                   const Matrix4& matrix, const std::string* text, double textX, double textY,
+                   double textZ, double charWidth, double lineHeight)
+    : BoxFace(cx, cy, cz, hx, hy, hz, matrix)
+    , textX(textX)
+    , textY(textY)
+    , textZ(textZ)
+    , charWidth(charWidth)
+    , lineHeight(lineHeight)
+{
+    if (text != nullptr)
+        this->text = *text;
+}
+
+TextFace::~TextFace() = default;
+
+void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                    std::uint8_t quick)
+{
+    RefreshViewBox(*this, parentMatrix);
+    const std::string* shown = (quick == 0 && text.has_value()) ? &*text : nullptr;
+    // Cleared again afterwards, so that the anchor's recording never leaks into the
+    // drawing of the panels that follow.
+    AnchorRecording recording(renderer, anchor != 0);
+    const TextBox textBox { textX, textY, textZ, charWidth, lineHeight };
+    drawn = renderer.DrawSignText(surface, viewBox, box, kBlack, kGreen, shown, textBox, kBlack,
+                                  marked != 0, kRed);
+}
+
+SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
+                   std::vector<SignLine> lines)
+    : TextFace(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), nullptr, layout.textX,
+               layout.textY, layout.textZ, layout.charWidth, layout.lineHeight)
+    , person(person)
+    , union_(union_)
+    , lines(std::move(lines))
+    , lineCount(std::uint32_t(this->lines.size()))
+{
+}
+
+SignFace::~SignFace() = default;
+
+void SignFace::FitToContent(double x, double y, double z, double halfDepth)
+{
+    if (picture != nullptr) {
+        // A picture without data, or with no height, has no proportions to give: its
+        // panel keeps its size, as one whose file was missing.
+        if (picture->width <= 0 || picture->height <= 0)
+            return;
+        const double w = double(picture->width);
+        const double h = double(picture->height);
+        const double hw = (w / h) * 10.0 * 10.0 * 0.5;
+        const double hh = 10.0 * 10.0 * 0.5;
+        ResizeBox(box, x, y, z, hw, hh, halfDepth);
+        return;
+    }
+    if (lineCount == 0)
+        return;
+    assert(lineCount <= lines.size() && "SignFace::FitToContent: lineCount beyond lines");
+
+    longestLine = lines[0].has_value() ? LineLength(*lines[0]) : 1;
+    longestLineIndex = 0;
+    for (std::uint32_t i = 0; i < lineCount; ++i) {
+        if (lines[i].has_value() && LineLength(*lines[i]) > longestLine) {
+            longestLine = LineLength(*lines[i]);
+            longestLineIndex = i;
+        }
+    }
+    const double hw = (double(longestLine) + 1.0) * charWidth * 0.5;
+    const double hh = (textY + (lineHeight + textY) * double(lineCount)) * 0.5;
+    ResizeBox(box, x + hw, y, z, hw, hh, halfDepth);
+}
+
+void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                    std::uint8_t quick)
+{
+    RefreshViewBox(*this, parentMatrix);
+    const Vec4 nearestBefore = renderer.pickNearest;
+    // A quick redraw, while the user drags, shows the panels and pictures without text.
+    const std::span<const SignLine> shown =
+        quick != 0 ? std::span<const SignLine>() : std::span<const SignLine>(lines);
+    {
+        AnchorRecording recording(renderer, anchor != 0);
+        drawn = renderer.DrawSignLines(surface, viewBox, box, kBlack, fillColour, shown, textX,
+                                       textY, textZ, charWidth, lineHeight, textY, textColour,
+                                       marked != 0, fillColour, picture.get());
+    }
+    if (renderer.pickMode != 0 && drawn >= 4) {
+        const Vec4& now = renderer.pickNearest;
+        const bool moved = now.x != nearestBefore.x || now.y != nearestBefore.y ||
+                           now.z != nearestBefore.z;
+        if (renderer.pickedNode == nullptr || moved)
+            renderer.pickedNode = this;
+    }
+}
+
+} // namespace quorvell

@@ -1,0 +1,114 @@
+#include "tree/UnionSign.h"
+
+#include "family/Dates.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "tree/SignAssembly.h"
+#include "tree/SurnameColour.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvell {
+
+namespace {
+
+bool IsNamed(const Person* person)
+{
+    return person != nullptr && !person->name.empty();
+}
+
+// The partner's name, followed for a dated union by the married name the other
+// partner's block gave, or for a woman by her partner's surname.
+std::string PartnerLine(const Union& u, const Person& partner,
+                        const std::optional<std::string>& marriedName, const Person* other)
+{
+    const bool dated = !u.date.empty();
+    if (marriedName.has_value() && !marriedName->empty())
+        return dated ? partner.name + " (" + *marriedName + ")" : partner.name;
+    if (partner.gender == kFemale && other != nullptr) {
+        const std::optional<std::string_view> surname = other->SurnameOf();
+        if (surname.has_value() && !surname->empty())
+            return dated ? partner.name + " (" + std::string(*surname) + ")" : partner.name;
+    }
+    return partner.name;
+}
+
+std::vector<SignLine> UnionRows(const Union& u)
+{
+    std::vector<SignLine> rows(5);
+    if (IsNamed(u.partner2))
+        rows[0] = PartnerLine(u, *u.partner2, u.marriedName2, u.partner1);
+    if (IsNamed(u.partner1) && IsNamed(u.partner2))
+        rows[1] = std::string("  - & -  ");
+    if (IsNamed(u.partner1))
+        rows[2] = PartnerLine(u, *u.partner1, u.marriedName1, u.partner2);
+    if (!u.date.empty()) {
+        std::string married = "- married: " + u.date;
+        if (!u.divorceDate.empty())
+            married += " to " + u.divorceDate;
+        rows[3] = std::move(married);
+    }
+    if (u.place.has_value() && !u.place->empty())
+        rows[4] = "- in: " + *u.place;
+    return rows;
+}
+
+// White without named partners; otherwise the colour of the surnames' middle index.
+Colour UnionColour(const FamilyStore& store, const Union& u)
+{
+    const bool named1 = IsNamed(u.partner1);
+    const bool named2 = IsNamed(u.partner2);
+    if (named1 && named2)
+        return SurnameColour(store, (store.SurnameIndex(*u.partner1) +
+                                     store.SurnameIndex(*u.partner2)) / 2);
+    if (named1)
+        return SurnameColour(store, store.SurnameIndex(*u.partner1));
+    if (named2)
+        return SurnameColour(store, store.SurnameIndex(*u.partner2));
+    return Rgb(255, 255, 255);
+}
+
+bool HasBirthDate(const Person* person)
+{
+    return person != nullptr && !person->birthDate.empty();
+}
+
+// The year of the marriage; undated, the year the younger partner turned 25; without
+// any year, the store's earliest year.
+std::int32_t UnionYear(const FamilyStore& store, const Union& u)
+{
+    if (IsYearDate(u.date) && YearOf(u.date) != 0)
+        return YearOf(u.date);
+    if (HasBirthDate(u.partner1)) {
+        if (HasBirthDate(u.partner2))
+            return 25 + std::max(BirthYear(*u.partner1), BirthYear(*u.partner2));
+        return BirthYear(*u.partner1) + 25;
+    }
+    if (HasBirthDate(u.partner2))
+        return BirthYear(*u.partner2) + 25;
+    return store.earliestYear;
+}
+
+} // namespace
+
+std::unique_ptr<FamilyNode> BuildUnionSign(FamilyStore& store, Union* u)
+{
+    if (u == nullptr || u->visited != 0 || u->sign != nullptr)
+        return nullptr;
+
+    SignContent content;
+    content.union_ = u;
+    content.colour = UnionColour(store, *u);
+    content.rows = UnionRows(*u);
+    content.pictures = &u->pictures;
+    content.age = double(CurrentYear() - UnionYear(store, *u));
+
+    std::unique_ptr<FamilyNode> sign = AssembleSign(store, std::move(content));
+    u->sign = sign.get();
+    return sign;
+}
+
+} // namespace quorvell
