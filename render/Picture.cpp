@@ -1,0 +1,44 @@
+#include "render/Picture.h"
+
+#include "platform/FileSystem.h"
+#include "render/BitmapFile.h"
+
+#include <utility>
+
+namespace quorvell {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+
+Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& layout)
+{
+    Palette palette;
+    palette.entries.reserve(layout.colourCount);
+    for (std::uint32_t i = 0; i < layout.colourCount; ++i) {
+        ColourEntry entry = ColourTableEntry(data, layout, i);
+        palette.entries.push_back(PaletteEntry { entry.red, entry.green, entry.blue, 0 });
+    }
+    return palette;
+}
+
+} // namespace
+
+Picture::Picture(std::string path_) : path(std::move(path_))
+{
+    auto bytes = ReadFileBytes(path);
+    if (!bytes || bytes->size() < kFileHeaderSize || (*bytes)[0] != 'B' || (*bytes)[1] != 'M')
+        return;
+    std::vector<std::uint8_t> data(bytes->begin() + kFileHeaderSize, bytes->end());
+    auto layout = ReadBitmapLayout(data);
+    if (!layout)
+        return;
+    width = layout->width;
+    height = layout->height;
+    if (layout->colourCount != 0)
+        palette = BuildPalette(data, *layout);
+    dib = std::move(data);
+}
+
+Picture::~Picture() = default;
+
+} // namespace quorvell

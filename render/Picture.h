@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+#include "platform/RasterTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvell {
+
+// A 256-colour picture read from a bitmap file once, when its sign is built.
+class Picture {
+public:
+    // Reads the file (only reads it). A file that is not a bitmap Quorvell can read
+    // leaves the picture without dib and palette, and with width and height 0.
+    explicit Picture(std::string path);
+    virtual ~Picture();
+
+    std::string path;                          // the family file's picture value, unchanged
+    std::optional<std::vector<std::uint8_t>> dib;  // the file after its 14-byte header
+    std::optional<Palette> palette;            // from the colour table; none without one
+    std::int32_t width = 0;                    // in pixels, from the header
+    std::int32_t height = 0;
+};
+
+// Lays the picture into the parallelogram p0 (its top-left pixel), p1 (end of its top
+// row), p2 (end of its left column), in device pixels of dc, clipped to the
+// parallelogram, and frames it: frameWidth pixels in frameColour between black
+// outlines (no frame for width 0). True when the picture's pixels were transferred.
+bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
+                 const Picture& picture, int frameWidth, Colour frameColour);
+
+} // namespace quorvell
