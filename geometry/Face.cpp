@@ -58,7 +58,7 @@ void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matri
         return;
     }
     RefreshViewBox(*this, parentMatrix);
-    // The view matrix maps straight to device units: no perspective division.
+    // The view matrix maps straight to device units; w is never divided out.
     for (std::size_t k = 0; k < screenBounds.q.size(); ++k) {
         screenBounds.q[k] = Transform(viewBox.matrix, box.corners[k]);
     }
