@@ -12,43 +12,12 @@
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "platform/Clock.h"
+#include "tests/support/TemporaryFile.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace quorvell {
-
-// A file with the given bytes in the temporary folder, removed on destruction.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string_view bytes, std::string_view suffix = ".txt")
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvell-XXXXXX").string();
-        pattern += suffix;
-        int descriptor = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
-        if (descriptor < 0)
-            std::abort();
-        path = pattern;
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-            if (n <= 0)
-                std::abort();
-            written += static_cast<std::size_t>(n);
-        }
-        ::close(descriptor);
-    }
-    ~TemporaryFile() { std::remove(path.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    std::string path;
-};
 
 // A store read by FamilyReader from a file holding exactly these bytes.
 inline std::unique_ptr<FamilyStore> ReadFamilyText(std::string_view text)
