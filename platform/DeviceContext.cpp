@@ -65,12 +65,14 @@ Bitmap::Bitmap(int width, int height, Colour fill)
 }
 
 DeviceContext::DeviceContext(int width, int height, Colour fill)
-    : ownBitmap(std::make_unique<Bitmap>(width, height, fill)), surface(ownBitmap.get())
+    : ownBitmap(std::make_unique<Bitmap>(width, height, fill)), surface(ownBitmap.get()),
+      scratch(std::make_unique<PolygonScratch>())
 {
 }
 
 DeviceContext::DeviceContext(MemoryTag)
-    : ownBitmap(std::make_unique<Bitmap>(1, 1, 0x00000000)), surface(ownBitmap.get()), memory(true)
+    : ownBitmap(std::make_unique<Bitmap>(1, 1, 0x00000000)), surface(ownBitmap.get()), memory(true),
+      scratch(std::make_unique<PolygonScratch>())
 {
 }
 
@@ -148,7 +150,7 @@ void DeviceContext::RebuildClip()
     }
     clipRowStart.assign(std::size_t(Height()) + 1, 0);
     ClipCollector collector(clipRowStart, clipSpans);
-    ScanPolygon(clipRegion.Points(), SurfaceRect(*this), scratch, collector);
+    ScanPolygon(clipRegion.Points(), SurfaceRect(*this), *scratch, collector);
     collector.Finish(Height());
 }
 
@@ -196,7 +198,7 @@ bool DeviceContext::Polygon(const PixelPoint* points, int count)
     }
     const std::span<const PixelPoint> corners(points, std::size_t(count));
     SpanPainter filler(*this, brush.colour);
-    ScanPolygon(corners, SurfaceRect(*this), scratch, filler);
+    ScanPolygon(corners, SurfaceRect(*this), *scratch, filler);
     SpanPainter outliner(*this, pen.colour);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         RasterLine(corners[i], corners[(i + 1) % corners.size()], pen.width, SurfaceRect(*this),

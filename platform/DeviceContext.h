@@ -101,6 +101,7 @@ private:
 };
 
 class DeviceContext;
+struct PolygonScratch;
 
 // A bitmap of width x height pixels (black) to select into a memory context made
 // compatible with dc. None for a negative size or one above the size limit (a side of
@@ -212,7 +213,7 @@ private:
     std::vector<int> clipRowStart;
     std::vector<PixelSpan> clipSpans;
 
-    std::vector<double> scratch;   // edge crossings of one row, reused by Polygon
+    std::unique_ptr<PolygonScratch> scratch;   // reused by every polygon scan
 };
 
 template <typename Visit>

@@ -29,6 +29,9 @@ struct LineWalk {
 
     Int64 Minor(Int64 i) const
     {
+        if (majorDelta < (Int64(1) << 30)) {   // then 0 <= i < 2^30: fits in 64 bits
+            return (2 * i * minorDelta + majorDelta) / (2 * majorDelta);
+        }
         const Int128 numerator = Int128(2) * i * minorDelta + majorDelta;
         return Int64(numerator / (Int128(2) * majorDelta));
     }
@@ -167,10 +170,17 @@ void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& b
 
     Int64 first = 0;
     Int64 last = walk.majorDelta;   // the end pixel is not painted
-    NarrowSteps(first, last, walk.majorStart, walk.majorSign, majorLow, majorHigh,
-                [](Int64 i) { return i; });
-    NarrowSteps(first, last, walk.minorStart, walk.minorSign, minorLow, minorHigh,
-                [&walk](Int64 i) { return walk.Minor(i); });
+    const auto within = [&](PixelPoint p) {
+        const Int64 major = walk.xMajor ? p.x : p.y;
+        const Int64 minor = walk.xMajor ? p.y : p.x;
+        return major >= majorLow && major < majorHigh && minor >= minorLow && minor < minorHigh;
+    };
+    if (!within(from) || !within(to)) {   // most lines lie wholly inside: no search
+        NarrowSteps(first, last, walk.majorStart, walk.majorSign, majorLow, majorHigh,
+                    [](Int64 i) { return i; });
+        NarrowSteps(first, last, walk.minorStart, walk.minorSign, minorLow, minorHigh,
+                    [&walk](Int64 i) { return walk.Minor(i); });
+    }
     if (first >= last) {
         return;
     }

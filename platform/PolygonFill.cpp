@@ -12,46 +12,49 @@
 namespace quorvell {
 
 void ScanPolygon(std::span<const PixelPoint> points, const PixelRect& bounds,
-                 std::vector<double>& crossings, SpanSink& sink)
+                 PolygonScratch& scratch, SpanSink& sink)
 {
     if (points.size() < 3 || bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
         return;
     }
-    int minY = points[0].y;
-    int maxY = points[0].y;
-    for (const PixelPoint& p : points) {
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    // Every edge that is not horizontal, taken from its upper end, so that an edge shared
+    // by two polygons computes the same crossings for both.
+    scratch.edges.clear();
+    int rowBegin = bounds.bottom;
+    int rowEnd = bounds.top;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        PixelPoint a = points[i];
+        PixelPoint b = points[(i + 1) % points.size()];
+        if (a.y == b.y) {
+            continue;
+        }
+        if (a.y > b.y) {
+            std::swap(a, b);
+        }
+        const double slope = (double(b.x) - a.x) / (double(b.y) - a.y);
+        scratch.edges.push_back(PolygonScratch::Edge { a.y, b.y, double(a.x), slope });
+        rowBegin = std::min(rowBegin, a.y);
+        rowEnd = std::max(rowEnd, b.y);
     }
-    const int rowBegin = std::max(minY, bounds.top);
-    const int rowEnd = std::min(maxY, bounds.bottom);
+    rowBegin = std::max(rowBegin, bounds.top);
+    rowEnd = std::min(rowEnd, bounds.bottom);
     const double left = bounds.left;
     const double right = bounds.right;
 
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double centreY = y + 0.5;
-        crossings.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            PixelPoint a = points[i];
-            PixelPoint b = points[(i + 1) % points.size()];
-            if (a.y == b.y) {
-                continue;
+        scratch.crossings.clear();
+        for (const PolygonScratch::Edge& edge : scratch.edges) {
+            if (y >= edge.top && y < edge.bottom) {
+                scratch.crossings.push_back(edge.x + (centreY - edge.top) * edge.slope);
             }
-            if (a.y > b.y) {
-                std::swap(a, b);   // the same edge always computes the same crossing
-            }
-            if (y < a.y || y >= b.y) {
-                continue;
-            }
-            const double slope = (double(b.x) - a.x) / (double(b.y) - a.y);
-            crossings.push_back(a.x + (centreY - a.y) * slope);
         }
-        std::sort(crossings.begin(), crossings.end());
-        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+        std::sort(scratch.crossings.begin(), scratch.crossings.end());
+        for (std::size_t k = 0; k + 1 < scratch.crossings.size(); k += 2) {
             // First pixel whose centre is at or right of the crossing, clamped in double
             // before it becomes an int.
-            const double x0 = std::clamp(std::ceil(crossings[k] - 0.5), left, right);
-            const double x1 = std::clamp(std::ceil(crossings[k + 1] - 0.5), left, right);
+            const double x0 = std::clamp(std::ceil(scratch.crossings[k] - 0.5), left, right);
+            const double x1 = std::clamp(std::ceil(scratch.crossings[k + 1] - 0.5), left, right);
             if (x0 < x1) {
                 sink.Span(y, int(x0), int(x1));
             }

@@ -24,10 +24,22 @@ public:
 void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& bounds,
                 SpanSink& sink);
 
+// Scratch space of ScanPolygon, kept by its caller so that repeated fills do not allocate.
+struct PolygonScratch {
+    struct Edge {
+        int top = 0;        // first row the edge crosses
+        int bottom = 0;     // one past the last
+        double x = 0.0;     // x of the edge at the centre of row top
+        double slope = 0.0; // change of x per row
+    };
+    std::vector<Edge> edges;
+    std::vector<double> crossings;
+};
+
 // The pixels whose centres lie inside the closed polygon by the alternate rule, row by
 // row from top to bottom, each row's spans left to right and disjoint. Only rows and
-// columns inside bounds are visited. crossings is scratch space.
+// columns inside bounds are visited.
 void ScanPolygon(std::span<const PixelPoint> points, const PixelRect& bounds,
-                 std::vector<double>& crossings, SpanSink& sink);
+                 PolygonScratch& scratch, SpanSink& sink);
 
 } // namespace quorvell
