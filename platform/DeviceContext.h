@@ -170,9 +170,9 @@ public:
     // Paints one pixel; false when it lies outside the surface or the clip region.
     bool SetPixel(int x, int y, Colour colour);
 
-    // Writes the DIB's lower-left width x height pixels (rows counted from its bottom row,
-    // which lands lowest) into the destination rectangle at (x, y), through its colour
-    // table; indices beyond the table give black. Returns the number of scan lines taken
+    // Writes the DIB's lower-left width x height pixels into the destination rectangle at
+    // (x, y) through its colour table: DIB row k (0 = its bottom row) lands on row
+    // y + height - 1 - k, its column c on x + c; indices beyond the table give black. Returns the number of scan lines taken
     // from the DIB, or 0 for bad arguments: a bit count other than 8, a size that is not
     // positive, or too few bytes for the padded rows.
     int SetDIBitsToDevice(int x, int y, int width, int height, const DibImage& dib);
