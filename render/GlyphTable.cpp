@@ -1,30 +1,313 @@
 #include "render/GlyphTable.h"
 
-#include "render/GlyphAscii.h"
+#include "render/GlyphShapes.h"
 
 #include <array>
+#include <cstddef>
 
 namespace quorvell {
 
 namespace {
 
-constexpr int kRowsPerGlyph = 13;
-constexpr int kAsciiCount = static_cast<int>(kAsciiGlyphRows.size()) / kRowsPerGlyph;
+using namespace glyph_shapes;
+
+struct Entry {
+    char32_t code;
+    Glyph rows;
+};
+
+// An ASCII letter with a mark above or below it.
+consteval Glyph Low(char letter, const Glyph& mark)
+{
+    return With(Ascii(letter), mark);
+}
+
+// The glyphs beyond ASCII, in ascending code-point order: the Latin-1 signs and letters,
+// all of Latin Extended-A, the Romanian comma letters, and the punctuation that names
+// and dates in family files tend to carry (typographic quotes and dashes, the dagger).
+// Glyphs drawn outright are given as in the ASCII table, bottom row first.
+constexpr Entry kExtended[] = {
+    {U'¡', { 0x18, 0x18, 0x18, 0x18, 0x18, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00, 0x00 }},
+    {U'¢', { 0x00, 0x00, 0x18, 0x18, 0x7e, 0xdb, 0xd8, 0xd8, 0xdb, 0x7e, 0x18, 0x18, 0x00 }},
+    {U'£', { 0x00, 0x00, 0xff, 0x63, 0x30, 0x30, 0x30, 0xfc, 0x30, 0x30, 0x30, 0x33, 0x1e }},
+    {U'¤', { 0x00, 0x00, 0x00, 0x00, 0xc3, 0x7e, 0x66, 0x66, 0x66, 0x7e, 0xc3, 0x00, 0x00 }},
+    {U'¥', { 0x00, 0x00, 0x18, 0x18, 0x18, 0x7e, 0x18, 0x7e, 0x18, 0x3c, 0x66, 0xc3, 0xc3 }},
+    {U'¦', { 0x00, 0x18, 0x18, 0x18, 0x18, 0x18, 0x00, 0x00, 0x18, 0x18, 0x18, 0x18, 0x18 }},
+    {U'§', { 0x00, 0x00, 0x3c, 0x66, 0x06, 0x1c, 0x36, 0x66, 0x6c, 0x38, 0x60, 0x66, 0x3c }},
+    {U'¨', kDiaeresisCap},
+    {U'©', { 0x00, 0x00, 0x00, 0x3c, 0x42, 0x99, 0xa5, 0xa1, 0xa1, 0xa5, 0x99, 0x42, 0x3c }},
+    {U'ª', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7e, 0x00, 0x3e, 0x42, 0x3e, 0x02, 0x3c }},
+    {U'«', { 0x00, 0x00, 0x00, 0x00, 0x33, 0x66, 0xcc, 0x66, 0x33, 0x00, 0x00, 0x00, 0x00 }},
+    {U'¬', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x03, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'®', { 0x00, 0x00, 0x00, 0x3c, 0x42, 0x81, 0xa5, 0xa9, 0xb9, 0xa5, 0xb9, 0x42, 0x3c }},
+    {U'¯', kMacronCap},
+    {U'°', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3c, 0x66, 0x66, 0x3c }},
+    {U'±', { 0x00, 0x00, 0x00, 0xff, 0x00, 0x18, 0x18, 0x18, 0xff, 0x18, 0x18, 0x18, 0x00 }},
+    {U'²', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xfc, 0x60, 0x30, 0x18, 0x8c, 0x78 }},
+    {U'³', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x78, 0x8c, 0x0c, 0x38, 0x8c, 0x78 }},
+    {U'´', kAcuteCap},
+    {U'µ', { 0xc0, 0xc0, 0xdd, 0xe7, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0x00, 0x00, 0x00, 0x00 }},
+    {U'¶', { 0x00, 0x00, 0x16, 0x16, 0x16, 0x16, 0x16, 0x16, 0x76, 0xf6, 0xf6, 0xf6, 0x7f }},
+    {U'·', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'¸', kCedilla},
+    {U'¹', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x78, 0x30, 0x30, 0x30, 0x70, 0x30 }},
+    {U'º', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7e, 0x00, 0x3c, 0x66, 0x66, 0x66, 0x3c }},
+    {U'»', { 0x00, 0x00, 0x00, 0x00, 0xcc, 0x66, 0x33, 0x66, 0xcc, 0x00, 0x00, 0x00, 0x00 }},
+    {U'¼', { 0x00, 0x00, 0x04, 0x1e, 0x94, 0x4c, 0x24, 0x10, 0x48, 0x44, 0x42, 0xc0, 0x40 }},
+    {U'½', { 0x00, 0x00, 0x0f, 0x08, 0x86, 0x41, 0x2e, 0x10, 0x48, 0x44, 0x42, 0xc0, 0x40 }},
+    {U'¾', { 0x00, 0x00, 0x04, 0x1e, 0x94, 0x4c, 0x24, 0x10, 0xe8, 0x24, 0x62, 0x20, 0xe0 }},
+    {U'¿', { 0x7e, 0xc3, 0x60, 0x30, 0x18, 0x18, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00, 0x00 }},
+    {U'À', With(kShortA, kGraveCap)},
+    {U'Á', With(kShortA, kAcuteCap)},
+    {U'Â', With(kShortA, kCircumflexCap)},
+    {U'Ã', With(kShortA, kTildeCap)},
+    {U'Ä', With(kShortA, kDiaeresisCap)},
+    {U'Å', With(Squeezed(Ascii('A'), 12, 4), kRingCap)},
+    {U'Æ', { 0x00, 0x00, 0xcf, 0xcc, 0xcc, 0xcc, 0xcc, 0xfe, 0xcc, 0xcc, 0xcc, 0x6c, 0x3f }},
+    {U'Ç', Low('C', kCedilla)},
+    {U'È', With(kShortE, kGraveCap)},
+    {U'É', With(kShortE, kAcuteCap)},
+    {U'Ê', With(kShortE, kCircumflexCap)},
+    {U'Ë', With(kShortE, kDiaeresisCap)},
+    {U'Ì', With(kShortI, kGraveCap)},
+    {U'Í', With(kShortI, kAcuteCap)},
+    {U'Î', With(kShortI, kCircumflexCap)},
+    {U'Ï', With(kShortI, kDiaeresisCap)},
+    {U'Ð', kEth},
+    {U'Ñ', With(kShortN, kTildeCap)},
+    {U'Ò', With(kShortO, kGraveCap)},
+    {U'Ó', With(kShortO, kAcuteCap)},
+    {U'Ô', With(kShortO, kCircumflexCap)},
+    {U'Õ', With(kShortO, kTildeCap)},
+    {U'Ö', With(kShortO, kDiaeresisCap)},
+    {U'×', { 0x00, 0x00, 0x00, 0x00, 0x66, 0x3c, 0x18, 0x3c, 0x66, 0x00, 0x00, 0x00, 0x00 }},
+    {U'Ø', Struck(Ascii('O'), Art(12, ".......#", "......#.", "......#.", ".....#..", "....#...",
+                                  "...##...", "...#....", "..#.....", ".#......", ".#......",
+                                  "#......."))},
+    {U'Ù', With(kShortU, kGraveCap)},
+    {U'Ú', With(kShortU, kAcuteCap)},
+    {U'Û', With(kShortU, kCircumflexCap)},
+    {U'Ü', With(kShortU, kDiaeresisCap)},
+    {U'Ý', With(kShortY, kAcuteCap)},
+    {U'Þ', { 0x00, 0x00, 0xc0, 0xc0, 0xc0, 0xfc, 0xc6, 0xc3, 0xc3, 0xc6, 0xfc, 0xc0, 0xc0 }},
+    {U'ß', { 0x00, 0x00, 0xdc, 0xc6, 0xc3, 0xc3, 0xc6, 0xdc, 0xc6, 0xc3, 0xc3, 0x66, 0x3c }},
+    {U'à', Low('a', kGrave)},
+    {U'á', Low('a', kAcute)},
+    {U'â', Low('a', kCircumflex)},
+    {U'ã', Low('a', kTilde)},
+    {U'ä', Low('a', kDiaeresis)},
+    {U'å', Low('a', kRing)},
+    {U'æ', { 0x00, 0x00, 0x6e, 0xd9, 0xd8, 0x7f, 0x1b, 0x1b, 0x76, 0x00, 0x00, 0x00, 0x00 }},
+    {U'ç', Low('c', kCedilla)},
+    {U'è', Low('e', kGrave)},
+    {U'é', Low('e', kAcute)},
+    {U'ê', Low('e', kCircumflex)},
+    {U'ë', Low('e', kDiaeresis)},
+    {U'ì', With(kDotlessI, kGrave)},
+    {U'í', With(kDotlessI, kAcute)},
+    {U'î', With(kDotlessI, kCircumflex)},
+    {U'ï', With(kDotlessI, kDiaeresis)},
+    {U'ð', { 0x00, 0x00, 0x7e, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0x7e, 0x0c, 0x58, 0x30, 0x68 }},
+    {U'ñ', Low('n', kTilde)},
+    {U'ò', Low('o', kGrave)},
+    {U'ó', Low('o', kAcute)},
+    {U'ô', Low('o', kCircumflex)},
+    {U'õ', Low('o', kTilde)},
+    {U'ö', Low('o', kDiaeresis)},
+    {U'÷', { 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0xff, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00 }},
+    {U'ø', Struck(Ascii('o'), Art(9, ".......#", "......#.", ".....#..", "....#...", "...#....",
+                                  "..#.....", ".#......", "#......."))},
+    {U'ù', Low('u', kGrave)},
+    {U'ú', Low('u', kAcute)},
+    {U'û', Low('u', kCircumflex)},
+    {U'ü', Low('u', kDiaeresis)},
+    {U'ý', Low('y', kAcute)},
+    {U'þ', { 0xc0, 0xc0, 0xc0, 0xc0, 0xfe, 0xc3, 0xc3, 0xc3, 0xfe, 0xc0, 0xc0, 0xc0, 0xc0 }},
+    {U'ÿ', Low('y', kDiaeresis)},
+    {U'Ā', With(kShortA, kMacronCap)},
+    {U'ā', Low('a', kMacron)},
+    {U'Ă', With(kShortA, kBreveCap)},
+    {U'ă', Low('a', kBreve)},
+    {U'Ą', Low('A', Shifted(kOgonek, 4))},
+    {U'ą', Low('a', Shifted(kOgonek, 4))},
+    {U'Ć', With(kShortC, kAcuteCap)},
+    {U'ć', Low('c', kAcute)},
+    {U'Ĉ', With(kShortC, kCircumflexCap)},
+    {U'ĉ', Low('c', kCircumflex)},
+    {U'Ċ', With(kShortC, kDotAboveCap)},
+    {U'ċ', Low('c', kDotAbove)},
+    {U'Č', With(kShortC, kCaronCap)},
+    {U'č', Low('c', kCaron)},
+    {U'Ď', With(kShortD, kCaronCap)},
+    {U'ď', With(kNarrowD, Shifted(Art(12, "#", "#"), 7))},
+    {U'Đ', kEth},
+    {U'đ', Struck(Ascii('d'), Art(10, "...#####"))},
+    {U'Ē', With(kShortE, kMacronCap)},
+    {U'ē', Low('e', kMacron)},
+    {U'Ĕ', With(kShortE, kBreveCap)},
+    {U'ĕ', Low('e', kBreve)},
+    {U'Ė', With(kShortE, kDotAboveCap)},
+    {U'ė', Low('e', kDotAbove)},
+    {U'Ę', Low('E', Shifted(kOgonek, 4))},
+    {U'ę', Low('e', Shifted(kOgonek, 3))},
+    {U'Ě', With(kShortE, kCaronCap)},
+    {U'ě', Low('e', kCaron)},
+    {U'Ĝ', With(kShortG, kCircumflexCap)},
+    {U'ĝ', Low('g', kCircumflex)},
+    {U'Ğ', With(kShortG, kBreveCap)},
+    {U'ğ', Low('g', kBreve)},
+    {U'Ġ', With(kShortG, kDotAboveCap)},
+    {U'ġ', Low('g', kDotAbove)},
+    {U'Ģ', Low('G', kCommaBelow)},
+    {U'ģ', Low('g', kCommaAbove)},
+    {U'Ĥ', With(kShortH, kCircumflexCap)},
+    {U'ĥ', With(kShortSmallH, kCircumflexCap)},
+    {U'Ħ', Struck(Ascii('H'), Art(10, "########"))},
+    {U'ħ', Struck(Ascii('h'), Art(10, "####...."))},
+    {U'Ĩ', With(kShortI, kTildeCap)},
+    {U'ĩ', With(kDotlessI, kTilde)},
+    {U'Ī', With(kShortI, kMacronCap)},
+    {U'ī', With(kDotlessI, kMacron)},
+    {U'Ĭ', With(kShortI, kBreveCap)},
+    {U'ĭ', With(kDotlessI, kBreve)},
+    {U'Į', Low('I', Shifted(kOgonek, 3))},
+    {U'į', Low('i', Shifted(kOgonek, 2))},
+    {U'İ', With(kShortI, kDotAboveCap)},
+    {U'ı', kDotlessI},
+    {U'Ĳ', { 0x00, 0x00, 0xce, 0xd3, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0xcf }},
+    {U'ĳ', { 0x3c, 0x06, 0xc6, 0xc6, 0xc6, 0xc6, 0xc6, 0xc6, 0xce, 0x00, 0xc6, 0xc6, 0x00 }},
+    {U'Ĵ', With(kShortJ, Shifted(kCircumflexCap, 1))},
+    {U'ĵ', With(kDotlessJ, Shifted(kCircumflex, 1))},
+    {U'Ķ', Low('K', kCommaBelow)},
+    {U'ķ', Low('k', kCommaBelow)},
+    {U'ĸ', { 0x00, 0x00, 0xc6, 0xcc, 0xd8, 0xf0, 0xd8, 0xcc, 0xc6, 0x00, 0x00, 0x00, 0x00 }},
+    {U'Ĺ', With(kShortL, kAcuteCap)},
+    {U'ĺ', With(kShortSmallL, kAcuteCap)},
+    {U'Ļ', Low('L', kCommaBelow)},
+    {U'ļ', Low('l', kCommaBelow)},
+    {U'Ľ', Low('L', Shifted(kSideCaron, 3))},
+    {U'ľ', Low('l', Shifted(kSideCaron, 6))},
+    {U'Ŀ', Low('L', Shifted(kMiddleDot, 4))},
+    {U'ŀ', Low('l', Shifted(kMiddleDot, 6))},
+    {U'Ł', { 0x00, 0x00, 0x7f, 0x60, 0xe0, 0x60, 0x78, 0x6c, 0x64, 0x60, 0x60, 0x60, 0x60 }},
+    {U'ł', { 0x00, 0x00, 0x3c, 0x18, 0x18, 0x58, 0x38, 0x1e, 0x1a, 0x18, 0x18, 0x18, 0x38 }},
+    {U'Ń', With(kShortN, kAcuteCap)},
+    {U'ń', Low('n', kAcute)},
+    {U'Ņ', Low('N', kCommaBelow)},
+    {U'ņ', Low('n', kCommaBelow)},
+    {U'Ň', With(kShortN, kCaronCap)},
+    {U'ň', Low('n', kCaron)},
+    {U'ŉ', { 0x00, 0x00, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x3e, 0x80, 0x40, 0xc0, 0xc0 }},
+    {U'Ŋ', { 0x0e, 0x03, 0xc3, 0xc7, 0xc7, 0xcf, 0xcb, 0xdb, 0xd3, 0xf3, 0xe3, 0xe3, 0xc3 }},
+    {U'ŋ', { 0x0e, 0x03, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0xc3, 0xfe, 0x00, 0x00, 0x00, 0x00 }},
+    {U'Ō', With(kShortO, kMacronCap)},
+    {U'ō', Low('o', kMacron)},
+    {U'Ŏ', With(kShortO, kBreveCap)},
+    {U'ŏ', Low('o', kBreve)},
+    {U'Ő', With(kShortO, kDoubleAcuteCap)},
+    {U'ő', Low('o', kDoubleAcute)},
+    {U'Œ', { 0x00, 0x00, 0x7f, 0xd8, 0xd8, 0xd8, 0xd8, 0xde, 0xd8, 0xd8, 0xd8, 0xd8, 0x7f }},
+    {U'œ', { 0x00, 0x00, 0x6e, 0xd9, 0xd8, 0xde, 0xdb, 0xdb, 0x6e, 0x00, 0x00, 0x00, 0x00 }},
+    {U'Ŕ', With(kShortR, kAcuteCap)},
+    {U'ŕ', Low('r', kAcute)},
+    {U'Ŗ', Low('R', kCommaBelow)},
+    {U'ŗ', Low('r', Shifted(kCommaBelow, -2))},
+    {U'Ř', With(kShortR, kCaronCap)},
+    {U'ř', Low('r', kCaron)},
+    {U'Ś', With(kShortS, kAcuteCap)},
+    {U'ś', Low('s', kAcute)},
+    {U'Ŝ', With(kShortS, kCircumflexCap)},
+    {U'ŝ', Low('s', kCircumflex)},
+    {U'Ş', Low('S', kCedilla)},
+    {U'ş', Low('s', kCedilla)},
+    {U'Š', With(kShortS, kCaronCap)},
+    {U'š', Low('s', kCaron)},
+    {U'Ţ', Low('T', kCedilla)},
+    {U'ţ', Low('t', Shifted(kCedilla, 1))},
+    {U'Ť', With(kShortT, kCaronCap)},
+    {U'ť', Low('t', Shifted(kSideCaron, 5))},
+    {U'Ŧ', Struck(Ascii('T'), Art(7, "..####.."))},
+    {U'ŧ', Struck(Ascii('t'), Art(6, ".####..."))},
+    {U'Ũ', With(kShortU, kTildeCap)},
+    {U'ũ', Low('u', kTilde)},
+    {U'Ū', With(kShortU, kMacronCap)},
+    {U'ū', Low('u', kMacron)},
+    {U'Ŭ', With(kShortU, kBreveCap)},
+    {U'ŭ', Low('u', kBreve)},
+    {U'Ů', With(Squeezed(kShortU, 9, 4), Art(12, "...##...", "..#..#..", "...##..."))},
+    {U'ů', Low('u', kRing)},
+    {U'Ű', With(kShortU, kDoubleAcuteCap)},
+    {U'ű', Low('u', kDoubleAcute)},
+    {U'Ų', Low('U', Shifted(kOgonek, 4))},
+    {U'ų', Low('u', Shifted(kOgonek, 4))},
+    {U'Ŵ', With(kShortW, kCircumflexCap)},
+    {U'ŵ', Low('w', kCircumflex)},
+    {U'Ŷ', With(kShortY, kCircumflexCap)},
+    {U'ŷ', Low('y', kCircumflex)},
+    {U'Ÿ', With(kShortY, kDiaeresisCap)},
+    {U'Ź', With(kShortZ, kAcuteCap)},
+    {U'ź', Low('z', kAcute)},
+    {U'Ż', With(kShortZ, kDotAboveCap)},
+    {U'ż', Low('z', kDotAbove)},
+    {U'Ž', With(kShortZ, kCaronCap)},
+    {U'ž', Low('z', kCaron)},
+    {U'ſ', { 0x00, 0x00, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x30, 0x33, 0x1e }},
+    {U'Ș', Low('S', kCommaBelow)},
+    {U'ș', Low('s', kCommaBelow)},
+    {U'Ț', Low('T', kCommaBelow)},
+    {U'ț', Low('t', Shifted(kCommaBelow, -1))},
+    {U'–', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'—', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'‘', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0x30, 0x18 }},
+    {U'’', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0x18, 0x18 }},
+    {U'‚', { 0x30, 0x18, 0x18, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'“', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x66, 0x66, 0x33 }},
+    {U'”', { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xcc, 0x66, 0x66 }},
+    {U'„', { 0xcc, 0x66, 0x66, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'†', { 0x00, 0x00, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0xff, 0x18, 0x18 }},
+    {U'•', { 0x00, 0x00, 0x00, 0x00, 0x3c, 0x7e, 0x7e, 0x7e, 0x3c, 0x00, 0x00, 0x00, 0x00 }},
+    {U'…', { 0x00, 0x00, 0xdb, 0xdb, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 }},
+    {U'€', { 0x00, 0x00, 0x00, 0x1e, 0x33, 0x60, 0x60, 0xfc, 0x60, 0xfc, 0x60, 0x33, 0x1e }},
+};
+
+constexpr int kAsciiCount = static_cast<int>(kAsciiGlyphRows.size()) / kRows;
+constexpr std::size_t kExtendedCount = std::size(kExtended);
 static_assert(kAsciiCount == 95);
 
-// Letters beyond ASCII follow here; none yet.
-constexpr std::array<char32_t, 0> kExtendedCodes {};
-
-constexpr std::array<std::uint8_t, (kAsciiCount + kExtendedCodes.size()) * kRowsPerGlyph>
-BuildTable()
+constexpr bool AscendingAndBeyondAscii()
 {
-    std::array<std::uint8_t, (kAsciiCount + kExtendedCodes.size()) * kRowsPerGlyph> table {};
-    for (std::size_t i = 0; i < kAsciiGlyphRows.size(); ++i)
-        table[i] = kAsciiGlyphRows[i];
+    char32_t previous = 126;
+    for (const Entry& entry : kExtended) {
+        if (entry.code <= previous)
+            return false;
+        previous = entry.code;
+    }
+    return true;
+}
+static_assert(AscendingAndBeyondAscii(), "kExtended must be in ascending code-point order");
+
+constexpr auto BuildTable()
+{
+    std::array<std::uint8_t, (kAsciiCount + kExtendedCount) * kRows> table {};
+    std::size_t at = 0;
+    for (std::uint8_t byte : kAsciiGlyphRows)
+        table[at++] = byte;
+    for (const Entry& entry : kExtended)
+        for (std::uint8_t byte : entry.rows)
+            table[at++] = byte;
     return table;
 }
 
+constexpr auto BuildCodes()
+{
+    std::array<char32_t, kExtendedCount> codes {};
+    for (std::size_t i = 0; i < kExtendedCount; ++i)
+        codes[i] = kExtended[i].code;
+    return codes;
+}
+
 constexpr auto kTable = BuildTable();
+constexpr auto kExtendedCodes = BuildCodes();
 
 } // namespace
 

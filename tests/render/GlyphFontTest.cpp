@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -106,6 +107,94 @@ TEST(GlyphFontTest, IndexesOutsideTheTableHaveNoRows)
                           char32_t(0x9F), char32_t(0x4E2D), char32_t(0xFFFD),
                           char32_t(0x1F600), char32_t(0x110000), char32_t(0xFFFFFFFF)})
         EXPECT_EQ(GlyphFont::IndexOf(code), -1) << std::hex << static_cast<std::uint32_t>(code);
+}
+
+std::string Utf8(char32_t code)
+{
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+TEST(GlyphFontTest, EveryGlyphIsReachedByExactlyOneCodePointInOrder)
+{
+    // Indexes beyond ASCII rise with the code point and cover the rest of the table.
+    int expected = GlyphFont::kAsciiGlyphCount;
+    for (char32_t code = 127; code < 0x3000; ++code) {
+        const int index = GlyphFont::IndexOf(code);
+        if (index < 0)
+            continue;
+        ASSERT_EQ(index, expected) << "U+" << std::hex << static_cast<std::uint32_t>(code);
+        ++expected;
+    }
+    EXPECT_EQ(expected, GlyphFont::GlyphCount());
+}
+
+TEST(GlyphFontTest, LettersOfLatin1AndLatinExtendedAAllHaveGlyphs)
+{
+    for (char32_t code = 0xC0; code <= 0x17F; ++code) {
+        const int index = GlyphFont::IndexOf(code);
+        ASSERT_GE(index, GlyphFont::kAsciiGlyphCount) << Utf8(code);
+        EXPECT_FALSE(RowsBlank(GlyphRows(index), 0, 12)) << Utf8(code);
+    }
+    for (char32_t code : std::u32string(U"¡¿«»°ȘșȚț’†–"))
+        EXPECT_GE(GlyphFont::IndexOf(code), GlyphFont::kAsciiGlyphCount) << Utf8(code);
+}
+
+TEST(GlyphFontTest, NoTwoCharactersShareAGlyphExceptEthAndDWithStroke)
+{
+    // A lost accent would make a letter look like its base letter or a sibling.
+    std::vector<std::pair<std::string, Rows>> seen;
+    std::vector<std::string> clashes;
+    for (char32_t code = 33; code < 0x3000; ++code) {
+        if (GlyphFont::IndexOf(code) < 0)
+            continue;
+        const Rows rows = RowsOf(code);
+        for (const auto& [name, other] : seen)
+            if (other == rows)
+                clashes.push_back(name + Utf8(code));
+        seen.emplace_back(Utf8(code), rows);
+    }
+    EXPECT_EQ(clashes, std::vector<std::string> {"\u00D0\u0110"});
+}
+
+struct MarkCase {
+    const char* name;
+    std::u32string letters;
+    int markFrom;  // the mark's rows, which must hold ink
+    int markTo;
+    bool belowBlank;  // rows 0..1 hold nothing
+};
+
+TEST(GlyphFontTest, MarksSitAboveOrBelowTheirLetters)
+{
+    const std::vector<MarkCase> cases = {
+        {"accent over a capital", U"ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝĀĂĆĈĊČĎĒĔĖĚĜĞĠĤĨĪĬİĴĹŃŇŌŎŐŔŘŚŜŠŤŨŪŬŮŰŴŶŸŹŻŽ",
+         12, 12, true},
+        {"accent over a lowercase letter", U"àáâãäåèéêëìíîïñòóôõöùúûüāăćĉċčēĕėěĩīĭńňōŏőŕřśŝšũūŭůűŵźżž",
+         10, 11, true},
+        {"accent over a descending letter", U"ýÿŷĝğġģ", 10, 11, false},
+        {"mark under a capital", U"ĄÇĘĢĮĶĻŅŖŞŢŲȘȚ", 0, 1, false},
+        {"mark under a lowercase letter", U"ąçęįķļņŗşţųșț", 0, 1, false},
+    };
+    for (const MarkCase& c : cases) {
+        for (char32_t code : c.letters) {
+            const Rows rows = RowsOf(code);
+            EXPECT_FALSE(RowsBlank(rows, c.markFrom, c.markTo)) << c.name << ": " << Utf8(code);
+            if (c.belowBlank) {
+                EXPECT_TRUE(RowsBlank(rows, 0, 1)) << c.name << ": " << Utf8(code);
+            }
+        }
+    }
 }
 
 std::u32string Decode(std::string_view text)
