@@ -64,16 +64,21 @@ consteval Glyph Raised(Glyph g)
     return g;
 }
 
-// The glyph without two of its rows (upperRow above lowerRow); the rows above them move
-// down, so the glyph keeps its baseline and loses two rows of height.
-consteval Glyph Squeezed(const Glyph& g, int upperRow, int lowerRow)
+// The glyph without the given rows; the rows above them move down, so the glyph keeps
+// its baseline and loses height.
+template <typename... Row>
+consteval Glyph Squeezed(const Glyph& g, Row... dropped)
 {
-    if (!(upperRow > lowerRow && lowerRow >= 0 && upperRow < kRows))
-        throw "Squeezed: rows out of order";
+    bool drop[kRows] = {};
+    for (int r : {dropped...}) {
+        if (r < 0 || r >= kRows || drop[r])
+            throw "Squeezed: no such row, or a row given twice";
+        drop[r] = true;
+    }
     Glyph out {};
     int to = 0;
     for (int r = 0; r < kRows; ++r)
-        if (r != upperRow && r != lowerRow)
+        if (!drop[r])
             out[to++] = g[r];
     return out;
 }
@@ -127,15 +132,23 @@ inline constexpr Glyph kCommaAbove = Art(12, "....#...",
                                              "...##...",
                                              "...##...");
 
-// Over capitals the marks take rows 11 and 12, resting on the shorter capitals; dots and
-// the macron take row 12 alone, over a blank row 11.
-inline constexpr Glyph kGraveCap = Raised(kGrave);
-inline constexpr Glyph kAcuteCap = Raised(kAcute);
-inline constexpr Glyph kCircumflexCap = Raised(kCircumflex);
-inline constexpr Glyph kCaronCap = Raised(kCaron);
-inline constexpr Glyph kBreveCap = Raised(kBreve);
-inline constexpr Glyph kTildeCap = Raised(kTilde);
-inline constexpr Glyph kDoubleAcuteCap = Raised(kDoubleAcute);
+// Over capitals the marks take rows 11 and 12 and rest on the shorter capitals, so they
+// are drawn in thin strokes that stay apart from the letter; dots and the macron take
+// row 12 alone, over a blank row 11.
+inline constexpr Glyph kGraveCap = Art(12, "..#.....",
+                                           "...#....");
+inline constexpr Glyph kAcuteCap = Art(12, ".....#..",
+                                           "....#...");
+inline constexpr Glyph kCircumflexCap = Art(12, "...##...",
+                                                "..#..#..");
+inline constexpr Glyph kCaronCap = Art(12, "..#..#..",
+                                           "...##...");
+inline constexpr Glyph kBreveCap = Art(12, ".#....#.",
+                                           "..####..");
+inline constexpr Glyph kTildeCap = Art(12, "..##..#.",
+                                           ".#..##..");
+inline constexpr Glyph kDoubleAcuteCap = Art(12, "...#..#.",
+                                                 "..#..#..");
 inline constexpr Glyph kDiaeresisCap = Art(12, ".##..##.");
 inline constexpr Glyph kDotAboveCap = Art(12, "...##...");
 inline constexpr Glyph kMacronCap = Art(12, ".######.");
@@ -167,7 +180,6 @@ inline constexpr Glyph kShortC = Squeezed(Ascii('C'), 8, 5);
 inline constexpr Glyph kShortD = Squeezed(Ascii('D'), 8, 5);
 inline constexpr Glyph kShortE = Squeezed(Ascii('E'), 9, 4);
 inline constexpr Glyph kShortG = Squeezed(Ascii('G'), 10, 9);
-inline constexpr Glyph kShortH = Squeezed(Ascii('H'), 9, 4);
 inline constexpr Glyph kShortI = Squeezed(Ascii('I'), 9, 4);
 inline constexpr Glyph kShortJ = Squeezed(Ascii('J'), 9, 6);
 inline constexpr Glyph kShortL = Squeezed(Ascii('L'), 9, 5);
