@@ -6,11 +6,12 @@
 
 namespace quorvell {
 
-// Projected coordinates far beyond any surface are pulled in to this bound (in device
-// pixels) before they become ints: a double outside int range must never be converted.
-// The bound leaves room for the sums the picture transfer forms (p1 + p2 - p0 and a
-// frame a few pixels wide) without overflow, and lies over 500 million pixels beyond
-// any pane, so every coordinate a drawing can really reach passes unchanged.
+// Projected coordinates are pulled in to this bound (in device pixels) before they become
+// ints: converting a double outside int range is undefined. Within the bound the result
+// is plain truncation, so a shape whose coordinates lie within it (anything up to half a
+// billion pixels off the pane) draws exactly the same pixels as without the clamp; only a
+// coordinate beyond it is moved, to the bound. The bound leaves room for the sums the
+// picture transfer forms (p1 + p2 - p0, and a frame a few pixels wide) without overflow.
 inline constexpr double kPixelLimit = 536870912.0;   // 2^29
 
 // A projected coordinate as a device pixel: truncated toward zero (-0.7 gives 0, 2.9
