@@ -68,19 +68,21 @@ constexpr std::array kKeywordForms {
 
 void NormaliseInto(std::string_view text, std::string& out)
 {
-    out.clear();
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && IsWhitespace(text[begin]))
         ++begin;
     while (end > begin && IsWhitespace(text[end - 1]))
         --end;
+    out.resize(end - begin);
+    std::size_t length = 0;
     for (std::size_t i = begin; i < end; ++i) {
         // A whitespace character right after another one is dropped: a run keeps its first.
         if (IsWhitespace(text[i]) && IsWhitespace(text[i - 1]))
             continue;
-        out += text[i];
+        out[length++] = text[i];
     }
+    out.resize(length);
 }
 
 std::size_t WordEnd(std::string_view words, std::size_t position)
@@ -103,7 +105,9 @@ std::string DateText(std::string_view value)
 
 Keyword FindKeyword(std::string_view word)
 {
-    if (word.empty())
+    // Most words of a value (names, places) are turned away by their first byte.
+    constexpr std::string_view kFirstBytes = "bcdfimnop";
+    if (word.empty() || word.size() > 12 || kFirstBytes.find(word.front()) == std::string_view::npos)
         return Keyword::None;
     for (const auto& entry : kKeywordForms) {
         if (entry.form == word)
@@ -228,16 +232,13 @@ void FamilyReader::ReadAll()
 
 void FamilyReader::HandleAttributeLine(std::string_view words)
 {
-    switch (NextPair(words, 0).keyword) {
+    Keyword first = NextPair(words, 0).keyword;
+    switch (first) {
     case Keyword::Male:
-    case Keyword::Female: {
-        Keyword first = NextPair(words, 0).keyword;
-        for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
-            if (pair.keyword == first)
-                currentPerson->gender = first == Keyword::Female ? kFemale : kMale;
-        }
+    case Keyword::Female:
+        // Only pairs of the line's first keyword count: "- male female" stays male.
+        currentPerson->gender = first == Keyword::Female ? kFemale : kMale;
         break;
-    }
     case Keyword::Born:
         HandleBornOrDied(words, Keyword::Born);
         break;

@@ -158,27 +158,39 @@ FamilyStore::~FamilyStore()
     unions.clear();
 }
 
-Person* FamilyStore::FindPerson(std::string_view name) const
+void FamilyStore::CoverNames() const
 {
-    if (name.empty())
-        return nullptr;
     if (nameIndex.covered > persons.size())
         nameIndex = NameIndex();
     for (; nameIndex.covered < persons.size(); ++nameIndex.covered) {
         Person* person = persons[nameIndex.covered].get();
         if (!person->name.empty())
-            nameIndex.byName.emplace(person->name, person); // the first one keeps the name
+            nameIndex.byName.FindOrAdd(person->name, [person] { return person; });
     }
-    auto found = nameIndex.byName.find(std::string(name));
-    return found == nameIndex.byName.end() ? nullptr : found->second;
+}
+
+Person* FamilyStore::FindPerson(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    CoverNames();
+    return nameIndex.byName.Find(name);
 }
 
 Person* FamilyStore::FindOrCreatePerson(std::string_view name)
 {
-    if (Person* found = FindPerson(name))
-        return found;
-    persons.push_back(std::make_unique<Person>(std::string(name)));
-    return persons.back().get();
+    if (name.empty()) {
+        persons.push_back(std::make_unique<Person>(std::string()));
+        return persons.back().get();
+    }
+    CoverNames();
+    // One probe both finds the person and holds the place for a new one.
+    Person* person = nameIndex.byName.FindOrAdd(name, [&] {
+        persons.push_back(std::make_unique<Person>(std::string(name)));
+        return persons.back().get();
+    });
+    nameIndex.covered = persons.size();
+    return person;
 }
 
 bool FamilyStore::HasUnion(const Union* u) const
@@ -234,10 +246,11 @@ std::size_t FamilyStore::SurnameIndex(const Person& person) const
     if (surnameIndex.covered > persons.size())
         surnameIndex = SurnameIndexTable();
     for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
-        if (auto each = persons[surnameIndex.covered]->SurnameOf())
+        auto each = persons[surnameIndex.covered]->SurnameOf();
+        if (each && !surnameIndex.firstPosition.contains(*each))
             surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);
     }
-    auto found = surnameIndex.firstPosition.find(std::string(*surname));
+    auto found = surnameIndex.firstPosition.find(*surname);
     return found == surnameIndex.firstPosition.end() ? 0 : found->second;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include "family/PersonNameTable.h"
 
 namespace quorvell {
 
@@ -52,6 +55,12 @@ public:
 
     TextItem file;                     // the picture's file name as written
     std::unique_ptr<TextItem> caption; // none when the picture has no caption
+};
+
+// Hashing for maps keyed by owned text that are searched with a string_view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
 };
 
 // Index of the first union in a list for each partner value (nullptr included),
@@ -165,15 +174,16 @@ public:
 private:
     friend class Person;
     bool HasUnion(const Union* u) const;
+    void CoverNames() const;
     void ResetIndexes();
 
     struct NameIndex {
         std::size_t covered = 0;
-        std::unordered_map<std::string, Person*> byName;
+        PersonNameTable byName;
     };
     struct SurnameIndexTable {
         std::size_t covered = 0;
-        std::unordered_map<std::string, std::size_t> firstPosition;
+        std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> firstPosition;
     };
     struct UnionMembership {
         std::size_t covered = 0;

@@ -50,6 +50,23 @@ TEST(FamilyStore, FindPersonMatchesWholeNamesWithCaseAndNeverTheEmptyName)
     EXPECT_EQ(anna->visited, 0);
 }
 
+TEST(FamilyStore, FindPersonAmongManyNames)
+{
+    FamilyStore store;
+    std::vector<Person*> made;
+    for (int i = 0; i < 5000; ++i)
+        made.push_back(store.FindOrCreatePerson("Person " + std::to_string(i)));
+    for (int i = 0; i < 5000; i += 7) {
+        EXPECT_EQ(store.FindPerson("Person " + std::to_string(i)), made[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(store.FindOrCreatePerson("Person " + std::to_string(i)), made[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_EQ(store.FindPerson("Person 5000"), nullptr);
+    EXPECT_EQ(store.FindPerson("person 1"), nullptr);
+    EXPECT_EQ(store.persons.size(), 5000u);
+    store.SortFamily();
+    EXPECT_EQ(store.FindPerson("Person 4999"), made[4999]);
+}
+
 TEST(FamilyStore, FindPersonSeesPersonsAppendedDirectly)
 {
     FamilyStore store;
