@@ -1,13 +1,123 @@
 #include "app/Dumps.h"
 
+#include "app/JsonText.h"
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "platform/ErrorMessage.h"
+#include "tree/PersonNode.h"
+#include "tree/SceneSigns.h"
+#include "tree/SignFace.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
+#include <unordered_map>
 
 namespace quorvell {
 
-int DumpScene(const std::string& file, std::ostream&, std::ostream& err)
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Point(const Vec4& p)
 {
-    err << "DumpScene is not available yet (" << file << ")\n";
-    return 1;
+    return Json::array({ p.x, p.y, p.z });
+}
+
+std::string HexColour(Colour c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
+    return text;
+}
+
+template <typename Record>
+std::unordered_map<const Record*, std::size_t>
+PositionsOf(const std::vector<std::unique_ptr<Record>>& records)
+{
+    std::unordered_map<const Record*, std::size_t> positions;
+    positions.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        positions.emplace(records[i].get(), i);
+    }
+    return positions;
+}
+
+template <typename Record>
+Json IndexOf(const std::unordered_map<const Record*, std::size_t>& positions, const Record* r)
+{
+    auto found = r != nullptr ? positions.find(r) : positions.end();
+    return found == positions.end() ? Json(nullptr) : Json(found->second);
+}
+
+Json BoundsOf(const Box& box)
+{
+    Vec4 lo = box.corners[0];
+    Vec4 hi = box.corners[0];
+    for (const Vec4& c : box.corners) {
+        lo = { std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z), 1.0 };
+        hi = { std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z), 1.0 };
+    }
+    Json bounds;
+    bounds["min"] = Point(lo);
+    bounds["max"] = Point(hi);
+    return bounds;
+}
+
+Json SignJson(const PlacedSign& placed,
+              const std::unordered_map<const Person*, std::size_t>& persons,
+              const std::unordered_map<const Union*, std::size_t>& unions)
+{
+    Json entry;
+    entry["kind"] = placed.person != nullptr ? "person" : "union";
+    entry["person"] = IndexOf(persons, static_cast<const Person*>(placed.person));
+    entry["union"] = IndexOf(unions, static_cast<const Union*>(placed.union_));
+    entry["min"] = Point(placed.min);
+    entry["max"] = Point(placed.max);
+    Json lines = Json::array();
+    if (placed.panel != nullptr) {
+        entry["fill"] = HexColour(placed.panel->fillColour);
+        for (const SignLine& line : placed.panel->lines) {
+            lines.push_back(line ? Json(JsonText(*line)) : Json(nullptr));
+        }
+    } else {
+        entry["fill"] = nullptr;
+    }
+    entry["lines"] = std::move(lines);
+    entry["pictures"] = placed.pictures;
+    return entry;
+}
+
+} // namespace
+
+// The scene the document builds from the family file: the root's bounds and every sign
+// in the order it is painted, for a user or a test to see how the tree is laid out.
+int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
+    FamilyStore store;
+    FamilyReader reader(file, store);
+    SetErrorMessageHook({});
+    if (!reader.opened) {
+        return 1;
+    }
+
+    Scene scene;
+    BuildScene(scene, store);
+    const auto persons = PositionsOf(store.persons);
+    const auto unions = PositionsOf(store.unions);
+    Json dump;
+    dump["bounds"] = BoundsOf(scene.root->box);
+    Json signs = Json::array();
+    for (const PlacedSign& placed : SignsInDrawOrder(scene)) {
+        signs.push_back(SignJson(placed, persons, unions));
+    }
+    dump["signs"] = std::move(signs);
+    out << dump.dump(2) << '\n';
+    return out ? 0 : 1;
 }
 
 } // namespace quorvell

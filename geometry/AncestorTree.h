@@ -1,0 +1,83 @@
+#pragma once
+
+// The pedigree of one person, the member: one row per generation with each person
+// centred under his or her two parents and a union sign between every couple, empty
+// columns squeezed to 5, each union sign re-centred between its partners, and the whole
+// drawing moved so that its (-x, -y) corner sits at this node's origin. On screen +y is
+// down, so the oldest generation (smallest y) is drawn at the top.
+//
+// Node structure: this tree -> frame (no person) -> wrapper (the member) -> group (the
+// member) -> every person sign and union sign. The rows only refer to the signs.
+
+#include "geometry/ColumnCompaction.h"
+#include "geometry/PedigreeSlots.h"
+#include "geometry/SceneNode.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quorvell {
+
+class FamilyStore;
+class Person;
+
+// One filled slot of a pedigree row: the sign and where it stands.
+struct PedigreeEntry {
+    FamilyNode* sign = nullptr;
+    // The person slot: in a person row the person's own, in a union row that of the
+    // couple's child (union slot (i, j) joins the parents of person slot (i, j)).
+    PedigreeSlots::Index slot = PedigreeSlots::kNone;
+};
+
+// The filled slots of one row of 2^i slots, left to right. Empty slots are not listed.
+using PedigreeRow = std::vector<PedigreeEntry>;
+
+class AncestorTree : public FamilyNode {
+public:
+    // Builds the member's pedigree; then, when both the member and the parent exist,
+    // inserts itself first into the parent's childNodes.
+    AncestorTree(FamilyStore& store, Person* member, SceneNode* parent);
+    ~AncestorTree() override;
+
+    // 1 for a person with neither father nor mother, else 1 + the larger depth of the
+    // two (a missing parent counts 0). A parent who is already on the way up from the
+    // person counts as missing, so that a family whose parent links loop stays finite.
+    static std::uint32_t PedigreeDepth(const Person* person);
+
+    // The side the relatives of an entry hang on (-1 left, +1 right), by the slot rule.
+    int SideOf(const PedigreeEntry& entry) const { return slots.Side(entry.slot); }
+    // Slot number j of an entry, for generations below 64.
+    std::optional<std::uint64_t> SlotNumberOf(const PedigreeEntry& entry) const
+    {
+        return slots.SlotNumber(entry.slot);
+    }
+
+    FamilyStore& store;
+    Person* member = nullptr;
+    std::uint32_t generationCount = 0;    // n; 0 without a member
+    std::vector<PedigreeRow> personRows;  // n rows; row i has 2^i slots
+    std::vector<PedigreeRow> unionRows;   // n - 1 rows; row i has 2^i slots
+    std::vector<double> rowHeights;       // n: persons of row i and unions of row i - 1
+    double maxWidth = 0.0;                // the largest sign width over both tables
+    FamilyNode* group = nullptr;          // holds every sign; owned through the child lists
+    PedigreeSlots slots;                  // the slots on the way to every filled one
+
+private:
+    void BuildAncestors();
+    void FillPedigree(Person* person);
+    void MeasureRows();
+    void PlaceGenerations();
+    void CompactColumns();
+    void CentreUnions();
+
+    // Signs made by FillPedigree until PlaceGenerations hands them to the group, and
+    // the group until BuildAncestors hands it to the wrapper.
+    std::vector<std::unique_ptr<FamilyNode>> madeSigns;
+    std::unique_ptr<FamilyNode> madeGroup;
+    // Where PlaceGenerations put each sign, for CompactColumns to squeeze.
+    std::vector<ColumnItem> columnItems;
+    std::vector<FamilyNode*> columnSigns;
+};
+
+} // namespace quorvell

@@ -1,0 +1,142 @@
+#include "geometry/ColumnCompaction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quorvell {
+
+namespace {
+
+// One sign of a stretch, in the stretch's own coordinates.
+struct Local {
+    std::size_t item = 0;
+    double x = 0.0;
+    double left = 0.0;
+    double right = 0.0;
+    std::uint64_t scanOrder = 0;
+};
+
+// The squeeze of one stretch. Within it, after each sign swept except the last, every
+// swept sign moves by max(0, b - e - 5); the sweep-completeness test of a block needs no
+// separate step, since a sign that reaches over e makes b < e. Moves each sign's x.
+struct Squeezed {
+    double firstShift = 0.0;   // sum of every shift in the stretch
+    double minLeft = 0.0;      // before the squeeze
+    double maxRight = 0.0;     // of the last sign swept; it does not move within the stretch
+};
+
+Squeezed SqueezeStretch(std::vector<Local>& stretch)
+{
+    std::sort(stretch.begin(), stretch.end(), [](const Local& a, const Local& b) {
+        return a.right != b.right ? a.right < b.right : a.scanOrder < b.scanOrder;
+    });
+    const std::size_t count = stretch.size();
+    std::vector<double> minLeftFrom(count + 1, std::numeric_limits<double>::infinity());
+    for (std::size_t t = count; t-- > 0;) {
+        minLeftFrom[t] = std::min(minLeftFrom[t + 1], stretch[t].left);
+    }
+    double shift = 0.0;   // total of the shifts after the sign at t
+    for (std::size_t t = count; t-- > 0;) {
+        if (t + 1 < count) {
+            const double gap = minLeftFrom[t + 1] - stretch[t].right - 5.0;
+            if (gap > 0.0) {
+                shift += gap;
+            }
+        }
+        stretch[t].x += shift;
+    }
+    return { shift, minLeftFrom[0], stretch.back().right };
+}
+
+} // namespace
+
+std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, double g,
+                                   const std::vector<ColumnItem>& items)
+{
+    std::vector<double> xs(items.size(), 0.0);
+    if (items.empty()) {
+        return xs;
+    }
+
+    // Items of each slot, in the slots' left-to-right order.
+    const std::vector<PedigreeSlots::Index> order = slots.InOrder();
+    std::vector<std::uint32_t> rank(slots.size(), 0);
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        rank[order[r]] = std::uint32_t(r);
+    }
+    std::vector<std::size_t> byColumn(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        byColumn[i] = i;
+    }
+    std::stable_sort(byColumn.begin(), byColumn.end(), [&](std::size_t a, std::size_t b) {
+        return rank[items[a].column] < rank[items[b].column];
+    });
+
+    // No sign reaches further left of its column than this.
+    double reachLeft = std::numeric_limits<double>::infinity();
+    for (const ColumnItem& item : items) {
+        reachLeft = std::min(reachLeft, item.halfColumns * g + item.x + item.left);
+    }
+
+    std::vector<Local> stretch;
+    double stretchRight = -std::numeric_limits<double>::infinity();
+    double base = 0.0;          // x of the last column with items, in the stretch's numbers
+    double columns = 0.0;       // columns (K) from that column to the current slot
+    bool first = true;
+    Squeezed before {};
+    double offset = 0.0;        // what the previous stretch's numbers add to reach the result
+
+    auto close = [&] {
+        const Squeezed s = SqueezeStretch(stretch);
+        const double shift = first ? 0.0
+                                   : offset + before.maxRight - s.minLeft + 5.0 - s.firstShift;
+        for (const Local& l : stretch) {
+            xs[l.item] = l.x + shift;
+        }
+        offset = shift;
+        before = s;
+        first = false;
+        stretch.clear();
+    };
+
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < order.size() && next < byColumn.size(); ++r) {
+        const PedigreeSlots::Index slot = order[r];
+        if (r > 0) {
+            // Neighbours in the in-order are an ancestor and a descendant; the deeper one
+            // decides how many columns lie between them.
+            const std::uint32_t deeper =
+                std::max(slots[order[r - 1]].generation, slots[slot].generation);
+            columns += std::ldexp(1.0, int(n) - 1 - int(deeper));
+        }
+        if (items[byColumn[next]].column != slot) {
+            continue;
+        }
+        double here = stretch.empty() ? 0.0 : base + g * columns;
+        if (!stretch.empty() && here + reachLeft - stretchRight > 5.0 + 1e-6) {
+            close();
+            here = 0.0;
+            stretchRight = -std::numeric_limits<double>::infinity();
+        }
+        base = here;
+        columns = 0.0;
+        for (; next < byColumn.size() && items[byColumn[next]].column == slot; ++next) {
+            const ColumnItem& item = items[byColumn[next]];
+            Local l;
+            l.item = byColumn[next];
+            l.x = base + item.halfColumns * g + item.x;
+            l.left = l.x + item.left;
+            l.right = l.x + item.right;
+            l.scanOrder = item.scanOrder;
+            stretchRight = std::max(stretchRight, l.right);
+            stretch.push_back(l);
+        }
+    }
+    if (!stretch.empty()) {
+        close();
+    }
+    return xs;
+}
+
+} // namespace quorvell

@@ -1,0 +1,235 @@
+#include "geometry/DescendantTree.h"
+
+#include "family/FamilyStore.h"
+#include "geometry/RefitTracker.h"
+#include "geometry/SubtreeTeardown.h"
+#include "tree/PersonSign.h"
+#include "tree/UnionSign.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace quorvell {
+
+namespace {
+
+// A group chain that holds its outer node until the chain is handed to its parent.
+struct Chain {
+    FamilyNode* inner = nullptr;
+    FamilyNode* middle = nullptr;
+    FamilyNode* outer = nullptr;
+    std::unique_ptr<FamilyNode> held;
+
+    // Makes the chain on first use; whether it exists.
+    bool Make()
+    {
+        const bool fresh = outer == nullptr;
+        const bool made = MakeGroupChain(inner, middle, outer);
+        if (fresh && outer != nullptr) {
+            held.reset(outer);
+        }
+        return made;
+    }
+};
+
+double WidthOf(const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); }
+double HeightOf(const SceneNode* n) { return FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1); }
+
+const FamilyNode* AsFamilyNode(const SceneNode* n) { return dynamic_cast<const FamilyNode*>(n); }
+
+// A plain node (no person, no union) is always laid out; a sign only while its person
+// or union has not been arranged yet.
+bool Arranged(const SceneNode* n)
+{
+    const FamilyNode* f = AsFamilyNode(n);
+    if (f == nullptr || (f->person == nullptr && f->union_ == nullptr)) {
+        return true;
+    }
+    return (f->person != nullptr && f->person->visited == 0)
+        || (f->union_ != nullptr && f->union_->visited == 0);
+}
+
+void MarkVisited(const SceneNode* n)
+{
+    if (const FamilyNode* f = AsFamilyNode(n)) {
+        if (f->person != nullptr) f->person->visited = 1;
+        if (f->union_ != nullptr) f->union_->visited = 1;
+    }
+}
+
+// One person of BuildDescendants, kept on its own stack: a chain of a hundred thousand
+// generations must not take one call frame each.
+struct Level {
+    SceneNode* container = nullptr;
+    Person* person = nullptr;
+    Chain own;                      // the person's chain
+    std::size_t unionIndex = 0;
+    bool inUnion = false;
+    Chain row;                      // the chain of the union being built
+    std::size_t childIndex = 0;
+    FamilyNode* childHolder = nullptr;   // W, whose subtree is being built
+};
+
+} // namespace
+
+DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* parent)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
+      store(store),
+      member(member)
+{
+    LayoutSession session;
+    BuildDescendants(this, member);
+    session.refits.UpdateBounds(this);
+    session.refits.Normalise(this);
+    if (member != nullptr && parent != nullptr) {
+        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+    }
+}
+
+DescendantTree::~DescendantTree()
+{
+    DismantleSubtree(*this);
+}
+
+void DescendantTree::BuildDescendants(SceneNode* container, Person* person)
+{
+    if (person == nullptr || container == nullptr) {
+        return;
+    }
+    RefitTracker& refits = CurrentRefits();
+    std::unordered_set<const Person*> onPath { person };
+    std::vector<Level> stack(1);
+    stack.back().container = container;
+    stack.back().person = person;
+
+    while (!stack.empty()) {
+        Level& l = stack.back();
+        Person* p = l.person;
+        if (l.childHolder != nullptr) {
+            refits.UpdateBounds(l.childHolder);   // its subtree is complete
+            l.childHolder = nullptr;
+        }
+        Person* descend = nullptr;
+        while (descend == nullptr && l.unionIndex < p->unions.size()) {
+            Union* u = p->unions[l.unionIndex];
+            if (u == nullptr) {
+                ++l.unionIndex;
+                continue;
+            }
+            if (!l.inUnion) {
+                l.inUnion = true;
+                l.row = Chain {};
+                l.childIndex = 0;
+            }
+            while (descend == nullptr && l.childIndex < u->children.size()) {
+                Person* c = u->children[l.childIndex++];
+                if (c == nullptr || c->visited != 0 || c->sign != nullptr || onPath.count(c) != 0
+                    || !l.row.Make()) {
+                    continue;   // a person above c again would loop: its place stays empty
+                }
+                auto holder = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                                           IdentityMatrix());
+                l.childHolder = refits.InsertFirst(l.row.inner, std::move(holder));
+                descend = c;
+            }
+            if (descend != nullptr) {
+                break;
+            }
+            // The union row: its sign last, then the row under the person. A row whose
+            // children were built keeps them even when the union was arranged elsewhere
+            // (its sign then is none, and the last child's subtree heads the row).
+            if ((u->visited == 0 || l.row.outer != nullptr) && l.own.Make()) {
+                if (l.row.Make()) {
+                    if (auto sign = BuildUnionSign(store, u)) {
+                        refits.InsertLast(l.row.inner, std::move(sign));
+                    }
+                    ArrangeRow(l.row.outer);
+                }
+                if (l.own.inner != nullptr && l.row.outer != nullptr) {
+                    refits.InsertLast(l.own.inner, std::move(l.row.held));
+                }
+            }
+            l.inUnion = false;
+            ++l.unionIndex;
+        }
+        if (descend != nullptr) {
+            onPath.insert(descend);
+            Level next;
+            next.container = l.childHolder;
+            next.person = descend;
+            stack.push_back(std::move(next));   // l dangles from here on
+            continue;
+        }
+
+        if (p->visited == 0 && l.own.Make()) {
+            if (auto sign = BuildPersonSign(store, p)) {
+                refits.InsertLast(l.own.inner, std::move(sign));
+            }
+            ArrangeRow(l.own.outer);
+        }
+        if (l.own.outer != nullptr) {
+            FamilyNode* outer = l.own.outer;
+            refits.InsertFirst(l.container, std::move(l.own.held));
+            refits.UpdateBounds(outer);
+        }
+        onPath.erase(p);
+        stack.pop_back();
+    }
+}
+
+void DescendantTree::ArrangeRow(SceneNode* outer)
+{
+    if (outer == nullptr) {
+        return;
+    }
+    RefitTracker& refits = CurrentRefits();
+    refits.UpdateBounds(outer);
+    SceneNode* middle = outer->childNodes.FirstObject();
+    SceneNode* inner = middle != nullptr ? middle->childNodes.FirstObject() : nullptr;
+    if (inner == nullptr || inner->childNodes.last == nullptr) {
+        return;
+    }
+    NodeList::Link* headLink = inner->childNodes.last;
+    SceneNode* head = headLink->object.get();
+    if (head == nullptr) {
+        return;
+    }
+
+    // Items from the link before the head toward the first: left to right.
+    std::vector<SceneNode*> items;
+    NodeList::Link* start = headLink->prev;
+    if (start != nullptr && start->object != nullptr) {
+        for (NodeList::Link* link = start; link != nullptr; link = link->prev) {
+            SceneNode* n = link->object.get();
+            if (n != nullptr && Arranged(n)) {
+                items.push_back(n);
+            }
+        }
+    }
+    double sum = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    bool seeded = false;
+    for (SceneNode* n : items) {
+        refits.SetFrameEntry(n, 0, 3, sum);
+        sum = sum + WidthOf(n) + 5.0;
+        const double t = FrameCorner(n, 0, 1);
+        const double b = FrameCorner(n, 3, 1);
+        top = seeded ? std::max(top, t) : t;
+        bottom = seeded ? std::min(bottom, b) : b;
+        seeded = true;
+    }
+    for (SceneNode* n : items) {
+        refits.SetFrameEntry(n, 1, 3, HeightOf(n) - (top - bottom));
+        MarkVisited(n);
+    }
+    if (Arranged(head)) {
+        refits.SetFrameEntry(head, 0, 3, sum * 0.5);
+        refits.SetFrameEntry(head, 1, 3, -0.5 * HeightOf(head) - (top - bottom) - 5.0);
+        MarkVisited(head);
+    }
+}
+
+} // namespace quorvell

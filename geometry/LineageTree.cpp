@@ -1,0 +1,72 @@
+#include "geometry/LineageTree.h"
+
+#include "geometry/AncestorTree.h"
+#include "geometry/DescendantTree.h"
+#include "geometry/RefitTracker.h"
+#include "geometry/SubtreeTeardown.h"
+
+#include <memory>
+
+namespace quorvell {
+
+namespace {
+
+double WidthOf(const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); }
+double HeightOf(const SceneNode* n) { return FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1); }
+
+} // namespace
+
+LineageTree::LineageTree(FamilyStore& store, Person* member, SceneNode* parent)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
+      store(store),
+      member(member)
+{
+    LayoutSession session;
+    BuildLineage();
+    if (member != nullptr && parent != nullptr) {
+        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+    }
+}
+
+LineageTree::~LineageTree()
+{
+    DismantleSubtree(*this);
+}
+
+void LineageTree::BuildLineage()
+{
+    RefitTracker& refits = CurrentRefits();
+    if (member != nullptr) {
+        // The descendants first: the member's own sign belongs to them, and the member's
+        // slot in the ancestor table stays empty.
+        auto below = std::make_unique<DescendantTree>(store, member, nullptr);
+        auto above = std::make_unique<AncestorTree>(store, member, nullptr);
+        FamilyNode* inner = nullptr;
+        FamilyNode* middle = nullptr;
+        FamilyNode* outer = nullptr;
+        if (MakeGroupChain(inner, middle, outer)) {
+            std::unique_ptr<FamilyNode> chain(outer);
+            refits.Normalise(above.get());
+            refits.UpdateBounds(above.get());
+            refits.Normalise(below.get());
+            refits.UpdateBounds(below.get());
+            ancestors = refits.InsertFirst(inner, std::move(above));
+            descendants = refits.InsertFirst(inner, std::move(below));
+
+            const double wA = WidthOf(ancestors);
+            const double hA = HeightOf(ancestors);
+            const double wD = WidthOf(descendants);
+            const double hD = HeightOf(descendants);
+            refits.SetFrameEntry(ancestors, 0, 3, (wD - wA) * 0.5 - FrameCorner(ancestors, 3, 0));
+            refits.SetFrameEntry(ancestors, 1, 3, -(hA + (hA + hD) * 0.2));
+            refits.UpdateBounds(ancestors);
+            refits.Normalise(outer);
+            refits.InsertFirst(this, std::move(chain));
+            refits.UpdateBounds(outer);
+        }
+    }
+    refits.UpdateBounds(this);
+    refits.Normalise(this);
+}
+
+} // namespace quorvell

@@ -1,0 +1,283 @@
+#include "geometry/RefitTracker.h"
+
+#include "geometry/SceneNode.h"
+
+#include <array>
+#include <cassert>
+#include <vector>
+
+namespace quorvell {
+
+namespace {
+
+// The arithmetic below is that of SceneNode::UpdateBounds, step for step, so that both
+// give the same doubles; the equivalence test in geometry_tests holds them together.
+
+struct Extremes {
+    Vec4 lo;
+    Vec4 hi;
+};
+
+Extremes CornerExtremes(const Box& box)
+{
+    Extremes e { box.corners[0], box.corners[0] };
+    for (const Vec4& c : box.corners) {
+        e.lo.x = c.x < e.lo.x ? c.x : e.lo.x;
+        e.lo.y = c.y < e.lo.y ? c.y : e.lo.y;
+        e.lo.z = c.z < e.lo.z ? c.z : e.lo.z;
+        e.hi.x = c.x > e.hi.x ? c.x : e.hi.x;
+        e.hi.y = c.y > e.hi.y ? c.y : e.hi.y;
+        e.hi.z = c.z > e.hi.z ? c.z : e.hi.z;
+    }
+    e.lo.w = 1.0;
+    e.hi.w = 1.0;
+    return e;
+}
+
+Extremes TransformedExtremes(const Box& box)
+{
+    const Extremes e = CornerExtremes(box);
+    return { Transform(box.matrix, e.lo), Transform(box.matrix, e.hi) };
+}
+
+using FaceRefs = std::array<Face*, 3>;
+
+FaceRefs Lows(const SceneNode& node) { return { node.minXFace, node.minYFace, node.minZFace }; }
+FaceRefs Highs(const SceneNode& node) { return { node.maxXFace, node.maxYFace, node.maxZFace }; }
+FaceRefs Same(Face* face) { return { face, face, face }; }
+
+struct Refit {
+    std::array<double, 3> min { 0.0, 0.0, 0.0 };
+    std::array<double, 3> max { 0.0, 0.0, 0.0 };
+    FaceRefs minFace {};
+    FaceRefs maxFace {};
+
+    void Seed(const Extremes& e, const FaceRefs& lows, const FaceRefs& highs)
+    {
+        min = { e.lo.x, e.lo.y, e.lo.z };
+        max = { e.hi.x, e.hi.y, e.hi.z };
+        minFace = lows;
+        maxFace = highs;
+    }
+
+    void Widen(const Extremes& e, const FaceRefs& lows, const FaceRefs& highs)
+    {
+        const std::array<double, 3> t { e.lo.x, e.lo.y, e.lo.z };
+        const std::array<double, 3> u { e.hi.x, e.hi.y, e.hi.z };
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (t[a] < min[a]) {
+                min[a] = t[a];
+                minFace[a] = lows[a];
+            }
+            if (u[a] > max[a]) {
+                max[a] = u[a];
+                maxFace[a] = highs[a];
+            }
+        }
+    }
+};
+
+// What a node offers its parent's refit: its box extremes (untransformed) and face refs.
+struct Offer {
+    Extremes extremes;
+    FaceRefs lows;
+    FaceRefs highs;
+
+    bool operator==(const Offer& o) const
+    {
+        auto same = [](const Vec4& a, const Vec4& b) {
+            return a.x == b.x && a.y == b.y && a.z == b.z;
+        };
+        return same(extremes.lo, o.extremes.lo) && same(extremes.hi, o.extremes.hi)
+            && lows == o.lows && highs == o.highs;
+    }
+};
+
+Offer OfferOf(const SceneNode& node) { return { CornerExtremes(node.box), Lows(node), Highs(node) }; }
+
+// One node being refitted on the tracker's own stack.
+struct Visit {
+    SceneNode* node = nullptr;
+    Refit r;
+    NodeList::Link* next = nullptr;   // the next child to take in
+    SceneNode* firstChild = nullptr;
+    Offer firstBefore {};             // the first child as it was before its refit
+    bool childrenSettled = true;
+};
+
+void Finish(Visit& v)
+{
+    SceneNode& n = *v.node;
+    n.minXFace = v.r.minFace[0];
+    n.minYFace = v.r.minFace[1];
+    n.minZFace = v.r.minFace[2];
+    n.maxXFace = v.r.maxFace[0];
+    n.maxYFace = v.r.maxFace[1];
+    n.maxZFace = v.r.maxFace[2];
+    ResizeBox(n.box, (v.r.min[0] + v.r.max[0]) * 0.5, (v.r.min[1] + v.r.max[1]) * 0.5,
+              (v.r.min[2] + v.r.max[2]) * 0.5, (v.r.max[0] - v.r.min[0]) * 0.5,
+              (v.r.max[1] - v.r.min[1]) * 0.5, (v.r.max[2] - v.r.min[2]) * 0.5);
+}
+
+void TakeIn(Refit& r, const SceneNode& child)
+{
+    r.Widen(TransformedExtremes(child.box), Lows(child), Highs(child));
+}
+
+thread_local RefitTracker* currentTracker = nullptr;
+
+RefitTracker& AcquireTracker(bool& outermost)
+{
+    if (currentTracker == nullptr) {
+        currentTracker = new RefitTracker;
+        outermost = true;
+    }
+    return *currentTracker;
+}
+
+} // namespace
+
+RefitTracker::RefitTracker()
+{
+    states.reserve(1024);
+}
+
+bool RefitTracker::Settled(const SceneNode* node) const
+{
+    auto found = states.find(node);
+    return found != states.end() && found->second.settled;
+}
+
+void RefitTracker::UpdateBounds(SceneNode* node)
+{
+    if (node == nullptr || Settled(node)) {
+        return;
+    }
+    std::vector<Visit> stack;
+    auto begin = [&stack](SceneNode* n) {
+        Visit v;
+        v.node = n;
+        v.r.minFace = Lows(*n);
+        v.r.maxFace = Highs(*n);
+        if (Face* face = n->faces.FirstObject()) {
+            v.r.Seed(TransformedExtremes(face->box), Same(face), Same(face));
+        }
+        if (SceneNode* child = n->childNodes.FirstObject()) {
+            v.r.Seed(TransformedExtremes(child->box), Lows(*child), Highs(*child));
+            v.firstChild = child;
+            v.firstBefore = OfferOf(*child);
+        }
+        for (FaceList::Link* link = n->faces.first; link != nullptr; link = link->next) {
+            if (Face* face = link->object.get()) {
+                v.r.Widen(TransformedExtremes(face->box), Same(face), Same(face));
+            }
+        }
+        v.next = n->childNodes.first;
+        stack.push_back(v);
+    };
+
+    begin(node);
+    while (!stack.empty()) {
+        Visit& v = stack.back();
+        SceneNode* descend = nullptr;
+        while (v.next != nullptr && descend == nullptr) {
+            SceneNode* child = v.next->object.get();
+            v.next = v.next->next;
+            if (child == nullptr) {
+                continue;
+            }
+            State& s = states[child];
+            s.parent = v.node;
+            if (s.settled) {
+                TakeIn(v.r, *child);
+            } else {
+                descend = child;
+            }
+        }
+        if (descend != nullptr) {
+            begin(descend);   // v may dangle from here on
+            continue;
+        }
+
+        Finish(v);
+        const bool settled = v.childrenSettled
+            && (v.firstChild == nullptr || v.firstBefore == OfferOf(*v.firstChild));
+        SceneNode* done = v.node;
+        states[done].settled = settled;
+        stack.pop_back();
+        if (!stack.empty()) {
+            Visit& up = stack.back();
+            TakeIn(up.r, *done);
+            up.childrenSettled = up.childrenSettled && settled;
+        }
+    }
+}
+
+void RefitTracker::Changed(SceneNode* node)
+{
+    const SceneNode* n = node;
+    while (n != nullptr) {
+        auto found = states.find(n);
+        if (found == states.end() || !found->second.settled) {
+            return;   // nothing above an unsettled node is settled
+        }
+        found->second.settled = false;
+        n = found->second.parent;
+    }
+}
+
+void RefitTracker::SetFrameEntry(SceneNode* node, std::uint16_t row, std::uint16_t col,
+                                 double value)
+{
+    quorvell::SetFrameEntry(node, row, col, value);
+    Changed(node);
+}
+
+void RefitTracker::SetFrameScale(SceneNode* node, double s)
+{
+    quorvell::SetFrameScale(node, s);
+    Changed(node);
+}
+
+void RefitTracker::Normalise(SceneNode* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    UpdateBounds(node);
+    SetFrameEntry(node, 0, 3, -FrameCorner(node, 3, 0));
+    SetFrameEntry(node, 1, 3, -FrameCorner(node, 3, 1));
+    UpdateBounds(node);
+}
+
+void RefitTracker::InsertFirstNode(SceneNode* parent, SceneNode* child)
+{
+    assert(parent != nullptr && "RefitTracker::InsertFirst(): no parent to own the child");
+    parent->childNodes.InsertFirst(child);
+    Changed(parent);
+}
+
+void RefitTracker::InsertLastNode(SceneNode* parent, SceneNode* child)
+{
+    assert(parent != nullptr && "RefitTracker::InsertLast(): no parent to own the child");
+    parent->childNodes.InsertLast(child);
+    Changed(parent);
+}
+
+LayoutSession::LayoutSession() : refits(AcquireTracker(outermost)) {}
+
+RefitTracker& CurrentRefits()
+{
+    assert(currentTracker != nullptr && "CurrentRefits(): no layout session is open");
+    return *currentTracker;
+}
+
+LayoutSession::~LayoutSession()
+{
+    if (outermost) {
+        delete currentTracker;
+        currentTracker = nullptr;
+    }
+}
+
+} // namespace quorvell

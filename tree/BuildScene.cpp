@@ -1,0 +1,31 @@
+#include "family/FamilyStore.h"
+#include "geometry/RefitTracker.h"
+#include "geometry/SceneNode.h"
+#include "tree/PersonNode.h"
+
+#include <memory>
+
+namespace quorvell {
+
+void BuildScene(Scene& scene, FamilyStore& store)
+{
+    LayoutSession session;
+    RefitTracker& refits = session.refits;
+    scene.root = std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(),
+                                             &store);
+    SceneRoot* root = scene.root.get();
+    if (store.focus == nullptr) {
+        return;
+    }
+    scene.matrix = IdentityMatrix();
+    root->box.matrix = scene.matrix;
+    SceneRoot* group = refits.InsertLast(
+        root, std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store));
+    // The focus member's cluster inserts itself into the group.
+    auto* focus = new PersonNode(store, store.focus, group);
+    refits.SetFrameEntry(focus, 1, 3, 0.0);
+    refits.UpdateBounds(group);
+    refits.UpdateBounds(root);
+}
+
+} // namespace quorvell

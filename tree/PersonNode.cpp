@@ -1,0 +1,275 @@
+#include "tree/PersonNode.h"
+
+#include "family/FamilyStore.h"
+#include "geometry/AncestorTree.h"
+#include "geometry/DescendantTree.h"
+#include "geometry/LineageTree.h"
+#include "geometry/RefitTracker.h"
+#include "geometry/SubtreeTeardown.h"
+
+#include <cassert>
+#include <unordered_set>
+#include <utility>
+
+namespace quorvell {
+
+// One cluster being grown, on Grow's own stack.
+struct PersonNode::Growth {
+    PersonNode* node = nullptr;
+    std::unique_ptr<PersonNode> held;   // a branch, until its parent places it
+    Branch placement;                   // where the parent places it
+    FamilyNode* inner = nullptr;
+    FamilyNode* middle = nullptr;
+    FamilyNode* outer = nullptr;
+    std::unique_ptr<FamilyNode> outerHeld;
+    BranchList branches;
+    std::size_t next = 0;
+    bool descendantsReached = false;    // the descendants' partners have been listed
+};
+
+PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
+      store(store)
+{
+    LayoutSession session;
+    Grow();
+    if (member != nullptr && parent != nullptr) {
+        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+    }
+}
+
+PersonNode::PersonNode(FamilyStore& store, Person* member, Unplanted)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
+      store(store)
+{
+}
+
+PersonNode::~PersonNode()
+{
+    DismantleSubtree(*this);
+}
+
+void PersonNode::Grow()
+{
+    RefitTracker& refits = CurrentRefits();
+    std::vector<Growth> stack(1);
+    stack.back().node = this;
+    BeginBranches(stack.back());
+    while (!stack.empty()) {
+        Growth& g = stack.back();
+        if (g.next < g.branches.size()) {
+            const Branch b = g.branches[g.next++];
+            if (b.relative == nullptr || b.relative->visited != 0
+                || (b.skipSigned && b.relative->sign != nullptr)) {
+                continue;
+            }
+            Growth branch;
+            branch.held.reset(new PersonNode(store, b.relative, Unplanted {}));
+            branch.node = branch.held.get();
+            branch.placement = b;
+            stack.push_back(std::move(branch));   // g dangles from here on
+            stack.back().node->BeginBranches(stack.back());
+            continue;
+        }
+        if (!g.descendantsReached) {
+            g.descendantsReached = true;
+            g.branches.clear();
+            g.next = 0;
+            g.node->AddDescendantPartners(g.inner, g.branches);
+            continue;
+        }
+        g.node->EndBranches(g);
+        g.node->Arrange(g.outer);
+        refits.Normalise(g.node);
+
+        Growth done = std::move(g);
+        stack.pop_back();
+        if (!stack.empty()) {
+            Growth& parent = stack.back();
+            parent.node->Place(parent.inner, done.placement.side, done.placement.generation,
+                               done.placement.sizeFactor, std::move(done.held));
+        }
+    }
+}
+
+void PersonNode::BeginBranches(Growth& growth)
+{
+    Person* member = person;
+    if (member == nullptr) {
+        return;
+    }
+    if (!MakeGroupChain(growth.inner, growth.middle, growth.outer)) {
+        return;
+    }
+    growth.outerHeld.reset(growth.outer);
+    Place(growth.inner, 0, 0, 1.0, std::make_unique<LineageTree>(store, member, nullptr));
+    AddAncestorBranches(growth.inner, growth.branches);
+}
+
+void PersonNode::EndBranches(Growth& growth)
+{
+    if (growth.outerHeld == nullptr) {
+        return;
+    }
+    RefitTracker& refits = CurrentRefits();
+    refits.InsertFirst(this, std::move(growth.outerHeld));
+    refits.UpdateBounds(growth.outer);
+}
+
+void PersonNode::Place(SceneNode* group, int side, int generation, double sizeFactor,
+                       std::unique_ptr<SceneNode> node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    assert(group != nullptr && "PersonNode::Place(): no group to own the node");
+    SceneNode* placed = CurrentRefits().InsertLast(group, std::move(node));
+    auto record = std::make_unique<Placement>();
+    record->side = side;
+    record->generation = generation;
+    record->sizeFactor = sizeFactor;
+    record->node = placed;
+
+    PlacementTable& table = generation >= 1 ? (side > 0 ? upperRight : upperLeft)
+                                            : (side > 0 ? lowerRight : lowerLeft);
+    const std::size_t row = std::size_t(generation >= 1 ? generation : -generation);
+    if (table.size() <= row) {
+        table.resize(row + 1);
+    }
+    table[row].push_back(record.get());
+    placements.push_back(std::move(record));
+}
+
+void PersonNode::AddAncestorBranches(SceneNode* group, BranchList& branches) const
+{
+    if (placements.empty()) {
+        return;
+    }
+    const auto* lineage = dynamic_cast<const LineageTree*>(placements.front()->node);
+    const AncestorTree* tree = lineage != nullptr ? lineage->ancestors : nullptr;
+    if (tree == nullptr) {
+        return;
+    }
+    for (std::uint32_t g = tree->generationCount; g-- > 0;) {
+        if (g > 0) {
+            for (const PedigreeEntry& e : tree->unionRows[g - 1]) {
+                AddSiblings(group, e.sign, tree->SideOf(e), int(g), branches);
+            }
+        }
+        for (const PedigreeEntry& e : tree->personRows[g]) {
+            AddOtherPartners(group, e.sign, tree->SideOf(e), int(g), branches);
+        }
+    }
+}
+
+void PersonNode::AddSiblings(SceneNode* group, const FamilyNode* unionSign, int side,
+                             int generation, BranchList& branches) const
+{
+    if (group == nullptr || unionSign == nullptr || unionSign->union_ == nullptr) {
+        return;
+    }
+    for (Person* child : unionSign->union_->children) {
+        if (child != nullptr) {
+            branches.push_back({ child, side, generation, 1.0, false });
+        }
+    }
+}
+
+void PersonNode::AddOtherPartners(SceneNode* group, const FamilyNode* personSign, int side,
+                                  int generation, BranchList& branches) const
+{
+    if (group == nullptr || personSign == nullptr || personSign->person == nullptr) {
+        return;
+    }
+    const Person* p = personSign->person;
+    for (const Union* u : p->unions) {
+        if (u == nullptr) {
+            continue;
+        }
+        for (Person* partner : { u->partner1, u->partner2 }) {
+            if (partner != nullptr && partner != p) {
+                branches.push_back({ partner, side, generation, 1.0, false });
+            }
+        }
+    }
+}
+
+void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches) const
+{
+    if (placements.empty()) {
+        return;
+    }
+    const auto* lineage = dynamic_cast<const LineageTree*>(placements.front()->node);
+    const SceneNode* part = lineage != nullptr ? lineage->descendants : nullptr;
+    // The member's sign: the first child three times from the part, then the last child.
+    const SceneNode* n = part;
+    for (int i = 0; i < 3 && n != nullptr; ++i) {
+        n = n->childNodes.FirstObject();
+    }
+    const NodeList::Link* last = n != nullptr ? n->childNodes.last : nullptr;
+    const auto* sign = last != nullptr ? dynamic_cast<const FamilyNode*>(last->object.get())
+                                       : nullptr;
+    if (sign == nullptr || sign->person == nullptr) {
+        return;
+    }
+    AddPartnersBelow(group, sign->person, -1, 0, branches);
+}
+
+// Depth first: each union's children (with their sides) before its partners. A person
+// reached a second time, or below themselves in a loop of parent links, is not followed
+// again: every partner below them has had their turn already.
+void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int generation, int side,
+                                  BranchList& branches) const
+{
+    if (group == nullptr || start == nullptr) {
+        return;
+    }
+    struct Step {
+        Person* p;
+        int generation;
+        int side;
+        std::size_t unionIndex = 0;
+        std::size_t childIndex = 0;
+        bool partners = false;
+    };
+    std::unordered_set<const Person*> descended { start };
+    std::vector<Step> stack { { start, generation, side } };
+    while (!stack.empty()) {
+        Step& s = stack.back();
+        const std::size_t m = s.p->unions.size();
+        if (s.unionIndex >= m) {
+            stack.pop_back();
+            continue;
+        }
+        const Union* u = s.p->unions[s.unionIndex];
+        if (u == nullptr) {
+            ++s.unionIndex;
+            continue;
+        }
+        if (!s.partners) {
+            const std::size_t count = u->children.size();
+            if (s.childIndex < count) {
+                const std::size_t j = s.childIndex++;
+                const std::size_t half = count / 2;
+                const int sj = j < half ? -1 : (j % 2 == 0 ? +1 : (j == half ? 0 : +1));
+                Person* child = u->children[j];
+                if (child != nullptr && descended.insert(child).second) {
+                    stack.push_back({ child, s.generation - 1, sj });   // s dangles
+                }
+                continue;
+            }
+            s.partners = true;
+        }
+        const int d = s.side != 0 ? s.side : (s.unionIndex > m / 2 ? +1 : -1);
+        for (Person* partner : { u->partner1, u->partner2 }) {
+            if (partner != nullptr && partner != s.p) {
+                branches.push_back({ partner, d, s.generation, 2.0, true });
+            }
+        }
+        s.partners = false;
+        s.childIndex = 0;
+        ++s.unionIndex;
+    }
+}
+
+} // namespace quorvell

@@ -1,0 +1,100 @@
+#pragma once
+
+// Tree growth. A PersonNode shows one member's cluster: the member's lineage (ancestors
+// above, the member and descendants below) and, around it, side branches for the
+// siblings and other partners of every ancestor and for the partners of every
+// descendant, each branch itself a PersonNode grown the same way, placed beside the
+// lineage and shrunk to fit one generation row. World +y grows toward the descendants,
+// so ancestors appear above.
+//
+// Every branch is grown completely before it is placed, in the order a recursive growth
+// takes (ancestor levels from the oldest, siblings before other partners, slots left to
+// right; then the descendants' partners depth first), and a relative already visited by
+// then is skipped. The growth keeps its own stack, so branches within branches cost no
+// call frames, however far they reach.
+//
+// Node structure: this node -> outer -> middle -> inner (a group chain) -> every placed
+// node, the LineageTree first; each placed node is moved and scaled through its frame.
+
+#include "geometry/SceneNode.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quorvell {
+
+class FamilyStore;
+class Person;
+class Scene;
+
+// Where one placed node goes.
+struct Placement {
+    std::int32_t side = 0;          // -1 left, +1 right, 0 counts as left
+    std::int32_t generation = 0;    // 0 the member's row, g >= 1 ancestors, -1, -2, ... below
+    double sizeFactor = 1.0;        // 2.0 for partners of descendants
+    SceneNode* node = nullptr;      // owned by the branch group
+};
+
+// Rows of placements; row g holds one generation (row 0 of the upper tables stays empty).
+using PlacementTable = std::vector<std::vector<Placement*>>;
+
+class PersonNode : public FamilyNode {
+public:
+    // Grows the member's cluster; then, when both the member and the parent exist,
+    // inserts itself first into the parent's childNodes.
+    PersonNode(FamilyStore& store, Person* member, SceneNode* parent);
+    ~PersonNode() override;
+
+    // Adds node to group (last) and records where it goes.
+    void Place(SceneNode* group, int side, int generation, double sizeFactor,
+               std::unique_ptr<SceneNode> node);
+
+    // Positions every placed node except the lineage, then normalises outer.
+    void Arrange(SceneNode* outer);
+
+    FamilyStore& store;
+    std::vector<std::unique_ptr<Placement>> placements;   // the lineage first
+    PlacementTable upperLeft;    // generation >= 1, side <= 0
+    PlacementTable upperRight;   // generation >= 1, side > 0
+    PlacementTable lowerRight;   // generation <= 0, side > 0; row -generation
+    PlacementTable lowerLeft;    // generation <= 0, side <= 0; row -generation
+
+    // A relative that may get a branch, in the order the growth reaches them; whether
+    // they do is decided when their turn comes.
+    struct Branch {
+        Person* relative = nullptr;
+        std::int32_t side = 0;
+        std::int32_t generation = 0;
+        double sizeFactor = 1.0;
+        bool skipSigned = false;   // also skipped when the relative already has a sign
+    };
+    using BranchList = std::vector<Branch>;
+
+    // The relatives the growth reaches, appended to branches. group is the inner group.
+    void AddAncestorBranches(SceneNode* group, BranchList& branches) const;
+    void AddSiblings(SceneNode* group, const FamilyNode* unionSign, int side, int generation,
+                     BranchList& branches) const;
+    void AddOtherPartners(SceneNode* group, const FamilyNode* personSign, int side,
+                          int generation, BranchList& branches) const;
+    void AddDescendantPartners(SceneNode* group, BranchList& branches) const;
+    void AddPartnersBelow(SceneNode* group, Person* person, int generation, int side,
+                          BranchList& branches) const;
+
+private:
+    struct Growth;
+    struct Unplanted {};
+    PersonNode(FamilyStore& store, Person* member, Unplanted);
+
+    void Grow();
+    // BuildBranches, in the two halves around the growth of the branches: the chain, the
+    // lineage and its placement; then the chain handed to this node and refitted.
+    void BeginBranches(Growth& growth);
+    void EndBranches(Growth& growth);
+};
+
+// Builds the document's scene from its store: a root, a group under it, and the focus
+// member's PersonNode in the group. Without a focus member the root stays empty.
+void BuildScene(Scene& scene, FamilyStore& store);
+
+} // namespace quorvell
