@@ -3,6 +3,7 @@
 #include "family/Dates.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace quorvell {
@@ -63,8 +64,10 @@ void Person::AddUnion(Union* u, FamilyStore* store)
     if (present)
         return;
     unions.push_back(u);
-    if (store && !store->HasUnion(u))
+    if (store && !store->HasUnion(u)) {
         store->unions.emplace_back(u);
+        u->adoptedBy = store;
+    }
 }
 
 Union* Person::FindUnionWith(const Person* other) const
@@ -153,7 +156,12 @@ FamilyStore::FamilyStore()
 
 FamilyStore::~FamilyStore()
 {
-    // Persons go first, then unions.
+    // Persons go first, then unions. Persons are freed in the order of their addresses,
+    // which is about the order they were made in: after sorting by name, freeing them
+    // in list order would visit memory at random and take seconds for a large family.
+    std::sort(persons.begin(), persons.end(), [](const auto& a, const auto& b) {
+        return std::less<const Person*>()(a.get(), b.get());
+    });
     persons.clear();
     unions.clear();
 }
@@ -195,19 +203,33 @@ Person* FamilyStore::FindOrCreatePerson(std::string_view name)
 
 bool FamilyStore::HasUnion(const Union* u) const
 {
-    if (unions.size() <= kScanLimit) {
-        return std::any_of(unions.begin(), unions.end(),
-                           [u](const std::unique_ptr<Union>& each) { return each.get() == u; });
-    }
+    if (u->adoptedBy == this)
+        return true;
+    // Only unions that were appended to the list directly need remembering.
     if (unionMembership.covered > unions.size())
         unionMembership = UnionMembership();
-    for (; unionMembership.covered < unions.size(); ++unionMembership.covered)
-        unionMembership.members.insert(unions[unionMembership.covered].get());
+    for (; unionMembership.covered < unions.size(); ++unionMembership.covered) {
+        const Union* each = unions[unionMembership.covered].get();
+        if (each->adoptedBy != this)
+            unionMembership.members.insert(each);
+    }
     return unionMembership.members.contains(u);
 }
 
 void FamilyStore::SortFamily()
 {
+    // Each person's unions and each union's children first, while persons are still in
+    // creation order and so walked through memory in the order they were made.
+    for (auto& person : persons) {
+        std::stable_sort(person->unions.begin(), person->unions.end(),
+                         [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
+        person->unionIndex.reset();
+    }
+    for (auto& u : unions) {
+        std::stable_sort(u->children.begin(), u->children.end(),
+                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
+    }
+
     std::vector<std::pair<std::string, std::unique_ptr<Person>>> keyed;
     keyed.reserve(persons.size());
     for (auto& person : persons) {
@@ -219,16 +241,6 @@ void FamilyStore::SortFamily()
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i)
         persons[i] = std::move(keyed[i].second);
-
-    for (auto& u : unions) {
-        std::stable_sort(u->children.begin(), u->children.end(),
-                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
-    }
-    for (auto& person : persons) {
-        std::stable_sort(person->unions.begin(), person->unions.end(),
-                         [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
-        person->unionIndex.reset();
-    }
     ResetIndexes();
 }
 

@@ -140,6 +140,10 @@ public:
     PictureRef* AddPicture(std::string fileName);
 
 private:
+    friend class FamilyStore;
+    friend class Person;
+    const FamilyStore* adoptedBy = nullptr; // the store that took it over through AddUnion
+
     struct ChildIndex {
         std::size_t covered = 0;
         std::unordered_set<const Person*> members;
@@ -185,6 +189,7 @@ private:
         std::size_t covered = 0;
         std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> firstPosition;
     };
+    // Unions put into `unions` other than through AddUnion.
     struct UnionMembership {
         std::size_t covered = 0;
         std::unordered_set<const Union*> members;

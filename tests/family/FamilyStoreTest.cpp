@@ -181,11 +181,18 @@ TEST(FamilyStore, AddUnionKeepsEachUnionOnceInPersonAndStore)
     ASSERT_EQ(store.unions.size(), 1u);
     EXPECT_EQ(store.unions[0].get(), u);
 
+    // A union put into the store's list directly is not taken over a second time.
+    store.unions.push_back(std::make_unique<Union>(olof, nullptr));
+    Union* direct = store.unions.back().get();
+    olof->AddUnion(direct, &store);
+    EXPECT_EQ(olof->unions, (std::vector<Union*> { u, direct }));
+    EXPECT_EQ(store.unions.size(), 2u);
+
     // Without a store only the person's list changes.
     Union loose(anna, nullptr);
     anna->AddUnion(&loose, nullptr);
     EXPECT_EQ(anna->unions.size(), 2u);
-    EXPECT_EQ(store.unions.size(), 1u);
+    EXPECT_EQ(store.unions.size(), 2u);
     anna->unions.pop_back();
 }
 
