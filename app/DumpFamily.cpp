@@ -8,8 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <ostream>
-#include <unordered_map>
+#include <vector>
 
 namespace quorvell {
 
@@ -22,24 +23,51 @@ Json TextOrNull(const std::optional<std::string>& text)
     return text ? Json(JsonText(*text)) : Json(nullptr);
 }
 
+// The position of each record in its store list. An open-addressing table: the dump
+// asks it several times for every record, and a node-based map spends most of a large
+// dump waiting for memory.
 template<typename Record>
 class Positions {
 public:
     explicit Positions(const std::vector<std::unique_ptr<Record>>& records)
     {
-        positions.reserve(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i)
-            positions.emplace(records[i].get(), i);
+        std::size_t capacity = 16;
+        while (capacity < records.size() * 2)
+            capacity *= 2;
+        slots.resize(capacity);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            Slot& slot = Find(records[i].get());
+            if (!slot.record)
+                slot = Slot { records[i].get(), i };
+        }
     }
 
     Json Of(const Record* record) const
     {
-        auto found = record ? positions.find(record) : positions.end();
-        return found == positions.end() ? Json(nullptr) : Json(found->second);
+        if (!record)
+            return nullptr;
+        const Slot& slot = const_cast<Positions*>(this)->Find(record);
+        return slot.record ? Json(slot.position) : Json(nullptr);
     }
 
 private:
-    std::unordered_map<const Record*, std::size_t> positions;
+    struct Slot {
+        const Record* record = nullptr;
+        std::size_t position = 0;
+    };
+
+    // The slot holding the record, or the empty slot where it belongs.
+    Slot& Find(const Record* record)
+    {
+        std::size_t mask = slots.size() - 1;
+        auto bits = reinterpret_cast<std::uintptr_t>(record);
+        std::size_t at = static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL) & mask;
+        while (slots[at].record && slots[at].record != record)
+            at = (at + 1) & mask;
+        return slots[at];
+    }
+
+    std::vector<Slot> slots;
 };
 
 Json PicturesJson(const std::vector<std::unique_ptr<PictureRef>>& pictures)
@@ -104,10 +132,24 @@ Json UnionJson(const Union& u, const Positions<Person>& persons)
     return entry;
 }
 
+// Writes a list one element to a line, so that a family of any size is written
+// without holding its whole text in memory.
+template<typename Records, typename ToJson>
+void WriteList(std::ostream& out, std::string_view key, const Records& records, ToJson toJson, bool last)
+{
+    out << "  \"" << key << "\": [";
+    const char* separator = "\n    ";
+    for (const auto& record : records) {
+        out << separator << toJson(*record).dump();
+        separator = ",\n    ";
+    }
+    out << (records.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
+}
+
 } // namespace
 
 // The store exactly as the document reads it, for a user or a test to see how the
-// family file was understood.
+// family file was understood: one JSON object, with one person or union to a line.
 int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
@@ -119,21 +161,17 @@ int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
 
     Positions<Person> persons(store.persons);
     Positions<Union> unions(store.unions);
-    Json dump;
-    dump["file"] = JsonText(file);
-    dump["currentYear"] = CurrentYear();
-    dump["focus"] = persons.Of(store.focus);
-    dump["earliestYear"] = store.earliestYear;
-    dump["latestYear"] = store.latestYear;
-    Json personList = Json::array();
-    for (const auto& person : store.persons)
-        personList.push_back(PersonJson(store, *person, persons, unions));
-    dump["persons"] = std::move(personList);
-    Json unionList = Json::array();
-    for (const auto& u : store.unions)
-        unionList.push_back(UnionJson(*u, persons));
-    dump["unions"] = std::move(unionList);
-    out << dump.dump(2) << '\n';
+    out << "{\n";
+    out << "  \"file\": " << Json(JsonText(file)).dump() << ",\n";
+    out << "  \"currentYear\": " << CurrentYear() << ",\n";
+    out << "  \"focus\": " << persons.Of(store.focus).dump() << ",\n";
+    out << "  \"earliestYear\": " << store.earliestYear << ",\n";
+    out << "  \"latestYear\": " << store.latestYear << ",\n";
+    WriteList(out, "persons", store.persons,
+              [&](const Person& person) { return PersonJson(store, person, persons, unions); }, false);
+    WriteList(out, "unions", store.unions, [&](const Union& u) { return UnionJson(u, persons); }, true);
+    out << "}\n";
+    out.flush();
     return out ? 0 : 1;
 }
 

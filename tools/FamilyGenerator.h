@@ -124,8 +124,9 @@ private:
             out += kPlaces[Next() % kPlaces.size()];
             out += '\n';
         }
-        if (Next() % 4 == 0)
-            out += "- died " + std::to_string(born[i] + 40 + static_cast<int>(Next() % 50)) + "\n";
+        int died = born[i] + 40 + static_cast<int>(Next() % 50);
+        if (Next() % 4 == 0 && died <= 2020)
+            out += "- died " + std::to_string(died) + "\n";
         if (Next() % 8 == 0)
             out += "- note Moved to " + std::string(kPlaces[Next() % kPlaces.size()]) + " as a child.\n";
         if (Next() % 16 == 0)

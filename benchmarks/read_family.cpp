@@ -1,0 +1,64 @@
+// Reading generated family files of growing size: the time per person must stay flat,
+// which it does only while every lookup of the reader is answered from an index.
+
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "tools/FamilyGenerator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string GeneratedFile(std::size_t persons)
+{
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("quorvell-bench-family-" + std::to_string(persons) + ".txt")).string();
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out || !quorvell::FamilyGenerator(persons).Write(out))
+        std::abort();
+    std::fclose(out);
+    return path;
+}
+
+void ReadFamily(benchmark::State& state)
+{
+    auto persons = static_cast<std::size_t>(state.range(0));
+    std::string path = GeneratedFile(persons);
+    for (auto _ : state) {
+        quorvell::FamilyStore store;
+        quorvell::FamilyReader reader(path, store);
+        if (!reader.opened || store.persons.size() != persons)
+            state.SkipWithError("the generated file did not read back");
+        benchmark::DoNotOptimize(store.persons.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(ReadFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// SurnameIndex is asked once for every sign built.
+void SurnameIndexOfEveryone(benchmark::State& state)
+{
+    auto persons = static_cast<std::size_t>(state.range(0));
+    std::string path = GeneratedFile(persons);
+    quorvell::FamilyStore store;
+    quorvell::FamilyReader reader(path, store);
+    std::filesystem::remove(path);
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (const auto& person : store.persons)
+            sum += store.SurnameIndex(*person);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(SurnameIndexOfEveryone)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
