@@ -146,12 +146,24 @@ TEST(DrawPicture, HugeCornersAreSafe)
 {
     std::unique_ptr<ScopedFile> file;
     auto picture = PatternPicture(10, 10, file);
-    DeviceContext dc(30, 30, kWhite);
     const int big = 2147483647;
-    DrawPicture(dc, PixelPoint { -big, -big }, PixelPoint { big, -big }, PixelPoint { -big, big }, *picture, 2,
-                Rgb(0, 160, 0));
-    // Every pixel of the surface lies inside the panel: all of it shows picture pixels.
-    EXPECT_EQ(CountPixels(dc, kWhite), 0);
+    struct Case {
+        const char* name;
+        PixelPoint p0, p1, p2;
+    };
+    const Case cases[] = {
+        { "upright, corners at the int limits", { -big, -big }, { big, -big }, { -big, big } },
+        // Both edges from p0 run left: the fourth corner lies two panel widths left of
+        // p0, and the bounding box is four times the coordinate bound wide.
+        { "slanted, both edges running left", { big, 0 }, { -big, -big }, { -big, big } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceContext dc(30, 30, kWhite);
+        DrawPicture(dc, c.p0, c.p1, c.p2, *picture, 2, Rgb(0, 160, 0));
+        // Every pixel of the surface lies inside the panel: all of it shows picture pixels.
+        EXPECT_EQ(CountPixels(dc, kWhite), 0);
+    }
 }
 
 TEST(DrawPicture, FrameWidthZeroDrawsNoOutlineAndAFrameEdgesThePanel)
