@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 namespace quorvell {
 namespace {
@@ -59,8 +60,9 @@ std::vector<RgbQuad> ColourTable(std::span<const std::uint8_t> data, const Bitma
 }
 
 // Maps the visible window of the bounding box (in box coordinates) into a bitmap, lays
-// it onto dc at its place through the selected clip region. True when pixels were copied.
-bool TransferWindow(DeviceContext& dc, std::span<const std::uint8_t> data,
+// it onto dc at its place through the selected clip region. True when pixels were copied;
+// none when there was no memory for the mapping buffer.
+std::optional<bool> TransferWindow(DeviceContext& dc, std::span<const std::uint8_t> data,
                     const BitmapLayout& layout, const std::array<PixelPoint, 4>& p,
                     PixelPoint minimum, const std::array<double, 4>& steps,
                     const PixelRect& window)
@@ -72,7 +74,7 @@ bool TransferWindow(DeviceContext& dc, std::span<const std::uint8_t> data,
     try {
         buffer.assign(stride * std::size_t(h), 0);
     } catch (const std::bad_alloc&) {
-        return false;
+        return std::nullopt;
     }
     PictureRows source { data.subspan(layout.pixelOffset), layout.width, layout.height,
                          std::int64_t(layout.rowSize) };
@@ -119,6 +121,7 @@ bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
         OuterOutline(dc, p, f);
 
     bool result = false;
+    bool framed = f != 0;
     // Only 8-bit pixels after a 40-byte header are laid in; other pictures get the
     // outline alone, as a picture without a bit count does.
     if (layout->bitsPerPixel == 8 && layout->infoLayout) {
@@ -133,10 +136,12 @@ bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
             result = false;                    // nothing to transfer
         else if (window.left >= window.right || window.top >= window.bottom)
             result = true;                     // transferred, all of it off the surface
+        else if (auto copied = TransferWindow(dc, data, *layout, p, minimum, steps, window))
+            result = *copied;
         else
-            result = TransferWindow(dc, data, *layout, p, minimum, steps, window);
+            framed = false;                    // no memory: the outline alone, as without pixels
         dc.SelectClipRegion(nullptr);
-        if (f != 0)
+        if (framed)
             Frame(dc, p, f, frameColour);
     }
 
