@@ -247,8 +247,11 @@ TEST(DrawSignLines, PicturePanelShowsThePictureAndNoText)
                                      8, 2, kInk, false, 0, &picture),
               1);
     EXPECT_EQ(CountPixels(dc, kInk), 0);
-    // Corner 3 (top-left on the screen) is the picture's origin: its top-left pixel there.
+    // Corner 3 (top-left on the screen) is the picture's origin, its top row runs to
+    // corner 2 (top-right) and its left column to corner 0 (bottom-left).
     EXPECT_EQ(dc.Pixel(10, 6), DistinctColours()[0]);
+    EXPECT_EQ(dc.Pixel(50, 6), DistinctColours()[3]);
+    EXPECT_EQ(dc.Pixel(10, 34), DistinctColours()[12]);
     EXPECT_EQ(dc.Pixel(50, 34), DistinctColours()[15]);
     EXPECT_GT(CountPixels(dc, Rgb(0, 0, 255)), 50) << "the fill colour frames the picture";
 }
