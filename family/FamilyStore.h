@@ -10,7 +10,8 @@
 // Lookups keep the meaning of a scan in list order (the first match wins), but are
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
-// by SortFamily, which resets them.
+// by SortFamily, which resets them. Lookups bring the indexes up to date, so a store is
+// used from one thread at a time.
 
 #include <cstddef>
 #include <cstdint>
