@@ -1,0 +1,293 @@
+#include "view/SceneViewer.h"
+
+#include "family/Dates.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "render/PixelCoordinates.h"
+#include "tree/SignFace.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace quorvell {
+
+namespace {
+
+constexpr Colour kWhite = Rgb(255, 255, 255);
+
+// A pointer within this many pixels of the press point, in x and in y, is a click.
+constexpr int kClickSlop = 3;
+
+std::string YearText(std::int32_t year)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%4d", int(year));
+    return text;
+}
+
+bool IsClick(PixelPoint from, int x, int y)
+{
+    return std::abs(x - from.x) < kClickSlop && std::abs(y - from.y) < kClickSlop;
+}
+
+} // namespace
+
+void SceneViewer::PointerDown(std::uint32_t, int x, int y)
+{
+    if (!ClickPick(x, y, false)) {
+        press = last = PixelPoint { x, y };
+        buttonDown = 1;
+    }
+}
+
+void SceneViewer::PointerMove(std::uint32_t flags, int x, int y)
+{
+    // The hover runs before the guards: it only picks, refreshes and shows a text.
+    if ((flags & kLeftButton) == 0 && (x != hover.x || y != hover.y))
+        ShowHoverText(x, y);
+    if (painting != 0 || hoverBusy != 0)
+        return;
+    hoverBusy = 1;
+    if (buttonDown != 0) {
+        if (outlinePending != 0) {
+            renderer.DrawQuadOutline(Surface(), targetRect, kWhite);
+            outlinePending = 0;
+        }
+        if (rubberBand != 0) {
+            dragging = 1;
+            UpdateZoomRect(x, y, false);
+        } else if (!IsClick(press, x, y)) {
+            DragStep(x, y);
+        }
+    }
+    last = PixelPoint { x, y };
+    hoverBusy = 0;
+}
+
+// The status text of the sign under (x, y), with the view boxes of this pane refreshed
+// afterwards for the next pick.
+void SceneViewer::ShowHoverText(int x, int y)
+{
+    const Vec4 point { double(x), double(y), CurrentCamera().near, 1.0 };
+    Face* best = nullptr;
+    double bestDistance = kNoHit;
+    Vec4 hit;
+    if (root != nullptr)
+        root->Pick(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    if (scene != nullptr)
+        scene->pickedFace = nullptr;
+
+    // The faces are shared with the other pane: make their view boxes this pane's. The
+    // upper pane repaints the tree onto itself on the way.
+    if (IsLowerPane()) {
+        MeasureScene();
+    } else {
+        DrawScene();
+        DrawSceneLinks();
+    }
+    renderer.measureOnly = 0;
+
+    if (best != nullptr && bestDistance != kNoHit) {
+        const auto* sign = dynamic_cast<const SignFace*>(best);
+        if (sign != nullptr && sign->person != nullptr) {
+            const Person& person = *sign->person;
+            std::string text = person.name;
+            const std::int32_t year = BirthYear(person);
+            if (year != 0)
+                text += " (born in " + YearText(year) + ") ";
+            if (!person.name.empty() && view != nullptr)
+                view->ShowStatusText(text, sign->fillColour);
+        }
+        if (sign != nullptr && sign->union_ != nullptr) {
+            const Union& u = *sign->union_;
+            const std::int32_t year = IsYearDate(u.date) ? YearOf(u.date) : 0;
+            std::string text = u.partner1 != nullptr ? u.partner1->name : std::string();
+            text += " & ";
+            text += u.partner2 != nullptr ? u.partner2->name : std::string();
+            if (year != 0)
+                text += " (joined in " + YearText(year) + ") ";
+            if (view != nullptr)
+                view->ShowStatusText(text, sign->fillColour);
+        }
+    } else if (view != nullptr) {
+        view->ShowStatusText("", kWhite);
+    }
+    if (scene != nullptr)
+        scene->pickedFace = nullptr;
+    hover = PixelPoint { x, y };
+}
+
+// A free drag: the lower pane pans, the upper pane rotates.
+void SceneViewer::DragStep(int x, int y)
+{
+    if (emptyClick != 0)
+        rubberBand = 0;
+    Camera& camera = CurrentCamera();
+    bool changed = false;
+    if (IsLowerPane()) {
+        const double dx = double(x - last.x);
+        if (std::fabs(dx) > panThreshold) {
+            camera.cx += dx;
+            changed = true;
+        }
+        const double dy = double(y - last.y);
+        if (std::fabs(dy) > panThreshold) {
+            camera.cy += dy;
+            changed = true;
+        }
+    } else {
+        // A drag across the whole pane turns the tree once.
+        const int w = ClientWidth();
+        const int h = ClientHeight();
+        if (h > 0) {
+            const double ay = double(y - last.y) * kTwoPi / double(h);
+            if (std::fabs(ay) > rotateThreshold) {
+                camera.rotX += ay;
+                changed = true;
+            }
+        }
+        if (w > 0) {
+            const double ax = double(x - last.x) * kTwoPi / double(w);
+            if (std::fabs(ax) > rotateThreshold) {
+                camera.rotY += ax;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        dragging = 1;
+        RecomputeTransform();
+        InvalidatePane(nullptr, true, true);
+        if (IsLowerPane())
+            UpdateTelescope();
+    }
+}
+
+void SceneViewer::PointerUp(std::uint32_t, int x, int y)
+{
+    if (emptyClick != 0) {
+        rearmOnPaint = 1;
+        emptyClick = 0;
+    }
+    buttonDown = 0;
+    dragging = 0;
+    if (IsClick(press, x, y)) {
+        if (ClickPick(x, y, true)) {
+            UpdateTelescope();
+            if (localView != nullptr)
+                localView->UpdateTelescope();
+        }
+        return;
+    }
+    RecomputeTransform();
+    InvalidatePane(nullptr, false, true);
+    if (rubberBand != 0)
+        UpdateZoomRect(x, y, false);
+    UpdateTelescope();
+    if (localView != nullptr)
+        localView->UpdateTelescope();
+}
+
+bool SceneViewer::ClickPick(int x, int y, bool fromRelease)
+{
+    // In zoom-rectangle mode a click acts on release only.
+    if (rubberBand != 0 && !fromRelease)
+        return false;
+    clickPoint = Vec4 { double(x), double(y), CurrentCamera().near, 1.0 };
+    Face* previous = scene != nullptr ? scene->pickedFace : nullptr;
+    if (scene != nullptr)
+        scene->pickedFace = nullptr;
+    Face* hit = nullptr;
+    double bestDistance = kNoHit;
+
+    if (IsLowerPane()) {
+        MeasureScene();
+    } else {
+        DrawScene();
+        DrawSceneLinks();
+    }
+    renderer.measureOnly = 0;
+    if (root != nullptr)
+        root->Pick(clickPoint, hit, bestDistance, hitPoint, IsLowerPane() ? 0 : 1);
+    if (scene != nullptr)
+        scene->pickedFace = hit;
+
+    if (hit == nullptr || bestDistance == kNoHit) {
+        // A click on empty space keeps the last pick; under PowerView it frees the next drag.
+        if (scene != nullptr && previous != nullptr)
+            scene->pickedFace = previous;
+        if (emptyClick == 0 && powerView != 0) {
+            rubberBand = 0;
+            emptyClick = 1;
+        }
+        return false;
+    }
+    hit->marked = 1;
+    if (powerView != 0) {
+        if (localView != nullptr)
+            ClickZoom(*localView, hit);
+        else if (globalView != nullptr)
+            ClickZoom(*this, hit);
+    }
+    InvalidateOtherPane();
+    return true;
+}
+
+// Zooms the lower pane (target, this viewer itself when the click was in the lower pane)
+// onto the node that owns the marked face hit; a second click in the lower pane on the
+// node zoomed to last zooms onto the face alone.
+void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
+{
+    SceneViewer& lower = target;
+    const bool ownPane = &lower == this;
+    lower.renderer.zoomToSelection = 1;
+    lower.ResetCamera();
+    SceneNode* found = nullptr;
+    if (lower.root != nullptr) {
+        int depth = -1;
+        lower.root->Project(lower.Surface(), lower.renderer, lower.composite, depth, found, 1,
+                            lower.dragging, 0);
+    }
+    if (lower.root != nullptr && found != nullptr) {
+        lower.dragging = 1;
+        if (ownPane || emptyClick == 0)
+            lower.rubberBand = 1;
+        const bool again = ownPane && scene != nullptr && found == scene->zoomTarget;
+        const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds;
+        // The screen rectangle grown by one pixel; q0 is (min x, max y), q2 (max x, min y).
+        const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
+        const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
+        lower.press = lower.last = a;
+        lower.UpdateZoomRect(a.x, a.y, true);
+        lower.UpdateZoomRect(b.x, b.y, true);
+        lower.dragging = 0;
+        lower.UpdateZoomRect(b.x, b.y, true);   // this one zooms
+        if (scene != nullptr)
+            scene->zoomTarget = found;
+    }
+    lower.InvalidatePane(nullptr, true, true);
+    lower.renderer.zoomToSelection = 0;
+    lower.InvalidatePane(nullptr, true, true);
+}
+
+void SceneViewer::StartupZoom()
+{
+    const Face* panel = FocusPanel();
+    if (panel == nullptr)
+        return;
+    double sx = 0.0;
+    double sy = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        sx += panel->box.projected[std::size_t(i)].x;
+        sy += panel->box.projected[std::size_t(i)].y;
+    }
+    ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false);
+    if (globalView != nullptr) {
+        globalView->ResetCamera();
+        globalView->Paint(globalView->composite);
+    }
+}
+
+} // namespace quorvell

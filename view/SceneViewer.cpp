@@ -1,0 +1,322 @@
+#include "view/SceneViewer.h"
+
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "render/PixelCoordinates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace quorvell {
+
+namespace {
+
+constexpr Colour kWhite = Rgb(255, 255, 255);
+constexpr Colour kMagenta = Rgb(255, 0, 255);
+constexpr Colour kBlue = Rgb(0, 0, 255);
+constexpr Colour kPaleRed = Rgb(255, 127, 127);
+constexpr Colour kRed = Rgb(255, 0, 0);
+
+const Vec4 kXAxis { 1.0, 0.0, 0.0, 1.0 };
+const Vec4 kYAxis { 0.0, 1.0, 0.0, 1.0 };
+
+enum Slot : std::size_t { Scale, ScaleTranslate, PivotIn, RotateX, RotateY, PivotOut, SlotCount };
+
+// The telescope's length is a signed 16-bit value; a longer tree gets the longest one.
+std::int16_t TelescopeLength(double diagonal)
+{
+    if (std::isnan(diagonal))
+        return 0;
+    return std::int16_t(std::clamp(diagonal, -32767.0, 32767.0));
+}
+
+PixelRect Grown(const PixelRect& r)
+{
+    return PixelRect { r.left - 1, r.top - 1, r.right + 1, r.bottom + 1 };
+}
+
+} // namespace
+
+SceneViewer::SceneViewer()
+    : transformChain { IdentityMatrix(), IdentityMatrix(), IdentityMatrix(),
+                       RotationMatrix(0.0, kXAxis), RotationMatrix(0.0, kYAxis),
+                       IdentityMatrix() }
+{
+    RecomputeTransform();
+}
+
+SceneViewer::~SceneViewer() = default;
+
+void LinkPanes(SceneViewer& upper, SceneViewer& lower)
+{
+    upper.localView = &lower;
+    lower.globalView = &upper;
+}
+
+DrawSurface& SceneViewer::Surface()
+{
+    surface.view = view;
+    surface.dc = view != nullptr ? view->ClientContext() : nullptr;
+    return surface;
+}
+
+int SceneViewer::ClientWidth() const { return view != nullptr ? view->ClientWidth() : 0; }
+int SceneViewer::ClientHeight() const { return view != nullptr ? view->ClientHeight() : 0; }
+
+PixelRect SceneViewer::ClientRect() const
+{
+    return PixelRect { 0, 0, ClientWidth(), ClientHeight() };
+}
+
+void SceneViewer::AttachView(ViewHost* pane, Scene* documentScene)
+{
+    view = pane;
+    scene = documentScene;
+    root = scene != nullptr ? scene->root.get() : nullptr;
+    if (view != nullptr)
+        view->ShowStatusText("", kWhite);
+    Surface();
+    lastInvalid = ClientRect();
+    ResetCamera();
+    if (view != nullptr && root != nullptr && root->store != nullptr &&
+        root->store->focus != nullptr)
+        view->SetFrameCaption(root->store->focus->name);
+}
+
+void SceneViewer::BuildScreenBox(int w, int h, double nearZ, double farZ)
+{
+    // Integer halves: an odd client size gives a box one pixel smaller.
+    const double hw = double(w / 2);
+    const double hh = double(h / 2);
+    InitBox(renderer.screenBox, hw, hh, -(farZ - nearZ) / 2.0, hw, hh, (farZ + nearZ) / 2.0,
+            IdentityMatrix());
+    fullScreenBox = renderer.screenBox;
+}
+
+void SceneViewer::ResetCamera()
+{
+    Camera& reset = resetCamera;
+    reset.width = ClientWidth();
+    reset.height = ClientHeight();
+    reset.cx = double(reset.width / 2);
+    reset.cy = double(reset.height / 2);
+    reset.cz = 0.0;
+    reset.pivot = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+    BuildScreenBox(reset.width, reset.height, reset.near, reset.far);
+    PushCamera(reset);
+    RecomputeTransform();
+
+    if (root != nullptr && (localView != nullptr || globalView != nullptr)) {
+        const auto& c = root->box.corners;
+        const double w = c[1].x - c[0].x;
+        const double h = c[1].y - c[2].y;
+        const double d = c[1].z - c[5].z;
+        const Vec4 centre { c[1].x - w / 2.0, c[1].y - h / 2.0, c[1].z - d / 2.0, 1.0 };
+        // A tree without width or height, or a pane without size, gives no scale to fit
+        // with: the last scale stays and only the centring happens.
+        if (w > 0.0 && h > 0.0) {
+            const double s = std::min(double(reset.width) / w, double(reset.height) / h) * 0.98;
+            if (std::isfinite(s) && s > 0.0)
+                reset.scale = s;
+        }
+        reset.cx -= reset.scale * centre.x;
+        reset.cy -= reset.scale * centre.y;
+        reset.cz -= reset.scale * centre.z;
+        PushCamera(reset);
+        RecomputeTransform();
+    }
+
+    UpdateTelescope();
+    if (localView != nullptr)
+        localView->UpdateTelescope();
+}
+
+void SceneViewer::RecomputeTransform()
+{
+    const Camera& c = CurrentCamera();
+    const double s = c.scale;
+    const Vec4& p = c.pivot;
+    transformChain.resize(SlotCount);
+    transformChain[Scale] = ScalingMatrix(1.0, 1.0, 1.0);
+    transformChain[ScaleTranslate] =
+        Multiply(TranslationMatrix(c.cx, c.cy, c.cz), ScalingMatrix(s, s, s));
+    transformChain[PivotIn] = TranslationMatrix(-(p.x + c.cx), -(p.y + c.cy), -(p.z + c.cz));
+    transformChain[RotateX] = RotationMatrix(c.rotX, kXAxis);
+    transformChain[RotateY] = RotationMatrix(c.rotY, kYAxis);
+    transformChain[PivotOut] = TranslationMatrix(p.x + c.cx, p.y + c.cy, p.z + c.cz);
+    composite = IdentityMatrix();
+    for (const Matrix4& slot : transformChain)
+        composite = Multiply(slot, composite);
+}
+
+double SceneViewer::RootDiagonal() const
+{
+    if (root == nullptr)
+        return 0.0;
+    const auto& c = root->box.corners;
+    const Vec4 size { c[1].x - c[0].x, c[1].y - c[2].y, c[1].z - c[5].z, 1.0 };
+    return Length(size);
+}
+
+void SceneViewer::Paint(const Matrix4& matrix)
+{
+    if (firstPaint != 0)
+        ResetCamera();
+    painting = 1;
+    DrawSurface& s = Surface();
+
+    if (rubberBand != 0 && dragging != 0 && rearmOnPaint == 0)
+        renderer.DrawQuadOutline(s, zoomRect, kMagenta);
+    Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
+    if (picked != nullptr)
+        picked->marked = 1;
+
+    // Without a root there is no tree to draw and no length for the telescope.
+    const std::int16_t length = TelescopeLength(RootDiagonal());
+    const bool telescopeShown = firstPaint == 0 && localView != nullptr && root != nullptr;
+    if (telescopeShown)
+        renderer.DrawPrism(s, telescope, composite, kPaleRed, kPaleRed, kPaleRed, length);
+
+    if (root != nullptr) {
+        // The links need the corners projected by a first, measuring pass; the signs are
+        // painted after them so that they cover them.
+        renderer.measureOnly = 1;
+        renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+        renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+        Matrix4 pass = matrix;
+        root->Draw(s, renderer, pass, dragging);
+        renderer.measureOnly = 0;
+        pass = matrix;
+        root->DrawLinks(s, renderer, pass, dragging);
+        pass = matrix;
+        root->Draw(s, renderer, pass, dragging);
+    }
+
+    if (picked != nullptr)
+        renderer.DrawDot(s, picked->viewBox, hitPoint, 2, kBlue);
+    if (telescopeShown)
+        renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed,
+                           std::int16_t(-length));
+
+    if (firstPaint != 0) {
+        if (globalView != nullptr)
+            StartupZoom();
+        rubberBand = 1;
+        emptyClick = 0;
+        powerView = 0;
+        firstPaint = 0;
+    }
+    if (rearmOnPaint != 0) {
+        rubberBand = 1;
+        rearmOnPaint = 0;
+    }
+    painting = 0;
+}
+
+void SceneViewer::ResizePane(int cx, int cy)
+{
+    const Camera& current = CurrentCamera();
+    if (current.width == 0 || current.height == 0 || cx <= 0 || cy <= 0)
+        return;
+    outlinePending = 0;
+    Surface();
+    BuildScreenBox(cx, cy, current.near, current.far);
+    if (localView != nullptr) {
+        // Moving the splitter gives the global view its fitted, unrotated camera again.
+        rearmOnPaint = 1;
+        ResetCamera();
+    }
+    UpdateTelescope();
+    RecomputeTransform();
+}
+
+void SceneViewer::UpdateTelescope()
+{
+    if (globalView == nullptr)
+        return;
+    const Matrix4 inverse = Inverse(composite);
+    Box& t = globalView->telescope;
+    Vec4 sum { 0.0, 0.0, 0.0, 1.0 };
+    for (std::size_t i = 0; i < t.corners.size(); ++i) {
+        Vec4 corner = Transform(inverse, renderer.screenBox.corners[i]);
+        corner.w = 1.0;
+        t.corners[i] = corner;
+        sum.x += corner.x;
+        sum.y += corner.y;
+        sum.z += corner.z;
+    }
+    t.center = Vec4 { sum.x / 8.0, sum.y / 8.0, sum.z / 8.0, 1.0 };
+    globalView->InvalidatePane(nullptr, true, true);
+}
+
+void SceneViewer::InvalidatePane(const PixelRect* rect, bool whole, bool erase)
+{
+    PixelRect area;
+    if (rect != nullptr) {
+        if (whole) {
+            area = *rect;
+        } else {
+            UnionRect(area, *rect, Grown(lastInvalid));
+            lastInvalid = *rect;
+        }
+    } else if (whole) {
+        if (view != nullptr)
+            view->InvalidateRect(nullptr, erase);
+        return;
+    } else {
+        // The area the tree covered before and covers now.
+        MeasureScene();
+        const PixelRect measured { ToPixel(renderer.boundsMin.x), ToPixel(renderer.boundsMin.y),
+                                   ToPixel(renderer.boundsMax.x), ToPixel(renderer.boundsMax.y) };
+        if (IsLowerPane())
+            UnionRect(area, ClientRect(), lastInvalid);
+        else
+            UnionRect(area, measured, Grown(lastInvalid));
+        lastInvalid = measured;
+    }
+    if (view != nullptr)
+        view->InvalidateRect(&area, erase);
+}
+
+void SceneViewer::InvalidateOtherPane()
+{
+    if (localView != nullptr)
+        localView->InvalidatePane(nullptr, false, true);
+    else if (globalView != nullptr)
+        globalView->InvalidatePane(nullptr, false, true);
+}
+
+void SceneViewer::MeasureScene()
+{
+    renderer.measureOnly = 1;
+    renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+    renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+    DrawScene();
+    DrawSceneLinks();
+    renderer.measureOnly = 0;
+}
+
+void SceneViewer::DrawScene()
+{
+    if (root != nullptr)
+        root->Draw(Surface(), renderer, composite, dragging);
+}
+
+void SceneViewer::DrawSceneLinks()
+{
+    if (root != nullptr)
+        root->DrawLinks(Surface(), renderer, composite, dragging);
+}
+
+Face* SceneViewer::FocusPanel() const
+{
+    if (root == nullptr || root->store == nullptr || root->store->focus == nullptr)
+        return nullptr;
+    const SceneNode* sign = root->store->focus->sign;
+    const SceneNode* frame = sign != nullptr ? sign->childNodes.FirstObject() : nullptr;
+    const SceneNode* inner = frame != nullptr ? frame->childNodes.FirstObject() : nullptr;
+    return inner != nullptr ? inner->faces.FirstObject() : nullptr;
+}
+
+} // namespace quorvell

@@ -1,0 +1,169 @@
+#pragma once
+
+// The logic of one pane of a document window: its cameras, the chain of matrices that
+// maps the scene to pane pixels, the paint sequence, the telescope, invalidation, and
+// everything the left mouse button does. The pane widget owns one SceneViewer and
+// forwards its messages unchanged, in pane pixels; the viewer reaches the pane only
+// through its ViewHost.
+//
+// The two panes of a document window run the same code. The upper (global) pane has
+// localView set to the lower pane's viewer; the lower (local) pane has globalView set to
+// the upper pane's viewer (LinkPanes). Both draw the document's one Scene and share its
+// pickedFace, anchorFace and zoomTarget.
+
+#include "geometry/Vector.h"
+#include "platform/RasterTypes.h"
+#include "render/Renderer.h"
+#include "view/Camera.h"
+#include "view/ViewHost.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace quorvell {
+
+class Face;
+class Scene;
+class SceneRoot;
+
+// The left-button bit of the pointer handlers' flags.
+inline constexpr std::uint32_t kLeftButton = 1;
+
+class SceneViewer {
+public:
+    // Ten default cameras, the renderer's defaults, a six-slot transform chain and a first
+    // RecomputeTransform; no pane, no scene, no links.
+    SceneViewer();
+    SceneViewer(const SceneViewer&) = delete;
+    SceneViewer& operator=(const SceneViewer&) = delete;
+    virtual ~SceneViewer();
+
+    // ---- Pane (tree view, cameras, paint) ----
+
+    // Once the pane exists: clears the status text, takes the pane and the document's
+    // scene (root = scene's root), takes the client rectangle as lastInvalid, resets the
+    // camera and, when the store has a focus member, captions the document window with
+    // the member's name. scene may be none (an empty pane).
+    void AttachView(ViewHost* view, Scene* scene);
+    // The client-size camera, then (when linked and there is a root) the fit of the whole
+    // tree with a 2 % margin; each pushes a camera.
+    void ResetCamera();
+    // Rebuilds the six matrices and composite from the current camera.
+    void RecomputeTransform();
+    // The paint sequence. matrix is the viewer's own composite for every caller; it is
+    // read through the reference, so the reset of a first paint is seen.
+    void Paint(const Matrix4& matrix);
+    // After the pane's size changed to cx x cy pixels.
+    void ResizePane(int cx, int cy);
+    // Lower pane only: the upper pane's telescope from this pane's screen volume.
+    void UpdateTelescope();
+    // rect none with whole set: the whole pane; none with whole clear: the area the tree
+    // covered before and covers now (see the source). erase as for a window.
+    void InvalidatePane(const PixelRect* rect, bool whole, bool erase);
+    void InvalidateOtherPane();
+
+    void PushCamera(Camera camera) { history.Push(camera); }
+    void PopCamera() { history.Pop(); }
+    Camera& CurrentCamera() { return history.Current(); }
+    const Camera& CurrentCamera() const { return history.Current(); }
+
+    // The PowerView command of this pane, and whether its menu item is checked.
+    void TogglePowerView() { powerView = powerView != 0 ? 0 : 1; }
+    bool PowerViewChecked() const { return powerView != 0; }
+
+    // The surface with the pane's current device context (none without a pane).
+    DrawSurface& Surface();
+
+    // ---- Pointer ----
+
+    // flags: kLeftButton while the left button is down. x, y in pane pixels.
+    void PointerDown(std::uint32_t flags, int x, int y);
+    void PointerMove(std::uint32_t flags, int x, int y);
+    void PointerUp(std::uint32_t flags, int x, int y);
+    // Picks and marks the face under (x, y); with PowerView zooms the lower pane onto it.
+    // True when a face was hit.
+    bool ClickPick(int x, int y, bool fromRelease);
+    // Rebuilds zoomRect from press and last (or (x, y)), runs ZoomToRect, last = (x, y).
+    void UpdateZoomRect(int x, int y, bool fromClick);
+    // While dragging: invalidates the rubber band. Otherwise magnifies zoomRect's content
+    // into targetRect (the upper pane hands the zoom on to the lower pane).
+    void ZoomToRect();
+    // The lower pane's zoom onto the focus member during its first paint.
+    void StartupZoom();
+
+    // ---- Camera ----
+    Camera resetCamera;               // scratch camera filled by ResetCamera
+    CameraHistory history;
+    std::vector<Matrix4> transformChain;   // scale, scale-translate, pivot-in, rot x, rot y, pivot-out
+    Matrix4 composite;                // world to pane pixels
+
+    // ---- Drawing ----
+    Renderer renderer;
+    DrawSurface surface;              // view = the ViewHost; dc = its client context
+    SceneRoot* root = nullptr;        // the document's scene root; not owned
+    ViewHost* view = nullptr;         // the pane; not owned
+    Scene* scene = nullptr;           // the document's scene; not owned
+
+    // ---- Pane links (not owned) ----
+    SceneViewer* localView = nullptr;    // upper pane: the lower pane's viewer
+    SceneViewer* globalView = nullptr;   // lower pane: the upper pane's viewer
+
+    // ---- Boxes ----
+    Box telescope;                    // upper pane: the volume the lower pane looks at, world units
+    Box fullScreenBox;                // the renderer's screenBox as built for the whole pane
+
+    // ---- Invalidation ----
+    PixelRect lastInvalid;            // pane pixels
+
+    // ---- Pointer state, pane pixels ----
+    PixelPoint press;
+    PixelPoint last;
+    PixelPoint hover;
+    Vec4 hitPoint;                    // in the picked face's own frame
+    std::array<Vec4, 4> zoomRect {};  // r0..r3, z = 0
+    std::array<Vec4, 4> targetRect {};   // t0..t3
+    Vec4 clickPoint;
+    double rotateThreshold = 0.0;     // radians
+    double panThreshold = 1.0;        // pixels
+
+    // ---- Flags ----
+    std::uint8_t buttonDown = 0;
+    std::uint8_t dragging = 0;        // also the scene passes' quick flag
+    std::uint8_t rubberBand = 0;
+    std::uint8_t emptyClick = 1;
+    std::uint8_t rearmOnPaint = 0;
+    std::uint8_t outlinePending = 0;
+    std::uint8_t skipPick = 0;
+    std::uint8_t firstPaint = 1;
+    std::uint8_t painting = 0;
+    std::uint8_t hoverBusy = 0;
+    std::uint8_t powerView = 1;
+
+private:
+    bool IsUpperPane() const { return localView != nullptr; }
+    bool IsLowerPane() const { return globalView != nullptr; }
+    int ClientWidth() const;
+    int ClientHeight() const;
+    PixelRect ClientRect() const;
+    // The renderer's screenBox (and fullScreenBox) for a w x h pane.
+    void BuildScreenBox(int w, int h, double nearZ, double farZ);
+    // The three scene passes of the pointer code, all with composite and dragging as quick.
+    void DrawScene();
+    void DrawSceneLinks();
+    void MeasureScene();
+    // The front panel of the focus member's sign, or none.
+    Face* FocusPanel() const;
+    double RootDiagonal() const;
+    void ShowHoverText(int x, int y);
+    void DragStep(int x, int y);
+    void ClickZoom(SceneViewer& target, Face* hit);
+    bool ChooseAnchor(const Box& rectBox);
+    void HandZoomToLowerPane();
+};
+
+// Links the two panes of a document window: upper.localView = &lower and
+// lower.globalView = &upper.
+void LinkPanes(SceneViewer& upper, SceneViewer& lower);
+
+} // namespace quorvell
