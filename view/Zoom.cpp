@@ -115,7 +115,7 @@ void SceneViewer::ZoomToRect()
     if (emptyClick != 0)
         rubberBand = 0;
 
-    // The largest rectangle with the zoom rectangle's aspect that fits the pane. A
+    // The largest rectangle in the zoom rectangle's proportions that fits the pane. A
     // rectangle without width or height, or a pane without size, has none: it is ignored.
     const double dx = zoomRect[2].x - zoomRect[0].x;
     const double dy = zoomRect[2].y - zoomRect[0].y;
