@@ -1,0 +1,204 @@
+#pragma once
+
+// Two panes of a document window on fake hosts, with a real scene built from a family
+// text. Paints run only when a test delivers them, as paint messages would.
+
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "platform/DeviceContext.h"
+#include "tests/support/FamilyFixture.h"
+#include "tree/PersonNode.h"
+#include "tree/SignFace.h"
+#include "view/PaintQueue.h"
+#include "view/SceneViewer.h"
+#include "view/ViewHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvell::testing {
+
+inline constexpr Colour kWhite = Rgb(255, 255, 255);
+
+struct StatusText {
+    std::string text;
+    Colour colour = 0;
+};
+
+class FakePane : public ViewHost {
+public:
+    FakePane(int width, int height)
+        : width(width), height(height), dc(std::make_unique<DeviceContext>(width, height))
+    {
+        queue.Add(nullptr, true, width, height);   // a window being shown needs a paint
+    }
+
+    int ClientWidth() const override { return width; }
+    int ClientHeight() const override { return height; }
+    DeviceContext* ClientContext() override { return dc.get(); }
+    void InvalidateRect(const PixelRect* rect, bool erase) override
+    {
+        queue.Add(rect, erase, width, height);
+        ++invalidations;
+    }
+    void ShowStatusText(const std::string& text, Colour colour) override
+    {
+        status.push_back(StatusText { text, colour });
+    }
+    void SetFrameCaption(const std::string& text) override { caption = text; }
+
+    // A new client area, white, invalidated whole, then the size message.
+    void Resize(SceneViewer& viewer, int w, int h)
+    {
+        width = w;
+        height = h;
+        dc = std::make_unique<DeviceContext>(w, h);
+        queue.Add(nullptr, true, w, h);
+        viewer.ResizePane(w, h);
+    }
+
+    int width;
+    int height;
+    std::unique_ptr<DeviceContext> dc;
+    PaintQueue queue;
+    std::vector<StatusText> status;
+    std::string caption;
+    int invalidations = 0;
+};
+
+// The document: its store and the scene built from it.
+struct Document {
+    explicit Document(std::string_view familyText) : store(ReadFamilyText(familyText))
+    {
+        BuildScene(scene, *store);
+    }
+    explicit Document(std::unique_ptr<FamilyStore> read) : store(std::move(read))
+    {
+        BuildScene(scene, *store);
+    }
+    std::unique_ptr<FamilyStore> store;
+    Scene scene;
+};
+
+// A document window: the upper (global) and the lower (local) pane, attached and, unless
+// asked otherwise, linked; nothing painted yet.
+struct Window {
+    explicit Window(Document& document, bool link = true, int w = 400, int h = 300)
+        : upperPane(w, h), lowerPane(w, h)
+    {
+        upper.AttachView(&upperPane, &document.scene);
+        lower.AttachView(&lowerPane, &document.scene);
+        if (link)
+            LinkPanes(upper, lower);
+    }
+
+    // Delivers paint messages until neither pane has one pending; false if they never
+    // stop coming.
+    bool Flush()
+    {
+        for (int round = 0; round < 20; ++round) {
+            const bool a = upperPane.queue.Deliver(upper, upperPane.dc.get());
+            const bool b = lowerPane.queue.Deliver(lower, lowerPane.dc.get());
+            if (!a && !b)
+                return true;
+        }
+        return false;
+    }
+
+    // Paints one pane afresh, so that the faces' projected corners are that pane's.
+    static void Repaint(FakePane& pane, SceneViewer& viewer)
+    {
+        pane.queue.Add(nullptr, true, pane.width, pane.height);
+        pane.queue.Deliver(viewer, pane.dc.get());
+    }
+
+    FakePane upperPane;
+    FakePane lowerPane;
+    SceneViewer upper;
+    SceneViewer lower;
+};
+
+// The first sign panel below node, depth first, faces before children.
+inline SignFace* FirstPanel(SceneNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (auto* link = node->faces.first; link != nullptr; link = link->next) {
+        if (auto* face = dynamic_cast<SignFace*>(link->object.get()))
+            return face;
+    }
+    for (auto* link = node->childNodes.first; link != nullptr; link = link->next) {
+        if (SignFace* face = FirstPanel(link->object.get()))
+            return face;
+    }
+    return nullptr;
+}
+
+// The centre of a face's front corners as last projected, in pane pixels.
+inline PixelPoint CentreOf(const Face& face)
+{
+    double x = 0.0;
+    double y = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        x += face.box.projected[std::size_t(i)].x;
+        y += face.box.projected[std::size_t(i)].y;
+    }
+    return PixelPoint { int(x / 4.0), int(y / 4.0) };
+}
+
+struct Bounds {
+    double left = 1e300;
+    double top = 1e300;
+    double right = -1e300;
+    double bottom = -1e300;
+};
+
+// The bounds of the front corners of node's faces as last projected (subtree included).
+inline void AddProjectedBounds(const SceneNode& node, Bounds& b)
+{
+    for (auto* link = node.faces.first; link != nullptr; link = link->next) {
+        if (link->object == nullptr)
+            continue;
+        for (int i = 0; i < 4; ++i) {
+            const Vec4& p = link->object->box.projected[std::size_t(i)];
+            b.left = std::min(b.left, p.x);
+            b.right = std::max(b.right, p.x);
+            b.top = std::min(b.top, p.y);
+            b.bottom = std::max(b.bottom, p.y);
+        }
+    }
+    for (auto* link = node.childNodes.first; link != nullptr; link = link->next) {
+        if (link->object != nullptr)
+            AddProjectedBounds(*link->object, b);
+    }
+}
+
+// The bounding rectangle of the pixels that are not white; left > right when none.
+inline PixelRect InkBounds(const DeviceContext& dc)
+{
+    PixelRect r { dc.Width(), dc.Height(), -1, -1 };
+    for (int y = 0; y < dc.Height(); ++y) {
+        for (int x = 0; x < dc.Width(); ++x) {
+            if (dc.Pixel(x, y) != kWhite) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x);
+                r.bottom = std::max(r.bottom, y);
+            }
+        }
+    }
+    return r;
+}
+
+inline int CountPixels(const DeviceContext& dc, Colour colour)
+{
+    return int(std::count(dc.Pixels().begin(), dc.Pixels().end(), colour));
+}
+
+} // namespace quorvell::testing
