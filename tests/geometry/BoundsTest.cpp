@@ -70,6 +70,27 @@ TEST(UpdateBounds, FacesAloneDoNotIncludeTheOriginAndUseTheirMatrices)
     EXPECT_DOUBLE_EQ(node.box.matrix(0, 3), 0.0);
 }
 
+TEST(UpdateBounds, FirstChildSeedsFromItsBoxAsItWasBeforeTheRefit)
+{
+    FamilyNode node(0, 0, 0, 0, 0, 0, IdentityMatrix());
+    Face* own = node.faces.InsertLast(NewPanel(0, 0, 0, 1, 1));               // x -1..1
+    SceneNode* child = node.childNodes.InsertLast(NewGroup(TranslationMatrix(-20, 0, 0)));
+    Face* distant = child->faces.InsertLast(NewPanel(32, 0, 0, 2, 1));            // x 10..14 here
+
+    // The child's zero box at x = -20 replaces the seed of the node's own face and stays
+    // in the bounds; its face references (none yet) stay with it.
+    node.UpdateBounds();
+    ExpectBox(node.box, { -3, 0, 0, 1 }, { 17, 1, 0, 1 });
+    EXPECT_EQ(node.minXFace, nullptr);
+    EXPECT_EQ(node.maxXFace, distant);
+    EXPECT_EQ(node.minYFace, own) << "equal extents keep the item visited first";
+
+    // Refitted once, the child seeds with its content.
+    node.UpdateBounds();
+    ExpectBox(node.box, { 6.5, 0, 0, 1 }, { 7.5, 1, 0, 1 });
+    EXPECT_EQ(node.minXFace, own);
+}
+
 TEST(Normalise, MovesTheFrameSoThatTheContentStartsAtTheOrigin)
 {
     FamilyNode node(0, 0, 0, 0, 0, 0, IdentityMatrix());

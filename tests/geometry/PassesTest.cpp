@@ -60,13 +60,16 @@ TEST(DrawPasses, ComposeParentTimesLocalOnTheWayDown)
 TEST(DrawPasses, BaseFaceDrawsItsWireBoxAndKeepsTheComposedViewBox)
 {
     FamilyNode node(0, 0, 0, 0, 0, 0, TranslationMatrix(20, 20, 0));
-    Face* face = node.faces.InsertLast(NewPanel(0, 0, 0, 10, 10));
+    // Half-extent 5 scaled by the face's own matrix: x and y 10..30 on the pane.
+    Face* face = node.faces.InsertLast(new BoxFace(0, 0, 0, 5, 5, 0, ScalingMatrix(2, 2, 1)));
     Pane pane;
 
     node.Draw(pane.surface, pane.renderer, IdentityMatrix(), 0);
 
     EXPECT_EQ(face->drawn, 1);
+    // Parent times local: the node's shift is not scaled by the face's matrix.
     EXPECT_DOUBLE_EQ(face->viewBox.matrix(0, 3), 20.0);
+    EXPECT_DOUBLE_EQ(face->viewBox.matrix(0, 0), 2.0);
     EXPECT_EQ(face->viewBox.corners[1].x, face->box.corners[1].x);
     EXPECT_EQ(pane.dc.Pixel(20, 10), Rgb(0, 0, 0));   // the edge 2-3 at y = 10
     EXPECT_EQ(pane.dc.Pixel(20, 20), Rgb(255, 255, 255));
@@ -120,6 +123,9 @@ TEST(ProjectPass, FindsTheNodeAtTheWantedDepthAboveTheMarkedFace)
 TEST(ProjectPass, FoundNodeHoldsTheDeviceBoundsOfAllItsFaces)
 {
     MarkedTree tree;
+    // Stale, wider bounds of the node above are replaced by its first child visited
+    // that holds the mark, not merged with.
+    tree.a->screenBounds.q[1].x = 5000.0;
     int depth = -1;
     ASSERT_EQ(tree.Find(1, depth), tree.b);
     // Marked face x 98..102, y 9..11; plain face x 109..111, y 7..13 (after both shifts).
@@ -129,6 +135,10 @@ TEST(ProjectPass, FoundNodeHoldsTheDeviceBoundsOfAllItsFaces)
     EXPECT_DOUBLE_EQ(bounds.q[1].x, 111.0);
     EXPECT_DOUBLE_EQ(bounds.q[2].y, 7.0);
     EXPECT_DOUBLE_EQ(bounds.q[3].x, 98.0);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(tree.a->screenBounds.q[k].x, bounds.q[k].x) << "corner " << k;
+        EXPECT_EQ(tree.a->screenBounds.q[k].y, bounds.q[k].y) << "corner " << k;
+    }
     // The unmarked sibling was not projected.
     EXPECT_EQ(tree.sibling->faces.FirstObject()->screenBounds.q[0].x, 10000.0);
 }
@@ -231,11 +241,16 @@ TEST(PickPass, EqualDistancesKeepTheFaceVisitedFirst)
     SceneNode* child = scene.root.childNodes.InsertFirst(NewGroup());
     child->faces.InsertLast(NewPanel(40, 20, 0, 10, 10));
     Face* inParent = scene.root.faces.InsertLast(NewPanel(40, 20, 0, 10, 10));
+    SceneNode* earlierChild = scene.root.childNodes.InsertLast(NewGroup());
+    Face* inEarlierChild = earlierChild->faces.InsertLast(NewPanel(20, 50, 0, 5, 5));
+    scene.root.childNodes.InsertLast(NewGroup())->faces.InsertLast(NewPanel(20, 50, 0, 5, 5));
     scene.Draw();
 
     EXPECT_EQ(scene.PickAt(21, 20), first);
     // A node's own faces are tested before its children's.
     EXPECT_EQ(scene.PickAt(45, 20), inParent);
+    // Children are tested from first to last.
+    EXPECT_EQ(scene.PickAt(20, 50), inEarlierChild);
 }
 
 TEST(PickPass, FrontRectangleSplitAlongTheDiagonalHasNoGap)
