@@ -158,6 +158,9 @@ TEST(VectorTest, DeterminantAndInverse)
     // A zero determinant gives the identity, whatever else the matrix holds.
     ExpectNear(Inverse(FromRows({ 1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 9, 1, 2, 3 })), IdentityMatrix(), 0, "zero row");
     ExpectNear(Inverse(ZeroMatrix()), IdentityMatrix(), 0, "zero matrix");
+    // Only an exact zero counts as singular: a tiny determinant is still inverted.
+    ExpectNear(Inverse(ScalingMatrix(1e-4, 1e-4, 1e-4)), ScalingMatrix(1e4, 1e4, 1e4), 1e-8,
+               "determinant 1e-12");
 }
 
 TEST(VectorTest, InitBoxAndResizeBox)
