@@ -1,0 +1,111 @@
+#include "tests/view/ViewTestSupport.h"
+
+namespace quorvell::testing {
+namespace {
+
+// The first panel of the sign of a person (unionOf empty) or of that person's first union.
+SignFace* SignPanel(Document& doc, const std::string& person, bool unionOf)
+{
+    Person* p = doc.store->FindPerson(person);
+    if (p == nullptr)
+        return nullptr;
+    if (!unionOf)
+        return FirstPanel(p->sign);
+    return p->unions.empty() ? nullptr : FirstPanel(p->unions[0]->sign);
+}
+
+TEST(Hover, ShowsTheSignsTextOnItsColour)
+{
+    struct Case {
+        const char* name;
+        const char* family;
+        const char* person;
+        bool unionOf;
+        const char* text;
+        bool lowerToo;   // the lower pane shows only the focus member's sign
+    };
+    const Case cases[] = {
+        { "birth year", "Carl Smith\n- born 12 MAR 1901\n", "Carl Smith", false,
+          "Carl Smith (born in 1901) ", true },
+        { "no birth year", "Carl Smith\n- born MAR\n", "Carl Smith", false, "Carl Smith", true },
+        { "year below 1000", "Carl Smith\n- born 0850\n", "Carl Smith", false,
+          "Carl Smith (born in  850) ", true },
+        { "union year", "Ann\n- married Bob on 1950\n", "Ann", true,
+          "Ann & Bob (joined in 1950) ", false },
+        { "union without a year", "Ann\n- married Bob on SPRING\n", "Ann", true, "Ann & Bob", false },
+        { "union year 0", "Ann\n- married Bob on 0000\n", "Ann", true, "Ann & Bob", false },
+    };
+    ScopedYear year(2026);
+    for (const Case& c : cases) {
+        Document doc(c.family);
+        Window window(doc);
+        ASSERT_TRUE(window.Flush()) << c.name;
+        for (auto [pane, viewer] : { std::pair { &window.upperPane, &window.upper },
+                                     std::pair { &window.lowerPane, &window.lower } }) {
+            if (viewer == &window.lower && !c.lowerToo)
+                continue;
+            Window::Repaint(*pane, *viewer);
+            SignFace* panel = SignPanel(doc, c.person, c.unionOf);
+            ASSERT_NE(panel, nullptr) << c.name;
+            const PixelPoint at = CentreOf(*panel);
+            pane->status.clear();
+            viewer->PointerMove(0, at.x, at.y);
+            ASSERT_EQ(pane->status.size(), 1u) << c.name;
+            EXPECT_EQ(pane->status[0].text, c.text) << c.name;
+            EXPECT_EQ(pane->status[0].colour, panel->fillColour) << c.name;
+            EXPECT_NE(panel->fillColour, kWhite) << c.name;
+        }
+    }
+}
+
+TEST(Hover, EmptySpaceClearsAndRepeatedOrPressedMovesDoNothing)
+{
+    ScopedYear year(2026);
+    Document doc("Carl Smith\n- born 1901\n");
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    Window::Repaint(window.upperPane, window.upper);
+    const PixelPoint sign = CentreOf(*FirstPanel(doc.store->focus->sign));
+    auto& status = window.upperPane.status;
+    status.clear();
+
+    window.upper.PointerMove(0, sign.x, sign.y);
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(status.back().text, "Carl Smith (born in 1901) ");
+
+    // The same position again, or a move with the button down, sends nothing.
+    window.upper.PointerMove(0, sign.x, sign.y);
+    window.upper.PointerMove(kLeftButton, 2, 2);
+    EXPECT_EQ(status.size(), 1u);
+
+    window.upper.PointerMove(0, 1, 1);
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status.back().text, "");
+    EXPECT_EQ(status.back().colour, kWhite);
+    // A hover forgets the last click's pick.
+    EXPECT_EQ(doc.scene.pickedFace, nullptr);
+}
+
+TEST(Hover, PersonWithoutNameSendsNothing)
+{
+    ScopedYear year(2026);
+    // The union's second partner is a person without a name: the union still speaks.
+    Document doc("Ann\n- married Bob on 1950\n");
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    Person* ann = doc.store->FindPerson("Ann");
+    ASSERT_NE(ann, nullptr);
+    ann->name.clear();
+    Window::Repaint(window.upperPane, window.upper);
+    window.upperPane.status.clear();
+    const PixelPoint person = CentreOf(*FirstPanel(ann->sign));
+    window.upper.PointerMove(0, person.x, person.y);
+    EXPECT_TRUE(window.upperPane.status.empty());
+    const PixelPoint joined = CentreOf(*FirstPanel(ann->unions[0]->sign));
+    window.upper.PointerMove(0, joined.x, joined.y);
+    ASSERT_EQ(window.upperPane.status.size(), 1u);
+    EXPECT_EQ(window.upperPane.status[0].text, " & Bob (joined in 1950) ");
+}
+
+} // namespace
+} // namespace quorvell::testing
