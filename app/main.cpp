@@ -1,4 +1,5 @@
 #include "app/Dumps.h"
+#include "app/Shell.h"
 
 #include <iostream>
 #include <string>
@@ -11,9 +12,12 @@ constexpr const char* kDefaultFamilyFile = "MyFamily.txt";
 int Usage(std::ostream& out, int code)
 {
     out << "usage: quorvell [FILE]\n"
-                 "       quorvell --dump-family [FILE]\n"
-                 "       quorvell --dump-scene [FILE]\n"
-                 "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n";
+           "       quorvell --dump-family [FILE]\n"
+           "       quorvell --dump-scene [FILE]\n"
+           "       quorvell --snapshot OUT.png [FILE]\n"
+           "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
+           "--snapshot draws the main window as it looks after start-up, without a display,\n"
+           "into the PNG file OUT.png.\n";
     return code;
 }
 
@@ -31,11 +35,21 @@ int main(int argc, char** argv)
         return dumpFamily ? quorvell::DumpFamily(file, std::cout, std::cerr)
                           : quorvell::DumpScene(file, std::cout, std::cerr);
     }
+    if (mode == "--snapshot") {
+        if (argc < 3 || argc > 4 || std::string_view(argv[2]).empty())
+            return Usage(std::cerr, 2);
+        std::string file = argc == 4 ? argv[3] : kDefaultFamilyFile;
+        // Qt sees only the program's name: the file names are ours.
+        int qtArgc = 1;
+        return quorvell::RunSnapshot(qtArgc, argv, argv[2], file);
+    }
     if (mode == "--help" || mode == "-h")
         return Usage(std::cout, 0);
     if (!mode.empty() && mode.front() == '-')
         return Usage(std::cerr, 2);
-    std::cerr << "Quorvell: the viewer window is not part of this build yet.\n"
-                 "Use --dump-family or --dump-scene to see how a family file is understood.\n";
-    return 3;
+    if (argc > 2)
+        return Usage(std::cerr, 2);
+    std::string file = argc == 2 ? argv[1] : kDefaultFamilyFile;
+    int qtArgc = 1;
+    return quorvell::RunViewer(qtArgc, argv, file);
 }

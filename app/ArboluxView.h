@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/DeviceContext.h"
+#include "view/PaintQueue.h"
+#include "view/SceneViewer.h"
+#include "view/ViewHost.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace quorvell {
+
+class CArboluxDoc;
+class CChildFrame;
+
+// One pane of a document window. It owns the pane's SceneViewer and its lasting picture,
+// a device context the size of the client area, and hands every message on to the
+// viewer unchanged, in pane pixels. A paint first delivers what the viewer invalidated
+// (erase, then the viewer's Paint), then shows the device context.
+class CArboluxView : public QWidget, public ViewHost {
+public:
+    CArboluxView(CArboluxDoc& document, CChildFrame& frame);
+    ~CArboluxView() override;
+
+    // Clears the status text and attaches the viewer to the document's scene.
+    void OnInitialUpdate();
+    // The PowerView command of this pane.
+    void OnPowerView();
+
+    CArboluxDoc& Document() const { return document; }
+    const DeviceContext* Context() const { return context.get(); }
+    bool PaintPending() const { return paints.Pending(); }
+
+    // ViewHost
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    DeviceContext* ClientContext() override;
+    void InvalidateRect(const PixelRect* rect, bool erase) override;
+    void ShowStatusText(const std::string& text, Colour colour) override;
+    void SetFrameCaption(const std::string& caption) override;
+
+    SceneViewer viewer;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // After a handler that may have drawn: show the picture anew.
+    void Present();
+
+    CArboluxDoc& document;
+    CChildFrame& frame;
+    std::unique_ptr<DeviceContext> context;
+    PaintQueue paints;
+};
+
+} // namespace quorvell

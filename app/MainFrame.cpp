@@ -1,0 +1,368 @@
+#include "app/MainFrame.h"
+
+#include "app/ArboluxApp.h"
+#include "app/ArboluxDoc.h"
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/Icons.h"
+#include "app/Resources.h"
+
+#include <QAction>
+#include <QColor>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace quorvell {
+
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The menu text of a command, as the first menu that lists it spells it.
+std::string_view MenuText(int id)
+{
+    for (int menu : { kMenuDocument, kMenuNoDocument }) {
+        for (const MenuItem& item : MenuTable(menu)) {
+            if (item.kind == MenuItem::Kind::Command && item.id == id) {
+                return item.text;
+            }
+        }
+    }
+    return {};
+}
+
+constexpr int kAllCommands[] = {
+    kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,        kCmdRecentFile,   kCmdEditCopy,
+    kCmdEditCut,     kCmdEditPaste,     kCmdEditUndo,     kCmdWindowNew,    kCmdWindowArrange,
+    kCmdWindowCascade, kCmdWindowTile,  kCmdAbout,        kCmdExit,         kCmdNextPane,
+    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar,
+};
+
+} // namespace
+
+CMainFrame::CMainFrame(CArboluxApp& app) : app(app)
+{
+    setWindowIcon(ApplicationIcon());
+    setWindowTitle(Text(ResourceString(57344)));
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The document windows go first, while the frame they report to is whole.
+    if (mdiArea != nullptr) {
+        disconnect(mdiArea, nullptr, this, nullptr);
+        QMdiArea* area = mdiArea;
+        mdiArea = nullptr;
+        delete area;
+    }
+}
+
+bool CMainFrame::OnCreate()
+{
+    mdiArea = new QMdiArea(this);
+    setCentralWidget(mdiArea);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        UpdateTitle();
+        UpdateCommands();
+    });
+    CreateActions();
+    if (!CreateToolBar() || !CreateStatusBar()) {
+        return false;
+    }
+    BuildMenu(kMenuNoDocument);
+    UpdateCommands();
+    move(10, 10);
+    resize(800, 650);
+    return true;
+}
+
+void CMainFrame::CreateActions()
+{
+    for (int id : kAllCommands) {
+        std::string_view text = MenuText(id);
+        auto* action = new QAction(text.empty() ? Text(CommandTooltip(id)) : Text(text), this);
+        action->setData(id);
+        action->setStatusTip(Text(CommandPrompt(id)));
+        action->setToolTip(Text(CommandTooltip(id)));
+        action->setIcon(ToolbarIcon(id));
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions.emplace(id, action);
+        addAction(action);   // accelerators work whichever menu is up
+    }
+    for (int id : { int(kCmdPowerView), int(kCmdViewToolbar), int(kCmdViewStatusBar) }) {
+        actions.at(id)->setCheckable(true);
+    }
+    std::map<int, QList<QKeySequence>> keys;
+    for (const Accelerator& accelerator : AcceleratorTable()) {
+        keys[accelerator.id].append(QKeySequence(Text(accelerator.keys), QKeySequence::PortableText));
+    }
+    for (const auto& [id, sequences] : keys) {
+        actions.at(id)->setShortcuts(sequences);
+    }
+}
+
+bool CMainFrame::CreateToolBar()
+{
+    toolBar = new QToolBar(Text(CommandTooltip(kCmdViewToolbar)), this);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setIconSize(QSize(16, 15));
+    toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar->setMovable(true);
+    for (int id : ToolbarButtons()) {
+        toolBar->addAction(actions.at(id));
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    return true;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("statusBar"));
+    messagePane = new QLabel(Text(ResourceString(57345)), statusBar);
+    messagePane->setObjectName(QStringLiteral("messagePane"));
+    messagePane->setTextFormat(Qt::PlainText);
+    statusBar->addWidget(messagePane, 1);
+    // The caps, num and scroll lock indicators. Qt does not tell the lock states, so
+    // they show their texts greyed.
+    const int indicatorIds[] = { 59137, 59138, 59139 };
+    for (std::size_t i = 0; i < indicators.size(); ++i) {
+        auto* pane = new QLabel(Text(ResourceString(indicatorIds[i])), statusBar);
+        pane->setObjectName(QStringLiteral("indicator%1").arg(indicatorIds[i]));
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        pane->setEnabled(false);
+        statusBar->addPermanentWidget(pane);
+        indicators[i] = pane;
+    }
+    setStatusBar(statusBar);
+    return true;
+}
+
+void CMainFrame::BuildMenu(int menuId)
+{
+    QMenuBar* bar = menuBar();
+    for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete menu;
+    }
+    bar->clear();
+    QMenu* popup = nullptr;
+    for (const MenuItem& item : MenuTable(menuId)) {
+        switch (item.kind) {
+        case MenuItem::Kind::Popup:
+            popup = new QMenu(Text(item.text), bar);
+            connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+            bar->addMenu(popup);
+            break;
+        case MenuItem::Kind::Separator:
+            popup->addSeparator();
+            break;
+        case MenuItem::Kind::Command:
+            popup->addAction(actions.at(item.id));
+            break;
+        }
+    }
+    currentMenu = menuId;
+}
+
+void CMainFrame::UpdateCommands()
+{
+    const bool hasWindow = ActiveChildFrame() != nullptr;
+    if (mdiArea == nullptr) {
+        return;
+    }
+    const int wanted = mdiArea->subWindowList().isEmpty() ? kMenuNoDocument : kMenuDocument;
+    if (wanted != currentMenu) {
+        BuildMenu(wanted);
+    }
+    const CArboluxView* view = ActiveView();
+    auto set = [this](int id, bool enabled) { actions.at(id)->setEnabled(enabled); };
+    // The panes draw nothing on a printer, so printing is not offered.
+    set(kCmdPrint, false);
+    set(kCmdPrintSetup, false);
+    set(kCmdRecentFile, false);
+    // No command handles the Edit items.
+    for (int id : { kCmdEditUndo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste }) {
+        set(id, false);
+    }
+    for (int id : { kCmdWindowNew, kCmdWindowCascade, kCmdWindowTile, kCmdWindowArrange,
+                    kCmdNextPane, kCmdPrevPane }) {
+        set(id, hasWindow);
+    }
+    set(kCmdPowerView, view != nullptr);
+    actions.at(kCmdPowerView)->setChecked(view != nullptr && view->viewer.PowerViewChecked());
+    actions.at(kCmdViewToolbar)->setChecked(!toolBar->isHidden());
+    actions.at(kCmdViewStatusBar)->setChecked(!statusBar->isHidden());
+}
+
+QAction* CMainFrame::Action(int id) const
+{
+    const auto found = actions.find(id);
+    return found == actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case kCmdAbout:
+        app.OnAppAbout();
+        break;
+    case kCmdExit:
+        close();
+        break;
+    case kCmdViewToolbar:
+        toolBar->setVisible(toolBar->isHidden());
+        break;
+    case kCmdViewStatusBar:
+        statusBar->setVisible(statusBar->isHidden());
+        break;
+    case kCmdPowerView:
+        if (CArboluxView* view = ActiveView()) {
+            view->OnPowerView();
+        }
+        break;
+    case kCmdWindowNew:
+        OnWindowNew();
+        break;
+    case kCmdWindowCascade:
+        mdiArea->cascadeSubWindows();
+        break;
+    case kCmdWindowTile:
+        mdiArea->tileSubWindows();
+        break;
+    case kCmdWindowArrange:
+        ArrangeIcons();
+        break;
+    case kCmdNextPane:
+        OnNextPane(1);
+        break;
+    case kCmdPrevPane:
+        OnNextPane(-1);
+        break;
+    default:
+        break;
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::OnWindowNew()
+{
+    if (app.lastDocument != nullptr && app.lastFocusName) {
+        app.lastDocument->SetTitle(*app.lastFocusName);
+    }
+    if (CChildFrame* active = ActiveChildFrame()) {
+        CreateChildFrame(active->Document());
+    }
+}
+
+void CMainFrame::OnNextPane(int step)
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    const int count = frame->PaneCount();
+    if (count == 0) {
+        return;
+    }
+    int row = 0;
+    for (int i = 0; i < count; ++i) {
+        if (frame->Pane(i) == frame->ActiveView()) {
+            row = i;
+        }
+    }
+    row = ((row + step) % count + count) % count;
+    frame->Pane(row)->setFocus(Qt::OtherFocusReason);
+}
+
+// Minimised document windows in a row along the bottom of the MDI area.
+void CMainFrame::ArrangeIcons()
+{
+    int x = 0;
+    for (QMdiSubWindow* window : mdiArea->subWindowList()) {
+        if (window->isMinimized()) {
+            const QSize size = window->size();
+            window->move(x, mdiArea->viewport()->height() - size.height());
+            x += size.width();
+        }
+    }
+}
+
+void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
+{
+    if (statusBar == nullptr || statusBar->isHidden()) {
+        return;
+    }
+    for (QLabel* pane : indicators) {
+        pane->setVisible(false);
+    }
+    if (colour != 0) {
+        const QColor background(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        statusBar->setStyleSheet(
+            QStringLiteral("QStatusBar { background-color: %1; }").arg(background.name()));
+    }
+    messagePane->setText(QString::fromStdString(text));
+    statusBar->repaint();
+}
+
+CChildFrame* CMainFrame::CreateChildFrame(CArboluxDoc& document)
+{
+    auto* frame = new CChildFrame(document, *this);
+    mdiArea->addSubWindow(frame);
+    if (!frame->OnCreateClient()) {
+        delete frame;
+        return nullptr;
+    }
+    // Once the window is gone, the menus and the title follow what is left.
+    connect(frame, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            UpdateTitle();
+            UpdateCommands();
+        });
+    });
+    frame->InitialUpdateFrame();
+    UpdateTitle();
+    UpdateCommands();
+    return frame;
+}
+
+CChildFrame* CMainFrame::ActiveChildFrame() const
+{
+    if (mdiArea == nullptr) {
+        return nullptr;
+    }
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    if (active == nullptr) {
+        active = mdiArea->currentSubWindow();
+    }
+    return dynamic_cast<CChildFrame*>(active);
+}
+
+CArboluxView* CMainFrame::ActiveView() const
+{
+    const CChildFrame* frame = ActiveChildFrame();
+    return frame != nullptr ? frame->ActiveView() : nullptr;
+}
+
+// The main window's title names the active document, as a frame that adds the document
+// to its title does.
+void CMainFrame::UpdateTitle()
+{
+    QString title = Text(ResourceString(57344));
+    if (const CChildFrame* frame = ActiveChildFrame()) {
+        title += QStringLiteral(" - ") + QString::fromStdString(frame->Document().GetTitle());
+    }
+    setWindowTitle(title);
+}
+
+} // namespace quorvell

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/RasterTypes.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QStatusBar;
+class QToolBar;
+
+namespace quorvell {
+
+class CArboluxApp;
+class CArboluxDoc;
+class CArboluxView;
+class CChildFrame;
+
+// The main window: menus, toolbar, the document windows in an MDI area, and the status
+// bar through which the panes show names.
+class CMainFrame : public QMainWindow {
+public:
+    explicit CMainFrame(CArboluxApp& app);
+    ~CMainFrame() override;
+
+    // Builds the toolbar, the status bar and the menus, then moves the window to (10, 10)
+    // with the size 800 x 650. False when a bar cannot be made.
+    bool OnCreate();
+
+    // Shows text in the message pane on colour (0x00BBGGRR); colour 0 keeps the current
+    // background. Hides the indicator panes. Nothing happens while the status bar is hidden.
+    void ShowStatusText(const std::string& text, Colour colour);
+
+    // A new document window on document, placed and shown; nullptr when its splitter
+    // cannot be made.
+    CChildFrame* CreateChildFrame(CArboluxDoc& document);
+    CChildFrame* ActiveChildFrame() const;
+    CArboluxView* ActiveView() const;
+
+    // The action of a command id; nullptr for an id the program does not know.
+    QAction* Action(int id) const;
+    // Menu 128 without a document window, 129 with one.
+    int CurrentMenu() const { return currentMenu; }
+    // Enabling and checking of every command, in one place.
+    void UpdateCommands();
+    // The main window's title: the program's name and the active document's title.
+    void UpdateTitle();
+
+    QMdiArea* MdiArea() const { return mdiArea; }
+    QLabel* MessagePane() const { return messagePane; }
+    const std::array<QLabel*, 3>& IndicatorPanes() const { return indicators; }
+
+    QStatusBar* statusBar = nullptr;
+    QToolBar* toolBar = nullptr;
+
+private:
+    void CreateActions();
+    bool CreateToolBar();
+    bool CreateStatusBar();
+    void BuildMenu(int menuId);
+    void OnCommand(int id);
+    void OnWindowNew();
+    void OnNextPane(int step);
+    void ArrangeIcons();
+
+    CArboluxApp& app;
+    QMdiArea* mdiArea = nullptr;
+    QLabel* messagePane = nullptr;
+    std::array<QLabel*, 3> indicators{};
+    std::map<int, QAction*> actions;
+    int currentMenu = 0;
+};
+
+} // namespace quorvell

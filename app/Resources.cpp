@@ -1,0 +1,151 @@
+#include "app/Resources.h"
+
+#include <array>
+
+namespace quorvell {
+
+namespace {
+
+struct StringEntry {
+    int id;
+    std::string_view text;
+};
+
+constexpr std::array kStrings{
+    StringEntry{ 128, "Quorvell" },
+    StringEntry{ 129, "\nArbolu\nArbolu\n\n\nArbolux.Document\nArbolu Document" },
+    StringEntry{ kCmdPowerView,
+                 "Enable or disable the Power Viewing capabilities (rotating, panning, one-click "
+                 "zooming)\nToggle PowerView" },
+    StringEntry{ 57344, "Quorvell" },
+    StringEntry{ 57345, "Ready" },
+    StringEntry{ kCmdFileNew, "Create a new document\nNew" },
+    StringEntry{ kCmdFileOpen, "Open an existing document\nOpen" },
+    StringEntry{ kCmdPrintSetup, "Change the printer and printing options\nPrint Setup" },
+    StringEntry{ kCmdPrint, "Print the active document\nPrint" },
+    StringEntry{ kCmdPrintPreview, "Display full pages\nPrint Preview" },
+    StringEntry{ kCmdRecentFile, "Open this document" },
+    StringEntry{ kCmdEditCopy, "Copy the selection and put it on the Clipboard\nCopy" },
+    StringEntry{ kCmdEditCut, "Cut the selection and put it on the Clipboard\nCut" },
+    StringEntry{ kCmdEditPaste, "Insert Clipboard contents\nPaste" },
+    StringEntry{ kCmdEditUndo, "Undo the last action\nUndo" },
+    StringEntry{ kCmdWindowNew, "Open another window for the active document\nNew Window" },
+    StringEntry{ kCmdWindowArrange, "Arrange icons at the bottom of the window\nArrange Icons" },
+    StringEntry{ kCmdWindowCascade, "Arrange windows so they overlap\nCascade Windows" },
+    StringEntry{ kCmdWindowTile, "Arrange windows as non-overlapping tiles\nTile Windows" },
+    StringEntry{ kCmdAbout, "Display program information, version number and copyright\nAbout" },
+    StringEntry{ kCmdExit, "Quit the application\nExit" },
+    StringEntry{ kCmdNextPane, "Switch to the next window pane\nNext Pane" },
+    StringEntry{ kCmdPrevPane, "Switch back to the previous window pane\nPrevious Pane" },
+    StringEntry{ kCmdViewToolbar, "Show or hide the toolbar\nToggle ToolBar" },
+    StringEntry{ kCmdViewStatusBar, "Show or hide the status bar\nToggle StatusBar" },
+    StringEntry{ 59136, "EXT" },
+    StringEntry{ 59137, "CAP" },
+    StringEntry{ 59138, "NUM" },
+    StringEntry{ 59139, "SCRL" },
+    StringEntry{ 59140, "OVR" },
+    StringEntry{ 59141, "REC" },
+};
+
+using Kind = MenuItem::Kind;
+
+constexpr MenuItem Popup(std::string_view text) { return { Kind::Popup, text, 0, false }; }
+constexpr MenuItem Item(std::string_view text, int id) { return { Kind::Command, text, id, false }; }
+constexpr MenuItem Grayed(std::string_view text, int id) { return { Kind::Command, text, id, true }; }
+constexpr MenuItem Separator() { return { Kind::Separator, {}, 0, false }; }
+
+constexpr std::array kMenu128{
+    Popup("&File"),
+    Item("P&rint Setup...", kCmdPrintSetup),
+    Separator(),
+    Grayed("Recent File", kCmdRecentFile),
+    Separator(),
+    Item("E&xit", kCmdExit),
+    Popup("&View"),
+    Item("&Toolbar", kCmdViewToolbar),
+    Item("&Status Bar", kCmdViewStatusBar),
+    Popup("&Help"),
+    Item("&About Quorvell...", kCmdAbout),
+};
+
+constexpr std::array kMenu129{
+    Popup("&File"),
+    Item("&Print...\tCtrl+P", kCmdPrint),
+    Item("P&rint Setup...", kCmdPrintSetup),
+    Separator(),
+    Grayed("Recent File", kCmdRecentFile),
+    Separator(),
+    Item("E&xit", kCmdExit),
+    Popup("&Edit"),
+    Item("&Undo\tCtrl+Z", kCmdEditUndo),
+    Separator(),
+    Item("Cu&t\tCtrl+X", kCmdEditCut),
+    Item("&Copy\tCtrl+C", kCmdEditCopy),
+    Item("&Paste\tCtrl+V", kCmdEditPaste),
+    Popup("&View"),
+    Item("&Toolbar", kCmdViewToolbar),
+    Item("&Status Bar", kCmdViewStatusBar),
+    Item("&PowerView", kCmdPowerView),
+    Popup("&Window"),
+    Item("&New Window", kCmdWindowNew),
+    Item("&Cascade", kCmdWindowCascade),
+    Item("&Tile", kCmdWindowTile),
+    Item("&Arrange Icons", kCmdWindowArrange),
+    Popup("&Help"),
+    Item("&About Quorvell...", kCmdAbout),
+};
+
+constexpr std::array kAccelerators{
+    Accelerator{ "Ctrl+P", kCmdPrint },          Accelerator{ "Ctrl+X", kCmdEditCut },
+    Accelerator{ "Ctrl+C", kCmdEditCopy },       Accelerator{ "Ctrl+V", kCmdEditPaste },
+    Accelerator{ "Alt+Backspace", kCmdEditUndo }, Accelerator{ "Shift+Del", kCmdEditCut },
+    Accelerator{ "Ctrl+Ins", kCmdEditCopy },     Accelerator{ "Shift+Ins", kCmdEditPaste },
+    Accelerator{ "F6", kCmdNextPane },           Accelerator{ "Shift+F6", kCmdPrevPane },
+};
+
+constexpr std::array kToolbar{ int(kCmdAbout), int(kCmdPrint) };
+
+} // namespace
+
+std::string_view ResourceString(int id)
+{
+    for (const StringEntry& entry : kStrings) {
+        if (entry.id == id) {
+            return entry.text;
+        }
+    }
+    return {};
+}
+
+std::string_view CommandPrompt(int id)
+{
+    const std::string_view text = ResourceString(id);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string_view CommandTooltip(int id)
+{
+    const std::string_view text = ResourceString(id);
+    const std::size_t cut = text.find('\n');
+    return cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
+}
+
+std::span<const MenuItem> MenuTable(int menuId)
+{
+    if (menuId == kMenuDocument) {
+        return kMenu129;
+    }
+    return kMenu128;
+}
+
+std::span<const Accelerator> AcceleratorTable()
+{
+    return kAccelerators;
+}
+
+std::span<const int> ToolbarButtons()
+{
+    return kToolbar;
+}
+
+} // namespace quorvell

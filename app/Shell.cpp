@@ -1,0 +1,86 @@
+#include "app/Shell.h"
+
+#include "app/ArboluxApp.h"
+#include "app/ArboluxDoc.h"
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace quorvell {
+
+namespace {
+
+// Whether any pane of the application still has a paint to deliver.
+bool PaintsPending(const CArboluxApp& app)
+{
+    for (const auto& document : app.Documents()) {
+        for (const CChildFrame* frame : document->Frames()) {
+            for (int row = 0; row < frame->PaneCount(); ++row) {
+                if (frame->Pane(row)->PaintPending()) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int RunViewer(int argc, char** argv, const std::string& familyFile)
+{
+    QApplication application(argc, argv);
+    CArboluxApp app(ErrorReport::MessageBox);
+    if (!app.InitInstance(familyFile)) {
+        return 1;
+    }
+    return QApplication::exec();
+}
+
+int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    // The offscreen platform wants a private runtime folder; a temporary one will do.
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        runtimeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvell-XXXXXX"));
+        if (runtimeDir->isValid()) {
+            ::setenv("XDG_RUNTIME_DIR", runtimeDir->path().toLocal8Bit().constData(), 1);
+        }
+    }
+    QApplication application(argc, argv);
+    CArboluxApp app(ErrorReport::StandardError);
+    if (!app.InitInstance(familyFile) || app.Documents().empty() ||
+        !app.Documents().front()->familyFileRead) {
+        return 1;
+    }
+    // Start-up ends when no pane has a paint left to deliver: the lower pane's first
+    // paint zooms and asks the upper pane for another.
+    for (int round = 0; round < 50; ++round) {
+        QApplication::processEvents();
+        if (!PaintsPending(app)) {
+            break;
+        }
+    }
+    const QPixmap picture = app.MainFrame()->grab();
+    if (!picture.save(QString::fromStdString(pngFile), "PNG")) {
+        std::fprintf(stderr, "Cannot write the snapshot: %s\n", pngFile.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace quorvell

@@ -1,0 +1,20 @@
+#pragma once
+
+// The window modes of the program, for main(). This header keeps Qt out of main.cpp, so
+// the dump modes never start a QApplication.
+
+#include <string>
+
+namespace quorvell {
+
+// The viewer: the main window with a document window on familyFile, until it closes.
+// Returns the process exit code.
+int RunViewer(int argc, char** argv, const std::string& familyFile);
+
+// Renders the main window as it looks after start-up, without a display (the offscreen
+// platform unless QT_QPA_PLATFORM names another), and writes it to pngFile. 0 on success;
+// 1 when the family file cannot be read or the image cannot be written, with the reason
+// on standard error.
+int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile);
+
+} // namespace quorvell

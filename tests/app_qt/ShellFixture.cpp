@@ -1,0 +1,137 @@
+#include "ShellFixture.h"
+
+#include "app/ArboluxDoc.h"
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "platform/DeviceContext.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTest>
+
+#include <algorithm>
+
+namespace quorvell {
+
+std::string ExampleFamilyFile()
+{
+    return std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt";
+}
+
+ModalAnswerer::ModalAnswerer()
+{
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        ++count;
+        titles.append(dialog->windowTitle());
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            texts.append(box->text());
+            icons.append(int(box->icon()));
+        } else {
+            texts.append(dialog->windowTitle());
+            icons.append(-1);
+        }
+        dialog->accept();
+    });
+    timer.start();
+}
+
+ModalAnswerer::~ModalAnswerer() = default;
+
+CMainFrame& StartedApp::Main() const
+{
+    return *app->MainFrame();
+}
+
+CChildFrame& StartedApp::Frame(int index) const
+{
+    const auto windows = Main().MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    auto* frame = dynamic_cast<CChildFrame*>(windows.value(index));
+    if (frame == nullptr) {
+        qFatal("StartedApp::Frame: no document window %d", index);
+    }
+    return *frame;
+}
+
+StartedApp StartApp(const std::string& familyFile)
+{
+    StartedApp started;
+    started.modals = std::make_unique<ModalAnswerer>();
+    started.app = std::make_unique<CArboluxApp>(ErrorReport::MessageBox);
+    if (!started.app->InitInstance(familyFile)) {
+        qFatal("StartApp: start-up failed");
+    }
+    if (!QTest::qWaitForWindowExposed(started.app->MainFrame())) {
+        qFatal("StartApp: the main window was not exposed");
+    }
+    Settle(*started.app);
+    return started;
+}
+
+void Settle(const CArboluxApp& app)
+{
+    for (int round = 0; round < 100; ++round) {
+        QApplication::processEvents();
+        bool pending = false;
+        for (const auto& document : app.Documents()) {
+            for (const CChildFrame* frame : document->Frames()) {
+                for (int row = 0; row < frame->PaneCount(); ++row) {
+                    pending = pending || frame->Pane(row)->PaintPending();
+                }
+            }
+        }
+        if (!pending) {
+            return;
+        }
+    }
+}
+
+bool AllWhite(const DeviceContext& dc)
+{
+    for (Colour c : dc.Pixels()) {
+        if ((c & 0x00FFFFFF) != 0x00FFFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OnlyColours(const DeviceContext& dc, std::initializer_list<std::uint32_t> colours)
+{
+    for (Colour c : dc.Pixels()) {
+        if (std::find(colours.begin(), colours.end(), c & 0x00FFFFFF) == colours.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int NonWhitePixels(const QImage& image, const QRect& rect)
+{
+    int count = 0;
+    const QRect inside = rect.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if ((image.pixel(x, y) & 0x00FFFFFF) != 0x00FFFFFF) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+std::map<std::string, TestFactory>& TestRegistry()
+{
+    static std::map<std::string, TestFactory> registry;
+    return registry;
+}
+
+} // namespace quorvell

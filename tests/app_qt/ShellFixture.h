@@ -1,0 +1,80 @@
+#pragma once
+
+// Helpers shared by the window tests: starting the application on a family file while
+// answering its message boxes, letting start-up settle, and reading pixels back.
+
+#include "app/ArboluxApp.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+
+class QImage;
+class QWidget;
+
+namespace quorvell {
+
+class CChildFrame;
+class CMainFrame;
+class DeviceContext;
+
+// The example family of the repository.
+std::string ExampleFamilyFile();
+
+// Accepts every modal dialog as soon as its event loop runs, and remembers their texts.
+class ModalAnswerer {
+public:
+    ModalAnswerer();
+    ~ModalAnswerer();
+    int count = 0;
+    QStringList texts;       // a message box's text, else the dialog's window title
+    QStringList titles;
+    QList<int> icons;        // QMessageBox::Icon of message boxes, -1 for other dialogs
+
+private:
+    QTimer timer;
+};
+
+// A started application: main frame shown and exposed, start-up paints delivered.
+struct StartedApp {
+    std::unique_ptr<ModalAnswerer> modals;   // answers the boxes of start-up and later
+    std::unique_ptr<CArboluxApp> app;
+    CMainFrame& Main() const;
+    // The only (or the first) document window.
+    CChildFrame& Frame(int index = 0) const;
+};
+StartedApp StartApp(const std::string& familyFile);
+
+// Runs the event loop until no pane has a paint to deliver.
+void Settle(const CArboluxApp& app);
+
+inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
+inline constexpr std::uint32_t kTelescopeRed = 0x000000FF;    // RGB (255, 0, 0)
+inline constexpr std::uint32_t kTelescopePale = 0x007F7FFF;   // RGB (255, 127, 127)
+
+bool AllWhite(const DeviceContext& dc);
+// Whether every pixel of dc has one of the colours (0x00BBGGRR).
+bool OnlyColours(const DeviceContext& dc, std::initializer_list<std::uint32_t> colours);
+// The number of pixels of rect in image that are not white.
+int NonWhitePixels(const QImage& image, const QRect& rect);
+
+// Test classes register themselves by name; main() runs the one named on the command line.
+using TestFactory = std::function<std::unique_ptr<QObject>()>;
+std::map<std::string, TestFactory>& TestRegistry();
+
+template <typename Test>
+struct RegisterTest {
+    explicit RegisterTest(const char* name)
+    {
+        TestRegistry()[name] = [] { return std::make_unique<Test>(); };
+    }
+};
+
+} // namespace quorvell
