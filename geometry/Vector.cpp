@@ -288,6 +288,18 @@ bool InUnitRange(double t)
     return t >= 0.0 && t <= 1.0;   // false for not a number
 }
 
+// How far a cosine may round below a vertex angle's and still count as on the edge. A
+// point on an edge has, in exact arithmetic, the vertex's own cosine; computed, it comes
+// out a bit or two either side, which left gaps along edges and the panels' diagonals
+// (the centre of an 18 x 18 panel missed both triangles). 1e-12 is far above that
+// rounding and far below anything a pixel can tell apart.
+constexpr double kCosineSlack = 1e-12;
+
+bool NotWider(double cosine, double vertexCosine)
+{
+    return cosine >= vertexCosine - kCosineSlack;   // false for not a number
+}
+
 } // namespace
 
 double RayTriangle(const Matrix4& m, const Vec4& p, const Vec4& a, const Vec4& b, const Vec4& c,
@@ -311,14 +323,14 @@ double RayTriangle(const Matrix4& m, const Vec4& p, const Vec4& a, const Vec4& b
     // hit on an edge is. Every comparison is written so that not a number is a miss.
     const auto atCorner = [&hit](const Vec4& corner) { return Length(Difference(hit, corner)) == 0.0; };
     const bool insideA = atCorner(a)
-        || (CosineBetween(Difference(hit, a), Difference(c, a)) >= alphaA
-            && CosineBetween(Difference(hit, a), Difference(b, a)) >= alphaA);
+        || (NotWider(CosineBetween(Difference(hit, a), Difference(c, a)), alphaA)
+            && NotWider(CosineBetween(Difference(hit, a), Difference(b, a)), alphaA));
     const bool insideB = atCorner(b)
-        || (CosineBetween(Difference(c, b), Difference(hit, b)) >= alphaB
-            && CosineBetween(Difference(hit, b), Difference(a, b)) >= alphaB);
+        || (NotWider(CosineBetween(Difference(c, b), Difference(hit, b)), alphaB)
+            && NotWider(CosineBetween(Difference(hit, b), Difference(a, b)), alphaB));
     const bool insideC = atCorner(c)
-        || (CosineBetween(Difference(hit, c), Difference(b, c)) >= alphaC
-            && CosineBetween(Difference(hit, c), Difference(a, c)) >= alphaC);
+        || (NotWider(CosineBetween(Difference(hit, c), Difference(b, c)), alphaC)
+            && NotWider(CosineBetween(Difference(hit, c), Difference(a, c)), alphaC));
     // The vertex angles still decide for a degenerate triangle: not a number, a miss.
     const bool inside = !std::isnan(alphaA) && !std::isnan(alphaB) && !std::isnan(alphaC)
         && insideA && insideB && insideC;

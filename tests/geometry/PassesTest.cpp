@@ -274,6 +274,11 @@ TEST(PickPass, FrontRectangleSplitAlongTheDiagonalHasNoGap)
                            Row { "just above", 20, 28.1, false } }) {
         EXPECT_EQ(scene.PickAt(row.x, row.y) == face, row.hit) << row.name;
     }
+    // On an 18 x 18 panel the diagonal's cosines round below the corner angles.
+    PickScene square;
+    Face* squareFace = square.root.faces.InsertLast(NewPanel(20, 20, 0, 9, 9));
+    square.Draw();
+    EXPECT_EQ(square.PickAt(20, 20), squareFace) << "the centre of an 18 x 18 panel";
 }
 
 TEST(PickPass, UndrawnFacesAreSkippedUnlessForcedAndNoMarkSurvives)

@@ -227,7 +227,29 @@ TEST(VectorTest, RayTriangleHitsInclusivelyAndMissesOtherwise)
             EXPECT_NEAR(hit.z, 0.0, 1e-12) << row.name << ": the hit lies in the plane";
         }
     }
+
+    // Points on an edge whose cosines round a last bit below the vertex angle's: the
+    // rounding must not open a gap along the edge.
+    struct EdgeRow {
+        const char* name;
+        Vec4 a, b, c, p;
+    };
+    const EdgeRow edgeRows[] = {
+        { "long edge of a 3 x 3 triangle", { 0, 0, 0 }, { 3, 0, 0 }, { 0, 3, 0 }, { 1, 2, 5 } },
+        { "long edge of a 6 x 15 triangle", { 0, 0, 0 }, { 6, 0, 0 }, { 0, 15, 0 }, { 2, 10, 5 } },
+        { "centre of an 18 x 18 panel, triangle 0-3-2", { -9, 9, 0 }, { -9, -9, 0 }, { 9, -9, 0 }, { 0, 0, 5 } },
+        { "centre of an 18 x 18 panel, triangle 0-1-2", { -9, 9, 0 }, { 9, 9, 0 }, { 9, -9, 0 }, { 0, 0, 5 } },
+        { "diagonal of a 6 x 6 panel", { -3, 3, 0 }, { -3, -3, 0 }, { 3, -3, 0 }, { -1, 1, 5 } },
+    };
+    for (const EdgeRow& row : edgeRows) {
+        Vec4 hit;
+        EXPECT_DOUBLE_EQ(RayTriangle(IdentityMatrix(), row.p, row.a, row.b, row.c, hit), 5.0) << row.name;
+    }
+    // Just outside an edge is still a miss.
     Vec4 hit;
+    EXPECT_EQ(RayTriangle(IdentityMatrix(), Vec4 { 1, 2.000001, 5 }, Vec4 { 0, 0, 0 }, Vec4 { 3, 0, 0 },
+                          Vec4 { 0, 3, 0 }, hit),
+              kNoHit);
     EXPECT_EQ(RayTriangle(IdentityMatrix(), Vec4 { 1, 1, 5 }, a, a, c, hit), kNoHit) << "degenerate triangle";
     EXPECT_DOUBLE_EQ(RayTriangle(IdentityMatrix(), Vec4 { 1, 1, 5 }, a, b, c, hit), 5.0);
     ExpectVec(hit, 1, 1, 0, 1, "hit point");
