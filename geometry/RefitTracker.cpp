@@ -11,7 +11,7 @@ namespace quorvell {
 namespace {
 
 // The arithmetic below is that of SceneNode::UpdateBounds, step for step, so that both
-// give the same doubles; the equivalence test in geometry_tests holds them together.
+// give the same doubles wherever a node's first child has not moved since its last refit.
 
 struct Extremes {
     Vec4 lo;
@@ -77,51 +77,44 @@ struct Refit {
     }
 };
 
-// What a node offers its parent's refit: its box extremes (untransformed) and face refs.
-struct Offer {
-    Extremes extremes;
-    FaceRefs lows;
-    FaceRefs highs;
-
-    bool operator==(const Offer& o) const
-    {
-        auto same = [](const Vec4& a, const Vec4& b) {
-            return a.x == b.x && a.y == b.y && a.z == b.z;
-        };
-        return same(extremes.lo, o.extremes.lo) && same(extremes.hi, o.extremes.hi)
-            && lows == o.lows && highs == o.highs;
-    }
-};
-
-Offer OfferOf(const SceneNode& node) { return { CornerExtremes(node.box), Lows(node), Highs(node) }; }
-
 // One node being refitted on the tracker's own stack.
 struct Visit {
     SceneNode* node = nullptr;
-    Refit r;
-    NodeList::Link* next = nullptr;   // the next child to take in
-    SceneNode* firstChild = nullptr;
-    Offer firstBefore {};             // the first child as it was before its refit
+    NodeList::Link* next = nullptr;   // the next child to look at
     bool childrenSettled = true;
 };
 
-void Finish(Visit& v)
+// The box of a node around its faces and its (refitted) children, in its own frame.
+void Fit(SceneNode& n)
 {
-    SceneNode& n = *v.node;
-    n.minXFace = v.r.minFace[0];
-    n.minYFace = v.r.minFace[1];
-    n.minZFace = v.r.minFace[2];
-    n.maxXFace = v.r.maxFace[0];
-    n.maxYFace = v.r.maxFace[1];
-    n.maxZFace = v.r.maxFace[2];
-    ResizeBox(n.box, (v.r.min[0] + v.r.max[0]) * 0.5, (v.r.min[1] + v.r.max[1]) * 0.5,
-              (v.r.min[2] + v.r.max[2]) * 0.5, (v.r.max[0] - v.r.min[0]) * 0.5,
-              (v.r.max[1] - v.r.min[1]) * 0.5, (v.r.max[2] - v.r.min[2]) * 0.5);
-}
-
-void TakeIn(Refit& r, const SceneNode& child)
-{
-    r.Widen(TransformedExtremes(child.box), Lows(child), Highs(child));
+    Refit r;
+    r.minFace = Lows(n);
+    r.maxFace = Highs(n);
+    if (Face* face = n.faces.FirstObject()) {
+        r.Seed(TransformedExtremes(face->box), Same(face), Same(face));
+    }
+    if (SceneNode* child = n.childNodes.FirstObject()) {
+        r.Seed(TransformedExtremes(child->box), Lows(*child), Highs(*child));
+    }
+    for (FaceList::Link* link = n.faces.first; link != nullptr; link = link->next) {
+        if (Face* face = link->object.get()) {
+            r.Widen(TransformedExtremes(face->box), Same(face), Same(face));
+        }
+    }
+    for (NodeList::Link* link = n.childNodes.first; link != nullptr; link = link->next) {
+        if (SceneNode* child = link->object.get()) {
+            r.Widen(TransformedExtremes(child->box), Lows(*child), Highs(*child));
+        }
+    }
+    n.minXFace = r.minFace[0];
+    n.minYFace = r.minFace[1];
+    n.minZFace = r.minFace[2];
+    n.maxXFace = r.maxFace[0];
+    n.maxYFace = r.maxFace[1];
+    n.maxZFace = r.maxFace[2];
+    ResizeBox(n.box, (r.min[0] + r.max[0]) * 0.5, (r.min[1] + r.max[1]) * 0.5,
+              (r.min[2] + r.max[2]) * 0.5, (r.max[0] - r.min[0]) * 0.5,
+              (r.max[1] - r.min[1]) * 0.5, (r.max[2] - r.min[2]) * 0.5);
 }
 
 thread_local RefitTracker* currentTracker = nullptr;
@@ -153,30 +146,7 @@ void RefitTracker::UpdateBounds(SceneNode* node)
     if (node == nullptr || Settled(node)) {
         return;
     }
-    std::vector<Visit> stack;
-    auto begin = [&stack](SceneNode* n) {
-        Visit v;
-        v.node = n;
-        v.r.minFace = Lows(*n);
-        v.r.maxFace = Highs(*n);
-        if (Face* face = n->faces.FirstObject()) {
-            v.r.Seed(TransformedExtremes(face->box), Same(face), Same(face));
-        }
-        if (SceneNode* child = n->childNodes.FirstObject()) {
-            v.r.Seed(TransformedExtremes(child->box), Lows(*child), Highs(*child));
-            v.firstChild = child;
-            v.firstBefore = OfferOf(*child);
-        }
-        for (FaceList::Link* link = n->faces.first; link != nullptr; link = link->next) {
-            if (Face* face = link->object.get()) {
-                v.r.Widen(TransformedExtremes(face->box), Same(face), Same(face));
-            }
-        }
-        v.next = n->childNodes.first;
-        stack.push_back(v);
-    };
-
-    begin(node);
+    std::vector<Visit> stack { { node, node->childNodes.first, true } };
     while (!stack.empty()) {
         Visit& v = stack.back();
         SceneNode* descend = nullptr;
@@ -188,27 +158,21 @@ void RefitTracker::UpdateBounds(SceneNode* node)
             }
             State& s = states[child];
             s.parent = v.node;
-            if (s.settled) {
-                TakeIn(v.r, *child);
-            } else {
+            if (!s.settled) {
                 descend = child;
             }
         }
         if (descend != nullptr) {
-            begin(descend);   // v may dangle from here on
+            stack.push_back({ descend, descend->childNodes.first, true });   // v dangles
             continue;
         }
-
-        Finish(v);
-        const bool settled = v.childrenSettled
-            && (v.firstChild == nullptr || v.firstBefore == OfferOf(*v.firstChild));
+        Fit(*v.node);
         SceneNode* done = v.node;
+        const bool settled = v.childrenSettled;
         states[done].settled = settled;
         stack.pop_back();
         if (!stack.empty()) {
-            Visit& up = stack.back();
-            TakeIn(up.r, *done);
-            up.childrenSettled = up.childrenSettled && settled;
+            stack.back().childrenSettled = stack.back().childrenSettled && settled;
         }
     }
 }

@@ -6,16 +6,22 @@
 // depth, and a walk that recurses once per node cannot follow a chain of a hundred
 // thousand generations.
 //
-// RefitTracker::UpdateBounds gives exactly the boxes and extreme-face references that
-// SceneNode::UpdateBounds gives, but walks with its own stack and leaves out every
-// subtree that is settled: one that a further refit would not change. A node is settled
-// after a refit in which all its children ended settled and its first child (which
-// seeds the refit, read before that child is refitted) did not change.
+// RefitTracker::UpdateBounds refits like SceneNode::UpdateBounds (the same arithmetic,
+// the same extreme faces, a node without faces or children shrinking to its origin) with
+// one difference: a node's box is fitted to what its children hold after their refit.
+// SceneNode::UpdateBounds seeds each node with its first child's box as it was before
+// that child's refit, so a box keeps, for one more refit per level, the place where its
+// content stood before it was moved; a layout that refits level by level then carries
+// those stale extents up through every row, spreading the rows of a descendant tree apart
+// by the heights of where things once were, and never settles along a long family line.
+// Fitted to the current content, a refit changes nothing a second time, so the tracker
+// walks with its own stack and leaves out every subtree that is settled: refitted since
+// anything below it last changed.
 //
-// The tracker must hear of every change that can alter a box it has seen settle: a child
-// or face added to a node (Changed, or the Insert helpers) and a frame moved or scaled
-// (the frame setters here, which mark the node whose frame it is). The tracker keeps
-// references to nodes; it lives for one build, while none of them is destroyed.
+// The tracker must hear of every change below a node it has seen settle: a child or face
+// added (Changed, or the Insert helpers) and a frame moved or scaled (the frame setters
+// here, which mark the node whose frame it is). It keeps references to nodes; it lives
+// for one build, while none of them is destroyed.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +37,7 @@ public:
     RefitTracker(const RefitTracker&) = delete;
     RefitTracker& operator=(const RefitTracker&) = delete;
 
-    // Same result as node->UpdateBounds().
+    // Refits node and everything below it that changed since its last refit.
     void UpdateBounds(SceneNode* node);
 
     // node's faces or children, or a child's matrix, changed: node and everything known
