@@ -14,7 +14,7 @@ std::unique_ptr<FamilyStore> ReadExample()
     return store;
 }
 
-TEST(ExampleFamily, StartsOnIngridAndNamesHerSignsAndHerParentsUnion)
+TEST(ExampleFamilyPanes, StartOnIngridAndNamesHerSignsAndHerParentsUnion)
 {
     ScopedYear year(2026);
     Document doc(ReadExample());
