@@ -312,7 +312,9 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
             QStringLiteral("QStatusBar { background-color: %1; }").arg(background.name()));
     }
     messagePane->setText(QString::fromStdString(text));
-    statusBar->repaint();
+    // An update, not a repaint: Qt's repaint paints every pending area of the window at
+    // once, and the panes' paints must not run inside their own pointer handlers.
+    statusBar->update();
 }
 
 CChildFrame* CMainFrame::CreateChildFrame(CArboluxDoc& document)

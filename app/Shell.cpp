@@ -21,6 +21,20 @@ namespace quorvell {
 
 namespace {
 
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// The offscreen platform warns that it cannot pass size hints to a window system it does
+// not have; a snapshot has no use for that line on standard error.
+void QuietOffscreenMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text == QStringLiteral("This plugin does not support propagateSizeHints()")) {
+        return;
+    }
+    if (defaultMessageHandler != nullptr) {
+        defaultMessageHandler(type, context, text);
+    }
+}
+
 // Whether any pane of the application still has a paint to deliver.
 bool PaintsPending(const CArboluxApp& app)
 {
@@ -61,6 +75,7 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
             ::setenv("XDG_RUNTIME_DIR", runtimeDir->path().toLocal8Bit().constData(), 1);
         }
     }
+    defaultMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
     QApplication application(argc, argv);
     CArboluxApp app(ErrorReport::StandardError);
     if (!app.InitInstance(familyFile) || app.Documents().empty() ||

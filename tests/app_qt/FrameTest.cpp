@@ -1,0 +1,87 @@
+// Document windows: New Window on the same document, captions with several windows,
+// and the document's life ending with its last window.
+
+#include "ShellFixture.h"
+
+#include "app/ArboluxDoc.h"
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/Resources.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QTest>
+
+namespace quorvell {
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newWindowShowsTheSameDocumentInItsOwnLinkedPanes()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        QVERIFY(QTest::qWaitForWindowActive(&started.Main()));
+        QTRY_VERIFY(started.app->lastFocusName.has_value());
+        const QString member = QString::fromStdString(*started.app->lastFocusName);
+
+        started.Main().Action(kCmdWindowNew)->trigger();
+        Settle(*started.app);
+
+        QCOMPARE(started.Main().MdiArea()->subWindowList().size(), 2);
+        CChildFrame& first = started.Frame(0);
+        CChildFrame& second = started.Frame(1);
+        QCOMPARE(&second.Document(), &first.Document());
+        QCOMPARE(started.app->Documents().size(), std::size_t(1));
+        QCOMPARE(first.windowTitle(), member + QStringLiteral(":1"));
+        QCOMPARE(second.windowTitle(), member + QStringLiteral(":2"));
+
+        QCOMPARE(second.PaneCount(), 2);
+        QCOMPARE(second.Pane(0)->viewer.localView, &second.Pane(1)->viewer);
+        QCOMPARE(second.Pane(1)->viewer.globalView, &second.Pane(0)->viewer);
+        QVERIFY(second.Pane(0) != first.Pane(0));
+
+        // Both windows lie on one another with one size and show the same tree: fitted
+        // alike above, zoomed in below.
+        QCOMPARE(second.geometry(), first.geometry());
+        QVERIFY(first.Pane(0)->viewer.CurrentCamera() == second.Pane(0)->viewer.CurrentCamera());
+        QVERIFY(second.Pane(1)->viewer.CurrentCamera().scale > second.Pane(0)->viewer.CurrentCamera().scale);
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(!AllWhite(*second.Pane(row)->Context()));
+        }
+    }
+
+    void documentClosesWithItsLastWindow()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        started.Main().MdiArea()->setActiveSubWindow(&started.Frame(0));
+        started.Main().Action(kCmdWindowNew)->trigger();
+        Settle(*started.app);
+        QCOMPARE(started.Main().CurrentMenu(), kMenuDocument);
+        CArboluxDoc* document = &started.Frame(0).Document();
+        started.app->lastDocument = document;
+
+        started.Frame(1).close();
+        QTRY_COMPARE(started.Main().MdiArea()->subWindowList().size(), 1);
+        QCOMPARE(started.app->Documents().size(), std::size_t(1));
+        QTRY_COMPARE(started.Frame(0).windowTitle(), QString::fromStdString(document->GetTitle()));
+
+        started.Frame(0).close();
+        QTRY_VERIFY(started.app->Documents().empty());
+        QVERIFY(started.app->lastDocument == nullptr);
+        QTRY_COMPARE(started.Main().CurrentMenu(), kMenuNoDocument);
+        QVERIFY(!started.Main().Action(kCmdPowerView)->isEnabled());
+        QVERIFY(!started.Main().Action(kCmdWindowNew)->isEnabled());
+
+        // New Window without a document window opens nothing.
+        started.Main().Action(kCmdWindowNew)->trigger();
+        QVERIFY(started.Main().MdiArea()->subWindowList().isEmpty());
+    }
+};
+
+static RegisterTest<FrameTest> registered("FrameTest");
+
+} // namespace quorvell
+
+#include "FrameTest.moc"
