@@ -172,6 +172,13 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
     upper.PointerMove(kLeftButton, x1, y1);
     EXPECT_EQ(upper.zoomRect[2].x, double(x1));
     EXPECT_EQ(upper.zoomRect[2].y, double(y1));
+    // The band's paint draws its outline in magenta, corner to corner.
+    ASSERT_TRUE(window.upperPane.queue.Pending());
+    ASSERT_TRUE(window.Flush());
+    const Colour magenta = Rgb(255, 0, 255);
+    EXPECT_EQ(window.upperPane.dc->Pixel(x0, y0), magenta);
+    EXPECT_EQ(window.upperPane.dc->Pixel(x1, (y0 + y1) / 2), magenta);
+    EXPECT_EQ(window.upperPane.dc->Pixel((x0 + x1) / 2, y0), magenta);
     upper.PointerUp(0, x1, y1);
 
     // The upper pane's history got the zoomed camera and gave it back.
