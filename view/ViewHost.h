@@ -21,6 +21,10 @@ class DeviceContext;
 // (view/PaintQueue.h) does this bookkeeping for a host. A paint never happens inside
 // InvalidateRect: the viewer relies on that, since it invalidates in the middle of its
 // zooms.
+//
+// Resizing. The host gives the pane a context of the new size (white), invalidates the
+// whole pane with erase, as a window does when it grows or shrinks, and then calls
+// SceneViewer::ResizePane with the new client width and height.
 class ViewHost {
 public:
     virtual ~ViewHost() = default;
