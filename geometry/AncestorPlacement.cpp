@@ -147,8 +147,9 @@ void AncestorTree::PlaceGenerations()
             item.scanOrder = ScanOrder(k, true, rank[e.slot]);
             const Index fatherSlot = slots[e.slot].father;
             const Index motherSlot = slots[e.slot].mother;
-            FamilyNode* f = fatherSlot != kNoSlot ? personAt[fatherSlot] : nullptr;
-            FamilyNode* m = motherSlot != kNoSlot ? personAt[motherSlot] : nullptr;
+            // Slots made for the halved columns below hold no one.
+            FamilyNode* f = fatherSlot < filled ? personAt[fatherSlot] : nullptr;
+            FamilyNode* m = motherSlot < filled ? personAt[motherSlot] : nullptr;
             if (personAt[e.slot] != nullptr) {
                 item.column = e.slot;
                 item.x = (mw - wV) * 0.5;
