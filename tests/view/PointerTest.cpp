@@ -200,6 +200,47 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
     EXPECT_EQ(window.lowerPane.dc->Pixel(centre.x, centre.y), FirstPanel(dora->sign)->fillColour);
 }
 
+TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
+{
+    ScopedYear year(2026);
+    Document doc(kFamily);
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    SceneViewer& lower = window.lower;
+    const Camera upperBefore = window.upper.CurrentCamera();
+    const Camera lowerBefore = lower.CurrentCamera();
+    Person* carl = doc.store->focus;
+    Window::Repaint(window.lowerPane, lower);
+    Bounds before;
+    AddProjectedBounds(*carl->sign, before);
+
+    // A band over the middle of the sign.
+    const int x0 = int((3 * before.left + before.right) / 4);
+    const int x1 = int((before.left + 3 * before.right) / 4);
+    const int y0 = int((3 * before.top + before.bottom) / 4);
+    const int y1 = int((before.top + 3 * before.bottom) / 4);
+    lower.PointerDown(kLeftButton, x0, y0);
+    lower.PointerMove(kLeftButton, x1, y1);
+    lower.PointerUp(0, x1, y1);
+    // Released, the band's lower edge comes down two pixels.
+    EXPECT_EQ(lower.zoomRect[2].y, double(y1 + 2));
+    EXPECT_TRUE(window.upper.CurrentCamera() == upperBefore);
+    EXPECT_TRUE(lower.history.Entry(1) == lowerBefore);
+    EXPECT_GT(lower.CurrentCamera().scale, 1.5 * lowerBefore.scale);
+    EXPECT_EQ(lower.outlinePending, 1);
+
+    ASSERT_TRUE(window.Flush());
+    Window::Repaint(window.lowerPane, lower);
+    Bounds after;
+    AddProjectedBounds(*carl->sign, after);
+    EXPECT_GT(after.right - after.left, 1.5 * (before.right - before.left));
+
+    // The next drag step first wipes the target rectangle's outline in white.
+    lower.PointerDown(kLeftButton, 100, 100);
+    lower.PointerMove(kLeftButton, 101, 101);
+    EXPECT_EQ(lower.outlinePending, 0);
+}
+
 TEST(Pointer, ZoomRectangleWithoutWidthOrHeightIsIgnored)
 {
     struct Case {
