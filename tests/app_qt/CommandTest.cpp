@@ -1,0 +1,145 @@
+// Menus and commands: the two menus, the disabled Edit items, PowerView per pane, the
+// pane keys and the toolbar.
+
+#include "ShellFixture.h"
+
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/Resources.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace quorvell {
+
+namespace {
+
+QStringList MenuTitles(CMainFrame& main)
+{
+    QStringList titles;
+    for (const QAction* action : main.menuBar()->actions()) {
+        titles.append(action->text());
+    }
+    return titles;
+}
+
+QMenu* FindMenu(CMainFrame& main, const QString& title)
+{
+    for (QAction* action : main.menuBar()->actions()) {
+        if (action->text() == title) {
+            return action->menu();
+        }
+    }
+    return nullptr;
+}
+
+// The PowerView item as the View menu shows it when it opens.
+bool PowerViewShownChecked(CMainFrame& main)
+{
+    QMenu* view = FindMenu(main, QStringLiteral("&View"));
+    Q_EMIT view->aboutToShow();
+    return main.Action(kCmdPowerView)->isChecked();
+}
+
+} // namespace
+
+class CommandTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void menusFollowWhetherADocumentWindowIsOpen()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        QCOMPARE(MenuTitles(main), (QStringList{ "&File", "&Edit", "&View", "&Window", "&Help" }));
+
+        QMenu* edit = FindMenu(main, QStringLiteral("&Edit"));
+        QVERIFY(edit != nullptr);
+        Q_EMIT edit->aboutToShow();
+        QStringList editItems;
+        for (const QAction* action : edit->actions()) {
+            if (!action->isSeparator()) {
+                editItems.append(action->text());
+                QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+            }
+        }
+        QCOMPARE(editItems, (QStringList{ "&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V" }));
+
+        QMenu* window = FindMenu(main, QStringLiteral("&Window"));
+        QVERIFY(window != nullptr);
+        for (const QAction* action : window->actions()) {
+            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+        }
+        QCOMPARE(FindMenu(main, QStringLiteral("&Help"))->actions().value(0)->text(),
+                 QStringLiteral("&About Quorvell..."));
+
+        main.MdiArea()->closeAllSubWindows();
+        QTRY_COMPARE(main.CurrentMenu(), kMenuNoDocument);
+        QCOMPARE(MenuTitles(main), (QStringList{ "&File", "&View", "&Help" }));
+        QStringList fileItems;
+        for (const QAction* action : FindMenu(main, QStringLiteral("&File"))->actions()) {
+            fileItems.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        QCOMPARE(fileItems, (QStringList{ "P&rint Setup...", "-", "Recent File", "-", "E&xit" }));
+        QVERIFY(!main.Action(kCmdRecentFile)->isEnabled());
+    }
+
+    void powerViewTogglesTheActivePaneOnly()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        CChildFrame& frame = started.Frame();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTRY_VERIFY(frame.Pane(0)->hasFocus());
+        QAction* powerView = main.Action(kCmdPowerView);
+        QVERIFY(powerView->isCheckable() && powerView->isEnabled());
+        QVERIFY(!PowerViewShownChecked(main));
+
+        powerView->trigger();
+        QVERIFY(frame.Pane(0)->viewer.PowerViewChecked());
+        QVERIFY(!frame.Pane(1)->viewer.PowerViewChecked());
+        QVERIFY(PowerViewShownChecked(main));
+
+        // F6 moves the focus to the other pane, whose PowerView is still off.
+        QTest::keyClick(&main, Qt::Key_F6);
+        QTRY_VERIFY(frame.Pane(1)->hasFocus());
+        QVERIFY(!PowerViewShownChecked(main));
+        powerView->trigger();
+        powerView->trigger();
+        QVERIFY(!frame.Pane(1)->viewer.PowerViewChecked());
+        QVERIFY(frame.Pane(0)->viewer.PowerViewChecked());
+
+        QTest::keyClick(&main, Qt::Key_F6, Qt::ShiftModifier);
+        QTRY_VERIFY(frame.Pane(0)->hasFocus());
+        QVERIFY(PowerViewShownChecked(main));
+    }
+
+    void toolbarOffersAboutThenPrintAndCanBeHidden()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        const QList<QAction*> buttons = main.toolBar->actions();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0], main.Action(kCmdAbout));
+        QCOMPARE(buttons[1], main.Action(kCmdPrint));
+        QVERIFY(!buttons[0]->icon().isNull() && !buttons[1]->icon().isNull());
+        QVERIFY(!buttons[1]->isEnabled());   // nothing is printed
+
+        main.Action(kCmdViewToolbar)->trigger();
+        QVERIFY(main.toolBar->isHidden());
+        QVERIFY(!main.Action(kCmdViewToolbar)->isChecked());
+        main.Action(kCmdViewToolbar)->trigger();
+        QVERIFY(!main.toolBar->isHidden());
+    }
+};
+
+static RegisterTest<CommandTest> registered("CommandTest");
+
+} // namespace quorvell
+
+#include "CommandTest.moc"

@@ -1,0 +1,93 @@
+// The status bar's message pane: text on a colour, colour 0 keeping the background, the
+// indicator panes hidden from the first text, a hidden bar ignoring texts, and the
+// right button clearing the text on white.
+
+#include "ShellFixture.h"
+
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/Resources.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+namespace quorvell {
+
+namespace {
+
+// The colour the whole window shows in an empty part of the status bar (the message
+// pane right of any text), sampled from the window's own picture so that a missing fill
+// shows.
+QColor StatusBackground(CMainFrame& main)
+{
+    const QImage picture = main.grab().toImage();
+    const QRect bar = main.statusBar->geometry();
+    return picture.pixelColor(bar.left() + bar.width() * 3 / 4, bar.center().y());
+}
+
+} // namespace
+
+class StatusBarTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void indicatorsShowUntilTheFirstStatusText()
+    {
+        CArboluxApp app(ErrorReport::StandardError);
+        CMainFrame main(app);
+        QVERIFY(main.OnCreate());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Ready"));
+        QStringList texts;
+        for (const QLabel* pane : main.IndicatorPanes()) {
+            QVERIFY(pane->isVisible());
+            texts.append(pane->text());
+        }
+        QCOMPARE(texts, (QStringList{ "CAP", "NUM", "SCRL" }));
+
+        main.ShowStatusText("Anna Berg (born in 1901) ", Rgb(0, 128, 255));
+        for (const QLabel* pane : main.IndicatorPanes()) {
+            QVERIFY(!pane->isVisible());
+        }
+        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Anna Berg (born in 1901) "));
+    }
+
+    void colourZeroKeepsTheBackgroundAndAHiddenBarIgnoresTexts()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        // Start-up cleared the text on white.
+        QCOMPARE(main.MessagePane()->text(), QString());
+        QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
+
+        main.ShowStatusText("Berg", Rgb(0, 128, 255));
+        QCOMPARE(StatusBackground(main), QColor(0, 128, 255));
+        main.ShowStatusText("Berg and Lund", 0);
+        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Berg and Lund"));
+        QCOMPARE(StatusBackground(main), QColor(0, 128, 255));
+
+        main.Action(kCmdViewStatusBar)->trigger();
+        QVERIFY(main.statusBar->isHidden());
+        QVERIFY(!main.Action(kCmdViewStatusBar)->isChecked());
+        main.ShowStatusText("Lund", Rgb(255, 0, 0));
+        main.Action(kCmdViewStatusBar)->trigger();
+        QVERIFY(!main.statusBar->isHidden());
+        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Berg and Lund"));
+        QCOMPARE(StatusBackground(main), QColor(0, 128, 255));
+
+        // The right button clears the text on white.
+        QTest::mouseClick(started.Frame().Pane(0), Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(main.MessagePane()->text(), QString());
+        QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
+    }
+};
+
+static RegisterTest<StatusBarTest> registered("StatusBarTest");
+
+} // namespace quorvell
+
+#include "StatusBarTest.moc"
