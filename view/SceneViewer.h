@@ -95,7 +95,8 @@ public:
     // ---- Camera ----
     Camera resetCamera;               // scratch camera filled by ResetCamera
     CameraHistory history;
-    std::vector<Matrix4> transformChain;   // scale, scale-translate, pivot-in, rot x, rot y, pivot-out
+    // Six slots: scale, scale-translate, pivot-in, rotation x, rotation y, pivot-out.
+    std::vector<Matrix4> transformChain;
     Matrix4 composite;                // world to pane pixels
 
     // ---- Drawing ----

@@ -32,7 +32,8 @@ TEST(Hover, ShowsTheSignsTextOnItsColour)
           "Carl Smith (born in  850) ", true },
         { "union year", "Ann\n- married Bob on 1950\n", "Ann", true,
           "Ann & Bob (joined in 1950) ", false },
-        { "union without a year", "Ann\n- married Bob on SPRING\n", "Ann", true, "Ann & Bob", false },
+        { "union without a year", "Ann\n- married Bob on SPRING\n", "Ann", true, "Ann & Bob",
+          false },
         { "union year 0", "Ann\n- married Bob on 0000\n", "Ann", true, "Ann & Bob", false },
     };
     ScopedYear year(2026);
