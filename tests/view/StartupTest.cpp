@@ -127,6 +127,26 @@ TEST(Startup, TelescopeIsDrawnOnlyInALinkedUpperPane)
         Window::Repaint(window.upperPane, window.upper);
         EXPECT_GT(CountPixels(*window.upperPane.dc, red), 0);
         EXPECT_EQ(CountPixels(*window.lowerPane.dc, red), 0);
+
+        // Its front rectangle, seen in the upper pane, frames what the lower pane shows:
+        // the focus member's sign, with the lower pane's proportions.
+        Bounds sign;
+        AddProjectedBounds(*FocusPanelNode(*doc.store), sign);
+        Bounds front;
+        for (int i = 0; i < 4; ++i) {
+            const Vec4 p = Transform(window.upper.composite,
+                                     window.upper.telescope.corners[std::size_t(i)]);
+            front.left = std::min(front.left, p.x);
+            front.right = std::max(front.right, p.x);
+            front.top = std::min(front.top, p.y);
+            front.bottom = std::max(front.bottom, p.y);
+        }
+        EXPECT_LE(front.left, sign.left);
+        EXPECT_GE(front.right, sign.right);
+        EXPECT_LE(front.top, sign.top);
+        EXPECT_GE(front.bottom, sign.bottom);
+        EXPECT_NEAR((front.right - front.left) / (front.bottom - front.top), 400.0 / 300.0, 1e-6);
+        EXPECT_LT(front.right - front.left, 400.0 / 2.0);
     }
 }
 
