@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 
+#include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <QWindow>
 
 namespace quorvell {
 
@@ -83,6 +85,26 @@ private Q_SLOTS:
         QTest::mouseClick(started.Frame().Pane(0), Qt::RightButton, {}, QPoint(5, 5));
         QCOMPARE(main.MessagePane()->text(), QString());
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
+    }
+
+    // The lower pane starts zoomed onto the focus member's sign, in its middle: hovering
+    // there names the member in the status bar on the sign's colour.
+    void hoverOverASignNamesItsPerson()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        const CArboluxView* lower = started.Frame().Pane(1);
+        const QString member = QString::fromStdString(started.Frame().Document().store.focus->name);
+
+        QWindow* window = main.windowHandle();
+        QTest::mouseMove(window, lower->mapTo(&main, QPoint(2, 2)));
+        QTest::mouseMove(window, lower->mapTo(&main, QPoint(lower->width() / 2, lower->height() / 2)));
+        QTRY_VERIFY(main.MessagePane()->text().startsWith(member + QStringLiteral(" (born in ")));
+        const QColor background = StatusBackground(main);
+        QVERIFY(background != QColor(255, 255, 255));
+        QVERIFY(background != QColor(0, 0, 0));
     }
 };
 
