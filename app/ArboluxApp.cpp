@@ -77,7 +77,10 @@ bool CArboluxApp::InitInstance(const std::string& familyFile)
     if (OnFileNew(familyFile) == nullptr) {
         return false;
     }
+    // Shown and activated, as a program's first window is; without a window manager
+    // nothing else would activate it.
     mainFrame->show();
+    mainFrame->activateWindow();
     mainFrame->UpdateTitle();
     mainFrame->update();
     return true;
