@@ -7,10 +7,12 @@
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
+#include "platform/DeviceContext.h"
 #include "app/Resources.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QSplitter>
 #include <QTest>
 
 namespace quorvell {
@@ -77,6 +79,32 @@ private Q_SLOTS:
         // New Window without a document window opens nothing.
         started.Main().Action(kCmdWindowNew)->trigger();
         QVERIFY(started.Main().MdiArea()->subWindowList().isEmpty());
+    }
+
+    // Dragging the splitter bar to an edge collapses a row; the pane stays, linked, and
+    // comes back fitted when the bar is dragged back.
+    void collapsedRowKeepsItsPaneAndComesBackFitted()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CChildFrame& frame = started.Frame();
+        CArboluxView* upper = frame.Pane(0);
+        CArboluxView* lower = frame.Pane(1);
+        const Camera fitted = upper->viewer.CurrentCamera();
+        const QList<int> sizes = frame.splitter->sizes();
+
+        frame.splitter->setSizes({ 0, sizes[0] + sizes[1] });
+        Settle(*started.app);
+        QCOMPARE(upper->height(), 0);
+        QCOMPARE(frame.PaneCount(), 2);
+        QCOMPARE(lower->viewer.globalView, &upper->viewer);
+        QVERIFY(upper->viewer.CurrentCamera() == fitted);
+        QVERIFY(!AllWhite(*lower->Context()));
+
+        frame.splitter->setSizes(sizes);
+        Settle(*started.app);
+        QCOMPARE(upper->height(), sizes[0]);
+        QVERIFY(upper->viewer.CurrentCamera() == fitted);
+        QVERIFY(!AllWhite(*upper->Context()));
     }
 };
 
