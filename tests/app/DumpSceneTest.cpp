@@ -1,0 +1,159 @@
+#include "tests/support/TemporaryFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quorvell {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+Outcome Quorvell(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
+{
+    TemporaryFile errors("");
+    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(QUORVELL_EXECUTABLE);
+    for (const auto& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " 2>" + Quoted(errors.path);
+    Outcome run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 65536> buffer {};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream file(errors.path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    run.err = text.str();
+    return run;
+}
+
+// A folder of its own holding MyFamily.txt with the given text.
+class FamilyFolder {
+public:
+    explicit FamilyFolder(const std::string& text)
+    {
+        path = std::filesystem::temp_directory_path()
+            / ("quorvell-scene-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        std::filesystem::create_directories(path);
+        std::ofstream(path / "MyFamily.txt", std::ios::binary) << text;
+    }
+    ~FamilyFolder() { std::filesystem::remove_all(path); }
+
+    std::filesystem::path path;
+
+private:
+    static inline int count = 0;
+};
+
+const char* const kFamily =
+    "Anna Berg\n- female\n- born 1931\n- father Karl Berg\n- mother Eva Berg\n"
+    "- married Olof Lind on 1955\n- picture missing.bmp caption Gone\n"
+    "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n- born 1960\n"
+    "Karl Berg\n- born 1902\nEva Berg\n- born 1905\n";
+
+TEST(DumpScene, ListsEverySignInPaintOrderWithTheFamilyDumpsIndexes)
+{
+    FamilyFolder folder(kFamily);
+    const Outcome scene = Quorvell({ "--dump-scene" }, folder.path);   // MyFamily.txt by default
+    ASSERT_EQ(scene.code, 0) << scene.err;
+    const Outcome family = Quorvell({ "--dump-family" }, folder.path);
+    ASSERT_EQ(family.code, 0) << family.err;
+    const Json dump = Json::parse(scene.out);
+    const Json persons = Json::parse(family.out)["persons"];
+    const Json unions = Json::parse(family.out)["unions"];
+
+    ASSERT_TRUE(dump["signs"].is_array());
+    std::vector<std::string> shown;
+    int unionSigns = 0;
+    for (const Json& sign : dump["signs"]) {
+        const Json& lines = sign["lines"];
+        if (sign["kind"] == "person") {
+            ASSERT_TRUE(sign["person"].is_number()) << sign;
+            EXPECT_TRUE(sign["union"].is_null());
+            const std::string name = persons[sign["person"].get<std::size_t>()]["name"];
+            EXPECT_EQ(lines[0], name);   // the main panel's first row is the name
+            shown.push_back(name);
+            EXPECT_EQ(sign["pictures"], name == "Anna Berg" ? 1 : 0) << name;
+        } else {
+            ASSERT_EQ(sign["kind"], "union");
+            EXPECT_TRUE(sign["person"].is_null());
+            ASSERT_TRUE(sign["union"].is_number());
+            EXPECT_LT(sign["union"].get<std::size_t>(), unions.size());
+            EXPECT_EQ(lines.size(), 5u);
+            ++unionSigns;
+        }
+        EXPECT_TRUE(std::string(sign["fill"]).size() == 7 && std::string(sign["fill"])[0] == '#');
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_LE(sign["min"][a].get<double>(), sign["max"][a].get<double>());
+            EXPECT_GE(sign["min"][a].get<double>(), dump["bounds"]["min"][a].get<double>() - 1e-6);
+            EXPECT_LE(sign["max"][a].get<double>(), dump["bounds"]["max"][a].get<double>() + 1e-6);
+        }
+    }
+    EXPECT_EQ(unionSigns, 2);   // Anna's marriage and her parents' union
+    EXPECT_EQ(shown.size(), 5u);
+    // A person's blank rows come out as null: Kim has no birth place.
+    for (const Json& sign : dump["signs"]) {
+        if (sign["kind"] == "person" && sign["lines"][0] == "Kim Lind") {
+            EXPECT_TRUE(sign["lines"][3].is_null());
+        }
+    }
+    // Oldest generation first: the grandparents are painted before Anna, Anna before Kim.
+    auto at = [&](const std::string& name) {
+        return std::find(shown.begin(), shown.end(), name) - shown.begin();
+    };
+    EXPECT_LT(at("Karl Berg"), at("Anna Berg"));
+}
+
+TEST(DumpScene, UnreadableFileIsReportedLikeTheFamilyDump)
+{
+    FamilyFolder folder("");
+    const Outcome run = Quorvell({ "--dump-scene", "no-such-family.txt" }, folder.path);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("Error Reading Family File"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no-such-family.txt"), std::string::npos) << run.err;
+}
+
+TEST(DumpScene, EmptyFamilyGivesAnEmptyScene)
+{
+    FamilyFolder folder("");
+    const Outcome run = Quorvell({ "--dump-scene", "MyFamily.txt" }, folder.path);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const Json dump = Json::parse(run.out);
+    EXPECT_TRUE(dump["signs"].empty());
+    EXPECT_EQ(dump["bounds"]["min"], Json::array({ 0.0, 0.0, 0.0 }));
+    EXPECT_EQ(dump["bounds"]["max"], Json::array({ 0.0, 0.0, 0.0 }));
+}
+
+} // namespace
+} // namespace quorvell
