@@ -306,10 +306,13 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
     for (QLabel* pane : indicators) {
         pane->setVisible(false);
     }
-    if (colour != 0) {
+    // A style sheet, so that the whole bar shows the colour; set again only when it
+    // changes, since every hover over a sign comes here.
+    if (colour != 0 && colour != statusColour) {
         const QColor background(RedOf(colour), GreenOf(colour), BlueOf(colour));
         statusBar->setStyleSheet(
             QStringLiteral("QStatusBar { background-color: %1; }").arg(background.name()));
+        statusColour = colour;
     }
     messagePane->setText(QString::fromStdString(text));
     // An update, not a repaint: Qt's repaint paints every pending area of the window at

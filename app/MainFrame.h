@@ -74,6 +74,7 @@ private:
     std::array<QLabel*, 3> indicators{};
     std::map<int, QAction*> actions;
     int currentMenu = 0;
+    Colour statusColour = 0;   // the status bar's background; 0 until a text sets one
 };
 
 } // namespace quorvell
