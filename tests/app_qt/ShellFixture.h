@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the window tests: starting the application on a family file while
+// What the window tests share: starting the application on a family file while
 // answering its message boxes, letting start-up settle, and reading pixels back.
 
 #include "app/ArboluxApp.h"
