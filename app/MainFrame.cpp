@@ -95,6 +95,7 @@ void CMainFrame::CreateActions()
         action->setStatusTip(Text(CommandPrompt(id)));
         action->setToolTip(Text(CommandTooltip(id)));
         action->setIcon(ToolbarIcon(id));
+        action->setIconVisibleInMenu(false);   // the images belong to the toolbar
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions.emplace(id, action);
         addAction(action);   // accelerators work whichever menu is up
@@ -113,7 +114,7 @@ void CMainFrame::CreateActions()
 
 bool CMainFrame::CreateToolBar()
 {
-    toolBar = new QToolBar(Text(CommandTooltip(kCmdViewToolbar)), this);
+    toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     toolBar->setObjectName(QStringLiteral("toolBar"));
     toolBar->setIconSize(QSize(16, 15));
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
