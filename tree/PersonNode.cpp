@@ -25,6 +25,7 @@ struct PersonNode::Growth {
     BranchList branches;
     std::size_t next = 0;
     bool descendantsReached = false;    // the descendants' partners have been listed
+    std::vector<const Person*> descended;   // by that listing
 };
 
 PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent)
@@ -52,6 +53,7 @@ PersonNode::~PersonNode()
 void PersonNode::Grow()
 {
     RefitTracker& refits = CurrentRefits();
+    std::unordered_set<const Person*> finishedDescents;
     std::vector<Growth> stack(1);
     stack.back().node = this;
     BeginBranches(stack.back());
@@ -75,9 +77,11 @@ void PersonNode::Grow()
             g.descendantsReached = true;
             g.branches.clear();
             g.next = 0;
-            g.node->AddDescendantPartners(g.inner, g.branches);
+            g.node->AddDescendantPartners(g.inner, g.branches,
+                                          { &finishedDescents, &g.descended });
             continue;
         }
+        finishedDescents.insert(g.descended.begin(), g.descended.end());
         g.node->EndBranches(g);
         g.node->Arrange(g.outer);
         refits.Normalise(g.node);
@@ -194,7 +198,8 @@ void PersonNode::AddOtherPartners(SceneNode* group, const FamilyNode* personSign
     }
 }
 
-void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches) const
+void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches,
+                                       DescentWalk walk) const
 {
     if (placements.empty()) {
         return;
@@ -212,17 +217,27 @@ void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches) c
     if (sign == nullptr || sign->person == nullptr) {
         return;
     }
-    AddPartnersBelow(group, sign->person, -1, 0, branches);
+    AddPartnersBelow(group, sign->person, -1, 0, branches, walk);
 }
 
 // Depth first: each union's children (with their sides) before its partners. A person
 // reached a second time, or below themselves in a loop of parent links, is not followed
-// again: every partner below them has had their turn already.
+// again: every partner below them has had their turn already (or will have, in the list
+// being made), and a partner passed over once is passed over for good.
 void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int generation, int side,
-                                  BranchList& branches) const
+                                  BranchList& branches, DescentWalk walk) const
 {
     if (group == nullptr || start == nullptr) {
         return;
+    }
+    auto finished = [&walk](const Person* p) {
+        return walk.finished != nullptr && walk.finished->count(p) != 0;
+    };
+    if (finished(start)) {
+        return;
+    }
+    if (walk.reached != nullptr) {
+        walk.reached->push_back(start);
     }
     struct Step {
         Person* p;
@@ -253,7 +268,10 @@ void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int generatio
                 const std::size_t half = count / 2;
                 const int sj = j < half ? -1 : (j % 2 == 0 ? +1 : (j == half ? 0 : +1));
                 Person* child = u->children[j];
-                if (child != nullptr && descended.insert(child).second) {
+                if (child != nullptr && !finished(child) && descended.insert(child).second) {
+                    if (walk.reached != nullptr) {
+                        walk.reached->push_back(child);
+                    }
                     stack.push_back({ child, s.generation - 1, sj });   // s dangles
                 }
                 continue;

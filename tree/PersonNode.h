@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvell {
@@ -38,6 +39,15 @@ struct Placement {
 
 // Rows of placements; row g holds one generation (row 0 of the upper tables stays empty).
 using PlacementTable = std::vector<std::vector<Placement*>>;
+
+// A walk over a member's descendants for their partners, and what it may skip: persons
+// below whom every partner of a descendant has had their turn already. A later walk
+// finds no one there, since a person once passed over or given a branch stays visited
+// or signed.
+struct DescentWalk {
+    const std::unordered_set<const Person*>* finished = nullptr;   // not followed
+    std::vector<const Person*>* reached = nullptr;                 // every person followed
+};
 
 class PersonNode : public FamilyNode {
 public:
@@ -77,9 +87,10 @@ public:
                      BranchList& branches) const;
     void AddOtherPartners(SceneNode* group, const FamilyNode* personSign, int side,
                           int generation, BranchList& branches) const;
-    void AddDescendantPartners(SceneNode* group, BranchList& branches) const;
+    void AddDescendantPartners(SceneNode* group, BranchList& branches,
+                               DescentWalk walk = {}) const;
     void AddPartnersBelow(SceneNode* group, Person* person, int generation, int side,
-                          BranchList& branches) const;
+                          BranchList& branches, DescentWalk walk = {}) const;
 
 private:
     struct Growth;
