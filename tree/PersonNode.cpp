@@ -56,7 +56,7 @@ void PersonNode::Grow()
     std::unordered_set<const Person*> finishedDescents;
     std::vector<Growth> stack(1);
     stack.back().node = this;
-    BeginBranches(stack.back());
+    BuildBranches(stack.back());
     while (!stack.empty()) {
         Growth& g = stack.back();
         if (g.next < g.branches.size()) {
@@ -70,7 +70,7 @@ void PersonNode::Grow()
             branch.node = branch.held.get();
             branch.placement = b;
             stack.push_back(std::move(branch));   // g dangles from here on
-            stack.back().node->BeginBranches(stack.back());
+            stack.back().node->BuildBranches(stack.back());
             continue;
         }
         if (!g.descendantsReached) {
@@ -82,7 +82,7 @@ void PersonNode::Grow()
             continue;
         }
         finishedDescents.insert(g.descended.begin(), g.descended.end());
-        g.node->EndBranches(g);
+        g.node->FinishBranches(g);
         g.node->Arrange(g.outer);
         refits.Normalise(g.node);
 
@@ -96,7 +96,7 @@ void PersonNode::Grow()
     }
 }
 
-void PersonNode::BeginBranches(Growth& growth)
+void PersonNode::BuildBranches(Growth& growth)
 {
     Person* member = person;
     if (member == nullptr) {
@@ -110,7 +110,7 @@ void PersonNode::BeginBranches(Growth& growth)
     AddAncestorBranches(growth.inner, growth.branches);
 }
 
-void PersonNode::EndBranches(Growth& growth)
+void PersonNode::FinishBranches(Growth& growth)
 {
     if (growth.outerHeld == nullptr) {
         return;

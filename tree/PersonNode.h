@@ -98,10 +98,11 @@ private:
     PersonNode(FamilyStore& store, Person* member, Unplanted);
 
     void Grow();
-    // BuildBranches, in the two halves around the growth of the branches: the chain, the
-    // lineage and its placement; then the chain handed to this node and refitted.
-    void BeginBranches(Growth& growth);
-    void EndBranches(Growth& growth);
+    // The branch group in two halves, around the growth of the branches: the group chain,
+    // the lineage placed first and the ancestors' relatives listed; then the chain handed
+    // to this node and refitted.
+    void BuildBranches(Growth& growth);
+    void FinishBranches(Growth& growth);
 };
 
 // Builds the document's scene from its store: a root, a group under it, and the focus
