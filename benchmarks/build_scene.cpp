@@ -66,13 +66,14 @@ void BuildFrom(benchmark::State& state, const std::string& path)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(signs));
 }
 
+// The generator's families join up only from some tens of thousands of persons on.
 void WideFamily(benchmark::State& state)
 {
     const std::string path = GeneratedFamily(std::size_t(state.range(0)));
     BuildFrom(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(WideFamily)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WideFamily)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void DescendantLine(benchmark::State& state)
 {
