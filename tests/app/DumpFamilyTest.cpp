@@ -1,3 +1,4 @@
+#include "tests/app/RunQuorvell.h"
 #include "tests/support/TemporaryFile.h"
 
 #include <gtest/gtest.h>
@@ -16,45 +17,6 @@ namespace quorvell {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct RunResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the program with these arguments in the folder, collecting both outputs.
-RunResult RunQuorvell(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
-{
-    TemporaryFile errors("");
-    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(QUORVELL_EXECUTABLE);
-    for (const auto& argument : arguments)
-        command += " " + ShellQuoted(argument);
-    command += " 2>" + ShellQuoted(errors.path);
-    RunResult run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 65536> buffer {};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream errorFile(errors.path, std::ios::binary);
-    std::ostringstream text;
-    text << errorFile.rdbuf();
-    run.err = text.str();
-    return run;
-}
 
 Json DumpOf(const std::string& familyText)
 {

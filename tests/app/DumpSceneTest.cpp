@@ -1,3 +1,4 @@
+#include "tests/app/RunQuorvell.h"
 #include "tests/support/TemporaryFile.h"
 
 #include <gtest/gtest.h>
@@ -18,44 +19,6 @@ namespace quorvell {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-Outcome Quorvell(const std::vector<std::string>& arguments, const std::filesystem::path& folder)
-{
-    TemporaryFile errors("");
-    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(QUORVELL_EXECUTABLE);
-    for (const auto& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " 2>" + Quoted(errors.path);
-    Outcome run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 65536> buffer {};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream file(errors.path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    run.err = text.str();
-    return run;
-}
 
 // A folder of its own holding MyFamily.txt with the given text.
 class FamilyFolder {
@@ -84,9 +47,9 @@ const char* const kFamily =
 TEST(DumpScene, ListsEverySignInPaintOrderWithTheFamilyDumpsIndexes)
 {
     FamilyFolder folder(kFamily);
-    const Outcome scene = Quorvell({ "--dump-scene" }, folder.path);   // MyFamily.txt by default
+    const RunResult scene = RunQuorvell({ "--dump-scene" }, folder.path);   // MyFamily.txt by default
     ASSERT_EQ(scene.code, 0) << scene.err;
-    const Outcome family = Quorvell({ "--dump-family" }, folder.path);
+    const RunResult family = RunQuorvell({ "--dump-family" }, folder.path);
     ASSERT_EQ(family.code, 0) << family.err;
     const Json dump = Json::parse(scene.out);
     const Json persons = Json::parse(family.out)["persons"];
@@ -137,7 +100,7 @@ TEST(DumpScene, ListsEverySignInPaintOrderWithTheFamilyDumpsIndexes)
 TEST(DumpScene, UnreadableFileIsReportedLikeTheFamilyDump)
 {
     FamilyFolder folder("");
-    const Outcome run = Quorvell({ "--dump-scene", "no-such-family.txt" }, folder.path);
+    const RunResult run = RunQuorvell({ "--dump-scene", "no-such-family.txt" }, folder.path);
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("Error Reading Family File"), std::string::npos) << run.err;
@@ -147,7 +110,7 @@ TEST(DumpScene, UnreadableFileIsReportedLikeTheFamilyDump)
 TEST(DumpScene, EmptyFamilyGivesAnEmptyScene)
 {
     FamilyFolder folder("");
-    const Outcome run = Quorvell({ "--dump-scene", "MyFamily.txt" }, folder.path);
+    const RunResult run = RunQuorvell({ "--dump-scene", "MyFamily.txt" }, folder.path);
     ASSERT_EQ(run.code, 0) << run.err;
     const Json dump = Json::parse(run.out);
     EXPECT_TRUE(dump["signs"].empty());
