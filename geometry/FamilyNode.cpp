@@ -28,8 +28,7 @@ FamilyNode::FamilyNode(double cx, double cy, double cz, double hx, double hy, do
 
 FamilyNode::~FamilyNode() = default;
 
-void FamilyNode::DrawLinks(DrawSurface& surface, Renderer& renderer,
-                           const Matrix4& parentMatrix, std::uint8_t quick)
+void FamilyNode::DrawOwnLinks(DrawSurface& surface, Renderer& renderer)
 {
     if (union_ != nullptr) {
         // Partners: from this sign's side edge facing the partner to the partner's
@@ -55,7 +54,6 @@ void FamilyNode::DrawLinks(DrawSurface& surface, Renderer& renderer,
             }
         }
     }
-    SceneNode::DrawLinks(surface, renderer, parentMatrix, quick);
 }
 
 SceneRoot::SceneRoot(double cx, double cy, double cz, double hx, double hy, double hz,

@@ -97,7 +97,35 @@ public:
         count = 0;
     }
 
+    // Empties the list like Clear, link by link in the same order, but hands each owned
+    // object to take(T*) instead of destroying it; take becomes its owner.
+    template <class Take>
+    void ReleaseAll(Take&& take)
+    {
+        if (first != nullptr && last != nullptr) {
+            Link* link = last;
+            while (link != nullptr && link != first) {
+                Link* before = link->prev;
+                ReleaseLink(link, take);
+                link = before;
+            }
+            ReleaseLink(first, take);
+        }
+        first = last = nullptr;
+        count = 0;
+    }
+
 private:
+    template <class Take>
+    static void ReleaseLink(Link* link, Take& take)
+    {
+        T* object = link->owns ? link->object.release() : nullptr;
+        delete link;   // a link that does not own its object lets it go here
+        if (object != nullptr) {
+            take(object);
+        }
+    }
+
     static Link* NewLink(T* object)
     {
         std::unique_ptr<T> owned(object);   // not leaked if the link cannot be made

@@ -2,7 +2,98 @@
 
 #include "render/Renderer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quorvell {
+
+// The passes walk the graph with explicit stacks, not one call per level: a family line of
+// a hundred thousand generations nests the scene far deeper than the call stack allows.
+// Each stack is a per-thread buffer that keeps its capacity, so once it has grown to the
+// depth of the scene a pass allocates nothing. A walk works above the size it found, so a
+// pass started from inside another (by a face) leaves the outer walk intact; entries are
+// reached by index, never by a reference held across a call out.
+
+namespace {
+
+// A composing pass: a node whose list still has children to visit, from last to first,
+// with its composed matrix. A node is dropped as soon as its last child is entered, so a
+// single line of descent keeps one entry.
+struct ComposeEntry {
+    NodeList::Link* next;   // the next child link to visit (toward first)
+    Matrix4 w;              // parent x local of the node
+};
+
+std::vector<ComposeEntry>& ComposeStack()
+{
+    thread_local std::vector<ComposeEntry> stack;
+    return stack;
+}
+
+NodeList::Link* SkipEmptyBackward(NodeList::Link* link)
+{
+    while (link != nullptr && !link->object) {
+        link = link->prev;
+    }
+    return link;
+}
+
+// Calls enter(node, W) for node and every node below it: parent before children, children
+// from last to first, W = parent x local.
+template <class Enter>
+void ComposeWalk(SceneNode& top, const Matrix4& parentMatrix, Enter&& enter)
+{
+    std::vector<ComposeEntry>& stack = ComposeStack();
+    const std::size_t base = stack.size();
+    Matrix4 w = Multiply(parentMatrix, top.box.matrix);
+    enter(top, w);
+    if (NodeList::Link* link = SkipEmptyBackward(top.childNodes.last)) {
+        stack.push_back({ link, w });
+    }
+    while (stack.size() > base) {
+        ComposeEntry& entry = stack.back();
+        NodeList::Link* link = entry.next;
+        SceneNode& child = *link->object;
+        w = Multiply(entry.w, child.box.matrix);
+        entry.next = SkipEmptyBackward(link->prev);
+        if (entry.next == nullptr) {
+            stack.pop_back();
+        }
+        enter(child, w);
+        if (NodeList::Link* first = SkipEmptyBackward(child.childNodes.last)) {
+            stack.push_back({ first, w });
+        }
+    }
+}
+
+// Pick: the next child link of each node still on the way, first to last; no matrices.
+std::vector<NodeList::Link*>& PickStack()
+{
+    thread_local std::vector<NodeList::Link*> stack;
+    return stack;
+}
+
+NodeList::Link* SkipEmptyForward(NodeList::Link* link)
+{
+    while (link != nullptr && !link->object) {
+        link = link->next;
+    }
+    return link;
+}
+
+// Destruction: nodes taken out of their links, waiting to be destroyed (the next on top).
+struct Teardown {
+    std::vector<SceneNode*> waiting;
+    bool running = false;
+};
+
+Teardown& TeardownState()
+{
+    thread_local Teardown teardown;
+    return teardown;
+}
+
+} // namespace
 
 SceneNode::SceneNode(double cx, double cy, double cz, double hx, double hy, double hz,
                      const Matrix4& matrix)
@@ -12,33 +103,48 @@ SceneNode::SceneNode(double cx, double cy, double cz, double hx, double hy, doub
 
 SceneNode::~SceneNode()
 {
-    // The faces go first, then the subtrees below.
+    // The faces go first, then the subtrees below, each list from last to first. The
+    // children are not destroyed from here but queued, last child on top: the outermost
+    // destructor running on this thread destroys the queue, and each node destroyed
+    // queues its own children on top, so the order is the same as destroying each child
+    // in place, without one call per level.
     faces.Clear();
-    childNodes.Clear();
+    Teardown& teardown = TeardownState();
+    const std::size_t mark = teardown.waiting.size();
+    childNodes.ReleaseAll([&teardown](SceneNode* child) { teardown.waiting.push_back(child); });
+    std::reverse(teardown.waiting.begin() + static_cast<std::ptrdiff_t>(mark),
+                 teardown.waiting.end());
+    if (teardown.running) {
+        return;
+    }
+    teardown.running = true;
+    while (teardown.waiting.size() > mark) {
+        SceneNode* next = teardown.waiting.back();
+        teardown.waiting.pop_back();
+        delete next;
+    }
+    teardown.running = false;
 }
 
 void SceneNode::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                      std::uint8_t quick)
 {
-    const Matrix4 w = Multiply(parentMatrix, box.matrix);
-    faces.Draw(surface, renderer, w, quick);
-    for (NodeList::Link* link = childNodes.last; link != nullptr; link = link->prev) {
-        if (link->object) {
-            link->object->Draw(surface, renderer, w, quick);
-        }
-    }
+    ComposeWalk(*this, parentMatrix, [&](SceneNode& node, const Matrix4& w) {
+        node.faces.Draw(surface, renderer, w, quick);
+    });
 }
 
 void SceneNode::DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                           std::uint8_t quick)
 {
-    const Matrix4 w = Multiply(parentMatrix, box.matrix);
-    faces.DrawLinks(surface, renderer, w, quick);
-    for (NodeList::Link* link = childNodes.last; link != nullptr; link = link->prev) {
-        if (link->object) {
-            link->object->DrawLinks(surface, renderer, w, quick);
-        }
-    }
+    ComposeWalk(*this, parentMatrix, [&](SceneNode& node, const Matrix4& w) {
+        node.DrawOwnLinks(surface, renderer);
+        node.faces.DrawLinks(surface, renderer, w, quick);
+    });
+}
+
+void SceneNode::DrawOwnLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/)
+{
 }
 
 void SceneNode::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
@@ -50,58 +156,28 @@ void SceneNode::Project(DrawSurface& surface, Renderer& renderer, const Matrix4&
     childNodes.Project(surface, renderer, w, depth, found, this, wantedDepth, quick, force);
 }
 
-void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
-                       SceneNode*& found, SceneNode* target, int wantedDepth,
-                       std::uint8_t quick, std::uint8_t force)
-{
-    if (!force) {
-        // Search: d keeps its value across the children, so only the first child that
-        // reports a marked face decides the depth.
-        int d = -1;
-        SceneNode* candidate = nullptr;
-        for (Link* link = last; link != nullptr; link = link->prev) {
-            SceneNode* child = link->object.get();
-            if (child == nullptr) {
-                continue;
-            }
-            child->Project(surface, renderer, w, d, found, wantedDepth, quick, 0);
-            if (candidate == nullptr && d >= 0) {
-                candidate = child;
-                depth = d + 1;
-            }
-        }
-        if (candidate == nullptr || depth != wantedDepth || found != nullptr) {
-            return;
-        }
-        found = candidate;
-    }
-    for (Link* link = last; link != nullptr; link = link->prev) {
-        SceneNode* child = link->object.get();
-        if (child == nullptr) {
-            continue;
-        }
-        int d = -1;
-        child->Project(surface, renderer, w, d, found, wantedDepth, quick, 1);
-        if (d >= 0) {
-            if (target != nullptr) {
-                if (link == last) {
-                    target->screenBounds = child->screenBounds;
-                }
-                MergeScreenBounds(target->screenBounds, child->screenBounds);
-            }
-            depth = d;
-        }
-    }
-}
-
 void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                      std::uint8_t force)
 {
-    ResetScreenBounds(screenBounds);
-    faces.HitWalk(p, best, bestDistance, hit, force);
-    for (NodeList::Link* link = childNodes.first; link != nullptr; link = link->next) {
-        if (link->object) {
-            link->object->Pick(p, best, bestDistance, hit, force);
+    // Parent first, faces before children, every list from first to last.
+    std::vector<NodeList::Link*>& stack = PickStack();
+    const std::size_t base = stack.size();
+    SceneNode* node = this;
+    while (true) {
+        ResetScreenBounds(node->screenBounds);
+        node->faces.HitWalk(p, best, bestDistance, hit, force);
+        if (NodeList::Link* first = SkipEmptyForward(node->childNodes.first)) {
+            stack.push_back(first);
+        }
+        if (stack.size() == base) {
+            return;
+        }
+        NodeList::Link* link = stack.back();
+        node = link->object.get();
+        if (NodeList::Link* next = SkipEmptyForward(link->next)) {
+            stack.back() = next;
+        } else {
+            stack.pop_back();
         }
     }
 }

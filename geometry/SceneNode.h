@@ -41,12 +41,16 @@ public:
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
 
-    // Destroys faces, then childNodes, each from last to first.
+    // Destroys faces, then childNodes, each from last to first, with everything below
+    // (without one call per level).
     virtual ~SceneNode();
 
-    // Faces, then children, each list from last to first, with W = parent x local.
+    // Faces, then children, each list from last to first, with W = parent x local. The
+    // passes walk the graph with their own stacks, so any depth of nesting is safe; Draw,
+    // DrawLinks and Project of the nodes below this one are not called one by one.
     virtual void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                       std::uint8_t quick);
+    // Before its faces, each node draws its own lines through DrawOwnLinks.
     virtual void DrawLinks(DrawSurface& surface, Renderer& renderer,
                            const Matrix4& parentMatrix, std::uint8_t quick);
     // depth and found are in/out. With wantedDepth 1, found becomes the node whose faces
@@ -62,6 +66,10 @@ public:
     // Refits box (centre and corners only) around faces and children, in this node's
     // frame, refitting the children first, and sets the six extreme-face references.
     void UpdateBounds();
+
+    // The lines DrawLinks draws for this node alone, in device units from the last Draw;
+    // none for a plain node.
+    virtual void DrawOwnLinks(DrawSurface& surface, Renderer& renderer);
 
     Face* minXFace = nullptr;   // not owned; set by UpdateBounds
     Face* minYFace = nullptr;
@@ -84,9 +92,8 @@ public:
     ~FamilyNode() override;
 
     // With a union: the partner and child lines in black, in device units from the last
-    // Draw; then the inherited pass.
-    void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                   std::uint8_t quick) override;
+    // Draw (DrawLinks draws them before this node's faces and children).
+    void DrawOwnLinks(DrawSurface& surface, Renderer& renderer) override;
 
     Person* person = nullptr;   // not owned
     Union* union_ = nullptr;    // not owned

@@ -1,6 +1,7 @@
 #include "geometry/SceneNode.h"
 
 #include <array>
+#include <vector>
 
 namespace quorvell {
 
@@ -72,46 +73,99 @@ struct Refit {
 
 std::array<Face*, 3> Same(Face* face) { return { face, face, face }; }
 
-} // namespace
+std::array<Face*, 3> Lows(const SceneNode& node)
+{
+    return { node.minXFace, node.minYFace, node.minZFace };
+}
 
-void SceneNode::UpdateBounds()
+std::array<Face*, 3> Highs(const SceneNode& node)
+{
+    return { node.maxXFace, node.maxYFace, node.maxZFace };
+}
+
+// A node being refitted: its running refit and the next child to refit, first to last.
+// The entry below each one is its parent.
+struct RefitEntry {
+    SceneNode* node;
+    NodeList::Link* next;
+    Refit refit;
+};
+
+// Kept per thread with its capacity, so that refits allocate nothing once it has grown to
+// the depth of the scene; a refit nests as deep as the scene, which the call stack could
+// not follow along a long family line.
+std::vector<RefitEntry>& RefitStack()
+{
+    thread_local std::vector<RefitEntry> stack;
+    return stack;
+}
+
+NodeList::Link* SkipEmpty(NodeList::Link* link)
+{
+    while (link != nullptr && !link->object) {
+        link = link->next;
+    }
+    return link;
+}
+
+// Everything of a node's refit that comes before its children are refitted: the seeds
+// (the first child's box as it is before its own refit) and the faces.
+Refit BeginRefit(const SceneNode& node)
 {
     Refit r;
-    r.minFace = { minXFace, minYFace, minZFace };
-    r.maxFace = { maxXFace, maxYFace, maxZFace };
-
-    if (Face* face = faces.FirstObject()) {
+    r.minFace = Lows(node);
+    r.maxFace = Highs(node);
+    if (Face* face = node.faces.FirstObject()) {
         r.Seed(TransformedExtremes(face->box), Same(face), Same(face));
     }
     // The first child overrides the face seed, read before the child is refitted.
-    if (SceneNode* child = childNodes.FirstObject()) {
-        r.Seed(TransformedExtremes(child->box),
-               { child->minXFace, child->minYFace, child->minZFace },
-               { child->maxXFace, child->maxYFace, child->maxZFace });
+    if (const SceneNode* child = node.childNodes.FirstObject()) {
+        r.Seed(TransformedExtremes(child->box), Lows(*child), Highs(*child));
     }
-    for (FaceList::Link* link = faces.first; link != nullptr; link = link->next) {
+    for (const FaceList::Link* link = node.faces.first; link != nullptr; link = link->next) {
         if (Face* face = link->object.get()) {
             r.Widen(TransformedExtremes(face->box), Same(face), Same(face));
         }
     }
-    for (NodeList::Link* link = childNodes.first; link != nullptr; link = link->next) {
-        if (SceneNode* child = link->object.get()) {
-            child->UpdateBounds();
-            r.Widen(TransformedExtremes(child->box),
-                    { child->minXFace, child->minYFace, child->minZFace },
-                    { child->maxXFace, child->maxYFace, child->maxZFace });
-        }
-    }
+    return r;
+}
 
-    minXFace = r.minFace[0];
-    minYFace = r.minFace[1];
-    minZFace = r.minFace[2];
-    maxXFace = r.maxFace[0];
-    maxYFace = r.maxFace[1];
-    maxZFace = r.maxFace[2];
-    ResizeBox(box, (r.min[0] + r.max[0]) * 0.5, (r.min[1] + r.max[1]) * 0.5,
+void FinishRefit(SceneNode& node, const Refit& r)
+{
+    node.minXFace = r.minFace[0];
+    node.minYFace = r.minFace[1];
+    node.minZFace = r.minFace[2];
+    node.maxXFace = r.maxFace[0];
+    node.maxYFace = r.maxFace[1];
+    node.maxZFace = r.maxFace[2];
+    ResizeBox(node.box, (r.min[0] + r.max[0]) * 0.5, (r.min[1] + r.max[1]) * 0.5,
               (r.min[2] + r.max[2]) * 0.5, (r.max[0] - r.min[0]) * 0.5,
               (r.max[1] - r.min[1]) * 0.5, (r.max[2] - r.min[2]) * 0.5);
+}
+
+} // namespace
+
+void SceneNode::UpdateBounds()
+{
+    // Children are refitted first to last, each before its parent widens over it.
+    std::vector<RefitEntry>& stack = RefitStack();
+    const std::size_t base = stack.size();
+    stack.push_back({ this, SkipEmpty(childNodes.first), BeginRefit(*this) });
+    while (stack.size() > base) {
+        RefitEntry& entry = stack.back();
+        if (NodeList::Link* link = entry.next) {
+            entry.next = SkipEmpty(link->next);
+            SceneNode* child = link->object.get();
+            stack.push_back({ child, SkipEmpty(child->childNodes.first), BeginRefit(*child) });
+            continue;
+        }
+        SceneNode* node = entry.node;
+        FinishRefit(*node, entry.refit);
+        stack.pop_back();
+        if (stack.size() > base) {
+            stack.back().refit.Widen(TransformedExtremes(node->box), Lows(*node), Highs(*node));
+        }
+    }
 }
 
 } // namespace quorvell

@@ -1,0 +1,347 @@
+#include "RecursiveReference.h"
+
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "platform/DeviceContext.h"
+#include "render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// Random scene graphs run through the iterative passes and through the recursive ones
+// they replaced; everything the passes write, and the order they do it in, must agree.
+
+namespace quorvell {
+namespace {
+
+namespace ref = recursive_reference;
+
+using Log = std::vector<std::string>;
+
+class LoggedFace : public BoxFace {
+public:
+    LoggedFace(int id, Log& log, double cx, double cy, double cz, double hx, double hy,
+               const Matrix4& matrix)
+        : BoxFace(cx, cy, cz, hx, hy, 0.0, matrix), id(id), log(log)
+    {
+    }
+    ~LoggedFace() override { log.push_back("~face " + std::to_string(id)); }
+    void Draw(DrawSurface& s, Renderer& r, const Matrix4& m, std::uint8_t quick) override
+    {
+        log.push_back("draw " + std::to_string(id));
+        BoxFace::Draw(s, r, m, quick);
+    }
+    void DrawLinks(DrawSurface&, Renderer&, const Matrix4&, std::uint8_t) override
+    {
+        log.push_back("links " + std::to_string(id));
+    }
+    void Project(DrawSurface& s, Renderer& r, const Matrix4& m, int& depth, std::uint8_t quick,
+                 std::uint8_t force) override
+    {
+        log.push_back("project " + std::to_string(id));
+        BoxFace::Project(s, r, m, depth, quick, force);
+    }
+
+    int id;
+    Log& log;
+};
+
+class LoggedNode : public FamilyNode {
+public:
+    LoggedNode(int id, Log& log, const Matrix4& matrix)
+        : FamilyNode(0, 0, 0, 0, 0, 0, matrix), id(id), log(log)
+    {
+    }
+    ~LoggedNode() override { log.push_back("~node " + std::to_string(id)); }
+    int id;
+    Log& log;
+};
+
+class LoggedRoot : public SceneRoot {
+public:
+    LoggedRoot(int id, Log& log, const Matrix4& matrix)
+        : SceneRoot(0, 0, 0, 0, 0, 0, matrix), id(id), log(log)
+    {
+    }
+    ~LoggedRoot() override { log.push_back("~root " + std::to_string(id)); }
+    int id;
+    Log& log;
+};
+
+std::string DestroyedName(const SceneNode& node)
+{
+    if (const auto* n = dynamic_cast<const LoggedNode*>(&node)) {
+        return "~node " + std::to_string(n->id);
+    }
+    return "~root " + std::to_string(dynamic_cast<const LoggedRoot&>(node).id);
+}
+
+// One random graph; two graphs made from the same seed are identical.
+struct Graph {
+    Log log;
+    std::vector<std::unique_ptr<Person>> persons;
+    std::vector<std::unique_ptr<Union>> unions;
+    std::unique_ptr<SceneNode> root;
+    std::vector<SceneNode*> nodes;       // in the order they were made
+    std::vector<FamilyNode*> familyNodes;
+    std::vector<Face*> faces;
+    std::mt19937 rng;
+
+    explicit Graph(unsigned seed) : rng(seed)
+    {
+        root.reset(MakeNode(0));
+        AddUnions();
+    }
+
+    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    bool Chance(double p) { return Real(0.0, 1.0) < p; }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    Matrix4 RandomMatrix()
+    {
+        return Multiply(TranslationMatrix(Real(-4, 4), Real(-4, 4), Real(-1, 1)),
+                        ScalingMatrix(Real(0.6, 1.4), Real(0.6, 1.4), 1.0));
+    }
+
+    SceneNode* MakeNode(int level)
+    {
+        const int id = static_cast<int>(nodes.size());
+        SceneNode* node = nullptr;
+        if (level > 0 && Chance(0.15)) {
+            node = new LoggedRoot(id, log, RandomMatrix());
+        } else {
+            auto* family = new LoggedNode(id, log, RandomMatrix());
+            familyNodes.push_back(family);
+            node = family;
+        }
+        nodes.push_back(node);
+        for (int i = level == 0 ? 1 + Below(3) : Below(4); i > 0; --i) {
+            auto* face = new LoggedFace(static_cast<int>(faces.size()), log, Real(-3, 3),
+                                        Real(-3, 3), Real(-1, 1), Real(0.5, 3), Real(0.5, 3),
+                                        TranslationMatrix(Real(-1, 1), Real(-1, 1), 0));
+            faces.push_back(face);
+            Chance(0.5) ? node->faces.InsertFirst(face) : node->faces.InsertLast(face);
+            if (Chance(0.05)) {
+                node->faces.InsertLast(static_cast<Face*>(nullptr));
+            }
+        }
+        const int children = level == 0 ? 2 + Below(3) : level < 6 ? Below(level < 2 ? 5 : 3) : 0;
+        for (int i = 0; i < children; ++i) {
+            SceneNode* child = MakeNode(level + 1);
+            Chance(0.5) ? node->childNodes.InsertFirst(child) : node->childNodes.InsertLast(child);
+            if (Chance(0.05)) {
+                node->childNodes.InsertFirst(static_cast<SceneNode*>(nullptr));
+            }
+        }
+        return node;
+    }
+
+    Person* RandomPerson()
+    {
+        if (Chance(0.15)) {
+            return nullptr;
+        }
+        persons.push_back(std::make_unique<Person>("P"));
+        if (Chance(0.8)) {
+            persons.back()->sign = familyNodes[std::size_t(Below(int(familyNodes.size())))];
+        }
+        return persons.back().get();
+    }
+
+    void AddUnions()
+    {
+        for (FamilyNode* node : familyNodes) {
+            if (!Chance(0.3)) {
+                continue;
+            }
+            unions.push_back(std::make_unique<Union>(RandomPerson(), RandomPerson()));
+            for (int i = Below(4); i > 0; --i) {
+                unions.back()->children.push_back(RandomPerson());
+            }
+            node->union_ = unions.back().get();
+        }
+    }
+
+    int IndexOf(const Face* face) const
+    {
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (faces[i] == face) {
+                return int(i);
+            }
+        }
+        return face == nullptr ? -1 : -2;
+    }
+    int IndexOf(const SceneNode* node) const
+    {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i] == node) {
+                return int(i);
+            }
+        }
+        return node == nullptr ? -1 : -2;
+    }
+};
+
+bool Same(const Vec4& a, const Vec4& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+template <std::size_t N>
+bool Same(const std::array<Vec4, N>& a, const std::array<Vec4, N>& b)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!Same(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Everything a pass may write, node by node and face by face.
+void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
+{
+    ASSERT_EQ(a.nodes.size(), b.nodes.size());
+    EXPECT_EQ(a.log, b.log) << when;
+    for (std::size_t i = 0; i < a.nodes.size(); ++i) {
+        const SceneNode& x = *a.nodes[i];
+        const SceneNode& y = *b.nodes[i];
+        EXPECT_TRUE(Same(x.box.center, y.box.center) && Same(x.box.corners, y.box.corners))
+            << when << ": box of node " << i;
+        EXPECT_TRUE(Same(x.screenBounds.q, y.screenBounds.q)) << when << ": bounds of node " << i;
+        const Face* xs[] = { x.minXFace, x.minYFace, x.minZFace, x.maxXFace, x.maxYFace, x.maxZFace };
+        const Face* ys[] = { y.minXFace, y.minYFace, y.minZFace, y.maxXFace, y.maxYFace, y.maxZFace };
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(a.IndexOf(xs[k]), b.IndexOf(ys[k])) << when << ": face ref " << k << " of node " << i;
+        }
+    }
+    for (std::size_t i = 0; i < a.faces.size(); ++i) {
+        const Face& x = *a.faces[i];
+        const Face& y = *b.faces[i];
+        EXPECT_EQ(x.viewBox.matrix.m, y.viewBox.matrix.m) << when << ": view of face " << i;
+        EXPECT_TRUE(Same(x.box.projected, y.box.projected)) << when << ": corners of face " << i;
+        EXPECT_TRUE(Same(x.screenBounds.q, y.screenBounds.q)) << when << ": bounds of face " << i;
+        EXPECT_EQ(x.marked, y.marked) << when << ": mark of face " << i;
+        EXPECT_EQ(x.drawn, y.drawn) << when;
+    }
+}
+
+struct Pane {
+    DeviceContext dc { 64, 64 };
+    DrawSurface surface { nullptr, &dc };
+    Renderer renderer;
+};
+
+// The view puts the graph's few units around the middle of the 64-pixel pane.
+const Matrix4 kView = Multiply(TranslationMatrix(32, 32, 0), ScalingMatrix(3, 3, 3));
+
+class IterativePasses : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
+{
+    Graph a(GetParam());   // through the recursive reference
+    Graph b(GetParam());   // through the passes
+    ASSERT_GT(a.nodes.size(), 1u);
+    std::mt19937 rng(GetParam() * 7919u);
+    auto below = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+
+    // Refits, repeated after frames moved: the seed from a child's old box must carry over.
+    ref::UpdateBounds(*a.root);
+    b.root->UpdateBounds();
+    ExpectSameState(a, b, "refit");
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t n = below(a.nodes.size());
+            const auto row = static_cast<std::uint16_t>(below(3));
+            const double value = double(below(9)) - 4.0;
+            SetFrameEntry(a.nodes[n], row, 3, value);
+            SetFrameEntry(b.nodes[n], row, 3, value);
+        }
+        ref::UpdateBounds(*a.root);
+        b.root->UpdateBounds();
+        ExpectSameState(a, b, "refit after moves " + std::to_string(round));
+    }
+
+    Pane pa;
+    Pane pb;
+    ref::Draw(*a.root, pa.surface, pa.renderer, kView, 0);
+    b.root->Draw(pb.surface, pb.renderer, kView, 0);
+    ExpectSameState(a, b, "draw");
+    EXPECT_NE(a.log.size(), 0u);
+    ref::DrawLinks(*a.root, pa.surface, pa.renderer, kView, 0);
+    b.root->DrawLinks(pb.surface, pb.renderer, kView, 0);
+    ExpectSameState(a, b, "links");
+    const auto pixels = pa.dc.Pixels();
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pb.dc.Pixels().begin()));
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), Rgb(0, 0, 0)), 0);
+
+    for (int trial = 0; trial < 6; ++trial) {
+        for (int k = trial % 3; k > 0; --k) {
+            const std::size_t f = below(a.faces.size());
+            a.faces[f]->marked = b.faces[f]->marked = 1;
+        }
+        for (int wanted = 1; wanted <= 3; ++wanted) {
+            for (std::uint8_t force = 0; force <= 1; ++force) {
+                const bool preset = trial == 5;
+                int depthA = 7;
+                int depthB = 7;
+                SceneNode* foundA = preset ? a.nodes[0] : nullptr;
+                SceneNode* foundB = preset ? b.nodes[0] : nullptr;
+                ref::Project(*a.root, pa.surface, pa.renderer, kView, depthA, foundA, wanted, 0, force);
+                b.root->Project(pb.surface, pb.renderer, kView, depthB, foundB, wanted, 0, force);
+                const std::string when = "project " + std::to_string(wanted) + "/" + std::to_string(force);
+                EXPECT_EQ(depthA, depthB) << when;
+                EXPECT_EQ(a.IndexOf(foundA), b.IndexOf(foundB)) << when;
+                ExpectSameState(a, b, when);
+            }
+        }
+    }
+
+    for (std::size_t f = 0; f < a.faces.size(); ++f) {
+        if (below(5) == 0) {
+            a.faces[f]->drawn = b.faces[f]->drawn = 0;
+        }
+        if (below(7) == 0) {
+            a.faces[f]->marked = b.faces[f]->marked = 1;
+        }
+    }
+    for (int trial = 0; trial < 8; ++trial) {
+        const Vec4 p { double(below(64)), double(below(64)), 100.0, 1.0 };
+        const auto force = static_cast<std::uint8_t>(trial % 2);
+        Face* bestA = nullptr;
+        Face* bestB = nullptr;
+        double distanceA = 0.0;
+        double distanceB = 0.0;
+        Vec4 hitA;
+        Vec4 hitB;
+        ref::Pick(*a.root, p, bestA, distanceA, hitA, force);
+        b.root->Pick(p, bestB, distanceB, hitB, force);
+        EXPECT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << "pick " << trial;
+        EXPECT_EQ(distanceA, distanceB);
+        EXPECT_TRUE(Same(hitA, hitB));
+        ExpectSameState(a, b, "pick " + std::to_string(trial));
+        for (const Face* face : b.faces) {
+            EXPECT_EQ(face->marked, 0);
+        }
+    }
+
+    // Destruction: every node (by class) and face once, in the recursive order.
+    Log expected;
+    ref::DestructionOrder(*b.root, [&expected](const SceneNode* node, const Face* face) {
+        expected.push_back(node != nullptr
+                               ? DestroyedName(*node)
+                               : "~face " + std::to_string(static_cast<const LoggedFace*>(face)->id));
+    });
+    b.log.clear();
+    b.root.reset();
+    EXPECT_EQ(b.log, expected);
+    EXPECT_EQ(expected.size(), b.nodes.size() + b.faces.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomGraphs, IterativePasses, ::testing::Range(1u, 25u));
+
+} // namespace
+} // namespace quorvell
