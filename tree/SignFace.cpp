@@ -96,8 +96,9 @@ void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 {
     if (picture != nullptr) {
         // A picture without data, or with no height, has no proportions to give: its
-        // panel keeps its size, as one whose file was missing.
-        if (picture->width <= 0 || picture->height <= 0)
+        // panel keeps its size, as one whose file was missing. A picture of no width is
+        // still 100 units high.
+        if (picture->height <= 0)
             return;
         const double w = double(picture->width);
         const double h = double(picture->height);

@@ -65,25 +65,44 @@ TEST(SignFaceFitToContent, TextPanelStartsAtXAndIsCentredOnY)
 
 TEST(SignFaceFitToContent, PicturePanelIsHundredHighInItsProportions)
 {
-    TemporaryFile file(tree_test::SolidBitmap(200, 100, Rgb(10, 20, 30)), ".bmp");
-    SignFace face(kPicturePanelLayout, nullptr, nullptr, {});
-    face.picture = std::make_unique<Picture>(file.path);
-    face.FitToContent(0.0, 0.0, 0.0, 0.0);
-    EXPECT_DOUBLE_EQ(Width(face), 200.0);
-    EXPECT_DOUBLE_EQ(Height(face), 100.0);
-    EXPECT_DOUBLE_EQ(face.box.center.x, 0.0);
-    EXPECT_DOUBLE_EQ(face.box.center.y, 0.0);
+    struct PictureCase {
+        const char* name;
+        int pixelsWide, pixelsHigh;
+        double width;
+    };
+    const PictureCase cases[] = {
+        { "wide", 200, 100, 200.0 },
+        { "tall", 30, 60, 50.0 },
+        // A readable picture of no width still has a height to give.
+        { "no width", 0, 40, 0.0 },
+    };
+    for (const PictureCase& c : cases) {
+        TemporaryFile file(tree_test::SolidBitmap(c.pixelsWide, c.pixelsHigh, Rgb(10, 20, 30)),
+                           ".bmp");
+        SignFace face(kPicturePanelLayout, nullptr, nullptr, {});
+        face.picture = std::make_unique<Picture>(file.path);
+        ASSERT_TRUE(face.picture->dib.has_value()) << c.name;
+        face.FitToContent(4.0, -3.0, 0.0, 0.0);
+        EXPECT_DOUBLE_EQ(Width(face), c.width) << c.name;
+        EXPECT_DOUBLE_EQ(Height(face), 100.0) << c.name;
+        EXPECT_DOUBLE_EQ(face.box.center.x, 4.0) << c.name;
+        EXPECT_DOUBLE_EQ(face.box.center.y, -3.0) << c.name;
+    }
 }
 
 TEST(SignFaceFitToContent, PanelWithoutContentKeepsZeroSize)
 {
-    // No picture and no lines; and a picture whose file is no bitmap, which has no
-    // proportions to give.
+    // No picture and no lines; a picture whose file is no bitmap, and one of no height,
+    // which have no proportions to give.
     TemporaryFile notABitmap("not a bitmap", ".bmp");
+    TemporaryFile flat(tree_test::SolidBitmap(24, 0, Rgb(10, 20, 30)), ".bmp");
     SignFace empty(kPicturePanelLayout, nullptr, nullptr, {});
     SignFace unreadable(kPicturePanelLayout, nullptr, nullptr, {});
     unreadable.picture = std::make_unique<Picture>(notABitmap.path);
-    for (SignFace* face : { &empty, &unreadable }) {
+    SignFace noHeight(kPicturePanelLayout, nullptr, nullptr, {});
+    noHeight.picture = std::make_unique<Picture>(flat.path);
+    ASSERT_TRUE(noHeight.picture->dib.has_value());
+    for (SignFace* face : { &empty, &unreadable, &noHeight }) {
         face->FitToContent(0.0, 0.0, 0.0, 0.0);
         EXPECT_EQ(Width(*face), 0.0);
         EXPECT_EQ(Height(*face), 0.0);

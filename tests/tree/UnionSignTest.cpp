@@ -57,6 +57,11 @@ TEST(UnionSignRows, PartnersDateAndPlace)
           "Olof Lind\n- married Anna Berg marriedname Anna Lind\n",
           { "Olof Lind", "  - & -  ", "Anna Berg (Anna Lind)", "- married: 1955 to 1960",
             "- in: Malmo" } },
+        // Without a date the married name is not shown either.
+        { "married name, undated",
+          "Anna Berg\n- female\n- married Olof Lind\n"
+          "Olof Lind\n- married Anna Berg marriedname Anna Lind\n",
+          { "Olof Lind", "  - & -  ", "Anna Berg", kNone, kNone } },
         // Here the woman is partner2, named in the man's block.
         { "wife as partner2", "Olof Lind\n- married Anna Berg on 1955\n",
           { "Anna Berg (Lind)", "  - & -  ", "Olof Lind", "- married: 1955", kNone } },
