@@ -2,6 +2,7 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/AncestorTree.h"
+#include "geometry/DescendantTree.h"
 #include "geometry/LineageTree.h"
 #include "geometry/SceneNode.h"
 #include "tests/support/FamilyFixture.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,172 @@ TEST(PersonNode, UpperBranchesScaleToTheirRow)
     EXPECT_DOUBLE_EQ(FrameEntry(sis, 1, 3), step);
     EXPECT_DOUBLE_EQ(FrameEntry(sis, 0, 0), s);
     EXPECT_DOUBLE_EQ(FrameEntry(sis, 1, 1), s);
+}
+
+
+// Where Arrange puts branches beside the lineage T, read back from the measures: upper
+// rows step outward from T's edge by w 15/16 before and after each branch, lower rows by
+// w 15/8 and place each branch's own left edge there, one step per row below T's bottom
+// less the descendants' height.
+TEST(PersonNode, BranchesStepOutwardFromTheLineageEdges)
+{
+    ScopedYear year(2026);
+    auto store = ReadFamilyText(
+        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n- married Eva Holm on 1980\n"
+        "- married Mia Ny on 1990\n"
+        "Olof Berg\n- married Greta Ny on 1940\n- married Hedda Ek on 1945\n");
+    PersonNode node(*store, store->focus, nullptr);
+    ASSERT_EQ(RowNames(node.upperLeft, 1), (Names { "Hedda Ek", "Greta Ny" }));
+    ASSERT_EQ(RowNames(node.lowerLeft, 1), (Names { "Mia Ny", "Eva Holm" }));
+    auto width = [](const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); };
+    auto height = [](const SceneNode* n) { return FrameCorner(n, 1, 1) - FrameCorner(n, 2, 1); };
+    const auto* t = static_cast<const LineageTree*>(node.placements[0]->node);
+    const double ancH = height(t->ancestors);
+    const double descH = height(t->descendants);
+
+    // upperLeft: rows = 2, step = ancH; x starts at left(T) and moves left.
+    double x = FrameCorner(t, 3, 0);
+    for (const Placement* p : node.upperLeft[1]) {
+        const double s = 1.5 * std::min(ancH * 0.5 / height(p->node), 1.0);
+        const double dx = -s * width(p->node) * 0.9375;
+        x += dx;
+        EXPECT_NEAR(FrameEntry(p->node, 0, 3), x, 1e-9);
+        x += dx;
+        EXPECT_NEAR(FrameEntry(p->node, 1, 3), ancH, 1e-9);
+        EXPECT_DOUBLE_EQ(FrameEntry(p->node, 0, 0), s);
+    }
+
+    // lowerLeft: rows = 2, step = descH 1.2 / 2; row 1 at bottom(T) - descH.
+    const double step = descH * 1.2 / 2.0;
+    x = FrameCorner(t, 3, 0);
+    for (const Placement* p : node.lowerLeft[1]) {
+        const double s = std::min(step * 0.5 * 2.0 / height(p->node), 1.0);
+        x -= s * width(p->node) * 1.875;
+        EXPECT_NEAR(FrameEntry(p->node, 0, 3), x - FrameCorner(p->node, 0, 0), 1e-9);
+        EXPECT_NEAR(FrameEntry(p->node, 1, 3), FrameCorner(t, 1, 1) - descH, 1e-9);
+        EXPECT_DOUBLE_EQ(FrameEntry(p->node, 1, 1), s);
+    }
+}
+
+
+// A cluster as the growth rules read literally build it: each branch grown completely,
+// by recursion, the moment its relative is reached; the descendants' partners by a walk
+// that follows every child every time. The real growth lists relatives first and skips
+// walks already done; both must place the same relatives in the same order.
+struct GrownCluster {
+    std::string name;
+    int side = 0;
+    int generation = 0;
+    double sizeFactor = 0.0;
+    std::vector<GrownCluster> branches;
+    bool operator==(const GrownCluster&) const = default;
+};
+
+class LiteralGrowth {
+public:
+    explicit LiteralGrowth(FamilyStore& store) : store(store) {}
+
+    std::vector<GrownCluster> Grow(Person* member)
+    {
+        std::vector<GrownCluster> placed;
+        lineages.push_back(std::make_unique<LineageTree>(store, member, nullptr));
+        const AncestorTree* tree = lineages.back()->ancestors;
+        auto side = [](const AncestorTree& t, const PedigreeEntry& e, std::uint32_t rowSlots) {
+            return *t.SlotNumberOf(e) >= rowSlots / 2 ? +1 : -1;
+        };
+        for (std::uint32_t g = tree->generationCount; g-- > 0;) {
+            if (g > 0)
+                for (const PedigreeEntry& e : tree->unionRows[g - 1])
+                    for (Person* c : e.sign->union_->children)
+                        if (c && !c->visited)
+                            Branch(placed, c, side(*tree, e, 1u << (g - 1)), int(g), 1.0);
+            for (const PedigreeEntry& e : tree->personRows[g])
+                for (const Union* u : e.sign->person->unions)
+                    for (Person* q : { u->partner1, u->partner2 })
+                        if (q && q != e.sign->person && !q->visited)
+                            Branch(placed, q, side(*tree, e, 1u << g), int(g), 1.0);
+        }
+        PartnersBelow(placed, member, -1, 0);
+        return placed;
+    }
+
+private:
+    void Branch(std::vector<GrownCluster>& placed, Person* p, int side, int g, double f)
+    {
+        GrownCluster c { p->name, side, g, f, {} };
+        c.branches = Grow(p);
+        placed.push_back(std::move(c));
+    }
+
+    void PartnersBelow(std::vector<GrownCluster>& placed, Person* p, int g, int side)
+    {
+        const std::size_t m = p->unions.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const Union* u = p->unions[i];
+            if (!u) continue;
+            const std::size_t count = u->children.size();
+            for (std::size_t j = 0; j < count; ++j) {
+                const std::size_t half = count / 2;
+                const int sj = j < half ? -1 : (j % 2 == 0 ? 1 : (j == half ? 0 : 1));
+                if (u->children[j]) PartnersBelow(placed, u->children[j], g - 1, sj);
+            }
+            const int d = side != 0 ? side : (i > m / 2 ? 1 : -1);
+            for (Person* q : { u->partner1, u->partner2 })
+                if (q && q != p && !q->visited && !q->sign) Branch(placed, q, d, g, 2.0);
+        }
+    }
+
+    FamilyStore& store;
+    std::vector<std::unique_ptr<LineageTree>> lineages;
+};
+
+std::vector<GrownCluster> BranchesOf(const PersonNode& node)
+{
+    std::vector<GrownCluster> out;
+    for (std::size_t i = 1; i < node.placements.size(); ++i) {
+        const Placement& p = *node.placements[i];
+        const auto& branch = static_cast<const PersonNode&>(*p.node);
+        out.push_back({ branch.person->name, p.side, p.generation, p.sizeFactor, BranchesOf(branch) });
+    }
+    return out;
+}
+
+TEST(PersonNode, GrowsTheSameBranchesAsTheLiteralRecursiveGrowth)
+{
+    std::size_t branchesSeen = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        // Parent links only toward a higher rank, so no one is their own ancestor.
+        const int n = 5 + pick(25);
+        std::vector<int> rank(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) rank[std::size_t(i)] = pick(1000) * 64 + i;
+        auto name = [](int i) { return "P" + std::to_string(i) + " Grow"; };
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            text += name(i) + "\n";
+            for (const char* kind : { "- father ", "- mother " }) {
+                const int q = pick(n);
+                if (rank[std::size_t(q)] > rank[std::size_t(i)] && pick(3) != 0)
+                    text += kind + name(q) + "\n";
+            }
+            if (pick(3) == 0)
+                text += "- married " + name(pick(n)) + " on " + std::to_string(1900 + pick(100)) + "\n";
+        }
+        std::vector<GrownCluster> literal;
+        {
+            ScopedYear year(2026);
+            auto store = ReadFamilyText(text);
+            literal = LiteralGrowth(*store).Grow(store->focus);
+        }
+        ScopedYear year(2026);
+        auto store = ReadFamilyText(text);
+        PersonNode node(*store, store->focus, nullptr);
+        const std::vector<GrownCluster> grown = BranchesOf(node);
+        EXPECT_TRUE(grown == literal) << "seed " << seed;
+        branchesSeen += grown.size();
+    }
+    EXPECT_GT(branchesSeen, 60u);   // the families do reach relatives
 }
 
 } // namespace
