@@ -81,17 +81,11 @@ NodeList::Link* SkipEmptyForward(NodeList::Link* link)
     return link;
 }
 
-// Destruction: nodes taken out of their links, waiting to be destroyed (the next on top).
-struct Teardown {
-    std::vector<SceneNode*> waiting;
-    bool running = false;
-};
-
-Teardown& TeardownState()
-{
-    thread_local Teardown teardown;
-    return teardown;
-}
+// Destruction: the nodes taken out of their links and waiting to be destroyed (the next
+// on top), owned by the outermost destructor running on this thread. Only a plain
+// reference is kept per thread, so a node destroyed while the program exits finds no
+// per-thread object already gone.
+thread_local std::vector<SceneNode*>* teardownQueue = nullptr;
 
 } // namespace
 
@@ -109,21 +103,25 @@ SceneNode::~SceneNode()
     // queues its own children on top, so the order is the same as destroying each child
     // in place, without one call per level.
     faces.Clear();
-    Teardown& teardown = TeardownState();
-    const std::size_t mark = teardown.waiting.size();
-    childNodes.ReleaseAll([&teardown](SceneNode* child) { teardown.waiting.push_back(child); });
-    std::reverse(teardown.waiting.begin() + static_cast<std::ptrdiff_t>(mark),
-                 teardown.waiting.end());
-    if (teardown.running) {
+    if (childNodes.first == nullptr || childNodes.last == nullptr) {
         return;
     }
-    teardown.running = true;
-    while (teardown.waiting.size() > mark) {
-        SceneNode* next = teardown.waiting.back();
-        teardown.waiting.pop_back();
+    std::vector<SceneNode*> own;
+    const bool outermost = teardownQueue == nullptr;
+    std::vector<SceneNode*>& queue = outermost ? own : *teardownQueue;
+    const std::size_t mark = queue.size();
+    childNodes.ReleaseAll([&queue](SceneNode* child) { queue.push_back(child); });
+    std::reverse(queue.begin() + static_cast<std::ptrdiff_t>(mark), queue.end());
+    if (!outermost) {
+        return;
+    }
+    teardownQueue = &own;
+    while (!own.empty()) {
+        SceneNode* next = own.back();
+        own.pop_back();
         delete next;
     }
-    teardown.running = false;
+    teardownQueue = nullptr;
 }
 
 void SceneNode::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
