@@ -3,12 +3,19 @@
 #include "family/FamilyStore.h"
 #include "geometry/AncestorTree.h"
 #include "geometry/LineageTree.h"
+#include "geometry/RefitTracker.h"
 #include "geometry/SceneNode.h"
 #include "tests/support/FamilyFixture.h"
+#include "tree/PersonSign.h"
+#include "tree/UnionSign.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace quorvell {
@@ -216,6 +223,123 @@ TEST(LineageTree, MemberAloneHasAnEmptyPedigreeAboveItsSign)
     EXPECT_EQ(WidthOf(lineage.ancestors), 0.0);
     EXPECT_EQ(HeightOf(lineage.ancestors), 0.0);
     EXPECT_NEAR(YOf(lineage.ancestors), -(HeightOf(lineage.descendants) * 0.2), 1e-9);
+}
+
+
+// BuildDescendants as the rules read, one call per person, with the same row layout and
+// refits; the tree's own walk keeps its own stack and must give the same scene. A person
+// met again below themselves (the reader can file a child under its own union) is left out.
+void LiteralDescendants(FamilyStore& store, SceneNode* container, Person* p,
+                        std::set<const Person*>& onPath)
+{
+    if (!p) return;
+    onPath.insert(p);
+    RefitTracker& refits = CurrentRefits();
+    FamilyNode *pi = nullptr, *pm = nullptr, *po = nullptr;
+    std::unique_ptr<FamilyNode> heldP;
+    auto chain = [](FamilyNode*& i, FamilyNode*& m, FamilyNode*& o, std::unique_ptr<FamilyNode>& held) {
+        const bool fresh = o == nullptr;
+        const bool made = MakeGroupChain(i, m, o);
+        if (fresh && o) held.reset(o);
+        return made;
+    };
+    for (Union* u : p->unions) {
+        if (!u) continue;
+        FamilyNode *ui = nullptr, *um = nullptr, *uo = nullptr;
+        std::unique_ptr<FamilyNode> heldU;
+        for (Person* c : u->children)
+            if (c && !c->visited && !c->sign && !onPath.count(c) && chain(ui, um, uo, heldU)) {
+                FamilyNode* w = refits.InsertFirst(
+                    ui, std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix()));
+                LiteralDescendants(store, w, c, onPath);
+                refits.UpdateBounds(w);
+            }
+        if ((!u->visited || uo) && chain(pi, pm, po, heldP)) {
+            if (chain(ui, um, uo, heldU)) {
+                if (auto sign = BuildUnionSign(store, u)) refits.InsertLast(ui, std::move(sign));
+                DescendantTree::ArrangeRow(uo);
+            }
+            if (pi && uo) refits.InsertLast(pi, std::move(heldU));
+        }
+    }
+    if (!p->visited && chain(pi, pm, po, heldP)) {
+        if (auto sign = BuildPersonSign(store, p)) refits.InsertLast(pi, std::move(sign));
+        DescendantTree::ArrangeRow(po);
+    }
+    if (po) {
+        refits.InsertFirst(container, std::move(heldP));
+        refits.UpdateBounds(po);
+    }
+    onPath.erase(p);
+}
+
+// Where every sign's centre ends up, by the name it shows.
+std::map<std::string, std::pair<double, double>> SignCentres(const SceneNode& top)
+{
+    std::map<std::string, std::pair<double, double>> at;
+    std::vector<std::pair<const SceneNode*, Matrix4>> open { { &top, IdentityMatrix() } };
+    while (!open.empty()) {
+        auto [n, parent] = open.back();
+        open.pop_back();
+        const Matrix4 m = Multiply(parent, n->box.matrix);
+        if (auto* f = dynamic_cast<const FamilyNode*>(n)) {
+            const Vec4 c = Transform(m, n->box.center);
+            if (f->person && f->person->sign == f) at[f->person->name] = { c.x, c.y };
+            if (f->union_ && f->union_->sign == f)
+                at["union of " + (f->union_->partner1 ? f->union_->partner1->name : "") + "/"
+                   + (f->union_->partner2 ? f->union_->partner2->name : "")] = { c.x, c.y };
+        }
+        for (auto* l = n->childNodes.first; l; l = l->next)
+            if (l->object) open.push_back({ l->object.get(), m });
+    }
+    return at;
+}
+
+TEST(DescendantTree, LaysOutRandomFamiliesAsTheRecursiveRulesDo)
+{
+    std::size_t signs = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        // Each person's parents come later in the file, so no one descends from themselves;
+        // the first person, the member, is the oldest.
+        const int n = 4 + pick(25);
+        auto name = [](int i) { return "P" + std::to_string(i) + " Row"; };
+        std::string text;
+        for (int i = n - 1; i >= 0; --i) {
+            text += name(i) + "\n";
+            if (i > 0 && pick(5) != 0) text += "- father " + name(pick(i)) + "\n";
+            if (i > 0 && pick(3) != 0) text += "- mother " + name(pick(i)) + "\n";
+            if (pick(4) == 0) text += "- married " + name(pick(n)) + " on " + std::to_string(1900 + pick(99)) + "\n";
+        }
+        // The member is P0: put its block first.
+        const std::size_t at0 = text.find(name(0) + "\n");
+        text = text.substr(at0) + text.substr(0, at0);
+        std::map<std::string, std::pair<double, double>> literal;
+        {
+            ScopedYear year(2026);
+            auto store = ReadFamilyText(text);
+            FamilyNode top(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), store->focus);
+            LayoutSession session;
+            std::set<const Person*> onPath;
+            LiteralDescendants(*store, &top, store->focus, onPath);
+            session.refits.UpdateBounds(&top);
+            session.refits.Normalise(&top);
+            literal = SignCentres(top);
+        }
+        ScopedYear year(2026);
+        auto store = ReadFamilyText(text);
+        DescendantTree tree(*store, store->focus, nullptr);
+        const auto mine = SignCentres(tree);
+        ASSERT_EQ(mine.size(), literal.size()) << "seed " << seed;
+        for (const auto& [shown, xy] : mine) {
+            ASSERT_TRUE(literal.count(shown)) << "seed " << seed << ": " << shown;
+            EXPECT_NEAR(xy.first, literal.at(shown).first, 1e-9) << "seed " << seed << ": " << shown;
+            EXPECT_NEAR(xy.second, literal.at(shown).second, 1e-9) << "seed " << seed << ": " << shown;
+        }
+        signs += mine.size();
+    }
+    EXPECT_GT(signs, 300u);
 }
 
 } // namespace
