@@ -2,7 +2,6 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/RefitTracker.h"
-#include "geometry/SubtreeTeardown.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
 
@@ -46,10 +45,7 @@ AncestorTree::AncestorTree(FamilyStore& store, Person* member, SceneNode* parent
     }
 }
 
-AncestorTree::~AncestorTree()
-{
-    DismantleSubtree(*this);
-}
+AncestorTree::~AncestorTree() = default;
 
 std::uint32_t AncestorTree::PedigreeDepth(const Person* person)
 {

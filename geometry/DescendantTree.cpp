@@ -2,7 +2,6 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/RefitTracker.h"
-#include "geometry/SubtreeTeardown.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
 
@@ -88,10 +87,7 @@ DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* pa
     }
 }
 
-DescendantTree::~DescendantTree()
-{
-    DismantleSubtree(*this);
-}
+DescendantTree::~DescendantTree() = default;
 
 void DescendantTree::BuildDescendants(SceneNode* container, Person* person)
 {

@@ -3,7 +3,6 @@
 #include "geometry/AncestorTree.h"
 #include "geometry/DescendantTree.h"
 #include "geometry/RefitTracker.h"
-#include "geometry/SubtreeTeardown.h"
 
 #include <memory>
 
@@ -28,10 +27,7 @@ LineageTree::LineageTree(FamilyStore& store, Person* member, SceneNode* parent)
     }
 }
 
-LineageTree::~LineageTree()
-{
-    DismantleSubtree(*this);
-}
+LineageTree::~LineageTree() = default;
 
 void LineageTree::BuildLineage()
 {

@@ -5,7 +5,6 @@
 #include "geometry/DescendantTree.h"
 #include "geometry/LineageTree.h"
 #include "geometry/RefitTracker.h"
-#include "geometry/SubtreeTeardown.h"
 
 #include <cassert>
 #include <unordered_set>
@@ -45,10 +44,7 @@ PersonNode::PersonNode(FamilyStore& store, Person* member, Unplanted)
 {
 }
 
-PersonNode::~PersonNode()
-{
-    DismantleSubtree(*this);
-}
+PersonNode::~PersonNode() = default;
 
 void PersonNode::Grow()
 {
