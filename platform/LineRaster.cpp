@@ -74,12 +74,20 @@ struct FootprintRow {
     int x1 = 0;
 };
 
-std::vector<FootprintRow> PenFootprint(int width)
+// Kept per thread for the last width asked for, so that drawing again with a pen of the
+// same width (the picture frames of every paint) allocates nothing.
+const std::vector<FootprintRow>& PenFootprint(int width)
 {
+    thread_local int cachedWidth = 0;
+    thread_local std::vector<FootprintRow> rows;
+    if (width == cachedWidth) {
+        return rows;
+    }
+    cachedWidth = width;
+    rows.clear();
     const double radius = width / 2.0;
     const double offset = (width % 2 == 0) ? 0.5 : 0.0;
     const int reach = width / 2 + 1;
-    std::vector<FootprintRow> rows;
     for (int dy = -reach; dy <= reach; ++dy) {
         FootprintRow row { dy, 0, 0 };
         bool any = false;
@@ -160,7 +168,8 @@ void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& b
     walk.minorDelta = std::llabs(minorDiff);
 
     const bool thick = penWidth > 1;
-    const std::vector<FootprintRow> footprint = thick ? PenFootprint(penWidth) : std::vector<FootprintRow> {};
+    static const std::vector<FootprintRow> kNoFootprint;
+    const std::vector<FootprintRow>& footprint = thick ? PenFootprint(penWidth) : kNoFootprint;
     // Steps whose footprint can reach the bounds.
     const Int64 margin = thick ? penWidth / 2 + 2 : 0;
     const Int64 majorLow = (walk.xMajor ? bounds.left : bounds.top) - margin;
