@@ -1,7 +1,8 @@
 #include "app/ArboluxDoc.h"
 
 #include "app/ChildFrame.h"
-#include "family/FamilyReader.h"
+#include "app/PictureProbe.h"
+#include "family/FamilyFile.h"
 #include "tree/PersonNode.h"
 
 #include <algorithm>
@@ -18,10 +19,7 @@ CArboluxDoc::~CArboluxDoc()
 
 bool CArboluxDoc::OnNewDocument(const std::string& path)
 {
-    {
-        FamilyReader reader(path, store);
-        familyFileRead = reader.opened;
-    }
+    familyFileRead = ReadAndCheckFamilyFile(path, store, findings, DrawablePicture).opened;
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
     BuildScene(scene, store);

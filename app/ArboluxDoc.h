@@ -1,5 +1,6 @@
 #pragma once
 
+#include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
@@ -37,6 +38,9 @@ public:
 
     // Whether OnNewDocument could read the family file.
     bool familyFileRead = false;
+    // What the reading could not use or found likely to be a mistake (File > Check
+    // Family File lists it).
+    FamilyFindings findings;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.

@@ -2,7 +2,7 @@
 
 #include "app/JsonText.h"
 #include "family/Dates.h"
-#include "family/FamilyReader.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 #include "platform/ErrorMessage.h"
 
@@ -154,7 +154,7 @@ int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    FamilyReader reader(file, store);
+    const FamilyFileInfo reader = ReadFamilyFile(file, store);
     SetErrorMessageHook({});
     if (!reader.opened)
         return 1;

@@ -1,7 +1,7 @@
 #include "app/Dumps.h"
 
 #include "app/JsonText.h"
-#include "family/FamilyReader.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "platform/ErrorMessage.h"
@@ -99,7 +99,7 @@ int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    FamilyReader reader(file, store);
+    const FamilyFileInfo reader = ReadFamilyFile(file, store);
     SetErrorMessageHook({});
     if (!reader.opened) {
         return 1;
