@@ -164,6 +164,7 @@ public:
     void Run()
     {
         IndexRecords();
+        personOfRecord.assign(records.size(), 0);
         GedcomFamily family(store);
         for (std::size_t r = 0; r < records.size(); ++r) {
             if (records[r].tag == "INDI")
@@ -207,6 +208,8 @@ private:
             if (line.tag == "TRLR")
                 sawTrailer = true;
             records.push_back({ cursor.LineStart(), number, line.tag, line.xref });
+            if (records.size() == 1)
+                byXref.reserve(bytes.size() / 64); // about one record in every few lines
             if (!line.xref.empty())
                 byXref.emplace(line.xref, records.size() - 1);
         }
@@ -220,8 +223,10 @@ private:
         LineCursor cursor(bytes, records[r].offset, records[r].line - 1);
         std::string_view text;
         std::size_t number = 0;
-        std::vector<int> open; // the last node of each level
-        std::vector<int> lastChild;
+        std::vector<int>& open = openNodes; // the last node of each level
+        std::vector<int>& lastChild = lastChildren;
+        open.clear();
+        lastChild.clear();
         RawLine line;
         while (cursor.Next(text, number)) {
             if (!ParseLine(text, line))
@@ -565,7 +570,7 @@ private:
             if (picture.caption)
                 added->caption = std::make_unique<TextItem>(std::move(*picture.caption));
         }
-        personOfRecord.emplace(r, family.persons.size());
+        personOfRecord[r] = family.persons.size();
         family.persons.push_back(std::move(entry));
         if (findings)
             findings->personLines.emplace(person, records[r].line);
@@ -576,7 +581,7 @@ private:
         auto record = Resolve(line, "INDI", "a person");
         if (!record)
             return std::nullopt;
-        return personOfRecord.at(*record);
+        return personOfRecord[*record];
     }
 
     void ReadFamily(std::size_t r, GedcomFamily& family)
@@ -653,10 +658,12 @@ private:
     GedcomCharset charset;
     std::vector<Record> records;
     std::unordered_map<std::string_view, std::size_t> byXref;
-    std::unordered_map<std::size_t, std::size_t> personOfRecord;
+    std::vector<std::size_t> personOfRecord; // by record, for INDI records
     std::map<std::string, std::pair<std::size_t, std::size_t>> skipped; // count, first line
     std::vector<RawLine> pendingFamilyPointers;
     std::vector<Node> buffer;
+    std::vector<int> openNodes;
+    std::vector<int> lastChildren;
     std::size_t lastLine = 0;
     bool sawTrailer = false;
 };
