@@ -19,6 +19,7 @@ CArboluxDoc::~CArboluxDoc()
 
 bool CArboluxDoc::OnNewDocument(const std::string& path)
 {
+    familyFile = path;
     familyFileRead = ReadAndCheckFamilyFile(path, store, findings, DrawablePicture).opened;
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));

@@ -41,6 +41,8 @@ public:
     // What the reading could not use or found likely to be a mistake (File > Check
     // Family File lists it).
     FamilyFindings findings;
+    std::string familyFile; // the path OnNewDocument read
+    bool findingsTold = false; // whether the status bar has told of the findings
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.

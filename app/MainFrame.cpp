@@ -3,6 +3,7 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/ChildFrame.h"
 #include "app/Icons.h"
 #include "app/Resources.h"
@@ -45,7 +46,7 @@ constexpr int kAllCommands[] = {
     kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,        kCmdRecentFile,   kCmdEditCopy,
     kCmdEditCut,     kCmdEditPaste,     kCmdEditUndo,     kCmdWindowNew,    kCmdWindowArrange,
     kCmdWindowCascade, kCmdWindowTile,  kCmdAbout,        kCmdExit,         kCmdNextPane,
-    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar,
+    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar, kCmdCheckFamilyFile,
 };
 
 } // namespace
@@ -201,6 +202,7 @@ void CMainFrame::UpdateCommands()
         set(id, hasWindow);
     }
     set(kCmdPowerView, view != nullptr);
+    set(kCmdCheckFamilyFile, hasWindow);
     actions.at(kCmdPowerView)->setChecked(view != nullptr && view->viewer.PowerViewChecked());
     actions.at(kCmdViewToolbar)->setChecked(!toolBar->isHidden());
     actions.at(kCmdViewStatusBar)->setChecked(!statusBar->isHidden());
@@ -234,6 +236,12 @@ void CMainFrame::OnCommand(int id)
         break;
     case kCmdWindowNew:
         OnWindowNew();
+        break;
+    case kCmdCheckFamilyFile:
+        if (CChildFrame* frame = ActiveChildFrame()) {
+            CCheckFamilyDlg dialog(frame->Document(), this);
+            dialog.exec();
+        }
         break;
     case kCmdWindowCascade:
         mdiArea->cascadeSubWindows();

@@ -17,6 +17,8 @@ constexpr std::array kStrings{
     StringEntry{ kCmdPowerView,
                  "Enable or disable the Power Viewing capabilities (rotating, panning, one-click "
                  "zooming)\nToggle PowerView" },
+    StringEntry{ kCmdCheckFamilyFile,
+                 "List every line of the family file that could not be used\nCheck Family File" },
     StringEntry{ 57344, "Quorvell" },
     StringEntry{ 57345, "Ready" },
     StringEntry{ kCmdFileNew, "Create a new document\nNew" },
@@ -70,6 +72,8 @@ constexpr std::array kMenu128{
 
 constexpr std::array kMenu129{
     Popup("&File"),
+    Item("&Check Family File\u2026", kCmdCheckFamilyFile),
+    Separator(),
     Item("&Print...\tCtrl+P", kCmdPrint),
     Item("P&rint Setup...", kCmdPrintSetup),
     Separator(),

@@ -13,6 +13,7 @@ namespace quorvell {
 // Command ids, as the menus, accelerators and toolbar name them.
 enum CommandId : int {
     kCmdPowerView = 32771,
+    kCmdCheckFamilyFile = 32772,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
     kCmdPrintSetup = 57606,

@@ -6,6 +6,7 @@
 
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resources.h"
@@ -62,8 +63,9 @@ private Q_SLOTS:
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CMainFrame& main = started.Main();
-        // Start-up cleared the text on white.
-        QCOMPARE(main.MessagePane()->text(), QString());
+        // Start-up cleared the text on white; only the family file's findings (here the
+        // pictures, which are not beside the working folder) may be told there.
+        QCOMPARE(main.MessagePane()->text(), QString::fromStdString(FindingsStatusText(started.Frame().Document())));
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
 
         main.ShowStatusText("Berg", Rgb(0, 128, 255));
