@@ -372,11 +372,12 @@ private:
         return folder + '/' + file;
     }
 
-    // The pictures of an OBJE structure (inline or the record it points to).
+    // The pictures of an OBJE structure (inline or the record it points to). The
+    // record's own line is never followed again: a record may point to itself.
     void ReadObject(const std::vector<Node>& nodes, int index, std::vector<Picture>& pictures)
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
-        if (IsPointer(node.line.value)) {
+        if (node.line.level > 0 && IsPointer(node.line.value)) {
             auto record = Resolve(node.line, "OBJE", "a picture");
             if (!record)
                 return;

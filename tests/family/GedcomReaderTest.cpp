@@ -264,6 +264,9 @@ TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
           "9: @F1@ is a FAM record, not a person; CHIL is skipped\n" },
         { "own parent", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I1@\n0 TRLR\n", 1,
           1, "4: 'Anna Berg' is their own parent in the family @F1@\n" },
+        { "a picture record that points to itself", "0 HEAD\n0 @I1@ INDI\n1 OBJE @O1@\n0 @O1@ OBJE @O1@\n"
+                                                    "1 FILE /nowhere/a.bmp\n0 TRLR\n",
+          1, 0, "5: the picture '/nowhere/a.bmp' does not exist\n" },
         { "no partners", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @F1@ FAM\n1 CHIL @I1@\n0 TRLR\n", 1, 0,
           "4: the family @F1@ has no partners; its children are not linked to it\n" },
         { "both partners one person", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n1 NAME Karl /Berg/\n"
