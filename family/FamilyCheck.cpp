@@ -11,7 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <deque>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -79,12 +79,37 @@ bool Allowed(Keyword handler, Keyword pair)
     }
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// NormaliseLine into a buffer that is kept, since every line of the file comes here.
+void Normalise(std::string_view text, std::string& out)
+{
+    out.clear();
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsSpace(text[end - 1]))
+        --end;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!(IsSpace(text[i]) && IsSpace(text[i - 1])))
+            out += text[i];
+    }
+}
+
 class TextChecker {
 public:
-    TextChecker(const FamilyStore& store, FamilyFindings& findings)
+    TextChecker(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings)
         : store(store)
         , findings(findings)
     {
+        for (const Person* person : unlinked) {
+            if (!person->name.empty())
+                wanted.emplace(person->name, person);
+        }
     }
 
     void Run(std::FILE* file)
@@ -97,24 +122,25 @@ public:
             if (lineEnded)
                 ++number;
             lineEnded = !piece.empty() && piece.back() == '\n';
-            std::string line = NormaliseLine(piece);
+            Normalise(piece, line);
             if (!line.empty())
                 CheckLine(line);
-        }
-        for (const auto& entry : store.persons) {
-            auto found = nameLines.find(entry->name);
-            if (found != nameLines.end())
-                findings.personLines.emplace(entry.get(), found->second);
         }
     }
 
 private:
     void Add(std::string message) { findings.Add(number, std::move(message)); }
 
+    // Where a person that is never drawn is first named, for its finding.
     void NameSeen(std::string_view name)
     {
-        if (!name.empty())
-            nameLines.emplace(std::string(name), number);
+        if (wanted.empty())
+            return;
+        auto found = wanted.find(name);
+        if (found != wanted.end()) {
+            findings.personLines.emplace(found->second, number);
+            wanted.erase(found);
+        }
     }
 
     void CheckLine(const std::string& line)
@@ -132,6 +158,7 @@ private:
         if (line == "END")
             return;
         current = line;
+        currentPerson = store.FindPerson(line);
         NameSeen(line);
         CheckPersonLine(line);
     }
@@ -167,14 +194,16 @@ private:
         }
     }
 
+    // The reader keeps the last father and mother a person is given: a line that names
+    // another one was overruled.
     void CheckParent(Keyword which, std::string_view value)
     {
-        auto& known = which == Keyword::Father ? fathers : mothers;
-        std::string_view role = which == Keyword::Father ? "father" : "mother";
-        auto [entry, added] = known.emplace(current, std::make_pair(std::string(value), number));
-        if (!added && entry->second.first != value) {
-            Add(Quoted(current) + " has the " + std::string(role) + " " + Quoted(value) + " here but " +
-                Quoted(entry->second.first) + " on line " + std::to_string(entry->second.second));
+        if (!currentPerson)
+            return;
+        const Person* kept = which == Keyword::Father ? currentPerson->father : currentPerson->mother;
+        if (kept && kept->name != value) {
+            Add(Quoted(current) + " has the " + (which == Keyword::Father ? "father " : "mother ") + Quoted(value) +
+                " here, but a later line makes it " + Quoted(kept->name));
         }
     }
 
@@ -279,10 +308,10 @@ private:
     const FamilyStore& store;
     FamilyFindings& findings;
     std::size_t number = 0;
+    std::string line;
     std::string current;
-    std::unordered_map<std::string, std::size_t> nameLines;
-    std::unordered_map<std::string, std::pair<std::string, std::size_t>> fathers;
-    std::unordered_map<std::string, std::pair<std::string, std::size_t>> mothers;
+    const Person* currentPerson = nullptr;
+    std::unordered_map<std::string_view, const Person*> wanted; // unlinked persons by name
 };
 
 std::string Describe(const Person& person)
@@ -296,45 +325,11 @@ std::size_t LineOf(const FamilyFindings& findings, const Person* person)
     return found == findings.personLines.end() ? 0 : found->second;
 }
 
-void CheckLinks(const FamilyStore& store, FamilyFindings& findings)
+void ReportUnlinked(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings)
 {
-    if (!store.focus)
-        return;
-    std::unordered_map<const Person*, std::vector<const Union*>> parentsOf;
-    for (const auto& u : store.unions) {
-        for (const Person* child : u->children)
-            parentsOf[child].push_back(u.get());
-    }
-    std::unordered_set<const Person*> reached { store.focus };
-    std::deque<const Person*> queue { store.focus };
-    auto reach = [&](const Person* person) {
-        if (person && reached.insert(person).second)
-            queue.push_back(person);
-    };
-    auto reachUnion = [&](const Union* u) {
-        reach(u->partner1);
-        reach(u->partner2);
-        for (const Person* child : u->children)
-            reach(child);
-    };
-    while (!queue.empty()) {
-        const Person* person = queue.front();
-        queue.pop_front();
-        reach(person->mother);
-        reach(person->father);
-        for (const Union* u : person->unions)
-            reachUnion(u);
-        auto found = parentsOf.find(person);
-        if (found != parentsOf.end()) {
-            for (const Union* u : found->second)
-                reachUnion(u);
-        }
-    }
-    for (const auto& person : store.persons) {
-        if (!reached.contains(person.get())) {
-            findings.Add(LineOf(findings, person.get()), Describe(*person) + " is not linked to " +
-                                                             Describe(*store.focus) + " and is never drawn");
-        }
+    for (const Person* person : unlinked) {
+        findings.Add(LineOf(findings, person),
+                     Describe(*person) + " is not linked to " + Describe(*store.focus) + " and is never drawn");
     }
 }
 
@@ -364,6 +359,56 @@ void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const Pic
 
 } // namespace
 
+std::vector<const Person*> UnlinkedPersons(const FamilyStore& store)
+{
+    std::vector<const Person*> unlinked;
+    if (!store.focus)
+        return unlinked;
+    // Persons joined by a union (partners and children) or a parent's link form one
+    // group; whoever is outside the focus member's group is never drawn.
+    std::unordered_map<const Person*, std::uint32_t> index;
+    index.reserve(store.persons.size());
+    for (std::uint32_t i = 0; i < store.persons.size(); ++i)
+        index.emplace(store.persons[i].get(), i);
+    std::vector<std::uint32_t> parent(store.persons.size());
+    for (std::uint32_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    auto root = [&](std::uint32_t i) {
+        while (parent[i] != i) {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
+        }
+        return i;
+    };
+    auto join = [&](const Person* a, const Person* b) {
+        if (!a || !b)
+            return;
+        auto first = index.find(a);
+        auto second = index.find(b);
+        if (first != index.end() && second != index.end())
+            parent[root(first->second)] = root(second->second);
+    };
+    for (const auto& u : store.unions) {
+        const Person* anchor = u->partner1 ? u->partner1 : u->partner2;
+        join(anchor, u->partner2);
+        for (const Person* child : u->children)
+            join(anchor, child);
+    }
+    for (const auto& person : store.persons) {
+        join(person.get(), person->mother);
+        join(person.get(), person->father);
+    }
+    auto focus = index.find(store.focus);
+    if (focus == index.end())
+        return unlinked;
+    const std::uint32_t focusRoot = root(focus->second);
+    for (std::uint32_t i = 0; i < store.persons.size(); ++i) {
+        if (root(i) != focusRoot)
+            unlinked.push_back(store.persons[i].get());
+    }
+    return unlinked;
+}
+
 std::string_view NearestKeyword(std::string_view word)
 {
     std::string_view best;
@@ -378,18 +423,20 @@ std::string_view NearestKeyword(std::string_view word)
     return best;
 }
 
-void CheckFamilyText(const std::string& path, const FamilyStore& store, FamilyFindings& findings)
+void CheckFamilyText(const std::string& path, const FamilyStore& store, const std::vector<const Person*>& unlinked,
+                     FamilyFindings& findings)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file)
         return;
-    TextChecker(store, findings).Run(file);
+    TextChecker(store, unlinked, findings).Run(file);
     std::fclose(file);
 }
 
-void CheckFamilyStore(const FamilyStore& store, FamilyFindings& findings, const PictureProbe& probe)
+void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings,
+                      const PictureProbe& probe)
 {
-    CheckLinks(store, findings);
+    ReportUnlinked(store, unlinked, findings);
     CheckPictures(store, findings, probe);
 }
 

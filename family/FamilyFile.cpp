@@ -67,9 +67,10 @@ FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& stor
     FamilyFileInfo info = Read(path, store, &findings);
     if (!info.opened)
         return info;
+    const std::vector<const Person*> unlinked = UnlinkedPersons(store);
     if (info.format == FamilyFormat::Text)
-        CheckFamilyText(path, store, findings);
-    CheckFamilyStore(store, findings, probe);
+        CheckFamilyText(path, store, unlinked, findings);
+    CheckFamilyStore(store, unlinked, findings, probe);
     std::stable_sort(findings.items.begin(), findings.items.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return info;

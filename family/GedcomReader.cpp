@@ -165,6 +165,8 @@ public:
     {
         IndexRecords();
         personOfRecord.assign(records.size(), 0);
+        if (findings)
+            findings->personLines.reserve(records.size());
         GedcomFamily family(store);
         for (std::size_t r = 0; r < records.size(); ++r) {
             if (records[r].tag == "INDI")

@@ -40,7 +40,7 @@ TEST(FamilyCheck, ExplainsEveryLineTheReaderPassesOver)
         { "Karl Berg born 1900\n- mother Anna Berg\n",
           "2: 'Karl Berg born 1900' is read as the name of a person; it looks like an attribute line without its '-'\n" },
         { "Karl Berg\n- father Erik Berg\nAnna Berg\n- mother Karl Berg\nKarl Berg\n- father Nils Berg\n",
-          "7: 'Karl Berg' has the father 'Nils Berg' here but 'Erik Berg' on line 3\n" },
+          "3: 'Karl Berg' has the father 'Erik Berg' here, but a later line makes it 'Nils Berg'\n" },
         { "Olof Lind\n", "2: 'Olof Lind' is not linked to 'Anna Berg' and is never drawn\n" },
         { "- picture nowhere.bmp\n", "2: the picture 'nowhere.bmp' does not exist\n" },
     };
