@@ -28,6 +28,8 @@ void ReportConversion(const WriteReport& report, const std::string& in, std::ost
     };
     say(report.marked, "person who shares a name with another has a mark such as \"(2)\" before the surname",
         "persons who share a name with another have a mark such as \"(2)\" before the surname");
+    say(report.unnamed, "person without a name is written as \"Unnamed\"",
+        "persons without a name are written as \"Unnamed\"");
     say(report.changedTexts, "name or value holds a keyword; its first letter is written in capitals",
         "names or values hold a keyword; their first letters are written in capitals");
     say(report.lostLinks, "child of a second family cannot be written and stays with its first",

@@ -75,8 +75,10 @@ private:
                 changed = true;
             }
             base = NormaliseLine(base);
-            if (base.empty())
+            if (base.empty()) {
                 base = "Unnamed";
+                ++report.unnamed;
+            }
             if (changed)
                 ++report.changedTexts;
             std::string name = base;
@@ -157,6 +159,8 @@ private:
             return;
         std::string line = "-";
         Date(line, keyword, date);
+        if (line == "-" && !place)
+            return;
         if (line == "-") {
             line += ' ';
             line += keyword;

@@ -19,6 +19,7 @@ std::vector<Person*> WritingOrder(const FamilyStore& store);
 
 struct WriteReport {
     std::size_t marked = 0;          // persons whose name got a distinguishing mark
+    std::size_t unnamed = 0;         // persons without a name, written as "Unnamed"
     std::size_t changedTexts = 0;    // names and values with a keyword word, capitalised
     std::size_t lostLinks = 0;       // children of a union other than their parents'
     std::size_t lostUnionFacts = 0;  // unions without a spouse that have a date, place or pictures

@@ -312,6 +312,9 @@ private:
         std::string_view value = line.value;
         while (!value.empty() && IsBlank(value.back()))
             value.remove_suffix(1);
+        // Version 7 says "no record" in so many words.
+        if (value == "@VOID@")
+            return std::nullopt;
         auto found = byXref.find(value);
         if (found == byXref.end()) {
             Note(line.number, std::string(value) + " is not a record of this file; " + std::string(line.tag) +
@@ -455,7 +458,7 @@ private:
         const Node& node = nodes[static_cast<std::size_t>(index)];
         std::string text;
         if (IsPointer(node.line.value)) {
-            auto record = Resolve(node.line, "NOTE", "a note");
+            auto record = Resolve(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
             if (!record)
                 return;
             std::vector<Node> note;
@@ -530,7 +533,7 @@ private:
                 Event& slot = deaths[tag == "DEAT" ? 0 : 1];
                 if (!slot.present)
                     slot = ReadEvent(nodes, c);
-            } else if (tag == "NOTE") {
+            } else if (tag == "NOTE" || tag == "SNOTE") {
                 AddNotes(*person, nodes, c);
             } else if (tag == "OBJE") {
                 ReadObject(nodes, c, pictures);
@@ -632,7 +635,7 @@ private:
     {
         // The header, the trailer and the submitter are the file's frame, not its content.
         if (record.tag == "HEAD" || record.tag == "TRLR" || record.tag == "SUBM" || record.tag == "SUBN" ||
-            record.tag == "NOTE" || record.tag == "OBJE")
+            record.tag == "NOTE" || record.tag == "SNOTE" || record.tag == "OBJE")
             return;
         RawLine line;
         line.tag = record.tag;

@@ -239,6 +239,26 @@ TEST(GedcomReader, ReadsTheLineGrammarInAllItsForms)
                                            "8: 'SOUR' skipped 4 times (the first here)\n");
 }
 
+TEST(GedcomReader, ReadsWhatVersion7FilesKeepOfTheGrammar)
+{
+    ReadResult read = ReadFamilyBytes("\xEF\xBB\xBF" "0 HEAD\n1 GEDC\n2 VERS 7.0\n"
+                                      "0 @I1@ INDI\n1 NAME \xC3\x85sa /Ek/\n1 SNOTE @N1@\n"
+                                      "1 OBJE @O1@\n"
+                                      "0 @F1@ FAM\n1 HUSB @VOID@\n1 WIFE @I1@\n1 CHIL @VOID@\n"
+                                      "0 @N1@ SNOTE Shared\n1 CONT note\n"
+                                      "0 @O1@ OBJE\n1 FILE /p/a.jpg\n2 FORM image/jpeg\n2 TITL At home\n"
+                                      "0 TRLR\n");
+    ASSERT_EQ(read.store->persons.size(), 1u);
+    const Person& asa = *read.store->persons[0];
+    EXPECT_EQ(asa.name, "\xC3\x85sa Ek");
+    ASSERT_EQ(asa.notes.size(), 2u);
+    EXPECT_EQ(asa.notes[1]->text, "note");
+    ASSERT_EQ(asa.pictures.size(), 1u);
+    ASSERT_TRUE(asa.pictures[0]->caption);
+    EXPECT_EQ(asa.pictures[0]->caption->text, "At home");
+    EXPECT_EQ(FindingsText(read.findings), "15: the picture '/p/a.jpg' does not exist\n") << "no word of @VOID@";
+}
+
 // Broken files open, keep what can be read, and say what they could not use.
 TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
 {
