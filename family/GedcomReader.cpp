@@ -6,6 +6,7 @@
 #include "family/FamilyStore.h"
 #include "family/FamilyWriter.h"
 #include "family/GedcomDate.h"
+#include "family/GedcomLines.h"
 #include "family/GedcomStore.h"
 
 #include <algorithm>
@@ -32,96 +33,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
                return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
            });
 }
-
-// One line of the grammar: level, optional @XREF@, tag, optional value.
-struct RawLine {
-    int level = 0;
-    std::string_view xref;
-    std::string_view tag;
-    std::string_view value;
-    std::size_t number = 0;
-};
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// False for a line that is not of the grammar.
-bool ParseLine(std::string_view text, RawLine& out)
-{
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    if (i == text.size() || text[i] < '0' || text[i] > '9')
-        return false;
-    int level = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        level = std::min(level * 10 + (text[i] - '0'), 1000000);
-        ++i;
-    }
-    if (i == text.size() || !IsBlank(text[i]))
-        return false;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
-    out.xref = {};
-    if (i < text.size() && text[i] == '@') {
-        std::size_t end = text.find('@', i + 1);
-        if (end == std::string_view::npos)
-            return false;
-        out.xref = text.substr(i, end + 1 - i);
-        i = end + 1;
-        while (i < text.size() && IsBlank(text[i]))
-            ++i;
-    }
-    std::size_t tagEnd = i;
-    while (tagEnd < text.size() && !IsBlank(text[tagEnd]))
-        ++tagEnd;
-    if (tagEnd == i)
-        return false;
-    out.level = level;
-    out.tag = text.substr(i, tagEnd - i);
-    out.value = tagEnd < text.size() ? text.substr(tagEnd + 1) : std::string_view();
-    return true;
-}
-
-// Splits the content at CR, LF and CR LF; lines of any length.
-class LineCursor {
-public:
-    LineCursor(std::string_view bytes, std::size_t offset, std::size_t number)
-        : bytes(bytes)
-        , position(offset)
-        , number(number)
-    {
-    }
-
-    bool Next(std::string_view& line, std::size_t& lineNumber)
-    {
-        if (position >= bytes.size())
-            return false;
-        std::size_t end = position;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        line = bytes.substr(position, end - position);
-        lineStart = position;
-        lineNumber = ++number;
-        position = end;
-        if (position < bytes.size() && bytes[position] == '\r')
-            ++position;
-        if (position < bytes.size() && bytes[position] == '\n' && (position == end || bytes[end] == '\r'))
-            ++position;
-        return true;
-    }
-
-    std::size_t LineStart() const { return lineStart; }
-    std::size_t Number() const { return number; }
-
-private:
-    std::string_view bytes;
-    std::size_t position;
-    std::size_t number;
-    std::size_t lineStart = 0;
-};
 
 // One line of a record, with its place in the record's tree.
 struct Node {
