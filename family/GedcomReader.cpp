@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -46,6 +47,66 @@ struct Record {
     std::size_t line = 0;   // the level-0 line's number, 1-based
     std::string_view tag;
     std::string_view xref;
+};
+
+// Record ids to record positions, the first record of an id winning. Open addressing:
+// a large file asks once for every link, and a node-based map spends that time
+// waiting for memory.
+class XrefTable {
+public:
+    void Build(const std::vector<Record>& records)
+    {
+        std::size_t capacity = 16;
+        while (capacity < records.size() * 2)
+            capacity *= 2;
+        slots.assign(capacity, Slot {});
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].xref.empty())
+                continue;
+            Slot& slot = SlotOf(records[i].xref, HashOf(records[i].xref));
+            if (slot.position == kEmpty)
+                slot = Slot { HashOf(records[i].xref), records[i].xref, i };
+        }
+    }
+
+    std::optional<std::size_t> Find(std::string_view xref) const
+    {
+        if (slots.empty())
+            return std::nullopt;
+        const Slot& slot = const_cast<XrefTable*>(this)->SlotOf(xref, HashOf(xref));
+        if (slot.position == kEmpty)
+            return std::nullopt;
+        return slot.position;
+    }
+
+private:
+    static constexpr std::size_t kEmpty = ~std::size_t(0);
+
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view xref;
+        std::size_t position = kEmpty;
+    };
+
+    static std::uint64_t HashOf(std::string_view text)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        return hash ^ (hash >> 29);
+    }
+
+    // The slot holding the id, or the empty slot where it belongs.
+    Slot& SlotOf(std::string_view xref, std::uint64_t hash)
+    {
+        std::size_t mask = slots.size() - 1;
+        std::size_t at = static_cast<std::size_t>(hash) & mask;
+        while (slots[at].position != kEmpty && (slots[at].hash != hash || slots[at].xref != xref))
+            at = (at + 1) & mask;
+        return slots[at];
+    }
+
+    std::vector<Slot> slots;
 };
 
 struct Picture {
@@ -121,11 +182,8 @@ private:
             if (line.tag == "TRLR")
                 sawTrailer = true;
             records.push_back({ cursor.LineStart(), number, line.tag, line.xref });
-            if (records.size() == 1)
-                byXref.reserve(bytes.size() / 64); // about one record in every few lines
-            if (!line.xref.empty())
-                byXref.emplace(line.xref, records.size() - 1);
         }
+        byXref.Build(records);
     }
 
     // The lines of record r as a tree in `nodes` (node 0 is the record line). A line
@@ -226,19 +284,18 @@ private:
         // Version 7 says "no record" in so many words.
         if (value == "@VOID@")
             return std::nullopt;
-        auto found = byXref.find(value);
-        if (found == byXref.end()) {
+        std::optional<std::size_t> found = byXref.Find(value);
+        if (!found) {
             Note(line.number, std::string(value) + " is not a record of this file; " + std::string(line.tag) +
                                   " is skipped");
             return std::nullopt;
         }
-        if (records[found->second].tag != expectedTag) {
-            Note(line.number, std::string(value) + " is a " + std::string(records[found->second].tag) +
-                                  " record, not " + std::string(what) + "; " + std::string(line.tag) +
-                                  " is skipped");
+        if (records[*found].tag != expectedTag) {
+            Note(line.number, std::string(value) + " is a " + std::string(records[*found].tag) + " record, not " +
+                                  std::string(what) + "; " + std::string(line.tag) + " is skipped");
             return std::nullopt;
         }
-        return found->second;
+        return found;
     }
 
     static std::string FormatName(std::string_view value)
@@ -574,7 +631,7 @@ private:
     FamilyFindings* findings;
     GedcomCharset charset;
     std::vector<Record> records;
-    std::unordered_map<std::string_view, std::size_t> byXref;
+    XrefTable byXref;
     std::vector<std::size_t> personOfRecord; // by record, for INDI records
     std::map<std::string, std::pair<std::size_t, std::size_t>> skipped; // count, first line
     std::vector<RawLine> pendingFamilyPointers;
