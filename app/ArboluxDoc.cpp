@@ -1,8 +1,11 @@
 #include "app/ArboluxDoc.h"
 
+#include "app/ArboluxApp.h"
+#include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
 #include "family/FamilyReader.h"
 #include "tree/PersonNode.h"
+#include "view/SceneFocus.h"
 
 #include <algorithm>
 #include <cassert>
@@ -55,6 +58,73 @@ void CArboluxDoc::UpdateFrameCaptions()
             caption += ':' + std::to_string(i + 1);
         }
         frames[i]->SetCaption(caption);
+    }
+}
+
+std::vector<Person*>& CArboluxDoc::FocusHistory()
+{
+    if (focusHistory.empty() && store.focus != nullptr) {
+        focusHistory.push_back(store.focus);
+        focusIndex = 0;
+    }
+    return focusHistory;
+}
+
+void CArboluxDoc::ShowTreeAround(Person* person)
+{
+    if (person == nullptr || person == store.focus)
+        return;
+    std::vector<Person*>& history = FocusHistory();
+    if (!history.empty())
+        history.resize(focusIndex + 1);
+    history.push_back(person);
+    focusIndex = history.size() - 1;
+    ReplaceScene(person);
+}
+
+void CArboluxDoc::StartAround(Person* person)
+{
+    assert(frames.empty() && "CArboluxDoc::StartAround: the document has a window already");
+    focusHistory.assign(1, person);
+    focusIndex = 0;
+    ReplaceScene(person);
+}
+
+bool CArboluxDoc::CanGoBack() const
+{
+    return !focusHistory.empty() && focusIndex > 0;
+}
+
+bool CArboluxDoc::CanGoForward() const
+{
+    return focusIndex + 1 < focusHistory.size();
+}
+
+void CArboluxDoc::GoBack()
+{
+    if (CanGoBack())
+        ReplaceScene(focusHistory[--focusIndex]);
+}
+
+void CArboluxDoc::GoForward()
+{
+    if (CanGoForward())
+        ReplaceScene(focusHistory[++focusIndex]);
+}
+
+void CArboluxDoc::ReplaceScene(Person* focus)
+{
+    BuildSceneAround(scene, store, focus);
+    for (CChildFrame* frame : frames) {
+        for (int row = 0; row < frame->PaneCount(); ++row)
+            frame->Pane(row)->viewer.Restart();
+    }
+    if (focus != nullptr) {
+        // New Window titles a window with the focus member the panes last reported.
+        CArboluxApp* app = CArboluxApp::Instance();
+        if (app != nullptr && app->lastDocument == this)
+            app->lastFocusName = focus->name;
+        SetTitle(focus->name);
     }
 }
 

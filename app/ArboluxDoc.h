@@ -35,6 +35,21 @@ public:
     // ":2", ... in the order they were opened.
     void UpdateFrameCaptions();
 
+    // ---- The focus member ----
+    // Grows the tree around person, a person of the store, as if their block came first
+    // in the family file, and runs the start-up of both panes of every window again. The
+    // history of focus members drops what lay ahead and ends with person. Nothing happens
+    // for none or for the focus member itself.
+    void ShowTreeAround(Person* person);
+    // Before the document has a window: the tree grows around person instead of the
+    // file's first person, and the history starts with them.
+    void StartAround(Person* person);
+    // Walks the history of focus members; the file's first person starts it.
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void GoBack();
+    void GoForward();
+
     // Whether OnNewDocument could read the family file.
     bool familyFileRead = false;
 
@@ -44,8 +59,16 @@ public:
     FamilyStore store;
 
 private:
+    // Replaces the scene by one grown around focus, restarts every pane on it and titles
+    // the document with the member's name.
+    void ReplaceScene(Person* focus);
+    // The history as it stands, begun with the store's focus member when still empty.
+    std::vector<Person*>& FocusHistory();
+
     std::string title;
     std::vector<CChildFrame*> frames;   // not owned
+    std::vector<Person*> focusHistory;  // not owned; the store's persons
+    std::size_t focusIndex = 0;         // the entry shown
 };
 
 } // namespace quorvell
