@@ -10,20 +10,21 @@ namespace quorvell {
 
 namespace {
 
-// Letters that carry no separable accent in Unicode, written as a search would type them.
-QString PlainLetter(QChar c)
+// Letters that carry no separable accent in Unicode, written as a search would type
+// them; none for any other character.
+const char* PlainLetter(QChar c)
 {
     switch (c.unicode()) {
-    case 0x00F8: return QStringLiteral("o");    // ø
-    case 0x0142: return QStringLiteral("l");    // ł
-    case 0x0111: return QStringLiteral("d");    // đ
-    case 0x00F0: return QStringLiteral("d");    // ð
-    case 0x0127: return QStringLiteral("h");    // ħ
-    case 0x0131: return QStringLiteral("i");    // dotless i
-    case 0x00E6: return QStringLiteral("ae");   // æ
-    case 0x0153: return QStringLiteral("oe");   // œ
-    case 0x00FE: return QStringLiteral("th");   // þ
-    default: return QString(c);
+    case 0x00F8: return "o";    // ø
+    case 0x0142: return "l";    // ł
+    case 0x0111: return "d";    // đ
+    case 0x00F0: return "d";    // ð
+    case 0x0127: return "h";    // ħ
+    case 0x0131: return "i";    // dotless i
+    case 0x00E6: return "ae";   // æ
+    case 0x0153: return "oe";   // œ
+    case 0x00FE: return "th";   // þ
+    default: return nullptr;
     }
 }
 
@@ -40,7 +41,12 @@ bool MatchesWords(const QString& folded, const QStringList& words)
 
 QString FoldForSearch(const QString& text)
 {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD).toCaseFolded();
+    // Most names are plain ASCII: folded without the decomposition, which costs far more.
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    const QString decomposed =
+        ascii ? text.toLower() : text.normalized(QString::NormalizationForm_KD).toCaseFolded();
     QString folded;
     folded.reserve(decomposed.size());
     bool space = false;
@@ -54,7 +60,10 @@ QString FoldForSearch(const QString& text)
         if (space)
             folded += QLatin1Char(' ');
         space = false;
-        folded += PlainLetter(c);
+        if (const char* plain = PlainLetter(c))
+            folded += QLatin1String(plain);
+        else
+            folded += c;
     }
     return folded;
 }
