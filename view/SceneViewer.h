@@ -69,9 +69,16 @@ public:
     Camera& CurrentCamera() { return history.Current(); }
     const Camera& CurrentCamera() const { return history.Current(); }
 
-    // The PowerView command of this pane, and whether its menu item is checked.
-    void TogglePowerView() { powerView = powerView != 0 ? 0 : 1; }
-    bool PowerViewChecked() const { return powerView != 0; }
+    // The PowerView command of this pane, and whether its menu item is checked. While a
+    // restart waits for its paint, they concern the setting the paint gives back.
+    void TogglePowerView()
+    {
+        if (keptPowerView >= 0)
+            keptPowerView = keptPowerView != 0 ? 0 : 1;
+        else
+            powerView = powerView != 0 ? 0 : 1;
+    }
+    bool PowerViewChecked() const { return (keptPowerView >= 0 ? keptPowerView : powerView) != 0; }
 
     // The surface with the pane's current device context (none without a pane).
     DrawSurface& Surface();

@@ -140,6 +140,10 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     window.lower.Restart();
     EXPECT_EQ(window.upper.root, doc.scene.root.get());
     EXPECT_EQ(window.lower.root, doc.scene.root.get());
+    // Until the start-up has run, the menu shows and toggles the user's setting.
+    EXPECT_TRUE(window.upper.PowerViewChecked());
+    EXPECT_FALSE(window.lower.PowerViewChecked());
+    window.lower.TogglePowerView();
     ASSERT_TRUE(window.Flush());
 
     // The same pictures as two new panes on a document that starts with Dora.
@@ -153,7 +157,7 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
                            started.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(doc.scene.zoomTarget, dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
     EXPECT_EQ(window.upper.powerView, 1);
-    EXPECT_EQ(window.lower.powerView, 0);
+    EXPECT_EQ(window.lower.powerView, 1);
     EXPECT_EQ(window.lower.rubberBand, 1);
 }
 
