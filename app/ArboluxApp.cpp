@@ -92,22 +92,9 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    if (!document->OnNewDocument(familyFile)) {
-        OnFrameClosed(document);
-        return nullptr;
-    }
-    // A file that could not be read has been reported; its empty tree has nobody to
-    // grow around.
-    if (focusName && document->familyFileRead) {
-        Person* person = document->store.FindPerson(*focusName);
-        if (person == nullptr) {
-            unknownFocus = true;
-            OnFrameClosed(document);
-            return nullptr;
-        }
-        document->StartAround(person);
-    }
-    if (mainFrame->CreateChildFrame(*document) == nullptr) {
+    if (!document->OnNewDocument(familyFile, focusName) ||
+        mainFrame->CreateChildFrame(*document) == nullptr) {
+        unknownFocus = document->unknownFocus;
         OnFrameClosed(document);
         return nullptr;
     }

@@ -19,11 +19,21 @@ CArboluxDoc::~CArboluxDoc()
     assert(frames.empty() && "CArboluxDoc::~CArboluxDoc: a document window still shows it");
 }
 
-bool CArboluxDoc::OnNewDocument(const std::string& path)
+bool CArboluxDoc::OnNewDocument(const std::string& path,
+                                const std::optional<std::string>& focusName)
 {
     {
         FamilyReader reader(path, store);
         familyFileRead = reader.opened;
+    }
+    // An unread file has been reported; its empty tree has no one to grow around.
+    if (focusName && familyFileRead) {
+        Person* person = store.FindPerson(*focusName);
+        if (person == nullptr) {
+            unknownFocus = true;
+            return false;
+        }
+        store.focus = person;
     }
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -79,14 +89,6 @@ void CArboluxDoc::ShowTreeAround(Person* person)
         history.resize(focusIndex + 1);
     history.push_back(person);
     focusIndex = history.size() - 1;
-    ReplaceScene(person);
-}
-
-void CArboluxDoc::StartAround(Person* person)
-{
-    assert(frames.empty() && "CArboluxDoc::StartAround: the document has a window already");
-    focusHistory.assign(1, person);
-    focusIndex = 0;
     ReplaceScene(person);
 }
 

@@ -3,6 +3,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@ public:
 
     // Reads the family file at path into the store, titles the document with the file's
     // name and builds the scene. A file that cannot be read has been reported by the
-    // reader; the document still opens, with an empty tree.
-    bool OnNewDocument(const std::string& path);
+    // reader; the document still opens, with an empty tree. With focusName the tree grows
+    // around the person of that name instead of the file's first person; false (and
+    // unknownFocus set) when the file names no one so.
+    bool OnNewDocument(const std::string& path,
+                       const std::optional<std::string>& focusName = std::nullopt);
 
     const std::string& GetTitle() const { return title; }
     void SetTitle(std::string newTitle);
@@ -41,17 +45,16 @@ public:
     // history of focus members drops what lay ahead and ends with person. Nothing happens
     // for none or for the focus member itself.
     void ShowTreeAround(Person* person);
-    // Before the document has a window: the tree grows around person instead of the
-    // file's first person, and the history starts with them.
-    void StartAround(Person* person);
     // Walks the history of focus members; the file's first person starts it.
     bool CanGoBack() const;
     bool CanGoForward() const;
     void GoBack();
     void GoForward();
 
-    // Whether OnNewDocument could read the family file.
+    // Whether OnNewDocument could read the family file, and whether its focus name named
+    // nobody.
     bool familyFileRead = false;
+    bool unknownFocus = false;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
