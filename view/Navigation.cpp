@@ -118,7 +118,13 @@ void SceneViewer::Restart()
     press = last = hover = PixelPoint {};
     Surface();
     lastInvalid = ClientRect();
-    InvalidatePane(nullptr, true, true);
+    // The lower pane's first paint repaints the upper pane (its camera reset updates the
+    // telescope), as at start-up; a paint of the upper pane before it would be one more
+    // paint of the whole tree. Only a lower pane that cannot paint leaves it to this one.
+    const bool lowerPaints = localView != nullptr && localView->view != nullptr &&
+                             localView->ClientWidth() > 0 && localView->ClientHeight() > 0;
+    if (!lowerPaints)
+        InvalidatePane(nullptr, true, true);
 }
 
 bool SceneViewer::CancelZoomRect()

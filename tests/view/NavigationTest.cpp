@@ -161,6 +161,29 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     EXPECT_EQ(window.lower.rubberBand, 1);
 }
 
+TEST(Refocus, TheUpperPaneWaitsForTheLowerPanesStartUpUnlessThatCannotPaint)
+{
+    ScopedYear year(2026);
+    Document doc(kFamily);
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    window.upper.Restart();
+    window.lower.Restart();
+    EXPECT_FALSE(window.upperPane.queue.Pending());
+    ASSERT_TRUE(window.lowerPane.queue.Pending());
+    window.lowerPane.queue.Deliver(window.lower, window.lowerPane.dc.get());
+    EXPECT_TRUE(window.upperPane.queue.Pending());
+    EXPECT_TRUE(window.upperPane.queue.Erase());
+
+    // A lower pane collapsed to no height never paints: the upper pane paints itself.
+    window.lowerPane.Resize(window.lower, 400, 0);
+    window.upperPane.queue.Clear();
+    window.upper.Restart();
+    EXPECT_TRUE(window.upperPane.queue.Pending());
+    ASSERT_TRUE(window.Flush());
+    EXPECT_EQ(window.upper.firstPaint, 0);
+}
+
 TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
 {
     struct Case {
