@@ -247,12 +247,12 @@ void CMainFrame::OnCommand(int id)
         break;
     case kCmdBack:
         if (CChildFrame* frame = ActiveChildFrame()) {
-            ChangeFocus([frame] { frame->Document().GoBack(); });
+            WithWaitCursor([frame] { frame->Document().GoBack(); });
         }
         break;
     case kCmdForward:
         if (CChildFrame* frame = ActiveChildFrame()) {
-            ChangeFocus([frame] { frame->Document().GoForward(); });
+            WithWaitCursor([frame] { frame->Document().GoForward(); });
         }
         break;
     case kCmdWindowCascade:
@@ -300,24 +300,26 @@ void CMainFrame::OnFind()
 
 void CMainFrame::ShowFoundPerson(CChildFrame& frame, Person* person)
 {
-    CArboluxView* lower = frame.Pane(1);
     if (person == nullptr) {
         return;
     }
-    if (lower == nullptr || !lower->viewer.ShowPerson(*person)) {
-        ShowTreeAround(frame.Document(), person);
-    }
+    WithWaitCursor([&] {
+        CArboluxView* lower = frame.Pane(1);
+        if (lower == nullptr || !lower->viewer.ShowPerson(*person)) {
+            frame.Document().ShowTreeAround(person);
+        }
+    });
 }
 
 void CMainFrame::ShowTreeAround(CArboluxDoc& document, Person* person)
 {
-    ChangeFocus([&] { document.ShowTreeAround(person); });
+    WithWaitCursor([&] { document.ShowTreeAround(person); });
 }
 
-void CMainFrame::ChangeFocus(const std::function<void()>& change)
+void CMainFrame::WithWaitCursor(const std::function<void()>& work)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    change();
+    work();
     QApplication::restoreOverrideCursor();
     UpdateCommands();
 }

@@ -74,9 +74,9 @@ private:
     void OnCommand(int id);
     void OnWindowNew();
     void OnFind();
-    // Runs change, a new focus member for a document, with the wait cursor up (a large
-    // family takes a moment to grow), then enables the commands anew.
-    void ChangeFocus(const std::function<void()>& change);
+    // Runs work (a new focus member, a zoom onto a found person) with the wait cursor up,
+    // since a large family takes a moment to grow or to draw; then enables the commands.
+    void WithWaitCursor(const std::function<void()>& work);
     void OnNextPane(int step);
     void ArrangeIcons();
 
