@@ -13,7 +13,10 @@ namespace quorvell {
 // Command ids, as the menus, accelerators and toolbar name them.
 enum CommandId : int {
     kCmdPowerView = 32771,
-    kCmdCheckFamilyFile = 32772,
+    kCmdFind = 32772,
+    kCmdBack = 32773,
+    kCmdForward = 32774,
+    kCmdCheckFamilyFile = 32775,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
     kCmdPrintSetup = 57606,
