@@ -122,9 +122,9 @@ public:
             if (lineEnded)
                 ++number;
             lineEnded = !piece.empty() && piece.back() == '\n';
-            Normalise(piece, line);
-            if (!line.empty())
-                CheckLine(line);
+            Normalise(piece, normalised);
+            if (!normalised.empty())
+                CheckLine(normalised);
         }
     }
 
@@ -308,7 +308,7 @@ private:
     const FamilyStore& store;
     FamilyFindings& findings;
     std::size_t number = 0;
-    std::string line;
+    std::string normalised; // the line being checked, kept for its buffer
     std::string current;
     const Person* currentPerson = nullptr;
     std::unordered_map<std::string_view, const Person*> wanted; // unlinked persons by name

@@ -51,8 +51,8 @@ public:
         return true;
     }
 
+    // Where the line Next gave last starts.
     std::size_t LineStart() const { return lineStart; }
-    std::size_t Number() const { return number; }
 
 private:
     std::string_view bytes;

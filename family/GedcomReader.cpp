@@ -150,7 +150,7 @@ public:
             else if (records[r].tag != "INDI")
                 CountOtherRecord(records[r]);
         }
-        CheckPersonReferences(family);
+        CheckFamilyPointers();
         family.Link(findings);
         ReportSkipped();
         if (!sawTrailer)
@@ -611,7 +611,8 @@ private:
         Skip(line);
     }
 
-    void CheckPersonReferences(GedcomFamily&)
+    // FAMC and FAMS only point back at the families; a pointer to nothing is reported.
+    void CheckFamilyPointers()
     {
         for (const RawLine& line : pendingFamilyPointers)
             Resolve(line, "FAM", "a family");
