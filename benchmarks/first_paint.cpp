@@ -1,0 +1,164 @@
+// The first paint of a document window, both panes as the program shows them at start-up
+// (the upper pane fitted to the tree, the lower one zoomed onto the focus member), on the
+// example family and on connected families of a few thousand persons written by
+// tools/generate_connected_family (its path is passed in QUORVELL_FAMILY_TOOL at build
+// time). Besides the time, each run reports what the window shows:
+//   sign_ink    the share of the upper pane's non-white pixels that are sign colours;
+//   focus_fill  the share of the lower pane covered by the focus member's fill colour.
+
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "platform/DeviceContext.h"
+#include "tree/PersonNode.h"
+#include "tree/SceneSigns.h"
+#include "tree/SignFace.h"
+#include "view/PaintQueue.h"
+#include "view/SceneViewer.h"
+#include "view/ViewHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace quorvell {
+namespace {
+
+// The panes of the program's window at its first size.
+constexpr int kPaneWidth = 776;
+constexpr int kPaneHeight = 262;
+constexpr Colour kWhite = 0x00FFFFFF;
+
+class Pane : public ViewHost {
+public:
+    Pane() : dc(kPaneWidth, kPaneHeight) { queue.Add(nullptr, true, kPaneWidth, kPaneHeight); }
+    int ClientWidth() const override { return kPaneWidth; }
+    int ClientHeight() const override { return kPaneHeight; }
+    DeviceContext* ClientContext() override { return &dc; }
+    void InvalidateRect(const PixelRect* rect, bool erase) override
+    {
+        queue.Add(rect, erase, kPaneWidth, kPaneHeight);
+    }
+    void ShowStatusText(const std::string&, Colour) override {}
+    void SetFrameCaption(const std::string&) override {}
+
+    DeviceContext dc;
+    PaintQueue queue;
+};
+
+struct Family {
+    std::unique_ptr<FamilyStore> store = std::make_unique<FamilyStore>();
+    Scene scene;
+};
+
+std::unique_ptr<Family> ReadFamily(const std::string& path)
+{
+    auto family = std::make_unique<Family>();
+    FamilyReader reader(path, *family->store);
+    if (!reader.opened)
+        return nullptr;
+    BuildScene(family->scene, *family->store);
+    return family;
+}
+
+// Opens a window on the family and delivers paints until both panes are done.
+void OpenWindow(Family& family, Pane& upperPane, Pane& lowerPane, SceneViewer& upper,
+                SceneViewer& lower)
+{
+    upper.AttachView(&upperPane, &family.scene);
+    lower.AttachView(&lowerPane, &family.scene);
+    LinkPanes(upper, lower);
+    for (int round = 0; round < 20; ++round) {
+        const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
+        const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
+        if (!a && !b)
+            break;
+    }
+}
+
+void Report(benchmark::State& state, const Family& family, const Pane& upperPane,
+            const Pane& lowerPane)
+{
+    std::set<Colour> signColours;
+    for (const PlacedSign& sign : SignsInDrawOrder(family.scene)) {
+        if (sign.panel != nullptr)
+            signColours.insert(sign.panel->fillColour);
+    }
+    std::size_t ink = 0;
+    std::size_t signInk = 0;
+    for (Colour c : upperPane.dc.Pixels()) {
+        if (c == kWhite)
+            continue;
+        ++ink;
+        signInk += signColours.count(c);
+    }
+    const Person* focus = family.store->focus;
+    const auto* panel = focus != nullptr && focus->sign != nullptr
+                            ? SignsInDrawOrder(*focus->sign).front().panel
+                            : nullptr;
+    std::size_t focusFill = 0;
+    if (panel != nullptr) {
+        const auto pixels = lowerPane.dc.Pixels();
+        focusFill = std::size_t(std::count(pixels.begin(), pixels.end(), panel->fillColour));
+    }
+    state.counters["signs"] = double(SignsInDrawOrder(family.scene).size());
+    state.counters["sign_ink"] = ink != 0 ? double(signInk) / double(ink) : 0.0;
+    state.counters["focus_fill"] = double(focusFill) / double(kPaneWidth * kPaneHeight);
+}
+
+// The scene is built once; every round opens a fresh window on it.
+void FirstPaint(benchmark::State& state, const std::string& path)
+{
+    std::unique_ptr<Family> family = ReadFamily(path);
+    if (family == nullptr) {
+        state.SkipWithError("the family file did not read");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto upperPane = std::make_unique<Pane>();
+        auto lowerPane = std::make_unique<Pane>();
+        auto upper = std::make_unique<SceneViewer>();
+        auto lower = std::make_unique<SceneViewer>();
+        family->scene.pickedFace = nullptr;
+        family->scene.anchorFace = nullptr;
+        family->scene.zoomTarget = nullptr;
+        state.ResumeTiming();
+
+        OpenWindow(*family, *upperPane, *lowerPane, *upper, *lower);
+
+        state.PauseTiming();
+        Report(state, *family, *upperPane, *lowerPane);
+        state.ResumeTiming();
+    }
+}
+
+void ExampleFamily(benchmark::State& state)
+{
+    FirstPaint(state, std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt");
+}
+BENCHMARK(ExampleFamily)->Unit(benchmark::kMillisecond);
+
+void ConnectedFamily(benchmark::State& state)
+{
+    const std::string persons = std::to_string(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path()
+                              / ("quorvell-bench-connected-" + persons + ".txt")).string();
+    const std::string command = std::string(QUORVELL_FAMILY_TOOL) + " " + persons + " 1 " + path;
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("the family could not be generated");
+        return;
+    }
+    FirstPaint(state, path);
+    std::filesystem::remove(path);
+}
+BENCHMARK(ConnectedFamily)->Arg(300)->Arg(3'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quorvell
+BENCHMARK_MAIN();
