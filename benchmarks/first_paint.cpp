@@ -1,8 +1,7 @@
 // The first paint of a document window, both panes as the program shows them at start-up
 // (the upper pane fitted to the tree, the lower one zoomed onto the focus member), on the
-// example family and on connected families of a few thousand persons written by
-// tools/generate_connected_family (its path is passed in QUORVELL_FAMILY_TOOL at build
-// time). Besides the time, each run reports what the window shows:
+// example family and on connected families of a few hundred to a few thousand persons.
+// Besides the time, each run reports what the window shows:
 //   sign_ink    the share of the upper pane's non-white pixels that are sign colours;
 //   focus_fill  the share of the lower pane covered by the focus member's fill colour.
 
@@ -12,6 +11,7 @@
 #include "platform/DeviceContext.h"
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
+#include "tools/ConnectedFamilyGenerator.h"
 #include "tree/SignFace.h"
 #include "view/PaintQueue.h"
 #include "view/SceneViewer.h"
@@ -20,7 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -149,9 +149,13 @@ void ConnectedFamily(benchmark::State& state)
     const std::string persons = std::to_string(state.range(0));
     const std::string path = (std::filesystem::temp_directory_path()
                               / ("quorvell-bench-connected-" + persons + ".txt")).string();
-    const std::string command = std::string(QUORVELL_FAMILY_TOOL) + " " + persons + " 1 " + path;
-    if (std::system(command.c_str()) != 0) {
-        state.SkipWithError("the family could not be generated");
+    const std::string text = ConnectedFamilyGenerator(std::size_t(state.range(0)), 1).Text();
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out != nullptr)
+        std::fclose(out);
+    if (!written) {
+        state.SkipWithError("the family could not be written");
         return;
     }
     FirstPaint(state, path);
