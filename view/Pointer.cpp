@@ -299,6 +299,9 @@ void SceneViewer::StartupZoom()
         sy += panel->box.projected[std::size_t(i)].y;
     }
     ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false);
+    // The click has the other pane measure the shared faces: project them for this one
+    // again. Each zoom below ends with a measuring pass of this pane.
+    MeasureScene();
     bool zoomed = true;
     if (scene != nullptr && scene->pickedFace != panel)
         zoomed = ZoomOntoPanel(*panel, true);
@@ -310,10 +313,8 @@ void SceneViewer::StartupZoom()
     }
 }
 
-bool SceneViewer::FillsHalfThePane(const Face& panel)
+bool SceneViewer::FillsHalfThePane(const Face& panel) const
 {
-    // The faces are shared with the other pane, which measures them after a click.
-    MeasureScene();
     double left = panel.box.projected[0].x;
     double right = left;
     double top = panel.box.projected[0].y;

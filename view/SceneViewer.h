@@ -160,10 +160,11 @@ private:
     void DragStep(int x, int y);
     void ClickZoom(SceneViewer& target, Face* hit);
     bool ChooseAnchor(const Box& rectBox);
-    // Start-up zoom: whether the panel covers half of this pane's width or height, and a
+    // Start-up zoom: whether the panel, as last projected, covers half of this pane's
+    // width or height, and a
     // click zoom onto the panel alone from the fitted (fromFit) or the current camera,
     // false when the panel is not in the scene.
-    bool FillsHalfThePane(const Face& panel);
+    bool FillsHalfThePane(const Face& panel) const;
     bool ZoomOntoPanel(Face& panel, bool fromFit);
     void HandZoomToLowerPane();
 };
