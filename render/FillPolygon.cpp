@@ -52,12 +52,78 @@ void Widen(Vec4& min, Vec4& max, const Vec4& p)
     max.y = std::max(max.y, p.y);
 }
 
+// Whether segment a-b passes through the inside of the range (Liang-Barsky clipping).
+bool SegmentCrosses(const ScreenRange& range, const Vec4& a, const Vec4& b)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    // Each side keeps the part of the segment on its inner side: p·t <= q.
+    const double p[4] = { -dx, dx, -dy, dy };
+    const double q[4] = { a.x - range.minX, range.maxX - a.x, a.y - range.minY, range.maxY - a.y };
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] <= 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 >= t1)
+            return false;
+    }
+    return true;
+}
+
+// Whether point (x, y) lies inside the polygon by the alternate rule.
+bool Encloses(const Vec4* corners, int n, double x, double y)
+{
+    bool in = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const Vec4& a = corners[i];
+        const Vec4& b = corners[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+            in = !in;
+    }
+    return in;
+}
+
+// For a polygon none of whose corners is inside the range: whether it still covers part of
+// it, crossing it or enclosing it. A polygon whose bounding box misses the range, as every
+// polygon far off the pane does, costs only the box.
+bool Crosses(const ScreenRange& range, const Vec4* corners, int n)
+{
+    if (n < 3)
+        return false;
+    ScreenRange box { corners[0].x, corners[0].x, corners[0].y, corners[0].y };
+    for (int i = 1; i < n; ++i) {
+        box.minX = std::min(box.minX, corners[i].x);
+        box.maxX = std::max(box.maxX, corners[i].x);
+        box.minY = std::min(box.minY, corners[i].y);
+        box.maxY = std::max(box.maxY, corners[i].y);
+    }
+    if (box.maxX <= range.minX || box.minX >= range.maxX || box.maxY <= range.minY ||
+        box.minY >= range.maxY)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (SegmentCrosses(range, corners[i], corners[(i + 1) % n]))
+            return true;
+    }
+    return Encloses(corners, n, (range.minX + range.maxX) / 2.0, (range.minY + range.maxY) / 2.0);
+}
+
 } // namespace
 
 // Projects corners 0..n-1 of pointBox into its projected slots and fills the polygon (or
 // lays the picture into it) when any corner is inside the screen box. From the first
 // corner found inside, every later corner counts as inside: a polygon counts as wholly
-// inside for picking exactly when its corner 0 is inside.
+// inside for picking exactly when its corner 0 is inside. A polygon that crosses the
+// screen box with none of its corners inside is drawn too (a sign magnified beyond the
+// pane), and reports 1, but it neither widens the measured bounds nor counts in pickMode.
 std::uint8_t Renderer::FillPolygon(DrawSurface& surface, const Box& matrixBox, Box& pointBox, int n,
                                    int penWidth, Colour fill, Colour edge, const Picture* picture)
 {
@@ -93,7 +159,9 @@ std::uint8_t Renderer::FillPolygon(DrawSurface& surface, const Box& matrixBox, B
         boundsMax = localMax;
     }
 
-    const std::uint8_t result = pickMode ? std::uint8_t(counted) : std::uint8_t(inside ? 1 : 0);
+    const bool crossing = !inside && !pickMode && Crosses(range, pointBox.projected.data(), n);
+    const std::uint8_t result =
+        pickMode ? std::uint8_t(counted) : std::uint8_t(inside || crossing ? 1 : 0);
     if (pickMode && counted == n && (pickedNode == nullptr || nearest.z > pickNearest.z))
         pickNearest = nearest;
 
