@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "platform/DeviceContext.h"
+#include "render/DetailLevel.h"
 #include "render/DrawingState.h"
 #include "render/Picture.h"
 #include "render/PixelCoordinates.h"
@@ -116,6 +117,51 @@ bool Crosses(const ScreenRange& range, const Vec4* corners, int n)
     return Encloses(corners, n, (range.minX + range.maxX) / 2.0, (range.minY + range.maxY) / 2.0);
 }
 
+// Whether a polygon is seen too small for its outline: the smaller of its first two sides
+// for a quadrilateral (a panel seen at any angle), of its bounding box otherwise. A
+// polygon of no size at all (a panel whose picture is missing) is no sign to show.
+bool SeenAsBlock(const std::array<Vec4, 8>& p, int n)
+{
+    ScreenRange box { p[0].x, p[0].x, p[0].y, p[0].y };
+    for (std::size_t i = 1; i < std::size_t(n); ++i) {
+        box.minX = std::min(box.minX, p[i].x);
+        box.maxX = std::max(box.maxX, p[i].x);
+        box.minY = std::min(box.minY, p[i].y);
+        box.maxY = std::max(box.maxY, p[i].y);
+    }
+    if (box.maxX == box.minX && box.maxY == box.minY)
+        return false;
+    if (n == 4)
+        return IsSolidBlock(SmallerSide(p[0], p[1], p[3]));
+    return IsSolidBlock(std::min(box.maxX - box.minX, box.maxY - box.minY));
+}
+
+// A panel too small for its outline: its own shape in the fill colour, edge included, or
+// where it is under one pixel across, a block of kSmallestBlock pixels from its top-left.
+void FillSolidBlock(DeviceContext& dc, const std::array<PixelPoint, 8>& points, int n, Colour fill)
+{
+    PixelRect box { points[0].x, points[0].y, points[0].x, points[0].y };
+    for (std::size_t i = 1; i < std::size_t(n); ++i) {
+        box.left = std::min(box.left, points[i].x);
+        box.top = std::min(box.top, points[i].y);
+        box.right = std::max(box.right, points[i].x);
+        box.bottom = std::max(box.bottom, points[i].y);
+    }
+    SelectedPen pen(dc, Pen { 1, fill });
+    SelectedBrush brush(dc, Brush { fill });
+    SelectedBackground background(dc, BackgroundMode::Opaque);
+    if (n >= 3 && box.right > box.left && box.bottom > box.top) {
+        dc.Polygon(points.data(), n);
+        return;
+    }
+    // The outline paints both end columns and rows: right - left = 1 gives 2 pixels.
+    box.right = std::max(box.right, box.left + kSmallestBlock - 1);
+    box.bottom = std::max(box.bottom, box.top + kSmallestBlock - 1);
+    const PixelPoint block[4] = { { box.left, box.top }, { box.right, box.top },
+                                  { box.right, box.bottom }, { box.left, box.bottom } };
+    dc.Polygon(block, 4);
+}
+
 } // namespace
 
 // Projects corners 0..n-1 of pointBox into its projected slots and fills the polygon (or
@@ -124,6 +170,8 @@ bool Crosses(const ScreenRange& range, const Vec4* corners, int n)
 // inside for picking exactly when its corner 0 is inside. A polygon that crosses the
 // screen box with none of its corners inside is drawn too (a sign magnified beyond the
 // pane), and reports 1, but it neither widens the measured bounds nor counts in pickMode.
+// A polygon seen smaller than kSolidPanelBelow pixels across is drawn as a solid block of
+// its fill colour, picture or not; measuring and picking do not change with its size.
 std::uint8_t Renderer::FillPolygon(DrawSurface& surface, const Box& matrixBox, Box& pointBox, int n,
                                    int penWidth, Colour fill, Colour edge, const Picture* picture)
 {
@@ -168,6 +216,10 @@ std::uint8_t Renderer::FillPolygon(DrawSurface& surface, const Box& matrixBox, B
     if (result == 0 || measureOnly || surface.dc == nullptr)
         return result;
     DeviceContext& dc = *surface.dc;
+    if (n > 0 && SeenAsBlock(pointBox.projected, n)) {
+        FillSolidBlock(dc, points, n, fill);
+        return result;
+    }
     if (picture != nullptr) {
         assert(n >= 4 && "Renderer::FillPolygon: a picture needs corners 0, 2 and 3");
         DrawPicture(dc, points[3], points[2], points[0], *picture, 2, fill);
