@@ -1,7 +1,8 @@
 // The first paint of a document window, both panes as the program shows them at start-up
 // (the upper pane fitted to the tree, the lower one zoomed onto the focus member), on the
 // example family and on connected families of a few hundred to a few thousand persons.
-// Besides the time, each run reports what the window shows:
+// The repaints time one pane's paint alone, once the window is open. Besides the time,
+// each first paint reports what the window shows:
 //   sign_ink    the share of the upper pane's non-white pixels that are sign colours;
 //   focus_fill  the share of the lower pane covered by the focus member's fill colour.
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -138,30 +140,87 @@ void FirstPaint(benchmark::State& state, const std::string& path)
     }
 }
 
+enum class PaneRow : std::uint8_t { Upper, Lower };
+
+// Repaints of one pane of an open window.
+void Repaint(benchmark::State& state, const std::string& path, PaneRow row)
+{
+    std::unique_ptr<Family> family = ReadFamily(path);
+    if (family == nullptr) {
+        state.SkipWithError("the family file did not read");
+        return;
+    }
+    Pane upperPane;
+    Pane lowerPane;
+    SceneViewer upper;
+    SceneViewer lower;
+    OpenWindow(*family, upperPane, lowerPane, upper, lower);
+    Pane& pane = row == PaneRow::Lower ? lowerPane : upperPane;
+    SceneViewer& viewer = row == PaneRow::Lower ? lower : upper;
+    for (auto _ : state) {
+        pane.queue.Add(nullptr, true, kPaneWidth, kPaneHeight);
+        pane.queue.Deliver(viewer, &pane.dc);
+    }
+}
+
+const std::string& ExamplePath()
+{
+    static const std::string path = std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt";
+    return path;
+}
+
+// A connected family of the given size, written once per size to a temporary file.
+std::string ConnectedPath(std::int64_t persons)
+{
+    const std::string path = (std::filesystem::temp_directory_path()
+                              / ("quorvell-bench-connected-" + std::to_string(persons) + ".txt")).string();
+    if (std::filesystem::exists(path))
+        return path;
+    const std::string text = ConnectedFamilyGenerator(std::size_t(persons), 1).Text();
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out != nullptr)
+        std::fclose(out);
+    if (!written)
+        std::abort();
+    return path;
+}
+
 void ExampleFamily(benchmark::State& state)
 {
-    FirstPaint(state, std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt");
+    FirstPaint(state, ExamplePath());
 }
 BENCHMARK(ExampleFamily)->Unit(benchmark::kMillisecond);
 
 void ConnectedFamily(benchmark::State& state)
 {
-    const std::string persons = std::to_string(state.range(0));
-    const std::string path = (std::filesystem::temp_directory_path()
-                              / ("quorvell-bench-connected-" + persons + ".txt")).string();
-    const std::string text = ConnectedFamilyGenerator(std::size_t(state.range(0)), 1).Text();
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out != nullptr)
-        std::fclose(out);
-    if (!written) {
-        state.SkipWithError("the family could not be written");
-        return;
-    }
-    FirstPaint(state, path);
-    std::filesystem::remove(path);
+    FirstPaint(state, ConnectedPath(state.range(0)));
 }
 BENCHMARK(ConnectedFamily)->Arg(300)->Arg(3'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+void ExampleUpperRepaint(benchmark::State& state)
+{
+    Repaint(state, ExamplePath(), PaneRow::Upper);
+}
+BENCHMARK(ExampleUpperRepaint)->Unit(benchmark::kMillisecond);
+
+void ExampleLowerRepaint(benchmark::State& state)
+{
+    Repaint(state, ExamplePath(), PaneRow::Lower);
+}
+BENCHMARK(ExampleLowerRepaint)->Unit(benchmark::kMillisecond);
+
+void ConnectedUpperRepaint(benchmark::State& state)
+{
+    Repaint(state, ConnectedPath(state.range(0)), PaneRow::Upper);
+}
+BENCHMARK(ConnectedUpperRepaint)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+void ConnectedLowerRepaint(benchmark::State& state)
+{
+    Repaint(state, ConnectedPath(state.range(0)), PaneRow::Lower);
+}
+BENCHMARK(ConnectedLowerRepaint)->Arg(5'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quorvell
