@@ -298,10 +298,11 @@ void SceneViewer::StartupZoom()
         sx += panel->box.projected[std::size_t(i)].x;
         sy += panel->box.projected[std::size_t(i)].y;
     }
-    ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false);
-    // The click has the other pane measure the shared faces: project them for this one
-    // again. Each zoom below ends with a measuring pass of this pane.
-    MeasureScene();
+    // A click that hits has the other pane measure the shared faces: project them for
+    // this one again. A miss leaves them as the click measured them here, and each zoom
+    // below ends with a measuring pass of this pane.
+    if (ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false))
+        MeasureScene();
     bool zoomed = true;
     if (scene != nullptr && scene->pickedFace != panel)
         zoomed = ZoomOntoPanel(*panel, true);
