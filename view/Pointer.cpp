@@ -278,11 +278,11 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
     lower.InvalidatePane(nullptr, true, true);
 }
 
-// The Part of a click at the centre of the focus member's panel first; when that click
-// lands elsewhere (the panel is too small to hit, or another sign covers its centre) the
-// zoom goes onto the panel directly, and while the panel fills less than half of the
-// pane's width and height, the zoom is repeated from where it got to. A pane whose first
-// click already fills it is not touched again.
+// First a click at the centre of the focus member's panel; when that click lands
+// elsewhere (the panel is too small to hit, or another sign covers its centre) the zoom
+// goes onto the panel directly, and while the panel fills less than half of the pane's
+// width and height, the zoom is repeated from where it got to. A pane whose first click
+// already fills it is not touched again.
 void SceneViewer::StartupZoom()
 {
     Face* panel = FocusPanel();
@@ -305,9 +305,9 @@ void SceneViewer::StartupZoom()
         MeasureScene();
     bool zoomed = true;
     if (scene != nullptr && scene->pickedFace != panel)
-        zoomed = ZoomOntoPanel(*panel, true);
+        zoomed = ZoomOntoPanel(*panel, ZoomStart::Fitted);
     for (int round = 0; zoomed && round < kStartupZoomRounds && !FillsHalfThePane(*panel); ++round)
-        zoomed = ZoomOntoPanel(*panel, false);
+        zoomed = ZoomOntoPanel(*panel, ZoomStart::Current);
     if (globalView != nullptr) {
         globalView->ResetCamera();
         globalView->Paint(globalView->composite);
@@ -331,14 +331,14 @@ bool SceneViewer::FillsHalfThePane(const Face& panel) const
 
 // A click zoom of this pane onto the panel alone, as a second click on it would give,
 // starting from the fitted camera or from the current one.
-bool SceneViewer::ZoomOntoPanel(Face& panel, bool fromFit)
+bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
 {
     if (root == nullptr || scene == nullptr)
         return false;
     scene->pickedFace = &panel;
     panel.marked = 1;
     renderer.zoomToSelection = 1;
-    if (fromFit)
+    if (start == ZoomStart::Fitted)
         ResetCamera();
     SceneNode* found = nullptr;
     int depth = -1;
