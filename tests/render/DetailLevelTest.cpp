@@ -3,6 +3,7 @@
 // Measuring and picking see the shapes as they are.
 
 #include "render/DetailLevel.h"
+#include "render/Picture.h"
 #include "render/Renderer.h"
 
 #include "RenderFixtures.h"
@@ -51,6 +52,26 @@ TEST(DetailLevel, PanelsTooSmallForTheirOutlineAreBlocksOfTheirFill)
         EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr), 1);
         EXPECT_EQ(CountPixels(dc, kFill), c.fill);
         EXPECT_EQ(CountPixels(dc, kBlack), c.black);
+    }
+}
+
+// A picture panel seen that small is a block of its frame colour too: no picture pixels.
+TEST(DetailLevel, ASmallPicturePanelIsABlockOfItsFill)
+{
+    const std::vector<Colour> table = DistinctColours();
+    ScopedFile file(EightBitBmp(8, 6, table, [](int x, int y) { return std::uint8_t(x + 8 * y); }));
+    const Picture picture(file.path);
+    ASSERT_GT(picture.width, 0);
+    for (const double size : { 0.6, 2.9 }) {
+        SCOPED_TRACE(size);
+        DeviceContext dc(kSize, kSize, kWhite);
+        DrawSurface surface { nullptr, &dc };
+        Renderer renderer = RendererFor(kSize, kSize);
+        Box panel = Rectangle(10.2, 10.3, size, size);
+        renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, &picture);
+        const int block = CountPixels(dc, kFill);
+        EXPECT_GE(block, 4);
+        EXPECT_EQ(block + CountPixels(dc, kWhite), kSize * kSize) << "only the block is drawn";
     }
 }
 
