@@ -8,6 +8,7 @@
 #include "app/FindDialog.h"
 #include "app/Icons.h"
 #include "app/Resources.h"
+#include "render/TextContrast.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,10 +376,14 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
     }
     // A style sheet, so that the whole bar shows the colour; set again only when it
     // changes, since every hover over a sign comes here.
+    // The text is black or white, whichever is easier to read on the colour.
     if (colour != 0 && colour != statusColour) {
         const QColor background(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        const Colour text = ReadableTextColour(colour);
+        const QColor foreground(RedOf(text), GreenOf(text), BlueOf(text));
         statusBar->setStyleSheet(
-            QStringLiteral("QStatusBar { background-color: %1; }").arg(background.name()));
+            QStringLiteral("QStatusBar { background-color: %1; } QStatusBar QLabel { color: %2; }")
+                .arg(background.name(), foreground.name()));
         statusColour = colour;
     }
     // Nothing to name: the idle text tells how to get on.
