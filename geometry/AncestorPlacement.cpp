@@ -1,6 +1,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/AncestorTree.h"
 #include "geometry/RefitTracker.h"
+#include "geometry/SignMeasures.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,11 +15,6 @@ namespace {
 
 using Index = PedigreeSlots::Index;
 constexpr Index kNoSlot = PedigreeSlots::kNone;
-
-double WidthOf(const SceneNode* sign)
-{
-    return FrameCorner(sign, 1, 0) - FrameCorner(sign, 0, 0);
-}
 
 // Ties between equal right edges go to the earlier sign in the order person row k, then
 // union row k - 1, for k = 0..n-1, slots left to right.
@@ -63,8 +59,146 @@ private:
     std::vector<Index> halved;   // for the slots that existed at the start
 };
 
+// The sign standing in each slot, person and union apart. Slots made later (for the
+// halved columns) lie beyond these tables and hold no one.
+struct SlotSigns {
+    std::vector<FamilyNode*> personAt;
+    std::vector<FamilyNode*> unionAt;
+
+    FamilyNode* PersonIn(Index slot) const { return slot < personAt.size() ? personAt[slot] : nullptr; }
+};
+
+SlotSigns SignsBySlot(std::size_t slotCount, const std::vector<PedigreeRow>& personRows,
+                      const std::vector<PedigreeRow>& unionRows)
+{
+    SlotSigns signs { std::vector<FamilyNode*>(slotCount, nullptr),
+                      std::vector<FamilyNode*>(slotCount, nullptr) };
+    for (const PedigreeRow& row : personRows) {
+        for (const PedigreeEntry& e : row) {
+            signs.personAt[e.slot] = e.sign;
+        }
+    }
+    for (const PedigreeRow& row : unionRows) {
+        for (const PedigreeEntry& e : row) {
+            signs.unionAt[e.slot] = e.sign;
+        }
+    }
+    return signs;
+}
+
+// Each slot's left-to-right rank, and the draw order of each generation row: persons left
+// to right, each couple's union after its mother's slot (slot 2m + 1 of the row).
+struct DrawOrder {
+    std::vector<std::uint32_t> rank;                  // by slot
+    std::vector<std::vector<FamilyNode*>> rows;       // by generation
+};
+
+DrawOrder OrderForDrawing(const PedigreeSlots& slots, const SlotSigns& signs, std::uint32_t n)
+{
+    DrawOrder order { std::vector<std::uint32_t>(signs.personAt.size(), 0),
+                      std::vector<std::vector<FamilyNode*>>(n) };
+    const std::vector<Index> inOrder = slots.InOrder();
+    for (std::size_t r = 0; r < inOrder.size(); ++r) {
+        const Index s = inOrder[r];
+        order.rank[s] = std::uint32_t(r);
+        const auto& node = slots[s];
+        if (signs.personAt[s] != nullptr) {
+            order.rows[node.generation].push_back(signs.personAt[s]);
+        }
+        if (node.parent != kNoSlot && node.step == PedigreeSlots::kMother
+            && signs.unionAt[node.parent] != nullptr) {
+            order.rows[node.generation].push_back(signs.unionAt[node.parent]);
+        }
+        if (signs.unionAt[s] != nullptr && node.mother == kNoSlot) {
+            order.rows[node.generation + 1].push_back(signs.unionAt[s]);
+        }
+    }
+    return order;
+}
+
+// The y of each generation row, from the oldest (y 0) down: y grows toward the member.
+std::vector<double> RowTops(const std::vector<double>& rowHeights, std::uint32_t n)
+{
+    std::vector<double> rowY(n, 0.0);
+    double y = 0.0;
+    for (std::uint32_t i = n; i-- > 0;) {
+        rowY[i] = y;
+        if (i > 0) {
+            y = y + rowHeights[i] * 0.5 + rowHeights[i - 1] + kSignGap;
+        }
+    }
+    return rowY;
+}
+
+// A union sign's column and x within it: in the column of the couple's child when the
+// child has a sign, else between the partners' edges, a missing partner's sign reading as
+// width 0. mw is the widest sign's width, the width of a column.
+ColumnItem UnionColumn(const PedigreeEntry& e, const PedigreeSlots& slots,
+                       const SlotSigns& signs, HalvedColumns& halved, std::uint32_t n, double mw)
+{
+    FamilyNode* v = e.sign;
+    const double wV = SignWidth(v);
+    const Index fatherSlot = slots[e.slot].father;
+    const Index motherSlot = slots[e.slot].mother;
+    FamilyNode* f = signs.PersonIn(fatherSlot);
+    FamilyNode* m = signs.PersonIn(motherSlot);
+    ColumnItem item;
+    if (signs.personAt[e.slot] != nullptr) {
+        item.column = e.slot;
+        item.x = (mw - wV) * 0.5;
+        return item;
+    }
+    if (v->union_ == nullptr) {
+        item.column = halved.Leftmost(n);   // x is left as it is
+        item.x = FrameEntry(v, 0, 3);
+        return item;
+    }
+    const double wF = SignWidth(f);
+    const double wM = SignWidth(m);
+    const double xF = (mw - wF) * 0.5;   // beyond the partner's own column
+    const double xM = (mw - wM) * 0.5;
+    if (f != nullptr && m != nullptr) {
+        item.column = e.slot;   // K_F + K_M = 2 K of the child's column
+        item.x = (xF + wF + xM - wV) * 0.5;
+    } else if (f != nullptr) {
+        item.column = halved.Of(fatherSlot);
+        item.halfColumns = 0.5;
+        item.x = (xF + wF - wV) * 0.5;
+    } else if (m != nullptr) {
+        item.column = halved.Of(motherSlot);
+        item.halfColumns = 0.5;
+        item.x = (xM - wV) * 0.5;
+    } else {
+        item.column = halved.Leftmost(n);
+        item.x = -wV * 0.5;
+    }
+    return item;
+}
+
+// Puts every sign into the group, the oldest generation first and within a row father,
+// mother, then their union; the group owns them from then on.
+void HandSignsToGroup(FamilyNode& group, const std::vector<std::vector<FamilyNode*>>& drawRows,
+                      std::vector<std::unique_ptr<FamilyNode>>& madeSigns)
+{
+    std::size_t inserted = 0;
+    for (std::size_t i = drawRows.size(); i-- > 0;) {
+        for (FamilyNode* sign : drawRows[i]) {
+            group.childNodes.InsertFirst(sign);
+            ++inserted;
+        }
+    }
+    assert(inserted == madeSigns.size() && "AncestorTree::PlaceGenerations(): a sign was lost");
+    (void)inserted;
+    for (auto& sign : madeSigns) {
+        (void)sign.release();
+    }
+    madeSigns.clear();
+}
+
 } // namespace
 
+// Sets each sign's row and column, puts the signs into the group in draw order, and
+// squeezes the columns.
 void AncestorTree::PlaceGenerations()
 {
     RefitTracker& refits = CurrentRefits();
@@ -72,54 +206,11 @@ void AncestorTree::PlaceGenerations()
     madeGroup = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(),
                                              member);
     group = madeGroup.get();
-    const double mw = maxWidth;   // the slot unit g = 4 mw + 5 enters in the squeeze
+    const double mw = maxWidth;   // the slot unit g = 4 mw + kSignGap enters in the squeeze
 
-    // What each slot holds, and the slots' left-to-right ranks.
-    const std::size_t filled = slots.size();
-    std::vector<FamilyNode*> personAt(filled, nullptr);
-    std::vector<FamilyNode*> unionAt(filled, nullptr);
-    for (const PedigreeRow& row : personRows) {
-        for (const PedigreeEntry& e : row) {
-            personAt[e.slot] = e.sign;
-        }
-    }
-    for (const PedigreeRow& row : unionRows) {
-        for (const PedigreeEntry& e : row) {
-            unionAt[e.slot] = e.sign;
-        }
-    }
-    std::vector<std::uint32_t> rank(filled, 0);
-    // The draw order of each generation row: persons left to right, each couple's union
-    // after its mother's slot (slot 2m + 1 of the row).
-    std::vector<std::vector<FamilyNode*>> drawRows(n);
-    {
-        const std::vector<Index> order = slots.InOrder();
-        for (std::size_t r = 0; r < order.size(); ++r) {
-            const Index s = order[r];
-            rank[s] = std::uint32_t(r);
-            const auto& node = slots[s];
-            if (personAt[s] != nullptr) {
-                drawRows[node.generation].push_back(personAt[s]);
-            }
-            if (node.parent != kNoSlot && node.step == PedigreeSlots::kMother
-                && unionAt[node.parent] != nullptr) {
-                drawRows[node.generation].push_back(unionAt[node.parent]);
-            }
-            if (unionAt[s] != nullptr && node.mother == kNoSlot) {
-                drawRows[node.generation + 1].push_back(unionAt[s]);
-            }
-        }
-    }
-
-    // Rows from the oldest down: y grows toward the member.
-    std::vector<double> rowY(n, 0.0);
-    double y = 0.0;
-    for (std::uint32_t i = n; i-- > 0;) {
-        rowY[i] = y;
-        if (i > 0) {
-            y = y + rowHeights[i] * 0.5 + rowHeights[i - 1] + 5.0;
-        }
-    }
+    const SlotSigns signs = SignsBySlot(slots.size(), personRows, unionRows);
+    const DrawOrder order = OrderForDrawing(slots, signs, n);
+    const std::vector<double> rowY = RowTops(rowHeights, n);
 
     // Person signs: x = g (2^(n-i-1) - 1) + (maxWidth - width) / 2 + j g 2^(n-i), that is
     // g K of the slot's column plus the centring.
@@ -128,73 +219,26 @@ void AncestorTree::PlaceGenerations()
             refits.SetFrameEntry(e.sign, 1, 3, rowY[i]);
             ColumnItem item;
             item.column = e.slot;
-            item.x = (mw - WidthOf(e.sign)) * 0.5;
-            item.scanOrder = ScanOrder(i, false, rank[e.slot]);
+            item.x = (mw - SignWidth(e.sign)) * 0.5;
+            item.scanOrder = ScanOrder(i, false, order.rank[e.slot]);
             columnItems.push_back(item);
             columnSigns.push_back(e.sign);
         }
     }
 
-    // Union signs, at the height of their partners' row: in the column of the couple's
-    // child, else between the partners' edges, a missing partner's sign reading as 0.
+    // Union signs, at the height of their partners' row.
     HalvedColumns halved(slots);
     for (std::uint32_t k = n; k-- > 1;) {
         for (const PedigreeEntry& e : unionRows[k - 1]) {
-            FamilyNode* v = e.sign;
-            refits.SetFrameEntry(v, 1, 3, rowY[k]);
-            const double wV = WidthOf(v);
-            ColumnItem item;
-            item.scanOrder = ScanOrder(k, true, rank[e.slot]);
-            const Index fatherSlot = slots[e.slot].father;
-            const Index motherSlot = slots[e.slot].mother;
-            // Slots made for the halved columns below hold no one.
-            FamilyNode* f = fatherSlot < filled ? personAt[fatherSlot] : nullptr;
-            FamilyNode* m = motherSlot < filled ? personAt[motherSlot] : nullptr;
-            if (personAt[e.slot] != nullptr) {
-                item.column = e.slot;
-                item.x = (mw - wV) * 0.5;
-            } else if (v->union_ != nullptr) {
-                const double wF = WidthOf(f);
-                const double wM = WidthOf(m);
-                const double xF = (mw - wF) * 0.5;   // beyond the partner's own column
-                const double xM = (mw - wM) * 0.5;
-                if (f != nullptr && m != nullptr) {
-                    item.column = e.slot;   // K_F + K_M = 2 K of the child's column
-                    item.x = (xF + wF + xM - wV) * 0.5;
-                } else if (f != nullptr) {
-                    item.column = halved.Of(fatherSlot);
-                    item.halfColumns = 0.5;
-                    item.x = (xF + wF - wV) * 0.5;
-                } else if (m != nullptr) {
-                    item.column = halved.Of(motherSlot);
-                    item.halfColumns = 0.5;
-                    item.x = (xM - wV) * 0.5;
-                } else {
-                    item.column = halved.Leftmost(n);
-                    item.x = -wV * 0.5;
-                }
-            } else {
-                item.column = halved.Leftmost(n);   // x is left as it is
-                item.x = FrameEntry(v, 0, 3);
-            }
+            refits.SetFrameEntry(e.sign, 1, 3, rowY[k]);
+            ColumnItem item = UnionColumn(e, slots, signs, halved, n, mw);
+            item.scanOrder = ScanOrder(k, true, order.rank[e.slot]);
             columnItems.push_back(item);
-            columnSigns.push_back(v);
+            columnSigns.push_back(e.sign);
         }
     }
 
-    // Oldest generation first, within a row father, mother, then their union.
-    std::size_t inserted = 0;
-    for (std::uint32_t i = n; i-- > 0;) {
-        for (FamilyNode* sign : drawRows[i]) {
-            group->childNodes.InsertFirst(sign);
-            ++inserted;
-        }
-    }
-    assert(inserted == madeSigns.size() && "AncestorTree::PlaceGenerations(): a sign was lost");
-    for (auto& sign : madeSigns) {
-        (void)sign.release();   // owned by the group from now on
-    }
-    madeSigns.clear();
+    HandSignsToGroup(*group, order.rows, madeSigns);
     refits.Changed(group);
     CompactColumns();
 }
@@ -226,7 +270,7 @@ void AncestorTree::CompactColumns()
         columnItems[i].right = sign->box.corners[1].x;
     }
     const std::vector<double> xs =
-        SqueezeColumns(slots, n, maxWidth * 4.0 + 5.0, columnItems);
+        SqueezeColumns(slots, n, maxWidth * 4.0 + kSignGap, columnItems);
     for (std::size_t i = 0; i < columnItems.size(); ++i) {
         refits.SetFrameEntry(columnSigns[i], 0, 3, xs[i]);
     }
