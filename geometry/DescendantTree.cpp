@@ -2,6 +2,7 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/RefitTracker.h"
+#include "geometry/SignMeasures.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
 
@@ -33,14 +34,11 @@ struct Chain {
     }
 };
 
-double WidthOf(const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); }
-double HeightOf(const SceneNode* n) { return FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1); }
-
 const FamilyNode* AsFamilyNode(const SceneNode* n) { return dynamic_cast<const FamilyNode*>(n); }
 
 // A plain node (no person, no union) is always laid out; a sign only while its person
 // or union has not been arranged yet.
-bool Arranged(const SceneNode* n)
+bool NeedsArranging(const SceneNode* n)
 {
     const FamilyNode* f = AsFamilyNode(n);
     if (f == nullptr || (f->person == nullptr && f->union_ == nullptr)) {
@@ -71,6 +69,88 @@ struct Level {
     FamilyNode* childHolder = nullptr;   // W, whose subtree is being built
 };
 
+using PathSet = std::unordered_set<const Person*>;
+
+// The next child of u to build, with a holder made for its subtree in the union's row;
+// none when every child of u has been seen. A child already built, or one above itself
+// again (a loop of parent links), is passed over: its place stays empty.
+Person* NextChildOf(Level& l, const Union& u, const PathSet& onPath, RefitTracker& refits)
+{
+    while (l.childIndex < u.children.size()) {
+        Person* c = u.children[l.childIndex++];
+        if (c == nullptr || c->visited != 0 || c->sign != nullptr || onPath.count(c) != 0
+            || !l.row.Make()) {
+            continue;
+        }
+        auto holder = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
+                                                   IdentityMatrix());
+        l.childHolder = refits.InsertFirst(l.row.inner, std::move(holder));
+        return c;
+    }
+    return nullptr;
+}
+
+// The union row once its children are built: its sign last, then the row under the
+// person. A row whose children were built keeps them even when the union was arranged
+// elsewhere (its sign then is none, and the last child's subtree heads the row).
+void CloseUnionRow(Level& l, Union* u, FamilyStore& store, RefitTracker& refits)
+{
+    if ((u->visited != 0 && l.row.outer == nullptr) || !l.own.Make()) {
+        return;
+    }
+    if (l.row.Make()) {
+        if (auto sign = BuildUnionSign(store, u)) {
+            refits.InsertLast(l.row.inner, std::move(sign));
+        }
+        DescendantTree::ArrangeRow(l.row.outer);
+    }
+    if (l.own.inner != nullptr && l.row.outer != nullptr) {
+        refits.InsertLast(l.own.inner, std::move(l.row.held));
+    }
+}
+
+// The next child to descend to, over the person's unions in turn, closing each union's
+// row when its children are done; none when all are done.
+Person* NextChild(Level& l, const PathSet& onPath, FamilyStore& store, RefitTracker& refits)
+{
+    const auto& unions = l.person->unions;
+    for (; l.unionIndex < unions.size(); ++l.unionIndex) {
+        Union* u = unions[l.unionIndex];
+        if (u == nullptr) {
+            continue;
+        }
+        if (!l.inUnion) {
+            l.inUnion = true;
+            l.row = Chain {};
+            l.childIndex = 0;
+        }
+        if (Person* c = NextChildOf(l, *u, onPath, refits)) {
+            return c;
+        }
+        CloseUnionRow(l, u, store, refits);
+        l.inUnion = false;
+    }
+    return nullptr;
+}
+
+// The person row once every union row is in: the person's sign as its head, then the
+// whole chain into the container.
+void ClosePersonRow(Level& l, FamilyStore& store, RefitTracker& refits)
+{
+    Person* p = l.person;
+    if (p->visited == 0 && l.own.Make()) {
+        if (auto sign = BuildPersonSign(store, p)) {
+            refits.InsertLast(l.own.inner, std::move(sign));
+        }
+        DescendantTree::ArrangeRow(l.own.outer);
+    }
+    if (l.own.outer != nullptr) {
+        FamilyNode* outer = l.own.outer;
+        refits.InsertFirst(l.container, std::move(l.own.held));
+        refits.UpdateBounds(outer);
+    }
+}
+
 } // namespace
 
 DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* parent)
@@ -89,88 +169,35 @@ DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* pa
 
 DescendantTree::~DescendantTree() = default;
 
+// Depth first, each person's unions in turn and each union's children in turn, with the
+// persons on the way down on a stack of their own.
 void DescendantTree::BuildDescendants(SceneNode* container, Person* person)
 {
     if (person == nullptr || container == nullptr) {
         return;
     }
     RefitTracker& refits = CurrentRefits();
-    std::unordered_set<const Person*> onPath { person };
+    PathSet onPath { person };
     std::vector<Level> stack(1);
     stack.back().container = container;
     stack.back().person = person;
 
     while (!stack.empty()) {
         Level& l = stack.back();
-        Person* p = l.person;
         if (l.childHolder != nullptr) {
             refits.UpdateBounds(l.childHolder);   // its subtree is complete
             l.childHolder = nullptr;
         }
-        Person* descend = nullptr;
-        while (descend == nullptr && l.unionIndex < p->unions.size()) {
-            Union* u = p->unions[l.unionIndex];
-            if (u == nullptr) {
-                ++l.unionIndex;
-                continue;
-            }
-            if (!l.inUnion) {
-                l.inUnion = true;
-                l.row = Chain {};
-                l.childIndex = 0;
-            }
-            while (descend == nullptr && l.childIndex < u->children.size()) {
-                Person* c = u->children[l.childIndex++];
-                if (c == nullptr || c->visited != 0 || c->sign != nullptr || onPath.count(c) != 0
-                    || !l.row.Make()) {
-                    continue;   // a person above c again would loop: its place stays empty
-                }
-                auto holder = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                                           IdentityMatrix());
-                l.childHolder = refits.InsertFirst(l.row.inner, std::move(holder));
-                descend = c;
-            }
-            if (descend != nullptr) {
-                break;
-            }
-            // The union row: its sign last, then the row under the person. A row whose
-            // children were built keeps them even when the union was arranged elsewhere
-            // (its sign then is none, and the last child's subtree heads the row).
-            if ((u->visited == 0 || l.row.outer != nullptr) && l.own.Make()) {
-                if (l.row.Make()) {
-                    if (auto sign = BuildUnionSign(store, u)) {
-                        refits.InsertLast(l.row.inner, std::move(sign));
-                    }
-                    ArrangeRow(l.row.outer);
-                }
-                if (l.own.inner != nullptr && l.row.outer != nullptr) {
-                    refits.InsertLast(l.own.inner, std::move(l.row.held));
-                }
-            }
-            l.inUnion = false;
-            ++l.unionIndex;
-        }
-        if (descend != nullptr) {
-            onPath.insert(descend);
+        if (Person* child = NextChild(l, onPath, store, refits)) {
+            onPath.insert(child);
             Level next;
             next.container = l.childHolder;
-            next.person = descend;
+            next.person = child;
             stack.push_back(std::move(next));   // l dangles from here on
             continue;
         }
-
-        if (p->visited == 0 && l.own.Make()) {
-            if (auto sign = BuildPersonSign(store, p)) {
-                refits.InsertLast(l.own.inner, std::move(sign));
-            }
-            ArrangeRow(l.own.outer);
-        }
-        if (l.own.outer != nullptr) {
-            FamilyNode* outer = l.own.outer;
-            refits.InsertFirst(l.container, std::move(l.own.held));
-            refits.UpdateBounds(outer);
-        }
-        onPath.erase(p);
+        ClosePersonRow(l, store, refits);
+        onPath.erase(l.person);
         stack.pop_back();
     }
 }
@@ -199,7 +226,7 @@ void DescendantTree::ArrangeRow(SceneNode* outer)
     if (start != nullptr && start->object != nullptr) {
         for (NodeList::Link* link = start; link != nullptr; link = link->prev) {
             SceneNode* n = link->object.get();
-            if (n != nullptr && Arranged(n)) {
+            if (n != nullptr && NeedsArranging(n)) {
                 items.push_back(n);
             }
         }
@@ -210,7 +237,7 @@ void DescendantTree::ArrangeRow(SceneNode* outer)
     bool seeded = false;
     for (SceneNode* n : items) {
         refits.SetFrameEntry(n, 0, 3, sum);
-        sum = sum + WidthOf(n) + 5.0;
+        sum = sum + SignWidth(n) + kSignGap;
         const double t = FrameCorner(n, 0, 1);
         const double b = FrameCorner(n, 3, 1);
         top = seeded ? std::max(top, t) : t;
@@ -218,12 +245,12 @@ void DescendantTree::ArrangeRow(SceneNode* outer)
         seeded = true;
     }
     for (SceneNode* n : items) {
-        refits.SetFrameEntry(n, 1, 3, HeightOf(n) - (top - bottom));
+        refits.SetFrameEntry(n, 1, 3, SignHeight(n) - (top - bottom));
         MarkVisited(n);
     }
-    if (Arranged(head)) {
+    if (NeedsArranging(head)) {
         refits.SetFrameEntry(head, 0, 3, sum * 0.5);
-        refits.SetFrameEntry(head, 1, 3, -0.5 * HeightOf(head) - (top - bottom) - 5.0);
+        refits.SetFrameEntry(head, 1, 3, -0.5 * SignHeight(head) - (top - bottom) - kSignGap);
         MarkVisited(head);
     }
 }
