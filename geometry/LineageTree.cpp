@@ -3,17 +3,11 @@
 #include "geometry/AncestorTree.h"
 #include "geometry/DescendantTree.h"
 #include "geometry/RefitTracker.h"
+#include "geometry/SignMeasures.h"
 
 #include <memory>
 
 namespace quorvell {
-
-namespace {
-
-double WidthOf(const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); }
-double HeightOf(const SceneNode* n) { return FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1); }
-
-} // namespace
 
 LineageTree::LineageTree(FamilyStore& store, Person* member, SceneNode* parent)
     : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
@@ -49,10 +43,10 @@ void LineageTree::BuildLineage()
             ancestors = refits.InsertFirst(inner, std::move(above));
             descendants = refits.InsertFirst(inner, std::move(below));
 
-            const double wA = WidthOf(ancestors);
-            const double hA = HeightOf(ancestors);
-            const double wD = WidthOf(descendants);
-            const double hD = HeightOf(descendants);
+            const double wA = SignWidth(ancestors);
+            const double hA = SignHeight(ancestors);
+            const double wD = SignWidth(descendants);
+            const double hD = SignHeight(descendants);
             refits.SetFrameEntry(ancestors, 0, 3, (wD - wA) * 0.5 - FrameCorner(ancestors, 3, 0));
             refits.SetFrameEntry(ancestors, 1, 3, -(hA + (hA + hD) * 0.2));
             refits.UpdateBounds(ancestors);
