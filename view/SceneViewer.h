@@ -204,6 +204,10 @@ private:
     void DragStep(int x, int y);
     void ClickZoom(SceneViewer& target, Face* hit);
     bool ChooseAnchor(const Box& rectBox);
+    // The steps of ZoomToRect after the anchor is chosen.
+    void SetTargetRect(const std::array<Vec4, 4>& rect);
+    Vec4 MoveAnchorToTarget(double zoom, const Vec4& lo);
+    void DepthAfterZoom(const Vec4& now);
     // Start-up zoom: whether the panel, as last projected, covers half of this pane's
     // width or height, and a click zoom onto the panel alone, false when the panel is
     // not in the scene.

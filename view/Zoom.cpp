@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quorvell {
 
@@ -13,6 +14,78 @@ namespace {
 Vec4 Corner(int x, int y)
 {
     return Vec4 { double(x), double(y), 0.0, 1.0 };
+}
+
+// The smallest and largest x and y of a zoom rectangle's corners, in pane pixels.
+struct Extent {
+    Vec4 lo;
+    Vec4 hi;
+};
+
+Extent ExtentOf(const std::array<Vec4, 4>& rect)
+{
+    Extent e { rect[0], rect[0] };
+    for (const Vec4& r : rect) {
+        e.lo.x = std::min(e.lo.x, r.x);
+        e.lo.y = std::min(e.lo.y, r.y);
+        e.hi.x = std::max(e.hi.x, r.x);
+        e.hi.y = std::max(e.hi.y, r.y);
+    }
+    return e;
+}
+
+// The largest rectangle in the zoom rectangle's proportions that fits a w x h pane, whole
+// pixels, and the magnification that takes the zoom rectangle's width to its width.
+struct PaneFit {
+    double width = 0.0;
+    double height = 0.0;
+    double zoom = 0.0;
+};
+
+// None for a rectangle without width or height, or a pane without size: such a zoom is
+// ignored.
+std::optional<PaneFit> FitToPane(const std::array<Vec4, 4>& rect, int w, int h)
+{
+    const double dx = rect[2].x - rect[0].x;
+    const double dy = rect[2].y - rect[0].y;
+    if (dx == 0.0 || dy == 0.0 || w <= 0 || h <= 0)
+        return std::nullopt;
+    const double across = std::fabs(dx / dy);
+    const double down = std::fabs(dy / dx);
+    const double hW = std::trunc(double(h) * across);
+    const double wH = std::trunc(double(w) * down);
+    PaneFit fit;
+    if (hW < std::trunc(wH * across)) {
+        fit.width = hW;
+        fit.height = std::trunc(hW * down);
+    } else {
+        fit.width = std::trunc(wH * across);
+        fit.height = wH;
+    }
+    if (fit.width <= 0.0 || fit.height <= 0.0)
+        return std::nullopt;
+    fit.zoom = fit.width / std::fabs(dx);
+    return fit;
+}
+
+// An fw x fh rectangle centred in a w x h pane, corners clockwise from the top left.
+std::array<Vec4, 4> CentredRect(int fw, int fh, int w, int h)
+{
+    const int offX = (w - fw) / 2;
+    const int offY = (h - fh) / 2;
+    const int x2 = (fw + w) / 2;
+    const int y2 = (fh + h) / 2;
+    return { Corner(offX, offY), Corner(x2, offY), Corner(x2, y2), Corner(offX, y2) };
+}
+
+// The zoom rectangle as a screen volume deep enough to hold everything the camera sees.
+Box VolumeOver(const Extent& band, const Camera& camera)
+{
+    Box box;
+    InitBox(box, (band.lo.x + band.hi.x) / 2.0, (band.lo.y + band.hi.y) / 2.0,
+            -2.0 * (camera.far - camera.near), (band.hi.x - band.lo.x) / 2.0,
+            (band.hi.y - band.lo.y) / 2.0, 4.0 * (camera.near + camera.far), IdentityMatrix());
+    return box;
 }
 
 } // namespace
@@ -94,19 +167,13 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
 
 void SceneViewer::ZoomToRect()
 {
-    Vec4 lo = zoomRect[0];
-    Vec4 hi = zoomRect[0];
-    for (const Vec4& r : zoomRect) {
-        lo.x = std::min(lo.x, r.x);
-        lo.y = std::min(lo.y, r.y);
-        hi.x = std::max(hi.x, r.x);
-        hi.y = std::max(hi.y, r.y);
-    }
+    const Extent band = ExtentOf(zoomRect);
     if (dragging != 0) {
         // The rubber band: Paint draws it over the invalidated rectangle.
         if (rubberBand != 0) {
-            const PixelRect band { ToPixel(lo.x), ToPixel(lo.y), ToPixel(hi.x), ToPixel(hi.y) };
-            InvalidatePane(&band, false, true);
+            const PixelRect rect { ToPixel(band.lo.x), ToPixel(band.lo.y), ToPixel(band.hi.x),
+                                   ToPixel(band.hi.y) };
+            InvalidatePane(&rect, false, true);
         }
         return;
     }
@@ -115,64 +182,60 @@ void SceneViewer::ZoomToRect()
     if (emptyClick != 0)
         rubberBand = 0;
 
-    // The largest rectangle in the zoom rectangle's proportions that fits the pane. A
-    // rectangle without width or height, or a pane without size, has none: it is ignored.
-    const double dx = zoomRect[2].x - zoomRect[0].x;
-    const double dy = zoomRect[2].y - zoomRect[0].y;
     const int w = ClientWidth();
     const int h = ClientHeight();
-    if (dx == 0.0 || dy == 0.0 || w <= 0 || h <= 0 || scene == nullptr)
+    const std::optional<PaneFit> fit = FitToPane(zoomRect, w, h);
+    if (!fit || scene == nullptr)
         return;
-    const double across = std::fabs(dx / dy);
-    const double down = std::fabs(dy / dx);
-    const double hW = std::trunc(double(h) * across);
-    const double wH = std::trunc(double(w) * down);
-    double fitW = 0.0;
-    double fitH = 0.0;
-    if (hW < std::trunc(wH * across)) {
-        fitW = hW;
-        fitH = std::trunc(hW * down);
-    } else {
-        fitW = std::trunc(wH * across);
-        fitH = wH;
-    }
-    if (fitW <= 0.0 || fitH <= 0.0)
-        return;
-    const double zoom = fitW / std::fabs(dx);
 
     PushCamera(CurrentCamera());   // the zoom works on a new history entry
-
-    // The centred area that the rectangle's content will fill.
-    const int fw = int(fitW);
-    const int fh = int(fitH);
-    const int offX = (w - fw) / 2;
-    const int offY = (h - fh) / 2;
-    const int x2 = (fw + w) / 2;
-    const int y2 = (fh + h) / 2;
-    targetRect = { Corner(offX, offY), Corner(x2, offY), Corner(x2, y2), Corner(offX, y2) };
-    if (localView != nullptr) {
-        localView->targetRect = targetRect;
-        localView->press = PixelPoint { offX, offY };
-        localView->last = PixelPoint { x2, y2 };
-    }
+    SetTargetRect(CentredRect(int(fit->width), int(fit->height), w, h));
 
     Camera& camera = CurrentCamera();
-    Box rectBox;
-    InitBox(rectBox, (lo.x + hi.x) / 2.0, (lo.y + hi.y) / 2.0, -2.0 * (camera.far - camera.near),
-            (hi.x - lo.x) / 2.0, (hi.y - lo.y) / 2.0, 4.0 * (camera.near + camera.far),
-            IdentityMatrix());
-    if (!ChooseAnchor(rectBox))
+    if (!ChooseAnchor(VolumeOver(band, camera)))
         return;
-    const Vec4 before = renderer.lastPoint;
+    const Vec4 now = MoveAnchorToTarget(fit->zoom, band.lo);
+    if (IsLowerPane())
+        DepthAfterZoom(now);
+    if (emptyClick != 0)
+        rubberBand = 0;
 
-    // Scale, then move the anchor to the target origin plus its old offset from lo times
-    // zoom. A pane pixel moves one to one with cx and cy, so one correction lands it.
+    if (localView != nullptr) {
+        HandZoomToLowerPane();
+    } else {
+        outlinePending = 1;
+        history.MarkCurrent();   // a view the user sees, for stepping back
+    }
+}
+
+// The rectangle the zoomed content fills, in pane pixels; the lower pane gets it too,
+// with its press and last point at its corners.
+void SceneViewer::SetTargetRect(const std::array<Vec4, 4>& rect)
+{
+    targetRect = rect;
+    if (localView != nullptr) {
+        localView->targetRect = targetRect;
+        localView->press = PixelPoint { int(rect[0].x), int(rect[0].y) };
+        localView->last = PixelPoint { int(rect[2].x), int(rect[2].y) };
+    }
+}
+
+// Scales the camera by zoom, then moves it so that the anchor lands at the target
+// rectangle's origin plus its old offset from lo times zoom. A pane pixel moves one to
+// one with cx and cy, so one correction lands it; a second round is there for rounding.
+// Returns the anchor's corner 0 as last measured, in pane pixels.
+Vec4 SceneViewer::MoveAnchorToTarget(double zoom, const Vec4& lo)
+{
+    Camera& camera = CurrentCamera();
+    const Vec4 before = renderer.lastPoint;
     const double s0 = camera.scale;
     camera.scale = s0 * zoom;
     RecomputeTransform();
     const Vec4 q = Transform(composite, renderer.pickNearest);
-    const double dx0 = double(w) - q.x;
-    const double dy0 = double(h) - q.y;
+    const double dx0 = double(ClientWidth()) - q.x;
+    const double dy0 = double(ClientHeight()) - q.y;
+    const double offX = targetRect[0].x;
+    const double offY = targetRect[0].y;
     Vec4 err { 0.0, 0.0, 0.0, 1.0 };
     Vec4 now = before;
     for (int round = 0; round < 2; ++round) {
@@ -182,47 +245,43 @@ void SceneViewer::ZoomToRect()
         RecomputeTransform();
         MeasureScene();
         now = renderer.lastPoint;
-        err.x = (before.x - lo.x) * camera.scale / s0 - (now.x - double(offX));
-        err.y = (before.y - lo.y) * camera.scale / s0 - (now.y - double(offY));
+        err.x = (before.x - lo.x) * camera.scale / s0 - (now.x - offX);
+        err.y = (before.y - lo.y) * camera.scale / s0 - (now.y - offY);
         err.z = 0.0;
         if (Length(err) == 0.0)
             break;
     }
+    return now;
+}
 
-    if (IsLowerPane()) {
-        Box& box = renderer.screenBox;
-        if (renderer.zoomToSelection != 0) {
-            // Later picks and the telescope start just in front of the anchor.
-            const double v = now.z - 1.0 - std::trunc(0.9 * fullScreenBox.corners[0].z);
-            for (int i = 0; i < 4; ++i)
-                box.corners[std::size_t(i)].z += v;
-            camera.near = box.corners[0].z;
-            camera.pivot.z = camera.near;
-            Vec4 sum { 0.0, 0.0, 0.0, 1.0 };
-            for (const Vec4& c : box.corners) {
-                sum.x += c.x;
-                sum.y += c.y;
-                sum.z += c.z;
-            }
-            box.center = Vec4 { sum.x / 8.0, sum.y / 8.0, sum.z / 8.0, 1.0 };
-        } else if (now.z < 0.0) {
-            const double front = box.corners[0].z + now.z;
-            const double back = box.corners[4].z;
-            const double cx = (box.corners[0].x + box.corners[1].x) / 2.0;
-            const double cy = (box.corners[0].y + box.corners[3].y) / 2.0;
-            const double hx = (box.corners[1].x - box.corners[0].x) / 2.0;
-            const double hy = (box.corners[0].y - box.corners[3].y) / 2.0;
-            InitBox(box, cx, cy, (front + back) / 2.0, hx, hy, (front - back) / 2.0, box.matrix);
+// Lower pane: the depth of its screen volume after a zoom, now being the anchor's corner 0.
+// A zoom onto a selection starts later picks and the telescope just in front of the
+// anchor; any other zoom only brings the front forward when the anchor lies behind it.
+void SceneViewer::DepthAfterZoom(const Vec4& now)
+{
+    Box& box = renderer.screenBox;
+    Camera& camera = CurrentCamera();
+    if (renderer.zoomToSelection != 0) {
+        const double v = now.z - 1.0 - std::trunc(0.9 * fullScreenBox.corners[0].z);
+        for (int i = 0; i < 4; ++i)
+            box.corners[std::size_t(i)].z += v;
+        camera.near = box.corners[0].z;
+        camera.pivot.z = camera.near;
+        Vec4 sum { 0.0, 0.0, 0.0, 1.0 };
+        for (const Vec4& c : box.corners) {
+            sum.x += c.x;
+            sum.y += c.y;
+            sum.z += c.z;
         }
-    }
-    if (emptyClick != 0)
-        rubberBand = 0;
-
-    if (localView != nullptr) {
-        HandZoomToLowerPane();
-    } else {
-        outlinePending = 1;
-        history.MarkCurrent();   // a view the user sees, for stepping back
+        box.center = Vec4 { sum.x / 8.0, sum.y / 8.0, sum.z / 8.0, 1.0 };
+    } else if (now.z < 0.0) {
+        const double front = box.corners[0].z + now.z;
+        const double back = box.corners[4].z;
+        const double cx = (box.corners[0].x + box.corners[1].x) / 2.0;
+        const double cy = (box.corners[0].y + box.corners[3].y) / 2.0;
+        const double hx = (box.corners[1].x - box.corners[0].x) / 2.0;
+        const double hy = (box.corners[0].y - box.corners[3].y) / 2.0;
+        InitBox(box, cx, cy, (front + back) / 2.0, hx, hy, (front - back) / 2.0, box.matrix);
     }
 }
 
