@@ -152,8 +152,8 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     BuildSceneAround(fresh.scene, *fresh.store, fresh.store->FindPerson("Dora Smith"));
     Window started(fresh);
     ASSERT_TRUE(started.Flush());
-    EXPECT_TRUE(window.lower.CurrentCamera() == started.lower.CurrentCamera());
-    EXPECT_TRUE(window.upper.CurrentCamera() == started.upper.CurrentCamera());
+    EXPECT_EQ(window.lower.CurrentCamera(), started.lower.CurrentCamera());
+    EXPECT_EQ(window.upper.CurrentCamera(), started.upper.CurrentCamera());
     EXPECT_TRUE(std::equal(window.lowerPane.dc->Pixels().begin(), window.lowerPane.dc->Pixels().end(),
                            started.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(doc.scene.zoomTarget, dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
@@ -227,9 +227,9 @@ TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
         EXPECT_NEAR(otherAfter.y - after.y, c.factor * (other.y - before.y), 1e-6) << c.name;
         // The upper pane's cameras stay; its telescope follows.
         for (std::size_t i = 0; i < CameraHistory::kSize; ++i)
-            EXPECT_TRUE(window.upper.history.Entry(i) == upperRing[i]) << c.name << " entry " << i;
+            EXPECT_EQ(window.upper.history.Entry(i), upperRing[i]) << c.name << " entry " << i;
         EXPECT_TRUE(window.upperPane.queue.Pending()) << c.name;
-        EXPECT_TRUE(window.lower.history.Entry(1) == lowerBefore) << c.name;
+        EXPECT_EQ(window.lower.history.Entry(1), lowerBefore) << c.name;
     }
 }
 
@@ -282,12 +282,12 @@ TEST(CameraSteps, BackspaceStepsBackThroughEachZoomAndStopsAtTheOldest)
     EXPECT_EQ(lower.CurrentCamera().cx, seen.back().cx + 12.0);
     for (std::size_t i = seen.size() - 1; i-- > 0;) {
         EXPECT_TRUE(lower.StepBack()) << i;
-        EXPECT_TRUE(lower.CurrentCamera() == seen[i]) << "back to " << i;
+        EXPECT_EQ(lower.CurrentCamera(), seen[i]) << "back to " << i;
     }
     // The start-up view is the oldest stop; the ring does not wrap round.
     const Camera oldest = lower.CurrentCamera();
     EXPECT_FALSE(lower.StepBack());
-    EXPECT_TRUE(lower.CurrentCamera() == oldest);
+    EXPECT_EQ(lower.CurrentCamera(), oldest);
     EXPECT_FALSE(upper.StepBack());
 }
 
@@ -305,7 +305,7 @@ TEST(CameraSteps, TheRingKeepsNineStepsBack)
     }
     for (int back = 1; back <= 9; ++back) {
         ASSERT_TRUE(lower.StepBack()) << back;
-        EXPECT_TRUE(lower.CurrentCamera() == seen[seen.size() - 1 - std::size_t(back)]) << back;
+        EXPECT_EQ(lower.CurrentCamera(), seen[seen.size() - 1 - std::size_t(back)]) << back;
     }
     EXPECT_FALSE(lower.StepBack());
 }
@@ -367,14 +367,14 @@ TEST(CameraSteps, EscapeDropsTheBandAndItsRelease)
     upper.PointerMove(kLeftButton, 390, 290);
     upper.PointerUp(0, 390, 290);
     ASSERT_TRUE(window.Flush());
-    EXPECT_TRUE(window.lower.CurrentCamera() == before);
+    EXPECT_EQ(window.lower.CurrentCamera(), before);
     EXPECT_EQ(CountPixels(*window.upperPane.dc, magenta), 0);
 
     // The next band zooms as usual.
     upper.PointerDown(kLeftButton, 20, 15);
     upper.PointerMove(kLeftButton, 380, 285);
     upper.PointerUp(0, 380, 285);
-    EXPECT_FALSE(window.lower.CurrentCamera() == before);
+    EXPECT_NE(window.lower.CurrentCamera(), before);
 }
 
 TEST(Find, ShowPersonZoomsAsAPowerViewClickAndNamesThePerson)
@@ -400,14 +400,14 @@ TEST(Find, ShowPersonZoomsAsAPowerViewClickAndNamesThePerson)
     const PixelPoint at = CentreOf(*FirstPanel(otherEva->sign));
     clicked.upper.PointerDown(kLeftButton, at.x, at.y);
     clicked.upper.PointerUp(0, at.x, at.y);
-    EXPECT_TRUE(window.lower.CurrentCamera() == clicked.lower.CurrentCamera());
+    EXPECT_EQ(window.lower.CurrentCamera(), clicked.lower.CurrentCamera());
 
     // A person the tree does not show, and the upper pane, move nothing.
     Person* stranger = doc.store->FindOrCreatePerson("Nobody Here");
     const Camera kept = window.lower.CurrentCamera();
     EXPECT_FALSE(window.lower.ShowPerson(*stranger));
     EXPECT_FALSE(window.upper.ShowPerson(*eva));
-    EXPECT_TRUE(window.lower.CurrentCamera() == kept);
+    EXPECT_EQ(window.lower.CurrentCamera(), kept);
 }
 
 // On a family of thousands one click zoom from the fitted view leaves a distant

@@ -24,7 +24,7 @@ TEST(CameraHistory, IsARingOfTenWhoseOldestEntryIsReused)
 {
     CameraHistory history;
     for (std::size_t i = 0; i < CameraHistory::kSize; ++i)
-        EXPECT_TRUE(history.Entry(i) == Camera {}) << i;
+        EXPECT_EQ(history.Entry(i), Camera {}) << i;
     for (int k = 1; k <= 12; ++k)
         history.Push(Scaled(k));
     for (std::size_t i = 0; i < CameraHistory::kSize; ++i)
@@ -81,7 +81,7 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
 
     const Camera lowerBefore = window.lower.CurrentCamera();
     window.lowerPane.Resize(window.lower, 300, 200);
-    EXPECT_TRUE(window.lower.CurrentCamera() == lowerBefore);
+    EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore);
     const Box& box = window.lower.renderer.screenBox;
     EXPECT_EQ(box.corners[1].x, 300.0);
     EXPECT_EQ(box.corners[0].y, 200.0);
@@ -135,7 +135,7 @@ TEST(Resize, ScreenBoxUsesIntegerHalvesAndIgnoresAnEmptyPane)
         EXPECT_EQ(box.corners[3].y, 0.0) << c.w << "x" << c.h;
         EXPECT_EQ(box.corners[1].x, c.right) << c.w << "x" << c.h;
         EXPECT_EQ(box.corners[1].y, c.bottom) << c.w << "x" << c.h;
-        EXPECT_TRUE(window.lower.CurrentCamera() == before) << c.w << "x" << c.h;
+        EXPECT_EQ(window.lower.CurrentCamera(), before) << c.w << "x" << c.h;
     }
     // The reset of an odd pane builds the same box.
     Document doc(kFamily);
@@ -237,9 +237,9 @@ TEST(Robustness, PanesWithoutSceneOrTreePaintAndZoomNothing)
         window.upper.PointerDown(kLeftButton, 100, 100);
         window.upper.PointerMove(kLeftButton, 200, 200);
         window.upper.PointerUp(0, 200, 200);
-        EXPECT_TRUE(window.upper.CurrentCamera() == upperBefore);
-        EXPECT_TRUE(window.upper.history.Entry(1) == upperBefore);
-        EXPECT_TRUE(window.lower.CurrentCamera() == lowerBefore);
+        EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
+        EXPECT_EQ(window.upper.history.Entry(1), upperBefore);
+        EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore);
         for (int i = 0; i < 16; ++i)
             EXPECT_TRUE(std::isfinite(window.lower.composite.m[std::size_t(i)]));
         ASSERT_TRUE(window.Flush());

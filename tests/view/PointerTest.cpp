@@ -59,7 +59,7 @@ TEST(Pointer, ReleaseWithinTwoPixelsIsAClickFromThreeADrag)
             EXPECT_EQ(doc.scene.pickedFace, nullptr) << row;
         }
         // Neither a click without PowerView nor a drag without extent moves the lower pane.
-        EXPECT_TRUE(window.lower.CurrentCamera() == lowerBefore) << row;
+        EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore) << row;
     }
 }
 
@@ -183,8 +183,8 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
 
     // The upper pane's history got the zoomed camera and gave it back.
     for (std::size_t i = 0; i + 1 < CameraHistory::kSize; ++i)
-        EXPECT_TRUE(upper.history.Entry(i) == history[i]) << "entry " << i;
-    EXPECT_FALSE(lower.CurrentCamera() == lowerBefore);
+        EXPECT_EQ(upper.history.Entry(i), history[i]) << "entry " << i;
+    EXPECT_NE(lower.CurrentCamera(), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, upper.CurrentCamera().scale * 2.0);
     EXPECT_EQ(doc.scene.anchorFace, FirstPanel(dora->sign));
 
@@ -224,8 +224,8 @@ TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
     lower.PointerUp(0, x1, y1);
     // Released, the band's lower edge comes down two pixels.
     EXPECT_EQ(lower.zoomRect[2].y, double(y1 + 2));
-    EXPECT_TRUE(window.upper.CurrentCamera() == upperBefore);
-    EXPECT_TRUE(lower.history.Entry(1) == lowerBefore);
+    EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
+    EXPECT_EQ(lower.history.Entry(1), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, 1.5 * lowerBefore.scale);
     EXPECT_EQ(lower.outlinePending, 1);
 
@@ -264,9 +264,9 @@ TEST(Pointer, ZoomRectangleWithoutWidthOrHeightIsIgnored)
             // A release three pixels on, so that even the point is a drag.
             const int releaseX = 150 + c.dx + (c.dx == 0 && c.dy == 0 ? 3 : 0);
             viewer->PointerUp(0, releaseX, 100 + c.dy);
-            EXPECT_TRUE(window.upper.CurrentCamera() == upperBefore) << c.name;
-            EXPECT_TRUE(window.lower.CurrentCamera() == lowerBefore) << c.name;
-            EXPECT_TRUE(window.lower.history.Entry(1) == lowerSecond) << c.name;
+            EXPECT_EQ(window.upper.CurrentCamera(), upperBefore) << c.name;
+            EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore) << c.name;
+            EXPECT_EQ(window.lower.history.Entry(1), lowerSecond) << c.name;
             EXPECT_TRUE(std::isfinite(window.lower.composite(0, 0))) << c.name;
         }
     }

@@ -74,7 +74,7 @@ TEST(PowerView, ClickZoomsTheLowerPaneOntoTheSignThenOntoThePanel)
     Click(window.upper, CentreOf(*FirstPanel(dora->sign)));
     EXPECT_EQ(doc.scene.zoomTarget, node);
     EXPECT_EQ(doc.scene.pickedFace, FirstPanel(dora->sign));
-    EXPECT_TRUE(window.upper.CurrentCamera() == upperBefore);
+    EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
     ASSERT_TRUE(window.Flush());
     Window::Repaint(window.lowerPane, window.lower);
     const double zoom = window.lower.CurrentCamera().scale / window.upper.CurrentCamera().scale;

@@ -17,10 +17,26 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace quorvell {
+
+// Cameras in failure messages, field by field, so that a mismatch shows which one moved.
+inline void PrintTo(const Camera& c, std::ostream* os)
+{
+    const auto kept = os->precision(17);   // a camera off by a rounding still shows it
+    *os << "{width " << c.width << ", height " << c.height << ", cx " << c.cx << ", cy " << c.cy
+        << ", cz " << c.cz << ", rotX " << c.rotX << ", rotY " << c.rotY << ", near " << c.near
+        << ", far " << c.far << ", pivot (" << c.pivot.x << ", " << c.pivot.y << ", "
+        << c.pivot.z << "), scale " << c.scale << "}";
+    os->precision(kept);
+}
+
+} // namespace quorvell
 
 namespace quorvell::testing {
 
