@@ -1,5 +1,7 @@
 #include "geometry/ColumnCompaction.h"
 
+#include "geometry/SignMeasures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,7 +41,7 @@ Squeezed SqueezeStretch(std::vector<Local>& stretch)
     double shift = 0.0;   // total of the shifts after the sign at t
     for (std::size_t t = count; t-- > 0;) {
         if (t + 1 < count) {
-            const double gap = minLeftFrom[t + 1] - stretch[t].right - 5.0;
+            const double gap = minLeftFrom[t + 1] - stretch[t].right - kSignGap;
             if (gap > 0.0) {
                 shift += gap;
             }
@@ -48,6 +50,68 @@ Squeezed SqueezeStretch(std::vector<Local>& stretch)
     }
     return { shift, minLeftFrom[0], stretch.back().right };
 }
+
+// Each slot's rank in the left-to-right order.
+std::vector<std::uint32_t> RanksOf(const PedigreeSlots& slots,
+                                   const std::vector<PedigreeSlots::Index>& order)
+{
+    std::vector<std::uint32_t> rank(slots.size(), 0);
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        rank[order[r]] = std::uint32_t(r);
+    }
+    return rank;
+}
+
+// The items' indices, those of each slot together, the slots left to right.
+std::vector<std::size_t> ItemsByColumn(const std::vector<std::uint32_t>& rank,
+                                       const std::vector<ColumnItem>& items)
+{
+    std::vector<std::size_t> byColumn(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        byColumn[i] = i;
+    }
+    std::stable_sort(byColumn.begin(), byColumn.end(), [&](std::size_t a, std::size_t b) {
+        return rank[items[a].column] < rank[items[b].column];
+    });
+    return byColumn;
+}
+
+// How far left of its column any sign reaches, at most.
+double ReachLeft(const std::vector<ColumnItem>& items, double g)
+{
+    double reach = std::numeric_limits<double>::infinity();
+    for (const ColumnItem& item : items) {
+        reach = std::min(reach, item.halfColumns * g + item.x + item.left);
+    }
+    return reach;
+}
+
+// Squeezes stretch after stretch and sets them side by side, each kSignGap right of the
+// one before, writing the items' results into xs.
+class StretchJoiner {
+public:
+    explicit StretchJoiner(std::vector<double>& xs) : xs(xs) {}
+
+    void Close(std::vector<Local>& stretch)
+    {
+        const Squeezed s = SqueezeStretch(stretch);
+        const double shift = first ? 0.0
+                                   : offset + before.maxRight - s.minLeft + kSignGap - s.firstShift;
+        for (const Local& l : stretch) {
+            xs[l.item] = l.x + shift;
+        }
+        offset = shift;
+        before = s;
+        first = false;
+        stretch.clear();
+    }
+
+private:
+    std::vector<double>& xs;
+    bool first = true;
+    Squeezed before {};
+    double offset = 0.0;   // what the previous stretch's numbers add to reach the result
+};
 
 } // namespace
 
@@ -58,48 +122,15 @@ std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, 
     if (items.empty()) {
         return xs;
     }
-
-    // Items of each slot, in the slots' left-to-right order.
     const std::vector<PedigreeSlots::Index> order = slots.InOrder();
-    std::vector<std::uint32_t> rank(slots.size(), 0);
-    for (std::size_t r = 0; r < order.size(); ++r) {
-        rank[order[r]] = std::uint32_t(r);
-    }
-    std::vector<std::size_t> byColumn(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        byColumn[i] = i;
-    }
-    std::stable_sort(byColumn.begin(), byColumn.end(), [&](std::size_t a, std::size_t b) {
-        return rank[items[a].column] < rank[items[b].column];
-    });
+    const std::vector<std::size_t> byColumn = ItemsByColumn(RanksOf(slots, order), items);
+    const double reachLeft = ReachLeft(items, g);
 
-    // No sign reaches further left of its column than this.
-    double reachLeft = std::numeric_limits<double>::infinity();
-    for (const ColumnItem& item : items) {
-        reachLeft = std::min(reachLeft, item.halfColumns * g + item.x + item.left);
-    }
-
+    StretchJoiner joiner(xs);
     std::vector<Local> stretch;
     double stretchRight = -std::numeric_limits<double>::infinity();
     double base = 0.0;          // x of the last column with items, in the stretch's numbers
     double columns = 0.0;       // columns (K) from that column to the current slot
-    bool first = true;
-    Squeezed before {};
-    double offset = 0.0;        // what the previous stretch's numbers add to reach the result
-
-    auto close = [&] {
-        const Squeezed s = SqueezeStretch(stretch);
-        const double shift = first ? 0.0
-                                   : offset + before.maxRight - s.minLeft + 5.0 - s.firstShift;
-        for (const Local& l : stretch) {
-            xs[l.item] = l.x + shift;
-        }
-        offset = shift;
-        before = s;
-        first = false;
-        stretch.clear();
-    };
-
     std::size_t next = 0;
     for (std::size_t r = 0; r < order.size() && next < byColumn.size(); ++r) {
         const PedigreeSlots::Index slot = order[r];
@@ -113,9 +144,10 @@ std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, 
         if (items[byColumn[next]].column != slot) {
             continue;
         }
+        // A column further off than any sign reaches starts a stretch of its own.
         double here = stretch.empty() ? 0.0 : base + g * columns;
-        if (!stretch.empty() && here + reachLeft - stretchRight > 5.0 + 1e-6) {
-            close();
+        if (!stretch.empty() && here + reachLeft - stretchRight > kSignGap + 1e-6) {
+            joiner.Close(stretch);
             here = 0.0;
             stretchRight = -std::numeric_limits<double>::infinity();
         }
@@ -134,7 +166,7 @@ std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, 
         }
     }
     if (!stretch.empty()) {
-        close();
+        joiner.Close(stretch);
     }
     return xs;
 }
