@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -38,6 +39,38 @@ TEST(FamilyReaderLines, NormaliseLine)
     for (const auto& row : rows)
         EXPECT_EQ(NormaliseLine(row.in), row.out) << '"' << row.in << '"';
 }
+
+const char* KeywordName(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::None: return "None";
+    case Keyword::Male: return "Male";
+    case Keyword::Female: return "Female";
+    case Keyword::Born: return "Born";
+    case Keyword::Mother: return "Mother";
+    case Keyword::Father: return "Father";
+    case Keyword::Married: return "Married";
+    case Keyword::MarriedName: return "MarriedName";
+    case Keyword::Divorced: return "Divorced";
+    case Keyword::In: return "In";
+    case Keyword::On: return "On";
+    case Keyword::Picture: return "Picture";
+    case Keyword::Caption: return "Caption";
+    case Keyword::Note: return "Note";
+    case Keyword::Died: return "Died";
+    }
+    return "?";
+}
+
+} // namespace
+
+// Keywords in failure messages by name, not by number.
+static void PrintTo(Keyword keyword, std::ostream* os)
+{
+    *os << KeywordName(keyword);
+}
+
+namespace {
 
 TEST(FamilyReaderLines, FindKeywordAcceptsEveryFormWithCase)
 {
@@ -73,30 +106,29 @@ std::string Pairs(std::string_view words)
 {
     std::string out;
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next))
-        out += std::to_string(static_cast<int>(pair.keyword)) + "[" + std::string(pair.value) + "]";
+        out += std::string(KeywordName(pair.keyword)) + "[" + std::string(pair.value) + "]";
     return out;
 }
 
 TEST(FamilyReaderLines, NextPairSplitsAtKeywords)
 {
-    auto k = [](Keyword keyword) { return std::to_string(static_cast<int>(keyword)); };
     struct Row {
         std::string words;
         std::string pairs;
     };
     const std::vector<Row> rows {
-        { "born 12 Mar 1931 in Lund", k(Keyword::Born) + "[12 Mar 1931]" + k(Keyword::In) + "[Lund]" },
-        { "born", k(Keyword::Born) + "[]" },
-        { "born in", k(Keyword::Born) + "[]" + k(Keyword::In) + "[]" },
-        { "father in Lund", k(Keyword::Father) + "[]" + k(Keyword::In) + "[Lund]" },
+        { "born 12 Mar 1931 in Lund", "Born[12 Mar 1931]In[Lund]" },
+        { "born", "Born[]" },
+        { "born in", "Born[]In[]" },
+        { "father in Lund", "Father[]In[Lund]" },
         { "Anna born 1931", "" },
-        { "picture photo album.bmp", k(Keyword::Picture) + "[]" + k(Keyword::Picture) + "[album.bmp]" },
+        { "picture photo album.bmp", "Picture[]Picture[album.bmp]" },
         { "picture a.bmp caption Our house picture b.bmp",
-          k(Keyword::Picture) + "[a.bmp]" + k(Keyword::Caption) + "[Our house picture b.bmp]" },
-        { "note born in Lund", k(Keyword::Note) + "[born in Lund]" },
-        { "note", k(Keyword::Note) + "[]" },
+          "Picture[a.bmp]Caption[Our house picture b.bmp]" },
+        { "note born in Lund", "Note[born in Lund]" },
+        { "note", "Note[]" },
         { "born\t1900", "" },
-        { "married Olof\tLind in Malmo", k(Keyword::Married) + "[Olof\tLind]" + k(Keyword::In) + "[Malmo]" },
+        { "married Olof\tLind in Malmo", "Married[Olof\tLind]In[Malmo]" },
     };
     for (const auto& row : rows)
         EXPECT_EQ(Pairs(row.words), row.pairs) << '"' << row.words << '"';
