@@ -1,9 +1,8 @@
-#include "RecursiveReference.h"
-
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
+#include "tests/reference/RecursivePasses.h"
 
 #include <gtest/gtest.h>
 
