@@ -129,6 +129,40 @@ TEST(AncestorTree, ParentsUnionSitsInTheirRowMidwayBetweenThem)
     EXPECT_NEAR(Left(mother) - Right(father), Right(v) - Left(v) + 10.0, 1e-9);
 }
 
+// The rules on one small pedigree, in literal frame positions: rows 150 apart (half the
+// upper row's height 96.67, the lower row's height, and 5), every gap between blocks
+// squeezed to 5, the parents' union centred between them, and the union of an only
+// father left inside the block of his son's sign above which it stands.
+TEST(AncestorTree, SmallPedigreeStandsWhereTheRulesPutIt)
+{
+    ScopedYear year(2026);
+    auto store = ReadFamilyText(
+        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\nOlof Berg\n- father Per Berg\n");
+    store->focus->visited = 1;   // its sign belongs to a descendant tree
+    AncestorTree tree(*store, store->focus, nullptr);
+    ASSERT_EQ(tree.generationCount, 3u);
+    ASSERT_EQ(tree.unionRows[0].size(), 1u);
+    ASSERT_EQ(tree.unionRows[1].size(), 1u);
+    struct Expected {
+        const char* what;
+        const SceneNode* sign;
+        double left, right, y;
+    };
+    const Expected expected[] = {
+        { "Per Berg", SignOf(*store, "Per Berg"), 35, 98, 0 },
+        { "Per's union", tree.unionRows[1][0].sign, 138, 201, 0 },
+        { "Olof Berg", SignOf(*store, "Olof Berg"), 103, 236, 150 },
+        { "Olof and Anna's union", tree.unionRows[0][0].sign, 241, 311, 150 },
+        { "Anna Lind", SignOf(*store, "Anna Lind"), 316, 386, 150 },
+    };
+    for (const Expected& e : expected) {
+        ASSERT_NE(e.sign, nullptr) << e.what;
+        EXPECT_EQ(Left(e.sign), e.left) << e.what;
+        EXPECT_EQ(Right(e.sign), e.right) << e.what;
+        EXPECT_EQ(FrameEntry(e.sign, 1, 3), e.y) << e.what;
+    }
+}
+
 // With the mother missing, her sign reads as 0: the union goes to half the father's right
 // edge less its own width, and keeps that place since one partner has no sign.
 TEST(AncestorTree, UnionOfAnOnlyFatherTakesHalfHisRightEdge)
