@@ -2,6 +2,7 @@
 #include "geometry/DescendantTree.h"
 #include "geometry/LineageTree.h"
 #include "geometry/RefitTracker.h"
+#include "geometry/SignMeasures.h"
 #include "tree/PersonNode.h"
 
 #include <algorithm>
@@ -12,15 +13,25 @@ namespace quorvell {
 
 namespace {
 
-// Content measures of a placed node, read from its frame's box in the frame's own
+// Where a placed node's content lies, read from its frame's box in the frame's own
 // coordinates (before the frame's matrix).
-double WidthOf(const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); }
-double HeightOf(const SceneNode* n) { return FrameCorner(n, 1, 1) - FrameCorner(n, 2, 1); }
 double LeftOf(const SceneNode* n) { return FrameCorner(n, 3, 0); }
 double RightOf(const SceneNode* n) { return FrameCorner(n, 2, 0); }
 double BottomOf(const SceneNode* n) { return FrameCorner(n, 1, 1); }   // the largest y
 double X0Of(const SceneNode* n) { return FrameCorner(n, 0, 0); }
 
+// Upper branches may be drawn up to one and a half times their size, to fill a row
+// taller than they are; lower branches are never drawn larger than they are.
+constexpr double kUpperGrowthLimit = 1.5;
+// Along its row each branch takes 15/8 of its drawn width. An upper branch's frame stands
+// half way through its share (15/16), a lower branch's at the end of it.
+constexpr double kShareOfWidth = 1.875;
+constexpr double kHalfShareOfWidth = 0.9375;
+// The rows of a lower table spread over 1.2 times the height of the descendant part.
+constexpr double kLowerSpanStretch = 1.2;
+
+// The start of one of the four tables: the x its rows begin at, the height its rows
+// spread over, and the directions they run in (sx -1 leftward, sy -1 upward).
 struct TableStart {
     const PlacementTable* table;
     bool upper;
@@ -30,71 +41,98 @@ struct TableStart {
     double sy;
 };
 
+// Where a branch goes: its frame's x and y, and the scale it is drawn at.
+struct BranchPlace {
+    double x = 0.0;
+    double y = 0.0;
+    double scale = 0.0;
+};
+
+// A branch in row j of rows of an upper table: the rows stand evenly over the ancestor
+// part's height. x is the row's running position; f the branch's size factor, w and h
+// its size.
+BranchPlace PlaceUpper(const TableStart& start, std::size_t rows, std::size_t j, double f,
+                       double w, double h, double& x)
+{
+    const double step = start.span / double(rows - 1 == 0 ? 1 : rows - 1);
+    BranchPlace place;
+    place.scale = kUpperGrowthLimit * std::min(step * 0.5 * f / h, 1.0);
+    const double halfShare = start.sx * place.scale * w * kHalfShareOfWidth;
+    x = x + halfShare;
+    place.x = x;
+    x = x + halfShare;
+    place.y = -double(rows - j) * step * start.sy;
+    return place;
+}
+
+// A branch in row j of rows of a lower table: row 1 stands at the top of the descendant
+// part (bottom, the lineage's largest y, less that part's height), the others a step
+// apart from there.
+BranchPlace PlaceLower(const TableStart& start, std::size_t rows, std::size_t j, double f,
+                       const SceneNode* n, double w, double h, double bottom, double& x)
+{
+    const double step = start.span * kLowerSpanStretch / double(rows);
+    BranchPlace place;
+    place.scale = std::min(step * 0.5 * f / h, 1.0);
+    x = x + start.sx * place.scale * w * kShareOfWidth;
+    place.x = x - X0Of(n);
+    place.y = bottom - start.span + (double(j) - 1.0) * step * start.sy;
+    return place;
+}
+
 } // namespace
 
+// Walks the four tables in order, each row from where the table starts outward, and puts
+// every branch there at its scale; the lineage stays where it is.
 void PersonNode::Arrange(SceneNode* outer)
 {
     if (placements.empty() || outer == nullptr) {
         return;
     }
     RefitTracker& refits = CurrentRefits();
-    const SceneNode* t = placements.front()->node;
-    const auto* lineage = dynamic_cast<const LineageTree*>(t);
-    const AncestorTree* p = lineage != nullptr ? lineage->ancestors : nullptr;
-    const DescendantTree* d = lineage != nullptr ? lineage->descendants : nullptr;
-    if (t != nullptr && p != nullptr && d != nullptr) {
-        const double ancW = WidthOf(p);
-        const double ancH = HeightOf(p);
-        const double descW = WidthOf(d);
-        const double descH = HeightOf(d);
-        const double left = LeftOf(t);
-        const double right = RightOf(t);
-        const double bottom = BottomOf(t);
+    const SceneNode* lineageNode = placements.front()->node;
+    const auto* lineage = dynamic_cast<const LineageTree*>(lineageNode);
+    const AncestorTree* ancestors = lineage != nullptr ? lineage->ancestors : nullptr;
+    const DescendantTree* descendants = lineage != nullptr ? lineage->descendants : nullptr;
+    if (ancestors == nullptr || descendants == nullptr) {
+        refits.Normalise(outer);
+        return;
+    }
+    const double ancW = SignWidth(ancestors);
+    const double ancH = SignHeight(ancestors);
+    const double descW = SignWidth(descendants);
+    const double descH = SignHeight(descendants);
+    const double left = LeftOf(lineageNode);
+    const double right = RightOf(lineageNode);
+    const double bottom = BottomOf(lineageNode);
 
-        const TableStart tables[] = {
-            { &upperLeft, true, left, ancH, -1.0, -1.0 },
-            { &upperRight, true, right + 0.5 * ancW, ancH, +1.0, -1.0 },
-            { &lowerRight, false, right + 0.5 * descW, descH, +1.0, +1.0 },
-            { &lowerLeft, false, left, descH, -1.0, +1.0 },
-        };
-        for (const TableStart& start : tables) {
-            const std::size_t rows = start.table->size();
-            for (std::size_t j = 0; j < rows; ++j) {
-                double x = start.x;
-                const std::vector<Placement*>& row = (*start.table)[j];
-                // Row 0 of lowerLeft begins with the lineage itself, which stays put.
-                for (std::size_t k = j == 0 ? 1 : 0; k < row.size(); ++k) {
-                    SceneNode* n = row[k]->node;
-                    if (n == nullptr) {
-                        continue;
-                    }
-                    const double f = row[k]->sizeFactor;
-                    const double w = WidthOf(n);
-                    double h = HeightOf(n);
-                    if (h == 0.0) {
-                        h = 1.0;
-                    }
-                    double s = 0.0;
-                    double y = 0.0;
-                    if (start.upper) {
-                        const double step = start.span / double(rows - 1 == 0 ? 1 : rows - 1);
-                        s = 1.5 * std::min(step * 0.5 * f / h, 1.0);
-                        const double dx = start.sx * s * w * 0.9375;
-                        x = x + dx;
-                        refits.SetFrameEntry(n, 0, 3, x);
-                        x = x + dx;
-                        y = -double(rows - j) * step * start.sy;
-                    } else {
-                        const double step = start.span * 1.2 / double(rows);
-                        s = std::min(step * 0.5 * f / h, 1.0);
-                        x = x + start.sx * s * w * 1.875;
-                        refits.SetFrameEntry(n, 0, 3, x - X0Of(n));
-                        y = bottom - descH + (double(j) - 1.0) * step * start.sy;
-                    }
-                    refits.SetFrameEntry(n, 1, 3, y);
-                    refits.SetFrameScale(n, s);
-                    refits.UpdateBounds(n);
+    const TableStart tables[] = {
+        { &upperLeft, true, left, ancH, -1.0, -1.0 },
+        { &upperRight, true, right + 0.5 * ancW, ancH, +1.0, -1.0 },
+        { &lowerRight, false, right + 0.5 * descW, descH, +1.0, +1.0 },
+        { &lowerLeft, false, left, descH, -1.0, +1.0 },
+    };
+    for (const TableStart& start : tables) {
+        const std::size_t rows = start.table->size();
+        for (std::size_t j = 0; j < rows; ++j) {
+            double x = start.x;
+            const std::vector<Placement*>& row = (*start.table)[j];
+            // Row 0 of lowerLeft begins with the lineage itself, which stays put.
+            for (std::size_t k = j == 0 ? 1 : 0; k < row.size(); ++k) {
+                SceneNode* n = row[k]->node;
+                if (n == nullptr) {
+                    continue;
                 }
+                const double f = row[k]->sizeFactor;
+                const double w = SignWidth(n);
+                const double h = SignHeight(n) == 0.0 ? 1.0 : SignHeight(n);
+                const BranchPlace place = start.upper
+                    ? PlaceUpper(start, rows, j, f, w, h, x)
+                    : PlaceLower(start, rows, j, f, n, w, h, bottom, x);
+                refits.SetFrameEntry(n, 0, 3, place.x);
+                refits.SetFrameEntry(n, 1, 3, place.y);
+                refits.SetFrameScale(n, place.scale);
+                refits.UpdateBounds(n);
             }
         }
     }
