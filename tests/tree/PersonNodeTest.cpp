@@ -141,7 +141,8 @@ TEST(PersonNode, PartnersOfGrandchildrenGoTwoRowsDown)
 }
 
 // Row j of an upper table of `rows` rows sits (rows - j) steps down, a step being the
-// pedigree's height over rows - 1; a branch shorter than half a step grows up to 1.5x.
+// pedigree's height over rows - 1 (here the whole height, 96.67); a branch shorter than
+// half a step grows, up to 1.5x: Sis, 116 high, is drawn at 1.5 x 48.33 / 116.
 TEST(PersonNode, UpperBranchesScaleToTheirRow)
 {
     ScopedYear year(2026);
@@ -150,23 +151,18 @@ TEST(PersonNode, UpperBranchesScaleToTheirRow)
         "Sis Berg\n- father Olof Berg\n- mother Anna Lind\n");
     PersonNode node(*store, store->focus, nullptr);
     ASSERT_EQ(node.upperRight.size(), 2u);
-    const auto* lineage = static_cast<const LineageTree*>(node.placements[0]->node);
-    const SceneNode* ancestors = lineage->ancestors;
-    const double ancH = FrameCorner(ancestors, 1, 1) - FrameCorner(ancestors, 2, 1);
     const SceneNode* sis = node.upperRight[1][0]->node;
-    const double h = FrameCorner(sis, 1, 1) - FrameCorner(sis, 2, 1);
-    const double step = ancH;   // rows - 1 = 1
-    const double s = 1.5 * std::min(step * 0.5 / h, 1.0);
-    EXPECT_DOUBLE_EQ(FrameEntry(sis, 1, 3), step);
-    EXPECT_DOUBLE_EQ(FrameEntry(sis, 0, 0), s);
-    EXPECT_DOUBLE_EQ(FrameEntry(sis, 1, 1), s);
+    EXPECT_NEAR(FrameEntry(sis, 1, 3), 96.6666666667, 1e-9);
+    EXPECT_DOUBLE_EQ(FrameEntry(sis, 0, 0), 0.625);
+    EXPECT_DOUBLE_EQ(FrameEntry(sis, 1, 1), 0.625);
 }
 
 
-// Where Arrange puts branches beside the lineage T, read back from the measures: upper
-// rows step outward from T's edge by w 15/16 before and after each branch, lower rows by
-// w 15/8 and place each branch's own left edge there, one step per row below T's bottom
-// less the descendants' height.
+// Where Arrange puts branches beside the lineage, as literal frame positions and scales.
+// Upper rows step outward from the lineage's left edge by 15/16 of each branch's drawn
+// width before and after it, one step (the ancestors' height, 78.3) up; lower rows step
+// by 15/8 of it and place each branch's own left edge there, at the top of the
+// descendant part.
 TEST(PersonNode, BranchesStepOutwardFromTheLineageEdges)
 {
     ScopedYear year(2026);
@@ -177,33 +173,23 @@ TEST(PersonNode, BranchesStepOutwardFromTheLineageEdges)
     PersonNode node(*store, store->focus, nullptr);
     ASSERT_EQ(RowNames(node.upperLeft, 1), (Names { "Hedda Ek", "Greta Ny" }));
     ASSERT_EQ(RowNames(node.lowerLeft, 1), (Names { "Mia Ny", "Eva Holm" }));
-    auto width = [](const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); };
-    auto height = [](const SceneNode* n) { return FrameCorner(n, 1, 1) - FrameCorner(n, 2, 1); };
-    const auto* t = static_cast<const LineageTree*>(node.placements[0]->node);
-    const double ancH = height(t->ancestors);
-    const double descH = height(t->descendants);
-
-    // upperLeft: rows = 2, step = ancH; x starts at left(T) and moves left.
-    double x = FrameCorner(t, 3, 0);
-    for (const Placement* p : node.upperLeft[1]) {
-        const double s = 1.5 * std::min(ancH * 0.5 / height(p->node), 1.0);
-        const double dx = -s * width(p->node) * 0.9375;
-        x += dx;
-        EXPECT_NEAR(FrameEntry(p->node, 0, 3), x, 1e-9);
-        x += dx;
-        EXPECT_NEAR(FrameEntry(p->node, 1, 3), ancH, 1e-9);
-        EXPECT_DOUBLE_EQ(FrameEntry(p->node, 0, 0), s);
-    }
-
-    // lowerLeft: rows = 2, step = descH 1.2 / 2; row 1 at bottom(T) - descH.
-    const double step = descH * 1.2 / 2.0;
-    x = FrameCorner(t, 3, 0);
-    for (const Placement* p : node.lowerLeft[1]) {
-        const double s = std::min(step * 0.5 * 2.0 / height(p->node), 1.0);
-        x -= s * width(p->node) * 1.875;
-        EXPECT_NEAR(FrameEntry(p->node, 0, 3), x - FrameCorner(p->node, 0, 0), 1e-9);
-        EXPECT_NEAR(FrameEntry(p->node, 1, 3), FrameCorner(t, 1, 1) - descH, 1e-9);
-        EXPECT_DOUBLE_EQ(FrameEntry(p->node, 1, 1), s);
+    struct Expected {
+        const char* name;
+        const Placement* placement;
+        double x, y, scale;
+    };
+    const Expected expected[] = {
+        { "Hedda Ek", node.upperLeft[1][0], -32.8773777080, 78.3, 0.351197850758 },
+        { "Greta Ny", node.upperLeft[1][1], -98.7428676728, 78.3, 0.355822830829 },
+        { "Mia Ny", node.lowerLeft[1][0], -95.68125, 164.606666666667, 1.0 },
+        { "Eva Holm", node.lowerLeft[1][1], -191.3625, 164.606666666667, 1.0 },
+    };
+    for (const Expected& e : expected) {
+        const SceneNode* n = e.placement->node;
+        EXPECT_NEAR(FrameEntry(n, 0, 3), e.x, 1e-9) << e.name;
+        EXPECT_NEAR(FrameEntry(n, 1, 3), e.y, 1e-9) << e.name;
+        EXPECT_NEAR(FrameEntry(n, 0, 0), e.scale, 1e-11) << e.name;
+        EXPECT_EQ(FrameEntry(n, 1, 1), FrameEntry(n, 0, 0)) << e.name;
     }
 }
 
