@@ -27,14 +27,6 @@ std::vector<ProjectEntry>& ProjectStack()
     return stack;
 }
 
-NodeList::Link* SkipEmpty(NodeList::Link* link)
-{
-    while (link != nullptr && !link->object) {
-        link = link->prev;
-    }
-    return link;
-}
-
 } // namespace
 
 void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
@@ -46,7 +38,7 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
     std::vector<ProjectEntry>& stack = ProjectStack();
     const std::size_t base = stack.size();
     auto depthOf = [&](std::size_t i) -> int& { return i == base ? depth : stack[i - 1].d; };
-    stack.push_back({ this, target, SkipEmpty(last), nullptr, nullptr, w, -1,
+    stack.push_back({ this, target, SkipEmptyBackward(last), nullptr, nullptr, w, -1,
                       static_cast<std::uint8_t>(force ? 1 : 0) });
     while (stack.size() > base) {
         const std::size_t top = stack.size() - 1;
@@ -54,7 +46,7 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
         if (entry.next != nullptr) {
             NodeList::Link* link = entry.next;
             entry.visiting = link;
-            entry.next = SkipEmpty(link->prev);
+            entry.next = SkipEmptyBackward(link->prev);
             if (entry.forced) {
                 entry.d = -1;   // the forced pass asks each child afresh
             }
@@ -64,7 +56,7 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
             int d = entry.d;
             child.faces.Project(surface, renderer, cw, d, &child, quick, childForce);
             stack[top].d = d;
-            stack.push_back({ &child.childNodes, &child, SkipEmpty(child.childNodes.last),
+            stack.push_back({ &child.childNodes, &child, SkipEmptyBackward(child.childNodes.last),
                               nullptr, nullptr, cw, -1, childForce });
             continue;
         }
@@ -73,7 +65,7 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
             if (entry.candidate != nullptr && depthOf(top) == wantedDepth && found == nullptr) {
                 found = entry.candidate;
                 entry.forced = 1;
-                entry.next = SkipEmpty(entry.list->last);
+                entry.next = SkipEmptyBackward(entry.list->last);
                 continue;
             }
         }

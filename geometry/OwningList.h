@@ -80,6 +80,23 @@ public:
     // The object of the first link, or none.
     T* FirstObject() const { return first != nullptr ? first->object.get() : nullptr; }
 
+    // link itself when it holds an object, else the nearest link that does toward last
+    // (Forward) or toward first (Backward); none when there is no such link.
+    static Link* SkipEmptyForward(Link* link)
+    {
+        while (link != nullptr && !link->object) {
+            link = link->next;
+        }
+        return link;
+    }
+    static Link* SkipEmptyBackward(Link* link)
+    {
+        while (link != nullptr && !link->object) {
+            link = link->prev;
+        }
+        return link;
+    }
+
     // Destroys every link with its object, from last toward first, then first. A list
     // whose first or last is missing destroys nothing. The list is empty afterwards.
     void Clear()

@@ -30,14 +30,6 @@ std::vector<ComposeEntry>& ComposeStack()
     return stack;
 }
 
-NodeList::Link* SkipEmptyBackward(NodeList::Link* link)
-{
-    while (link != nullptr && !link->object) {
-        link = link->prev;
-    }
-    return link;
-}
-
 // Calls enter(node, W) for node and every node below it: parent before children, children
 // from last to first, W = parent x local.
 template <class Enter>
@@ -47,7 +39,7 @@ void ComposeWalk(SceneNode& top, const Matrix4& parentMatrix, Enter&& enter)
     const std::size_t base = stack.size();
     Matrix4 w = Multiply(parentMatrix, top.box.matrix);
     enter(top, w);
-    if (NodeList::Link* link = SkipEmptyBackward(top.childNodes.last)) {
+    if (NodeList::Link* link = NodeList::SkipEmptyBackward(top.childNodes.last)) {
         stack.push_back({ link, w });
     }
     while (stack.size() > base) {
@@ -55,12 +47,12 @@ void ComposeWalk(SceneNode& top, const Matrix4& parentMatrix, Enter&& enter)
         NodeList::Link* link = entry.next;
         SceneNode& child = *link->object;
         w = Multiply(entry.w, child.box.matrix);
-        entry.next = SkipEmptyBackward(link->prev);
+        entry.next = NodeList::SkipEmptyBackward(link->prev);
         if (entry.next == nullptr) {
             stack.pop_back();
         }
         enter(child, w);
-        if (NodeList::Link* first = SkipEmptyBackward(child.childNodes.last)) {
+        if (NodeList::Link* first = NodeList::SkipEmptyBackward(child.childNodes.last)) {
             stack.push_back({ first, w });
         }
     }
@@ -71,14 +63,6 @@ std::vector<NodeList::Link*>& PickStack()
 {
     thread_local std::vector<NodeList::Link*> stack;
     return stack;
-}
-
-NodeList::Link* SkipEmptyForward(NodeList::Link* link)
-{
-    while (link != nullptr && !link->object) {
-        link = link->next;
-    }
-    return link;
 }
 
 // Destruction: the nodes taken out of their links and waiting to be destroyed (the next
@@ -164,7 +148,7 @@ void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit
     while (true) {
         ResetScreenBounds(node->screenBounds);
         node->faces.HitWalk(p, best, bestDistance, hit, force);
-        if (NodeList::Link* first = SkipEmptyForward(node->childNodes.first)) {
+        if (NodeList::Link* first = NodeList::SkipEmptyForward(node->childNodes.first)) {
             stack.push_back(first);
         }
         if (stack.size() == base) {
@@ -172,7 +156,7 @@ void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit
         }
         NodeList::Link* link = stack.back();
         node = link->object.get();
-        if (NodeList::Link* next = SkipEmptyForward(link->next)) {
+        if (NodeList::Link* next = NodeList::SkipEmptyForward(link->next)) {
             stack.back() = next;
         } else {
             stack.pop_back();

@@ -27,14 +27,6 @@ std::vector<RefitEntry>& RefitStack()
     return stack;
 }
 
-NodeList::Link* SkipEmpty(NodeList::Link* link)
-{
-    while (link != nullptr && !link->object) {
-        link = link->next;
-    }
-    return link;
-}
-
 } // namespace
 
 void SceneNode::UpdateBounds()
@@ -42,13 +34,14 @@ void SceneNode::UpdateBounds()
     // Children are refitted first to last, each before its parent widens over it.
     std::vector<RefitEntry>& stack = RefitStack();
     const std::size_t base = stack.size();
-    stack.push_back({ this, SkipEmpty(childNodes.first), BeginRefit(*this) });
+    stack.push_back({ this, NodeList::SkipEmptyForward(childNodes.first), BeginRefit(*this) });
     while (stack.size() > base) {
         RefitEntry& entry = stack.back();
         if (NodeList::Link* link = entry.next) {
-            entry.next = SkipEmpty(link->next);
+            entry.next = NodeList::SkipEmptyForward(link->next);
             SceneNode* child = link->object.get();
-            stack.push_back({ child, SkipEmpty(child->childNodes.first), BeginRefit(*child) });
+            stack.push_back(
+                { child, NodeList::SkipEmptyForward(child->childNodes.first), BeginRefit(*child) });
             continue;
         }
         SceneNode* node = entry.node;
