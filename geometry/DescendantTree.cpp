@@ -202,6 +202,58 @@ void DescendantTree::BuildDescendants(SceneNode* container, Person* person)
     }
 }
 
+namespace {
+
+// The items of a row still to arrange, left to right: from the link before the head toward
+// the first.
+std::vector<SceneNode*> RowItems(const NodeList::Link* headLink)
+{
+    std::vector<SceneNode*> items;
+    const NodeList::Link* start = headLink->prev;
+    if (start == nullptr || start->object == nullptr) {
+        return items;
+    }
+    for (const NodeList::Link* link = start; link != nullptr; link = link->prev) {
+        SceneNode* n = link->object.get();
+        if (n != nullptr && NeedsArranging(n)) {
+            items.push_back(n);
+        }
+    }
+    return items;
+}
+
+// The items side by side, kSignGap apart, with their tops at one height. Returns the
+// row's width (gaps included, one after the last) and its height.
+struct RowSize {
+    double width = 0.0;
+    double height = 0.0;
+};
+
+RowSize LayItemsSideBySide(const std::vector<SceneNode*>& items, RefitTracker& refits)
+{
+    double sum = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    bool seeded = false;
+    for (SceneNode* n : items) {
+        refits.SetFrameEntry(n, 0, 3, sum);
+        sum = sum + SignWidth(n) + kSignGap;
+        const double t = FrameCorner(n, 0, 1);
+        const double b = FrameCorner(n, 3, 1);
+        top = seeded ? std::max(top, t) : t;
+        bottom = seeded ? std::min(bottom, b) : b;
+        seeded = true;
+    }
+    const double height = top - bottom;
+    for (SceneNode* n : items) {
+        refits.SetFrameEntry(n, 1, 3, SignHeight(n) - height);
+        MarkVisited(n);
+    }
+    return { sum, height };
+}
+
+} // namespace
+
 void DescendantTree::ArrangeRow(SceneNode* outer)
 {
     if (outer == nullptr) {
@@ -219,38 +271,11 @@ void DescendantTree::ArrangeRow(SceneNode* outer)
     if (head == nullptr) {
         return;
     }
-
-    // Items from the link before the head toward the first: left to right.
-    std::vector<SceneNode*> items;
-    NodeList::Link* start = headLink->prev;
-    if (start != nullptr && start->object != nullptr) {
-        for (NodeList::Link* link = start; link != nullptr; link = link->prev) {
-            SceneNode* n = link->object.get();
-            if (n != nullptr && NeedsArranging(n)) {
-                items.push_back(n);
-            }
-        }
-    }
-    double sum = 0.0;
-    double top = 0.0;
-    double bottom = 0.0;
-    bool seeded = false;
-    for (SceneNode* n : items) {
-        refits.SetFrameEntry(n, 0, 3, sum);
-        sum = sum + SignWidth(n) + kSignGap;
-        const double t = FrameCorner(n, 0, 1);
-        const double b = FrameCorner(n, 3, 1);
-        top = seeded ? std::max(top, t) : t;
-        bottom = seeded ? std::min(bottom, b) : b;
-        seeded = true;
-    }
-    for (SceneNode* n : items) {
-        refits.SetFrameEntry(n, 1, 3, SignHeight(n) - (top - bottom));
-        MarkVisited(n);
-    }
+    const RowSize row = LayItemsSideBySide(RowItems(headLink), refits);
+    // The head centred over the row, a gap above it.
     if (NeedsArranging(head)) {
-        refits.SetFrameEntry(head, 0, 3, sum * 0.5);
-        refits.SetFrameEntry(head, 1, 3, -0.5 * SignHeight(head) - (top - bottom) - kSignGap);
+        refits.SetFrameEntry(head, 0, 3, row.width * 0.5);
+        refits.SetFrameEntry(head, 1, 3, -0.5 * SignHeight(head) - row.height - kSignGap);
         MarkVisited(head);
     }
 }
