@@ -27,6 +27,29 @@ std::vector<ProjectEntry>& ProjectStack()
     return stack;
 }
 
+// A child of entry's list has finished its pass; listDepth is the counter the list's own
+// depth goes to.
+void ReportToList(ProjectEntry& entry, int& listDepth)
+{
+    SceneNode* child = entry.visiting->object.get();
+    if (!entry.forced) {
+        // d is not reset between children in the search, so only the first child that
+        // reports a marked face decides the depth.
+        if (entry.candidate == nullptr && entry.d >= 0) {
+            entry.candidate = child;
+            listDepth = entry.d + 1;
+        }
+    } else if (entry.d >= 0) {
+        if (entry.target != nullptr) {
+            if (entry.visiting == entry.list->last) {
+                entry.target->screenBounds = child->screenBounds;
+            }
+            MergeScreenBounds(entry.target->screenBounds, child->screenBounds);
+        }
+        listDepth = entry.d;
+    }
+}
+
 } // namespace
 
 void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
@@ -74,24 +97,7 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
             break;
         }
         // The child of the entry below has finished: report to its list.
-        ProjectEntry& parent = stack[top - 1];
-        SceneNode* child = parent.visiting->object.get();
-        if (!parent.forced) {
-            // d is not reset between children in the search, so only the first child
-            // that reports a marked face decides the depth.
-            if (parent.candidate == nullptr && parent.d >= 0) {
-                parent.candidate = child;
-                depthOf(top - 1) = parent.d + 1;
-            }
-        } else if (parent.d >= 0) {
-            if (parent.target != nullptr) {
-                if (parent.visiting == parent.list->last) {
-                    parent.target->screenBounds = child->screenBounds;
-                }
-                MergeScreenBounds(parent.target->screenBounds, child->screenBounds);
-            }
-            depthOf(top - 1) = parent.d;
-        }
+        ReportToList(stack[top - 1], depthOf(top - 1));
     }
 }
 
