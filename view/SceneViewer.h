@@ -182,7 +182,6 @@ public:
     std::int8_t keptPowerView = -1;   // PowerView to restore after a restart, or -1
 
 private:
-    bool IsUpperPane() const { return localView != nullptr; }
     bool IsLowerPane() const { return globalView != nullptr; }
     int ClientWidth() const;
     int ClientHeight() const;
