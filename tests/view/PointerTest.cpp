@@ -105,6 +105,12 @@ TEST(Pointer, LowerPanePansOnlyByStepsOfMoreThanOnePixel)
     ASSERT_TRUE(window.Flush());
     EXPECT_EQ(lower.rubberBand, 1);
     EXPECT_EQ(lower.emptyClick, 0);
+    // What the user sees of it: the same press and drag now draws a band and pans nothing.
+    const Camera rearmed = lower.CurrentCamera();
+    lower.PointerDown(kLeftButton, 1, 150);
+    lower.PointerMove(kLeftButton, 5, 150);
+    lower.PointerMove(kLeftButton, 11, 156);
+    EXPECT_EQ(lower.CurrentCamera(), rearmed);
 }
 
 TEST(Pointer, UpperPaneRotatesByAnyNonZeroStep)

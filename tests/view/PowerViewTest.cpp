@@ -131,6 +131,12 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     EXPECT_EQ(upper.press.x, 1);
     EXPECT_EQ(upper.press.y, 1);
     EXPECT_EQ(doc.scene.pickedFace, panel);
+    // A drag from empty space turns the tree instead of drawing a band.
+    const Camera before = upper.CurrentCamera();
+    upper.PointerDown(kLeftButton, 1, 1);
+    upper.PointerMove(kLeftButton, 31, 1);
+    EXPECT_EQ(upper.CurrentCamera().rotX, before.rotX);
+    EXPECT_GT(upper.CurrentCamera().rotY, before.rotY);
 }
 
 } // namespace
