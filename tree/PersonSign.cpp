@@ -55,11 +55,17 @@ std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
 
 DepthScale AgeDepth(double age, double a, double b)
 {
+    // The earliest year lies kDepthOfAllYears back (a store of one year counts 100 years);
+    // every 25 years make a sign 0.9 times as large.
+    constexpr double kDepthOfAllYears = 5000.0;
+    constexpr double kShrinkPerStep = 0.9;
+    constexpr double kStepsPerYear = 0.04;
     double span = a - b;
     if (a == b)
         span = 100.0;
     const double f = age - b;
-    return DepthScale { -((5000.0 / span) * f), std::pow(0.9, 0.04 * f) };
+    return DepthScale { -((kDepthOfAllYears / span) * f),
+                        std::pow(kShrinkPerStep, kStepsPerYear * f) };
 }
 
 std::unique_ptr<FamilyNode> BuildPersonSign(FamilyStore& store, Person* person)

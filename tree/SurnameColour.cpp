@@ -25,27 +25,29 @@ std::uint8_t RampByte(std::uint8_t cLo, std::uint8_t cHi, double weight)
 
 RampColour ColourRamp(double v, double lo, double hi, std::uint8_t cLo, std::uint8_t cHi)
 {
-    double t = (hi - lo) * 0.3333333333333333;
-    if (t == 0.0)
-        t = 1.0;
-    const double q = t * 0.25;
-    const double p = t * 1.25;
-    const double u = t * 1.5;
-    const double a = lo + q;
-    const double b = a + p;
+    // Three segments, purple to blue, blue to green and green to red, of a quarter, five
+    // quarters and six quarters of a third of the range.
+    double third = (hi - lo) * 0.3333333333333333;
+    if (third == 0.0)
+        third = 1.0;
+    const double toBlue = third * 0.25;
+    const double toGreen = third * 1.25;
+    const double toRed = third * 1.5;
+    const double blueAt = lo + toBlue;
+    const double greenAt = blueAt + toGreen;
 
     double wr = 0.0;
     double wg = 0.0;
     double wb = 0.0;
-    if (lo <= v && v <= a) {
-        wr = Clamp01(((q - v) + lo) * 0.6 / q);
-        wb = Clamp01(((v - lo) / q + 1.0) * 0.6);
-    } else if (a < v && v <= b) {
-        wb = Clamp01(((p - v) + a) / p);
-        wg = Clamp01((v - a) / p);
-    } else if (b < v && v <= b + u) {
-        wg = Clamp01(((u - v) + b) / u);
-        wr = Clamp01((v - b) / u);
+    if (lo <= v && v <= blueAt) {
+        wr = Clamp01(((toBlue - v) + lo) * 0.6 / toBlue);
+        wb = Clamp01(((v - lo) / toBlue + 1.0) * 0.6);
+    } else if (blueAt < v && v <= greenAt) {
+        wb = Clamp01(((toGreen - v) + blueAt) / toGreen);
+        wg = Clamp01((v - blueAt) / toGreen);
+    } else if (greenAt < v && v <= greenAt + toRed) {
+        wg = Clamp01(((toRed - v) + greenAt) / toRed);
+        wr = Clamp01((v - greenAt) / toRed);
     }
     return RampColour { RampByte(cLo, cHi, wr), RampByte(cLo, cHi, wg), RampByte(cLo, cHi, wb) };
 }
