@@ -110,7 +110,7 @@ void SceneViewer::UpdateZoomRect(int x, int y, bool fromClick)
     last = PixelPoint { x, y };
 }
 
-// Step 6 of the zoom: the face whose corner 0 anchors the zoom, with the renderer's
+// The zoom's anchor: the face whose corner 0 anchors the zoom, with the renderer's
 // pickNearest set. rectBox is the zoom rectangle as a screen volume. False when there is
 // none to anchor on: no zoom then.
 bool SceneViewer::ChooseAnchor(const Box& rectBox)
