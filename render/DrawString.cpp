@@ -19,11 +19,11 @@ constexpr double kNoRows = 26.0;
 
 std::uint8_t Renderer::DrawSignText(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
                                     Colour edge, Colour fill, const std::string* text,
-                                    const TextBox& textBox, Colour textColour, bool useOverride,
+                                    const TextBox& textBox, Colour textColour, PanelFill fillWith,
                                     Colour overrideFill)
 {
     const std::uint8_t result = FillPolygon(surface, matrixBox, pointBox, 4, 0,
-                                            useOverride ? overrideFill : fill, edge, nullptr);
+                                            fillWith == PanelFill::Override ? overrideFill : fill, edge, nullptr);
     if (result != 0 && text != nullptr)
         DrawString(surface, matrixBox, *text, textBox.x, textBox.y, textBox.z, textBox.width,
                    textBox.height, textColour);
@@ -34,10 +34,11 @@ std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, const Box& matrixBox,
                                      Colour edge, Colour fill, std::span<const SignLine> lines,
                                      double x, double y, double z, double charWidth,
                                      double lineHeight, double lineGap, Colour textColour,
-                                     bool useOverride, Colour overrideFill, const Picture* picture)
+                                     PanelFill fillWith, Colour overrideFill,
+                                     const Picture* picture)
 {
     const std::uint8_t result = FillPolygon(surface, matrixBox, pointBox, 4, 0,
-                                            useOverride ? overrideFill : fill, edge, picture);
+                                            fillWith == PanelFill::Override ? overrideFill : fill, edge, picture);
     if (result != 0 && picture == nullptr && !lines.empty())
         DrawTextLines(surface, matrixBox, lines, x, y, z, charWidth, lineHeight, lineGap,
                       textColour & kColourMask);

@@ -25,6 +25,10 @@ struct DrawSurface {
 // Whether DrawBoxEdges also draws the four depth edges between front and back.
 enum class BoxSides : std::uint8_t { Omitted, Included };
 
+// Which colour fills a sign's panel: its own fill colour, or the override colour given
+// with it (a marked panel's).
+enum class PanelFill : std::uint8_t { Own, Override };
+
 // A text box in the frame of a matrix box: offsets from its corner 0, width and height.
 struct TextBox {
     double x = 0.0;
@@ -87,13 +91,13 @@ public:
                              int penWidth, Colour fill, Colour edge, const Picture* picture);
     std::uint8_t DrawSignText(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
                               Colour edge, Colour fill, const std::string* text,
-                              const TextBox& textBox, Colour textColour, bool useOverride,
+                              const TextBox& textBox, Colour textColour, PanelFill fillWith,
                               Colour overrideFill);
     // lines.size() is the line count; line 0 is drawn on top.
     std::uint8_t DrawSignLines(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
                                Colour edge, Colour fill, std::span<const SignLine> lines,
                                double x, double y, double z, double charWidth, double lineHeight,
-                               double lineGap, Colour textColour, bool useOverride,
+                               double lineGap, Colour textColour, PanelFill fillWith,
                                Colour overrideFill, const Picture* picture);
     bool DrawTextLines(DrawSurface& surface, const Box& matrixBox, std::span<const SignLine> lines,
                        double x, double y, double z, double charWidth, double lineHeight,

@@ -75,8 +75,9 @@ void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
     // drawing of the panels that follow.
     AnchorRecording recording(renderer, anchor != 0);
     const TextBox textBox { textX, textY, textZ, charWidth, lineHeight };
+    const PanelFill fillWith = marked != 0 ? PanelFill::Override : PanelFill::Own;
     drawn = renderer.DrawSignText(surface, viewBox, box, kBlack, kGreen, shown, textBox, kBlack,
-                                  marked != 0, kRed);
+                                  fillWith, kRed);
 }
 
 SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
@@ -134,9 +135,11 @@ void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
         quick != 0 ? std::span<const SignLine>() : std::span<const SignLine>(lines);
     {
         AnchorRecording recording(renderer, anchor != 0);
+        // A marked sign panel is overridden with its own colour: it looks unmarked.
+        const PanelFill fillWith = marked != 0 ? PanelFill::Override : PanelFill::Own;
         drawn = renderer.DrawSignLines(surface, viewBox, box, kBlack, fillColour, shown, textX,
                                        textY, textZ, charWidth, lineHeight, textY, textColour,
-                                       marked != 0, fillColour, picture.get());
+                                       fillWith, fillColour, picture.get());
     }
     if (renderer.pickMode != 0 && drawn >= 4) {
         const Vec4& now = renderer.pickNearest;

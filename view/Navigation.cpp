@@ -50,7 +50,7 @@ void SceneViewer::ZoomAbout(double x, double y, double z, double factor)
     PushCamera(zoomed);
     history.MarkCurrent();
     RecomputeTransform();
-    InvalidatePane(nullptr, true, true);
+    InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     UpdateTelescope();
 }
 
@@ -62,7 +62,7 @@ void SceneViewer::PanBy(int dx, int dy)
     camera.cx += double(dx);
     camera.cy += double(dy);
     RecomputeTransform();
-    InvalidatePane(nullptr, true, true);
+    InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     UpdateTelescope();
 }
 
@@ -84,7 +84,7 @@ bool SceneViewer::StepBack()
             box.matrix);
     outlinePending = 0;
     RecomputeTransform();
-    InvalidatePane(nullptr, true, true);
+    InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     UpdateTelescope();
     return true;
 }
@@ -124,7 +124,7 @@ void SceneViewer::Restart()
     const bool lowerPaints = localView != nullptr && localView->view != nullptr &&
                              localView->ClientWidth() > 0 && localView->ClientHeight() > 0;
     if (!lowerPaints)
-        InvalidatePane(nullptr, true, true);
+        InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 }
 
 bool SceneViewer::CancelZoomRect()
@@ -135,7 +135,7 @@ bool SceneViewer::CancelZoomRect()
     dragging = 0;
     pressCancelled = 1;
     // A whole paint without the band takes it off the picture.
-    InvalidatePane(nullptr, true, true);
+    InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     return true;
 }
 

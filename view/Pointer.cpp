@@ -42,7 +42,7 @@ bool IsClick(PixelPoint from, int x, int y)
 
 void SceneViewer::PointerDown(std::uint32_t, int x, int y)
 {
-    if (!ClickPick(x, y, false)) {
+    if (!ClickPick(x, y, ClickFrom::Press)) {
         press = last = PixelPoint { x, y };
         buttonDown = 1;
     }
@@ -63,7 +63,7 @@ void SceneViewer::PointerMove(std::uint32_t flags, int x, int y)
         }
         if (rubberBand != 0) {
             dragging = 1;
-            UpdateZoomRect(x, y, false);
+            UpdateZoomRect(x, y, ZoomRectFrom::Drag);
         } else if (!IsClick(press, x, y)) {
             DragStep(x, y);
         }
@@ -171,7 +171,7 @@ void SceneViewer::DragStep(int x, int y)
     if (changed) {
         dragging = 1;
         RecomputeTransform();
-        InvalidatePane(nullptr, true, true);
+        InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
         if (IsLowerPane())
             UpdateTelescope();
     }
@@ -191,7 +191,7 @@ void SceneViewer::PointerUp(std::uint32_t, int x, int y)
     buttonDown = 0;
     dragging = 0;
     if (IsClick(press, x, y)) {
-        if (ClickPick(x, y, true)) {
+        if (ClickPick(x, y, ClickFrom::Release)) {
             UpdateTelescope();
             if (localView != nullptr)
                 localView->UpdateTelescope();
@@ -199,18 +199,18 @@ void SceneViewer::PointerUp(std::uint32_t, int x, int y)
         return;
     }
     RecomputeTransform();
-    InvalidatePane(nullptr, false, true);
+    InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
     if (rubberBand != 0)
-        UpdateZoomRect(x, y, false);
+        UpdateZoomRect(x, y, ZoomRectFrom::Drag);
     UpdateTelescope();
     if (localView != nullptr)
         localView->UpdateTelescope();
 }
 
-bool SceneViewer::ClickPick(int x, int y, bool fromRelease)
+bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
 {
     // In zoom-rectangle mode a click acts on release only.
-    if (rubberBand != 0 && !fromRelease)
+    if (rubberBand != 0 && from == ClickFrom::Press)
         return false;
     clickPoint = Vec4 { double(x), double(y), CurrentCamera().near, 1.0 };
     Face* previous = scene != nullptr ? scene->pickedFace : nullptr;
@@ -280,16 +280,16 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
         const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
         lower.press = lower.last = a;
-        lower.UpdateZoomRect(a.x, a.y, true);
-        lower.UpdateZoomRect(b.x, b.y, true);
+        lower.UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
+        lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
         lower.dragging = 0;
-        lower.UpdateZoomRect(b.x, b.y, true);   // this one zooms
+        lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);   // this one zooms
         if (scene != nullptr)
             scene->zoomTarget = found;
     }
-    lower.InvalidatePane(nullptr, true, true);
+    lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     lower.renderer.zoomToSelection = 0;
-    lower.InvalidatePane(nullptr, true, true);
+    lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 }
 
 // First a click at the centre of the focus member's panel; when that click lands
@@ -315,7 +315,7 @@ void SceneViewer::StartupZoom()
     // A click that hits has the other pane measure the shared faces: project them for
     // this one again. A miss leaves them as the click measured them here, and each zoom
     // below ends with a measuring pass of this pane.
-    if (ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false))
+    if (ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), ClickFrom::Press))
         MeasureScene();
     bool zoomed = true;
     if (scene != nullptr && scene->pickedFace != panel)
@@ -372,14 +372,14 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
         dragging = 1;
         rubberBand = 1;
         press = last = a;
-        UpdateZoomRect(a.x, a.y, true);
-        UpdateZoomRect(b.x, b.y, true);
+        UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
+        UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
         dragging = 0;
-        UpdateZoomRect(b.x, b.y, true);   // this one zooms
+        UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);   // this one zooms
         scene->zoomTarget = found;
     }
     renderer.zoomToSelection = 0;
-    InvalidatePane(nullptr, true, true);
+    InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     return found != nullptr;
 }
 

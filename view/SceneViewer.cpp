@@ -252,44 +252,44 @@ void SceneViewer::UpdateTelescope()
         sum.z += corner.z;
     }
     t.center = Vec4 { sum.x / 8.0, sum.y / 8.0, sum.z / 8.0, 1.0 };
-    globalView->InvalidatePane(nullptr, true, true);
+    globalView->InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 }
 
-void SceneViewer::InvalidatePane(const PixelRect* rect, bool whole, bool erase)
+void SceneViewer::InvalidatePane(const PixelRect* rect, PaneArea area, Erase erase)
 {
-    PixelRect area;
-    if (rect != nullptr) {
-        if (whole) {
-            area = *rect;
-        } else {
-            UnionRect(area, *rect, Grown(lastInvalid));
-            lastInvalid = *rect;
-        }
-    } else if (whole) {
+    const bool eraseIt = erase == Erase::Yes;
+    if (rect == nullptr && area == PaneArea::Whole) {
         if (view != nullptr)
-            view->InvalidateRect(nullptr, erase);
+            view->InvalidateRect(nullptr, eraseIt);
         return;
-    } else {
+    }
+    PixelRect added;
+    if (rect == nullptr) {
         // The area the tree covered before and covers now.
         MeasureScene();
         const PixelRect measured { ToPixel(renderer.boundsMin.x), ToPixel(renderer.boundsMin.y),
                                    ToPixel(renderer.boundsMax.x), ToPixel(renderer.boundsMax.y) };
         if (IsLowerPane())
-            UnionRect(area, ClientRect(), lastInvalid);
+            UnionRect(added, ClientRect(), lastInvalid);
         else
-            UnionRect(area, measured, Grown(lastInvalid));
+            UnionRect(added, measured, Grown(lastInvalid));
         lastInvalid = measured;
+    } else if (area == PaneArea::Whole) {
+        added = *rect;
+    } else {
+        UnionRect(added, *rect, Grown(lastInvalid));
+        lastInvalid = *rect;
     }
     if (view != nullptr)
-        view->InvalidateRect(&area, erase);
+        view->InvalidateRect(&added, eraseIt);
 }
 
 void SceneViewer::InvalidateOtherPane()
 {
     if (localView != nullptr)
-        localView->InvalidatePane(nullptr, false, true);
+        localView->InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
     else if (globalView != nullptr)
-        globalView->InvalidatePane(nullptr, false, true);
+        globalView->InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
 }
 
 void SceneViewer::MeasureScene()

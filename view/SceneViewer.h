@@ -31,6 +31,22 @@ class SceneRoot;
 // Where a zoom starts: from the camera fitted to the whole tree or from the current one.
 enum class ZoomStart : std::uint8_t { Fitted, Current };
 
+// How much InvalidatePane adds to the pane's update region. Whole: all of the rectangle
+// given, or all of the pane without one. Changed: the rectangle with the area invalidated
+// last (grown by a pixel), or without a rectangle the area the tree covered before and
+// covers now (in the lower pane its whole client area).
+enum class PaneArea : std::uint8_t { Whole, Changed };
+
+// Whether an invalidated area is filled with the background before the pane repaints it.
+enum class Erase : std::uint8_t { No, Yes };
+
+// Which pointer event a ClickPick comes from: in zoom-rectangle mode a press picks nothing.
+enum class ClickFrom : std::uint8_t { Press, Release };
+
+// Who drew the zoom rectangle: the user's drag, or a click zoom laying it around what it
+// zooms onto (which keeps it as drawn, without the drag's two extra pixels at the bottom).
+enum class ZoomRectFrom : std::uint8_t { Drag, ClickZoom };
+
 // The left-button bit of the pointer handlers' flags.
 inline constexpr std::uint32_t kLeftButton = 1;
 
@@ -62,9 +78,8 @@ public:
     void ResizePane(int cx, int cy);
     // Lower pane only: the upper pane's telescope from this pane's screen volume.
     void UpdateTelescope();
-    // rect none with whole set: the whole pane; none with whole clear: the area the tree
-    // covered before and covers now (see the source). erase as for a window.
-    void InvalidatePane(const PixelRect* rect, bool whole, bool erase);
+    // Adds area (see PaneArea) to the pane's update region, erased as for a window.
+    void InvalidatePane(const PixelRect* rect, PaneArea area, Erase erase);
     void InvalidateOtherPane();
 
     void PushCamera(Camera camera) { history.Push(camera); }
@@ -94,9 +109,9 @@ public:
     void PointerUp(std::uint32_t flags, int x, int y);
     // Picks and marks the face under (x, y); with PowerView zooms the lower pane onto it.
     // True when a face was hit.
-    bool ClickPick(int x, int y, bool fromRelease);
+    bool ClickPick(int x, int y, ClickFrom from);
     // Rebuilds zoomRect from press and last (or (x, y)), runs ZoomToRect, last = (x, y).
-    void UpdateZoomRect(int x, int y, bool fromClick);
+    void UpdateZoomRect(int x, int y, ZoomRectFrom from);
     // While dragging: invalidates the rubber band. Otherwise magnifies zoomRect's content
     // into targetRect (the upper pane hands the zoom on to the lower pane).
     void ZoomToRect();

@@ -90,7 +90,7 @@ Box VolumeOver(const Extent& band, const Camera& camera)
 
 } // namespace
 
-void SceneViewer::UpdateZoomRect(int x, int y, bool fromClick)
+void SceneViewer::UpdateZoomRect(int x, int y, ZoomRectFrom from)
 {
     zoomRect[0] = Corner(press.x, press.y);
     zoomRect[1] = Corner(last.x, press.y);
@@ -101,7 +101,7 @@ void SceneViewer::UpdateZoomRect(int x, int y, bool fromClick)
         zoomRect[2] = Corner(x, y);
         zoomRect[3] = Corner(press.x, y);
     }
-    if (dragging == 0 && firstPaint == 0 && !fromClick && zoomRect[2].y - press.y > 3 &&
+    if (dragging == 0 && firstPaint == 0 && from == ZoomRectFrom::Drag && zoomRect[2].y - press.y > 3 &&
         zoomRect[1].x - press.x > 3) {
         zoomRect[2].y += 2.0;
         zoomRect[3].y += 2.0;
@@ -173,7 +173,7 @@ void SceneViewer::ZoomToRect()
         if (rubberBand != 0) {
             const PixelRect rect { ToPixel(band.lo.x), ToPixel(band.lo.y), ToPixel(band.hi.x),
                                    ToPixel(band.hi.y) };
-            InvalidatePane(&rect, false, true);
+            InvalidatePane(&rect, PaneArea::Changed, Erase::Yes);
         }
         return;
     }
@@ -297,11 +297,11 @@ void SceneViewer::HandZoomToLowerPane()
     lower.rubberBand = 1;
     lower.skipPick = 1;
     lower.renderer.screenBox = lower.fullScreenBox;
-    lower.UpdateZoomRect(lower.last.x, lower.last.y, false);
+    lower.UpdateZoomRect(lower.last.x, lower.last.y, ZoomRectFrom::Drag);
     lower.skipPick = 0;
     if (emptyClick != 0)
         lower.rubberBand = 0;
-    lower.InvalidatePane(nullptr, true, true);
+    lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 
     PopCamera();
     RecomputeTransform();

@@ -134,7 +134,7 @@ TEST(DetailLevel, TextRowsAreDrawnFromAReadableHeightOn)
         m(1, 1) = c.scale;
         Box matrixBox = MatrixBox(m);
         renderer.DrawSignLines(surface, matrixBox, panel, kBlack, kFill, lines, 2, 3, 0, 7, 10, 3,
-                               Rgb(250, 0, 0), false, kFill, nullptr);
+                               Rgb(250, 0, 0), PanelFill::Own, kFill, nullptr);
         EXPECT_EQ(CountPixels(dc, Rgb(250, 0, 0)) > 0, c.drawn);
     }
 }

@@ -225,7 +225,7 @@ TEST(DrawSignLines, StacksLinesFromTheTopAndKeepsAbsentOnesBlank)
     const std::array<SignLine, 3> lines { SignLine("AB"), std::nullopt, SignLine("AB") };
     const Colour text = 0x12000000 | kInk;   // the high byte is dropped
     EXPECT_EQ(renderer.DrawSignLines(surface, view, panel.box, kBlack, kWhite, lines, 3, 4, 0, 6, 8, 2,
-                                     text, false, 0, nullptr),
+                                     text, PanelFill::Own, 0, nullptr),
               1);
     // Line 2 stands on row 38 - 4 = 34, line 0 two line pitches (2 x 10) higher.
     int line0 = 0, line2 = 0;
@@ -249,17 +249,18 @@ TEST(DrawSignText, FillsThePanelThenWritesTheTextIfThePanelIsOnThePane)
 {
     struct Case {
         const char* name;
-        bool hasText, useOverride;
+        bool hasText;
+        PanelFill fillWith;
         double panelShift;   // moves the panel off the pane
         Colour fill;         // expected panel colour, white for none
         bool text;
     };
     const Colour green = Rgb(0, 255, 0), red = Rgb(255, 0, 0);
     const Case cases[] = {
-        { "text on the fill colour", true, false, 0, green, true },
-        { "override fill colour", true, true, 0, red, true },
-        { "no text", false, false, 0, green, false },
-        { "off the pane: nothing", true, false, 500, kWhite, false },
+        { "text on the fill colour", true, PanelFill::Own, 0, green, true },
+        { "override fill colour", true, PanelFill::Override, 0, red, true },
+        { "no text", false, PanelFill::Own, 0, green, false },
+        { "off the pane: nothing", true, PanelFill::Own, 500, kWhite, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +273,7 @@ TEST(DrawSignText, FillsThePanelThenWritesTheTextIfThePanelIsOnThePane)
         const std::string words = "Hi";
         const std::uint8_t result = renderer.DrawSignText(
             surface, view, panel.box, kBlack, green, c.hasText ? &words : nullptr,
-            TextBox { 4, 4, 0, 20, 13 }, kInk, c.useOverride, red);
+            TextBox { 4, 4, 0, 20, 13 }, kInk, c.fillWith, red);
         EXPECT_EQ(result, c.fill == kWhite ? 0 : 1);
         EXPECT_EQ(dc.Pixel(50, 10), c.fill);
         EXPECT_EQ(CountPixels(dc, kInk) > 0, c.text);
@@ -289,7 +290,7 @@ TEST(DrawSignLines, PicturePanelShowsThePictureAndNoText)
     Panel panel;
     const std::array<SignLine, 1> lines { SignLine("AB") };
     EXPECT_EQ(renderer.DrawSignLines(surface, panel.box, panel.box, kBlack, Rgb(0, 0, 255), lines, 3, 4, 0, 6,
-                                     8, 2, kInk, false, 0, &picture),
+                                     8, 2, kInk, PanelFill::Own, 0, &picture),
               1);
     EXPECT_EQ(CountPixels(dc, kInk), 0);
     // Corner 3 (top-left on the screen) is the picture's origin, its top row runs to

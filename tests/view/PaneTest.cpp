@@ -161,7 +161,7 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
     // A rectangle merges with the last one grown by a pixel, and becomes the last one.
     upper.lastInvalid = PixelRect { 10, 10, 20, 20 };
     const PixelRect band { 50, 60, 70, 80 };
-    upper.InvalidatePane(&band, false, true);
+    upper.InvalidatePane(&band, PaneArea::Changed, Erase::Yes);
     EXPECT_EQ(queue.Area().left, 9);
     EXPECT_EQ(queue.Area().top, 9);
     EXPECT_EQ(queue.Area().right, 70);
@@ -170,10 +170,10 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
     EXPECT_EQ(upper.lastInvalid.left, 50);
     EXPECT_EQ(upper.lastInvalid.bottom, 80);
 
-    // With whole set, exactly the rectangle.
+    // The whole of a rectangle: exactly the rectangle.
     queue.Clear();
     const PixelRect exact { 1, 2, 3, 4 };
-    upper.InvalidatePane(&exact, true, false);
+    upper.InvalidatePane(&exact, PaneArea::Whole, Erase::No);
     EXPECT_EQ(queue.Area().left, 1);
     EXPECT_EQ(queue.Area().bottom, 4);
     EXPECT_FALSE(queue.Erase());
@@ -182,7 +182,7 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
     // Without a rectangle the upper pane takes the tree's measured area.
     queue.Clear();
     upper.lastInvalid = PixelRect { 100, 100, 101, 101 };
-    upper.InvalidatePane(nullptr, false, true);
+    upper.InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
     Window::Repaint(window.upperPane, upper);
     const PixelRect ink = InkBounds(*window.upperPane.dc);
     EXPECT_NEAR(upper.lastInvalid.left, ink.left, 2);
@@ -193,7 +193,7 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
 
     // The lower pane always takes its whole client area.
     window.lowerPane.queue.Clear();
-    window.lower.InvalidatePane(nullptr, false, true);
+    window.lower.InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
     EXPECT_EQ(window.lowerPane.queue.Area().left, 0);
     EXPECT_EQ(window.lowerPane.queue.Area().right, 400);
     EXPECT_EQ(window.lowerPane.queue.Area().bottom, 300);
