@@ -74,7 +74,7 @@ BENCHMARK(PicturePanelZoomedThousandTimes);
 void SignLine(benchmark::State& state)
 {
     DeviceContext dc(1000, 800);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer;
     Box matrixBox;
     const double height = double(state.range(0));

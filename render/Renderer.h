@@ -16,9 +16,8 @@ class DeviceContext;
 class Face;
 class Picture;
 
-// What one pane draws on: its window (opaque to the core) and its device context.
+// What one pane draws on: its device context, or none (a pass that only measures or picks).
 struct DrawSurface {
-    void* view = nullptr;
     DeviceContext* dc = nullptr;
 };
 

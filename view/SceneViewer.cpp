@@ -56,7 +56,6 @@ void LinkPanes(SceneViewer& upper, SceneViewer& lower)
 
 DrawSurface& SceneViewer::Surface()
 {
-    surface.view = view;
     surface.dc = view != nullptr ? view->ClientContext() : nullptr;
     return surface;
 }

@@ -154,7 +154,7 @@ public:
 
     // ---- Drawing ----
     Renderer renderer;
-    DrawSurface surface;              // view = the ViewHost; dc = its client context
+    DrawSurface surface;              // the ViewHost's client context
     SceneRoot* root = nullptr;        // the document's scene root; not owned
     ViewHost* view = nullptr;         // the pane; not owned
     Scene* scene = nullptr;           // the document's scene; not owned

@@ -75,7 +75,7 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
     EXPECT_EQ(root->box.corners[3].y, -8.0);
 
     DeviceContext dc(64, 64);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer;
     root->Draw(surface, renderer, IdentityMatrix(), 0);
     EXPECT_EQ(face->drawn, 1);

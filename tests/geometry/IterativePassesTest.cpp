@@ -230,7 +230,7 @@ void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
 
 struct Pane {
     DeviceContext dc { 64, 64 };
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer;
 };
 

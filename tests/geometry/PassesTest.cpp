@@ -18,7 +18,7 @@ using testing::RecordingFace;
 
 struct Pane {
     DeviceContext dc { 64, 64 };
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer;
 };
 

@@ -39,7 +39,7 @@ struct Family {
     FamilyNode root { 0, 0, 0, 0, 0, 0, IdentityMatrix() };
     FamilyNode* unionSign = nullptr;
     DeviceContext dc { 200, 100 };
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer;
 
     Family()

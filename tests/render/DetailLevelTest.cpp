@@ -46,7 +46,7 @@ TEST(DetailLevel, PanelsTooSmallForTheirOutlineAreBlocksOfTheirFill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceContext dc(kSize, kSize, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(kSize, kSize);
         Box panel = c.panel;
         EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr), 1);
@@ -65,7 +65,7 @@ TEST(DetailLevel, ASmallPicturePanelIsABlockOfItsFill)
     for (const double size : { 0.6, 2.9 }) {
         SCOPED_TRACE(size);
         DeviceContext dc(kSize, kSize, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(kSize, kSize);
         Box panel = Rectangle(10.2, 10.3, size, size);
         renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, &picture);
@@ -108,7 +108,7 @@ TEST(DetailLevel, ALinkIsPaleOnlyBetweenTwoSmallSigns)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.endA) + " and " + std::to_string(c.endB));
         DeviceContext dc(kSize, kSize, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(kSize, kSize);
         renderer.DrawLink(surface, Vec4 { 2, 5, 0, 1 }, Vec4 { 30, 5, 0, 1 }, c.endA, c.endB);
         EXPECT_EQ(CountPixels(dc, c.colour), 28);
@@ -126,7 +126,7 @@ TEST(DetailLevel, TextRowsAreDrawnFromAReadableHeightOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
         DeviceContext dc(200, 100, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(200, 100);
         Box panel = Rectangle(0, -30, 40, 30);
         Matrix4 m = TranslationMatrix(10, 80, 0);

@@ -22,7 +22,7 @@ struct PassResult {
 PassResult Fill(Renderer& renderer, Box& points, int n = 4)
 {
     DeviceContext dc(kSize, kSize, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     PassResult pass;
     pass.result = renderer.FillPolygon(surface, MatrixBox(), points, n, 0, kFill, kEdge, nullptr);
     pass.filled = CountPixels(dc, kFill);
@@ -153,7 +153,7 @@ TEST(FillPolygon, PickingKeepsTheNearestCornerOfWhollyInsidePolygons)
 TEST(FillPolygon, MatchesItsGoldenImage)
 {
     DeviceContext dc(40, 40, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(40, 40);
     Box star = PointBox({ { 12, 2, 0 }, { 19, 20, 0 }, { 3, 9, 0 }, { 21, 9, 0 }, { 5, 20, 0 } });
     EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), star, 5, 0, kFill, kEdge, nullptr), 1);

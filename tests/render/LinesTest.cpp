@@ -41,7 +41,7 @@ TEST(DrawLine, LengthShortensExtendsOrReversesTheSegment)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceContext dc(12, 3, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(12, 3);
         EXPECT_TRUE(renderer.DrawLine(surface, MatrixBox(), Vec4 { 4, 1, 0, 1 }, Vec4 { 9, 1, 0, 1 }, kRed,
                                       c.length));
@@ -54,7 +54,7 @@ TEST(DrawLine, LengthIsMeasuredInThreeDimensionsBeforeProjection)
 {
     // a to b is 5 long in (x, z); length 10 doubles it; the matrix drops z and scales x by 2.
     DeviceContext dc(40, 3, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(40, 3);
     Matrix4 m = ScalingMatrix(2, 1, 1);
     renderer.DrawLine(surface, m, Vec4 { 1, 1, 0, 1 }, Vec4 { 4, 1, 4, 1 }, kRed, 10);
@@ -65,7 +65,7 @@ TEST(DrawLine, LengthIsMeasuredInThreeDimensionsBeforeProjection)
 TEST(DrawLine, ProjectedCoordinatesTruncateTowardZero)
 {
     DeviceContext dc(8, 4, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(8, 4);
     // -0.7 becomes 0 (not -1), so the line ends at pixel 0 and leaves it unpainted; 2.9 becomes 2.
     renderer.DrawScreenLine(surface, Vec4 { 5.9, 2.9, 0, 1 }, Vec4 { -0.7, 2.9, 0, 1 }, kRed);
@@ -76,7 +76,7 @@ TEST(DrawLine, ProjectedCoordinatesTruncateTowardZero)
 TEST(DrawLine, HugeCoordinatesAreSafe)
 {
     DeviceContext dc(10, 10, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(10, 10);
     renderer.DrawScreenLine(surface, Vec4 { -1e300, 5, 0, 1 }, Vec4 { 1e300, 5, 0, 1 }, kRed);
     renderer.DrawScreenLine(surface, Vec4 { 3, std::nan(""), 0, 1 }, Vec4 { 3, 1e20, 0, 1 }, kRed);
@@ -87,7 +87,7 @@ TEST(DrawLine, HugeCoordinatesAreSafe)
 TEST(DrawLine, MeasuringDrawsNothingAndRecordingKeepsTheFirstPoint)
 {
     DeviceContext dc(20, 20, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(20, 20);
     renderer.measureOnly = 1;
     renderer.recordPoint = 1;
@@ -110,7 +110,7 @@ TEST(DrawLine, MeasuringDrawsNothingAndRecordingKeepsTheFirstPoint)
 TEST(DrawLine, RestoresThePenOfTheContext)
 {
     DeviceContext dc(10, 10, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(10, 10);
     dc.SelectPen(Pen { 5, Rgb(1, 2, 3) });
     renderer.DrawLine(surface, MatrixBox(), Vec4 { 1, 1, 0, 1 }, Vec4 { 8, 8, 0, 1 }, kRed, 1);
@@ -123,7 +123,7 @@ TEST(DrawLine, RestoresThePenOfTheContext)
 TEST(Lines, MatchTheirGoldenImage)
 {
     DeviceContext dc(48, 40, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(48, 40);
     const Vec4 centre { 12, 12, 0, 1 };
     for (const Vec4& end : { Vec4 { 22, 12, 0, 1 }, Vec4 { 22, 17, 0, 1 }, Vec4 { 17, 22, 0, 1 },
@@ -156,7 +156,7 @@ TEST(DrawBoxEdges, SidesFlagAddsTheFourDepthEdges)
     view(1, 2) = -2.0;
     const PixelPoint sideMiddles[] = { { 8, 15 }, { 16, 15 }, { 16, 9 }, { 8, 9 } };
     DeviceContext without(24, 22, kWhite), with(24, 22, kWhite);
-    DrawSurface surfaceWithout { nullptr, &without }, surfaceWith { nullptr, &with };
+    DrawSurface surfaceWithout { &without }, surfaceWith { &with };
     Renderer renderer = RendererFor(24, 22);
     EXPECT_TRUE(renderer.DrawBoxEdges(surfaceWithout, MatrixBox(view), cube, kRed, BoxSides::Omitted));
     EXPECT_TRUE(renderer.DrawBoxEdges(surfaceWith, MatrixBox(view), cube, kRed, BoxSides::Included));

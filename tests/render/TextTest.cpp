@@ -45,7 +45,7 @@ std::unique_ptr<DeviceContext> DrawText(std::string_view text, double x, double 
                                         double height, int surfaceWidth = 240, int surfaceHeight = 50)
 {
     auto dc = std::make_unique<DeviceContext>(surfaceWidth, surfaceHeight, kWhite);
-    DrawSurface surface { nullptr, dc.get() };
+    DrawSurface surface { dc.get() };
     Renderer renderer = RendererFor(surfaceWidth, surfaceHeight);
     EXPECT_TRUE(renderer.DrawString(surface, MatrixBox(), text, x, y, 0, width, height, kInk));
     return dc;
@@ -77,7 +77,7 @@ TEST(DrawGlyph, ModeFollowsTheSizeOfAFontPixel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceContext dc(60, 60, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(60, 60);
         // A cell of 16 x 26 units: font pixels 2 x 2 apart, so samples never coincide.
         renderer.DrawGlyph(surface, MatrixBox(), a, 10, 40, 0, 16, 26, c.columnsPerPixel, c.rowsPerPixel, kInk);
@@ -107,7 +107,7 @@ TEST(DrawGlyph, FilledCellsKeepTheGapsBetweenStrokes)
             const double x = 3.25;
             const double y = 60.5;
             DeviceContext dc(48, 64, kWhite);
-            DrawSurface surface { nullptr, &dc };
+            DrawSurface surface { &dc };
             Renderer renderer = RendererFor(48, 64);
             renderer.DrawGlyph(surface, MatrixBox(), glyph, x, y, 0, 8 * colW, 13 * rowH,
                                1 / colW, 1 / rowH, kInk);
@@ -140,13 +140,13 @@ TEST(DrawGlyph, IndexesOutsideTheTableAndMeasuringDrawNothing)
 {
     for (int index : { -1, GlyphFont::GlyphCount(), 1 << 30 }) {
         DeviceContext dc(30, 30, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(30, 30);
         EXPECT_TRUE(renderer.DrawGlyph(surface, MatrixBox(), index, 2, 20, 0, 16, 26, 0.5, 0.5, kInk));
         EXPECT_EQ(CountPixels(dc, kWhite), 900) << index;
     }
     DeviceContext dc(30, 30, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(30, 30);
     renderer.measureOnly = 1;
     renderer.DrawGlyph(surface, MatrixBox(), Glyph('A'), 2, 20, 0, 16, 26, 0.5, 0.5, kInk);
@@ -200,7 +200,7 @@ TEST(DrawString, MatchesGoldenImagesInBothGlyphModes)
     EXPECT_TRUE(MatchesGoldenImage("tests/render/golden", "text_filled", *filled));
 
     DeviceContext sampled(100, 16, kWhite);
-    DrawSurface surface { nullptr, &sampled };
+    DrawSurface surface { &sampled };
     Renderer renderer = RendererFor(100, 16);
     renderer.DrawString(surface, MatrixBox(ScalingMatrix(0.5, 0.5, 1)), text, 2, -26, 0, 200, 19, kInk);
     EXPECT_TRUE(MatchesGoldenImage("tests/render/golden", "text_sampled", sampled));
@@ -218,7 +218,7 @@ struct Panel {
 TEST(DrawSignLines, StacksLinesFromTheTopAndKeepsAbsentOnesBlank)
 {
     DeviceContext dc(60, 40, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(60, 40);
     Panel panel;
     const Box view = panel.box;
@@ -265,7 +265,7 @@ TEST(DrawSignText, FillsThePanelThenWritesTheTextIfThePanelIsOnThePane)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceContext dc(60, 40, kWhite);
-        DrawSurface surface { nullptr, &dc };
+        DrawSurface surface { &dc };
         Renderer renderer = RendererFor(60, 40);
         Panel panel;
         Box view = panel.box;
@@ -285,7 +285,7 @@ TEST(DrawSignLines, PicturePanelShowsThePictureAndNoText)
     ScopedFile file(EightBitBmp(4, 4, DistinctColours(), [](int x, int y) { return std::uint8_t(x + 4 * y); }));
     Picture picture(file.path);
     DeviceContext dc(60, 40, kWhite);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = RendererFor(60, 40);
     Panel panel;
     const std::array<SignLine, 1> lines { SignLine("AB") };

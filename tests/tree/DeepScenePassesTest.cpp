@@ -32,7 +32,7 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     EXPECT_GT(root.box.corners[0].y - root.box.corners[3].y, double(generations));
 
     DeviceContext dc(64, 64);
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer;
     root.Draw(surface, renderer, IdentityMatrix(), 0);
     root.DrawLinks(surface, renderer, IdentityMatrix(), 0);

@@ -116,7 +116,7 @@ protected:
     static constexpr int kHeight = 80;
 
     DeviceContext dc { kWidth, kHeight, Rgb(255, 255, 255) };
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = tree_test::PaneRenderer(kWidth, kHeight);
 
     // Pixels of a colour inside the rectangle [x0, x1) x [y0, y1).

@@ -37,7 +37,7 @@ std::string QuarteredBitmap()
     const int width = int(std::ceil(sign.box.corners[1].x * scale)) + 20;
     const int height = int(std::ceil(sign.box.corners[0].y * scale)) + 20;
     DeviceContext dc(width, height, Rgb(255, 255, 255));
-    DrawSurface surface { nullptr, &dc };
+    DrawSurface surface { &dc };
     Renderer renderer = tree_test::PaneRenderer(width, height);
     const Matrix4 view =
         Multiply(TranslationMatrix(10.0, 10.0, 0.0), ScalingMatrix(scale, scale, scale));
