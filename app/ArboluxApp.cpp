@@ -92,12 +92,12 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    if (!document->OnNewDocument(familyFile, focusName) ||
-        mainFrame->CreateChildFrame(*document) == nullptr) {
+    if (!document->OnNewDocument(familyFile, focusName)) {
         unknownFocus = document->unknownFocus;
         OnFrameClosed(document);
         return nullptr;
     }
+    mainFrame->CreateChildFrame(*document);
     return document;
 }
 

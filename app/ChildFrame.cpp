@@ -36,7 +36,7 @@ CChildFrame::~CChildFrame()
     }
 }
 
-bool CChildFrame::OnCreateClient()
+void CChildFrame::OnCreateClient()
 {
     // The main window's client area: all of it but the menu bar.
     const int menuHeight = mainFrame.menuBar()->sizeHint().height();
@@ -48,7 +48,6 @@ bool CChildFrame::OnCreateClient()
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->addWidget(new CArboluxView(document, *this));
     setWidget(splitter);
-    return true;
 }
 
 void CChildFrame::InitialUpdateFrame()

@@ -22,7 +22,7 @@ public:
 
     // Places the window at (0, 0) with 980/1000 of the main window's client width and
     // 886/1000 of its height, and creates the splitter with its first pane.
-    bool OnCreateClient();
+    void OnCreateClient();
     // The panes attach to the document; the caption becomes the document's again.
     void InitialUpdateFrame();
 

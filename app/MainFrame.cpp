@@ -81,9 +81,8 @@ bool CMainFrame::OnCreate()
         UpdateCommands();
     });
     CreateActions();
-    if (!CreateToolBar() || !CreateStatusBar()) {
-        return false;
-    }
+    CreateToolBar();
+    CreateStatusBar();
     BuildMenu(kMenuNoDocument);
     UpdateCommands();
     move(10, 10);
@@ -117,7 +116,7 @@ void CMainFrame::CreateActions()
     }
 }
 
-bool CMainFrame::CreateToolBar()
+void CMainFrame::CreateToolBar()
 {
     toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -128,10 +127,9 @@ bool CMainFrame::CreateToolBar()
         toolBar->addAction(actions.at(id));
     }
     addToolBar(Qt::TopToolBarArea, toolBar);
-    return true;
 }
 
-bool CMainFrame::CreateStatusBar()
+void CMainFrame::CreateStatusBar()
 {
     statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("statusBar"));
@@ -152,7 +150,6 @@ bool CMainFrame::CreateStatusBar()
         indicators[i] = pane;
     }
     setStatusBar(statusBar);
-    return true;
 }
 
 void CMainFrame::BuildMenu(int menuId)
@@ -397,10 +394,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CArboluxDoc& document)
 {
     auto* frame = new CChildFrame(document, *this);
     mdiArea->addSubWindow(frame);
-    if (!frame->OnCreateClient()) {
-        delete frame;
-        return nullptr;
-    }
+    frame->OnCreateClient();
     // Once the window is gone, the menus and the title follow what is left.
     connect(frame, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {

@@ -38,8 +38,7 @@ public:
     // background. Hides the indicator panes. Nothing happens while the status bar is hidden.
     void ShowStatusText(const std::string& text, Colour colour);
 
-    // A new document window on document, placed and shown; nullptr when its splitter
-    // cannot be made.
+    // A new document window on document, placed and shown.
     CChildFrame* CreateChildFrame(CArboluxDoc& document);
     CChildFrame* ActiveChildFrame() const;
     CArboluxView* ActiveView() const;
@@ -68,8 +67,8 @@ public:
 
 private:
     void CreateActions();
-    bool CreateToolBar();
-    bool CreateStatusBar();
+    void CreateToolBar();
+    void CreateStatusBar();
     void BuildMenu(int menuId);
     void OnCommand(int id);
     void OnWindowNew();

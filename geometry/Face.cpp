@@ -41,7 +41,8 @@ void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentM
                 std::uint8_t /*quick*/)
 {
     RefreshViewBox(*this, parentMatrix);
-    drawn = renderer.DrawBoxEdges(surface, viewBox, box, kBlack, BoxSides::Included) ? 1 : 0;
+    renderer.DrawBoxEdges(surface, viewBox, box, kBlack, BoxSides::Included);
+    drawn = 1;   // a plain face always counts as drawn, on the pane or not
 }
 
 void Face::DrawLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/,

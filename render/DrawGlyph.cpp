@@ -18,21 +18,21 @@ constexpr std::uint8_t kBitMasks[8] = { 1, 2, 4, 8, 16, 32, 64, 128 };
 // skipped; glyphs whose font pixels cover more than a screen pixel are drawn as filled
 // cells, each covering its own screen area and no more, the rest by sampling every
 // step-th row and column.
-bool Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x,
+void Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x,
                          double y, double z, double cellWidth, double cellHeight,
                          double columnsPerPixel, double rowsPerPixel, Colour colour)
 {
     if (measureOnly || surface.dc == nullptr)
-        return true;
+        return;
     if (glyphIndex < 0 || glyphIndex >= GlyphFont::GlyphCount())
-        return true;
+        return;
     const std::uint8_t* rows = GlyphFont::Rows(glyphIndex);
     if (rows == nullptr)
-        return true;
+        return;
     constexpr int kColumns = GlyphFont::kGlyphWidth;
     constexpr int kRows = GlyphFont::kGlyphHeight;
     if (!(columnsPerPixel < kColumns && rowsPerPixel < kRows))
-        return true;
+        return;
 
     const double colW = cellWidth / kColumns;
     const double rowH = cellHeight / kRows;
@@ -61,7 +61,7 @@ bool Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIn
                 dc.Polygon(points, 4);
             }
         }
-        return true;
+        return;
     }
 
     // Both between 1 and the limits: truncation gives steps of at least 1.
@@ -75,7 +75,6 @@ bool Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIn
             dc.SetPixel(ToPixel(p.x), ToPixel(p.y), colour);
         }
     }
-    return true;
 }
 
 } // namespace quorvell

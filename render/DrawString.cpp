@@ -46,7 +46,7 @@ std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, const Box& matrixBox,
 }
 
 // Line 0 gets the largest offset from corner 0, which puts it on top.
-bool Renderer::DrawTextLines(DrawSurface& surface, const Box& matrixBox,
+void Renderer::DrawTextLines(DrawSurface& surface, const Box& matrixBox,
                              std::span<const SignLine> lines, double x, double y, double z,
                              double charWidth, double lineHeight, double lineGap, Colour colour)
 {
@@ -58,19 +58,18 @@ bool Renderer::DrawTextLines(DrawSurface& surface, const Box& matrixBox,
         const double width = double(CharacterCount(*lines[i])) * charWidth;
         DrawString(surface, matrixBox, *lines[i], x, y + offset, z, width, lineHeight, colour);
     }
-    return true;
 }
 
 // The text box lies at offsets (x, y, z) from the matrix box's corner 0, in the frame of
 // its matrix; y grows upward on the screen. One cell per character, as CharacterCount
 // counts them; a character without a glyph leaves its cell empty. A text whose height is
 // seen under kReadableRowPixels is not drawn.
-bool Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text,
+void Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text,
                           double x, double y, double z, double width, double height, Colour colour)
 {
     const std::size_t count = CharacterCount(text);
     if (height == 0 || width == 0 || count == 0)
-        return true;
+        return;
     const double len = double(count);
     if (width / height / len > 1) {
         // Cells would come out wider than tall: keep them square and centre the text.
@@ -87,7 +86,7 @@ bool Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::strin
     const double pixelsPerRow =
         Length(Difference(Transform(m, Vec4 { 0, height, 0, 1 }), origin)) / GlyphFont::kGlyphHeight;
     if (pixelsPerRow * GlyphFont::kGlyphHeight < kReadableRowPixels)
-        return true;   // too low to be read: dots only
+        return;   // too low to be read: dots only
     const double columnsPerPixel = pixelsPerColumn != 0 ? 1 / pixelsPerColumn : kNoColumns;
     const double rowsPerPixel = pixelsPerRow != 0 ? 1 / pixelsPerRow : kNoRows;
 
@@ -100,7 +99,6 @@ bool Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::strin
                       columnsPerPixel, rowsPerPixel, colour);
         x0 += advance;
     });
-    return true;
 }
 
 } // namespace quorvell

@@ -26,19 +26,18 @@ void JoinPixels(DeviceContext& dc, int penWidth, Colour colour, const Vec4& from
 
 } // namespace
 
-bool Renderer::DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
+void Renderer::DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
                        Colour colour)
 {
     const Vec4 p = Transform(matrixBox.matrix, point);
     if (recordPoint)
         lastPoint = p;
     if (measureOnly || surface.dc == nullptr)
-        return true;
+        return;
     JoinPixels(*surface.dc, penWidth, colour, p, Vec4 { p.x + 1, p.y + 1, p.z, p.w });
-    return true;
 }
 
-bool Renderer::DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4& a, const Vec4& b,
+void Renderer::DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4& a, const Vec4& b,
                         Colour colour, std::int16_t length)
 {
     Vec4 end = b;
@@ -52,41 +51,38 @@ bool Renderer::DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4&
     if (recordPoint)
         lastPoint = pa;
     if (measureOnly || surface.dc == nullptr)
-        return true;
+        return;
     JoinPixels(*surface.dc, 0, colour, pa, pb);
-    return true;
 }
 
-bool Renderer::DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
+void Renderer::DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
                         Colour colour, std::int16_t length)
 {
-    return DrawLine(surface, matrixBox.matrix, a, b, colour, length);
+    DrawLine(surface, matrixBox.matrix, a, b, colour, length);
 }
 
-bool Renderer::DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour)
+void Renderer::DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour)
 {
     if (recordPoint)
         lastPoint = p;
     if (measureOnly || surface.dc == nullptr)
-        return true;
+        return;
     JoinPixels(*surface.dc, 0, colour, p, q);
-    return true;
 }
 
-bool Renderer::DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA,
+void Renderer::DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA,
                         double endB)
 {
-    return DrawScreenLine(surface, p, q, LinkColour(endA, endB, Rgb(0, 0, 0)));
+    DrawScreenLine(surface, p, q, LinkColour(endA, endB, Rgb(0, 0, 0)));
 }
 
-bool Renderer::DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour)
+void Renderer::DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour)
 {
     for (std::size_t i = 0; i < 4; ++i)
         DrawScreenLine(surface, points[i], points[(i + 1) % 4], colour);
-    return true;
 }
 
-bool Renderer::DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix,
+void Renderer::DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix,
                          Colour front, Colour side, Colour back, std::int16_t length)
 {
     front &= kColourMask;
@@ -108,10 +104,9 @@ bool Renderer::DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix
     }
     for (std::size_t i = 4; i < 8; ++i)
         DrawLine(surface, matrix, shifted[i], shifted[i == 7 ? 4 : i + 1], back, 1);
-    return true;
 }
 
-bool Renderer::DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox,
+void Renderer::DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox,
                             Colour colour, BoxSides sides)
 {
     const auto& c = pointBox.corners;
@@ -123,7 +118,6 @@ bool Renderer::DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Bo
     }
     for (std::size_t i = 0; i < 4; ++i)
         DrawLine(surface, matrixBox, c[i], c[(i + 1) % 4], colour, 1);
-    return true;
 }
 
 } // namespace quorvell

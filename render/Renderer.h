@@ -55,32 +55,31 @@ public:
     std::uint8_t zoomToSelection = 0;
     Face* pickedNode = nullptr;    // the face recorded as picked; not owned
 
-    // Every primitive returns true unless said otherwise. Lines never paint their end
-    // pixel; a surface without a device context gets nothing drawn (measuring, picking
+    // Lines never paint their end pixel; a surface without a device context gets nothing drawn (measuring, picking
     // and recording still happen). Colours are 0x00BBGGRR.
 
     // A dot: the line from the projected point to one pixel right and below it, in a pen
     // of penWidth (2 gives a small square).
-    bool DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
+    void DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
                  Colour colour);
     // A one-pixel line from a to b. A length other than 1 puts b at that distance from a
     // (3D, before projection) on the line through both; a negative one points away from b.
-    bool DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4& a, const Vec4& b,
+    void DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4& a, const Vec4& b,
                   Colour colour, std::int16_t length);
-    bool DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
+    void DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
                   Colour colour, std::int16_t length);
     // A one-pixel line between two points already in pane pixels (x and y used).
-    bool DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour);
+    void DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour);
     // The line joining two signs, between points already in pane pixels: black, or pale
     // grey where both end signs are seen smaller than kSolidPanelBelow pixels across
     // (endA and endB are the smaller sides of the two signs, render/DetailLevel.h).
-    bool DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA, double endB);
-    bool DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour);
+    void DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA, double endB);
+    void DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour);
     // Front rectangle, side edges of the given length, back rectangle where they end.
-    bool DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,
+    void DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,
                    Colour side, Colour back, std::int16_t length);
     // Back rectangle, the depth edges when sides is Included, then the front rectangle.
-    bool DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox, Colour colour,
+    void DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox, Colour colour,
                       BoxSides sides);
     // Writes projected corners 0..n-1 of pointBox. Returns 1 when any corner was inside
     // the screen box (0 otherwise), or in pickMode the number of corners counted inside.
@@ -98,16 +97,16 @@ public:
                                double x, double y, double z, double charWidth, double lineHeight,
                                double lineGap, Colour textColour, PanelFill fillWith,
                                Colour overrideFill, const Picture* picture);
-    bool DrawTextLines(DrawSurface& surface, const Box& matrixBox, std::span<const SignLine> lines,
+    void DrawTextLines(DrawSurface& surface, const Box& matrixBox, std::span<const SignLine> lines,
                        double x, double y, double z, double charWidth, double lineHeight,
                        double lineGap, Colour colour);
     // UTF-8 text (other bytes as Latin-1) in the text box at offsets (x, y, z) from the
     // matrix box's corner 0, one cell per character; y grows up the screen.
-    bool DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text, double x,
+    void DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text, double x,
                     double y, double z, double width, double height, Colour colour);
     // One glyph with its bottom row at y: nothing under one pixel, filled font pixels when
     // a font pixel covers more than a screen pixel, sampled pixels otherwise.
-    bool DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x, double y,
+    void DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x, double y,
                    double z, double cellWidth, double cellHeight, double columnsPerPixel,
                    double rowsPerPixel, Colour colour);
 };

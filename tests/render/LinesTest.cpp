@@ -43,8 +43,8 @@ TEST(DrawLine, LengthShortensExtendsOrReversesTheSegment)
         DeviceContext dc(12, 3, kWhite);
         DrawSurface surface { &dc };
         Renderer renderer = RendererFor(12, 3);
-        EXPECT_TRUE(renderer.DrawLine(surface, MatrixBox(), Vec4 { 4, 1, 0, 1 }, Vec4 { 9, 1, 0, 1 }, kRed,
-                                      c.length));
+        renderer.DrawLine(surface, MatrixBox(), Vec4 { 4, 1, 0, 1 }, Vec4 { 9, 1, 0, 1 }, kRed,
+                          c.length);
         EXPECT_EQ(Row(dc, 1), c.row);
         EXPECT_EQ(CountPixels(dc, kWhite), 36 - int(std::count(c.row, c.row + 12, '#')));
     }
@@ -158,8 +158,8 @@ TEST(DrawBoxEdges, SidesFlagAddsTheFourDepthEdges)
     DeviceContext without(24, 22, kWhite), with(24, 22, kWhite);
     DrawSurface surfaceWithout { &without }, surfaceWith { &with };
     Renderer renderer = RendererFor(24, 22);
-    EXPECT_TRUE(renderer.DrawBoxEdges(surfaceWithout, MatrixBox(view), cube, kRed, BoxSides::Omitted));
-    EXPECT_TRUE(renderer.DrawBoxEdges(surfaceWith, MatrixBox(view), cube, kRed, BoxSides::Included));
+    renderer.DrawBoxEdges(surfaceWithout, MatrixBox(view), cube, kRed, BoxSides::Omitted);
+    renderer.DrawBoxEdges(surfaceWith, MatrixBox(view), cube, kRed, BoxSides::Included);
     for (PixelPoint p : sideMiddles) {
         EXPECT_EQ(without.Pixel(p.x, p.y), kWhite) << p.x << ", " << p.y;
         EXPECT_EQ(with.Pixel(p.x, p.y), kRed) << p.x << ", " << p.y;

@@ -47,7 +47,7 @@ std::unique_ptr<DeviceContext> DrawText(std::string_view text, double x, double 
     auto dc = std::make_unique<DeviceContext>(surfaceWidth, surfaceHeight, kWhite);
     DrawSurface surface { dc.get() };
     Renderer renderer = RendererFor(surfaceWidth, surfaceHeight);
-    EXPECT_TRUE(renderer.DrawString(surface, MatrixBox(), text, x, y, 0, width, height, kInk));
+    renderer.DrawString(surface, MatrixBox(), text, x, y, 0, width, height, kInk);
     return dc;
 }
 
@@ -142,7 +142,7 @@ TEST(DrawGlyph, IndexesOutsideTheTableAndMeasuringDrawNothing)
         DeviceContext dc(30, 30, kWhite);
         DrawSurface surface { &dc };
         Renderer renderer = RendererFor(30, 30);
-        EXPECT_TRUE(renderer.DrawGlyph(surface, MatrixBox(), index, 2, 20, 0, 16, 26, 0.5, 0.5, kInk));
+        renderer.DrawGlyph(surface, MatrixBox(), index, 2, 20, 0, 16, 26, 0.5, 0.5, kInk);
         EXPECT_EQ(CountPixels(dc, kWhite), 900) << index;
     }
     DeviceContext dc(30, 30, kWhite);
