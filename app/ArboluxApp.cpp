@@ -54,13 +54,13 @@ CArboluxApp* CArboluxApp::Instance()
 bool CArboluxApp::InitInstance(const std::string& familyFile,
                                const std::optional<std::string>& focusName)
 {
-    QApplication::setApplicationName(ResourceText(128));
+    QApplication::setApplicationName(ResourceText(kStrMainFrame));
     QApplication::setOrganizationName(QStringLiteral("Quorvell"));
     QApplication::setWindowIcon(ApplicationIcon());
 
     if (report == ErrorReport::MessageBox) {
         SetErrorMessageHook([this](const std::string& text) {
-            QMessageBox box(QMessageBox::Critical, ResourceText(57344),
+            QMessageBox box(QMessageBox::Critical, ResourceText(kStrAppTitle),
                             QString::fromStdString(text), QMessageBox::Ok, mainFrame.get());
             box.exec();
         });

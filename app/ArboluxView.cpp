@@ -158,8 +158,10 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-// The first click of a double click has picked as a click does; the second grows the
-// tree around the person whose sign it is on.
+// Qt sends this in place of the second press of a double click, so that press never
+// reaches PointerDown; the first click has picked as any click does. On a person's sign
+// the tree is grown around the person, and the release that follows, which belongs to
+// the tree that is gone, is dropped.
 void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();

@@ -58,7 +58,7 @@ constexpr int kAllCommands[] = {
 CMainFrame::CMainFrame(CArboluxApp& app) : app(app)
 {
     setWindowIcon(ApplicationIcon());
-    setWindowTitle(Text(ResourceString(57344)));
+    setWindowTitle(Text(ResourceString(kStrAppTitle)));
 }
 
 CMainFrame::~CMainFrame()
@@ -133,13 +133,13 @@ void CMainFrame::CreateStatusBar()
 {
     statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("statusBar"));
-    messagePane = new QLabel(Text(ResourceString(57345)), statusBar);
+    messagePane = new QLabel(Text(ResourceString(kStrIdlePrompt)), statusBar);
     messagePane->setObjectName(QStringLiteral("messagePane"));
     messagePane->setTextFormat(Qt::PlainText);
     statusBar->addWidget(messagePane, 1);
     // The caps, num and scroll lock indicators. Qt does not tell the lock states, so
     // they show their texts greyed.
-    const int indicatorIds[] = { 59137, 59138, 59139 };
+    const int indicatorIds[] = { kStrIndicatorCaps, kStrIndicatorNum, kStrIndicatorScroll };
     for (std::size_t i = 0; i < indicators.size(); ++i) {
         auto* pane = new QLabel(Text(ResourceString(indicatorIds[i])), statusBar);
         pane->setObjectName(QStringLiteral("indicator%1").arg(indicatorIds[i]));
@@ -384,7 +384,7 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
         statusColour = colour;
     }
     // Nothing to name: the idle text tells how to get on.
-    messagePane->setText(text.empty() ? Text(ResourceString(57345)) : QString::fromStdString(text));
+    messagePane->setText(text.empty() ? Text(ResourceString(kStrIdlePrompt)) : QString::fromStdString(text));
     // An update, not a repaint: Qt's repaint paints every pending area of the window at
     // once, and the panes' paints must not run inside their own pointer handlers.
     statusBar->update();
@@ -430,7 +430,7 @@ CArboluxView* CMainFrame::ActiveView() const
 // to its title does.
 void CMainFrame::UpdateTitle()
 {
-    QString title = Text(ResourceString(57344));
+    QString title = Text(ResourceString(kStrAppTitle));
     if (const CChildFrame* frame = ActiveChildFrame()) {
         title += QStringLiteral(" - ") + QString::fromStdString(frame->Document().GetTitle());
     }

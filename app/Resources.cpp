@@ -12,8 +12,8 @@ struct StringEntry {
 };
 
 constexpr std::array kStrings{
-    StringEntry{ 128, "Quorvell" },
-    StringEntry{ 129, "\nArbolu\nArbolu\n\n\nArbolux.Document\nArbolu Document" },
+    StringEntry{ kStrMainFrame, "Quorvell" },
+    StringEntry{ kStrDocumentType, "\nArbolu\nArbolu\n\n\nArbolux.Document\nArbolu Document" },
     StringEntry{ kCmdPowerView,
                  "Enable or disable the Power Viewing capabilities (rotating, panning, one-click "
                  "zooming)\nToggle PowerView" },
@@ -22,8 +22,8 @@ constexpr std::array kStrings{
     StringEntry{ kCmdForward, "Show the tree around the person shown next\nForward" },
     StringEntry{ kCmdCheckFamilyFile,
                  "List every line of the family file that could not be used\nCheck Family File" },
-    StringEntry{ 57344, "Quorvell" },
-    StringEntry{ 57345, "Drag to magnify, double-click a person to centre the tree on them" },
+    StringEntry{ kStrAppTitle, "Quorvell" },
+    StringEntry{ kStrIdlePrompt, "Drag to magnify, double-click a person to centre the tree on them" },
     StringEntry{ kCmdFileNew, "Create a new document\nNew" },
     StringEntry{ kCmdFileOpen, "Open an existing document\nOpen" },
     StringEntry{ kCmdPrintSetup, "Change the printer and printing options\nPrint Setup" },
@@ -44,12 +44,12 @@ constexpr std::array kStrings{
     StringEntry{ kCmdPrevPane, "Switch back to the previous window pane\nPrevious Pane" },
     StringEntry{ kCmdViewToolbar, "Show or hide the toolbar\nToggle ToolBar" },
     StringEntry{ kCmdViewStatusBar, "Show or hide the status bar\nToggle StatusBar" },
-    StringEntry{ 59136, "EXT" },
-    StringEntry{ 59137, "CAP" },
-    StringEntry{ 59138, "NUM" },
-    StringEntry{ 59139, "SCRL" },
-    StringEntry{ 59140, "OVR" },
-    StringEntry{ 59141, "REC" },
+    StringEntry{ kStrIndicatorExtended, "EXT" },
+    StringEntry{ kStrIndicatorCaps, "CAP" },
+    StringEntry{ kStrIndicatorNum, "NUM" },
+    StringEntry{ kStrIndicatorScroll, "SCRL" },
+    StringEntry{ kStrIndicatorOvertype, "OVR" },
+    StringEntry{ kStrIndicatorRecord, "REC" },
 };
 
 using Kind = MenuItem::Kind;

@@ -40,6 +40,20 @@ enum CommandId : int {
     kCmdViewStatusBar = 59393,
 };
 
+// String-table ids of the texts that are not command prompts.
+enum StringId : int {
+    kStrMainFrame = 128,            // the program's name, under the main menu's id
+    kStrDocumentType = 129,         // the document type's names, "\n"-separated
+    kStrAppTitle = 57344,           // the window title and the title of message boxes
+    kStrIdlePrompt = 57345,         // the status bar while it has nothing else to say
+    kStrIndicatorExtended = 59136,  // the status bar's indicator panes
+    kStrIndicatorCaps = 59137,
+    kStrIndicatorNum = 59138,
+    kStrIndicatorScroll = 59139,
+    kStrIndicatorOvertype = 59140,
+    kStrIndicatorRecord = 59141,
+};
+
 // Resource ids of the menus, icons and the About dialog.
 inline constexpr int kMenuNoDocument = 128;
 inline constexpr int kMenuDocument = 129;
