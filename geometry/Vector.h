@@ -35,6 +35,9 @@ struct Box {
     std::uint8_t refreshInverse = 1;
 };
 
+// Deliberately not the double nearest pi (3.141592653589793) but the program's own value,
+// about 6e-14 less, kept so that angles reduce and wrap exactly as they always have. The
+// other four are derived from it, not from the true pi.
 inline constexpr double kPi = 3.1415926535897323;
 inline constexpr double kHalfPi = 1.5707963267948661;
 inline constexpr double kThreeHalfPi = 4.712388980384598;
