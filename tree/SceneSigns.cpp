@@ -2,6 +2,7 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
+#include "tree/SignAssembly.h"
 #include "tree/SignFace.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ PlacedSign Describe(FamilyNode& sign, const Matrix4& w)
     placed.sign = &sign;
     placed.person = sign.person != nullptr && sign.person->sign == &sign ? sign.person : nullptr;
     placed.union_ = placed.person == nullptr ? sign.union_ : nullptr;
-    const SceneNode* depth = sign.childNodes.FirstObject();
-    const SceneNode* faces = depth != nullptr ? depth->childNodes.FirstObject() : nullptr;
+    const SceneNode* depth = SignDepthNode(&sign);
+    const SceneNode* faces = SignFaceGroup(&sign);
     if (faces == nullptr) {
         return placed;
     }

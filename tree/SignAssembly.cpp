@@ -126,4 +126,21 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
     return sign;
 }
 
+const SceneNode* SignDepthNode(const SceneNode* sign)
+{
+    return sign != nullptr ? sign->childNodes.FirstObject() : nullptr;
+}
+
+const SceneNode* SignFaceGroup(const SceneNode* sign)
+{
+    const SceneNode* depth = SignDepthNode(sign);
+    return depth != nullptr ? depth->childNodes.FirstObject() : nullptr;
+}
+
+Face* SignMainPanel(const SceneNode* sign)
+{
+    const SceneNode* group = SignFaceGroup(sign);
+    return group != nullptr ? group->faces.FirstObject() : nullptr;
+}
+
 } // namespace quorvell

@@ -8,10 +8,12 @@
 
 namespace quorvell {
 
+class Face;
 class FamilyNode;
 class FamilyStore;
 class Person;
 class PictureRef;
+class SceneNode;
 class Union;
 
 // What a person's and a union's sign have in common, once their rows, colour and age
@@ -28,5 +30,11 @@ struct SignContent {
 };
 
 std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent content);
+
+// The parts of an assembled sign: sign -> depth node -> face group, whose first face is
+// the main panel. None where the sign, or a part on the way, is missing.
+const SceneNode* SignDepthNode(const SceneNode* sign);
+const SceneNode* SignFaceGroup(const SceneNode* sign);
+Face* SignMainPanel(const SceneNode* sign);
 
 } // namespace quorvell

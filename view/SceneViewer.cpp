@@ -3,6 +3,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "render/PixelCoordinates.h"
+#include "tree/SignAssembly.h"
 
 #include <algorithm>
 #include <cmath>
@@ -315,10 +316,7 @@ void SceneViewer::DrawSceneLinks()
 
 Face* SignPanelOf(const Person* person)
 {
-    const SceneNode* sign = person != nullptr ? person->sign : nullptr;
-    const SceneNode* frame = sign != nullptr ? sign->childNodes.FirstObject() : nullptr;
-    const SceneNode* inner = frame != nullptr ? frame->childNodes.FirstObject() : nullptr;
-    return inner != nullptr ? inner->faces.FirstObject() : nullptr;
+    return SignMainPanel(person != nullptr ? person->sign : nullptr);
 }
 
 Face* SceneViewer::FocusPanel() const
