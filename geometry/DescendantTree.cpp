@@ -261,8 +261,7 @@ void DescendantTree::ArrangeRow(SceneNode* outer)
     }
     RefitTracker& refits = CurrentRefits();
     refits.UpdateBounds(outer);
-    SceneNode* middle = outer->childNodes.FirstObject();
-    SceneNode* inner = middle != nullptr ? middle->childNodes.FirstObject() : nullptr;
+    SceneNode* inner = GroupChainInner(outer);
     if (inner == nullptr || inner->childNodes.last == nullptr) {
         return;
     }

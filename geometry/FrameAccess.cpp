@@ -132,6 +132,12 @@ bool MakeGroupChain(FamilyNode*& inner, FamilyNode*& middle, FamilyNode*& outer)
     return inner != nullptr && middle != nullptr && outer != nullptr;
 }
 
+SceneNode* GroupChainInner(const SceneNode* outer)
+{
+    SceneNode* middle = outer != nullptr ? outer->childNodes.FirstObject() : nullptr;
+    return middle != nullptr ? middle->childNodes.FirstObject() : nullptr;
+}
+
 void Normalise(SceneNode* node)
 {
     if (node == nullptr) {

@@ -153,6 +153,10 @@ double SeenSmallerSide(const SceneNode* node);
 // Otherwise builds nothing. Returns whether all three exist.
 bool MakeGroupChain(FamilyNode*& inner, FamilyNode*& middle, FamilyNode*& outer);
 
+// The inner node of the group chain whose outer node is given (outer -> middle -> inner,
+// each the first child of the one before); none where the chain is incomplete.
+SceneNode* GroupChainInner(const SceneNode* outer);
+
 // Refits node, moves its frame so that the content's (-x, -y) corner lies at the node's
 // origin, and refits again.
 void Normalise(SceneNode* node);

@@ -202,11 +202,10 @@ void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches,
     }
     const auto* lineage = dynamic_cast<const LineageTree*>(placements.front()->node);
     const SceneNode* part = lineage != nullptr ? lineage->descendants : nullptr;
-    // The member's sign: the first child three times from the part, then the last child.
-    const SceneNode* n = part;
-    for (int i = 0; i < 3 && n != nullptr; ++i) {
-        n = n->childNodes.FirstObject();
-    }
+    // The member's sign heads the member's row: the last item of the inner node of the
+    // chain that is the descendant tree's first child.
+    const SceneNode* memberChain = part != nullptr ? part->childNodes.FirstObject() : nullptr;
+    const SceneNode* n = GroupChainInner(memberChain);
     const NodeList::Link* last = n != nullptr ? n->childNodes.last : nullptr;
     const auto* sign = last != nullptr ? dynamic_cast<const FamilyNode*>(last->object.get())
                                        : nullptr;
