@@ -7,10 +7,78 @@
 #include "geometry/RefitTracker.h"
 
 #include <cassert>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
 namespace quorvell {
+
+namespace {
+
+// One person of AddPartnersBelow's walk, kept on its own stack: where the walk is among
+// the person's unions and the children of the current one.
+struct DescentStep {
+    Person* person = nullptr;
+    int side = 0;
+    int generation = 0;
+    std::size_t unionIndex = 0;
+    std::size_t childIndex = 0;
+};
+
+// The side the partners of child j of count hang on: the first half of the children
+// left (-1), the rest right (+1), but the child at count / 2 on no side of its own (0)
+// when count / 2 is odd. A person on no side puts each union's partners by the union's
+// place among the person's unions instead (PartnerSide).
+int ChildSide(std::size_t j, std::size_t count)
+{
+    const std::size_t half = count / 2;
+    if (j < half) {
+        return -1;
+    }
+    return (j == half && j % 2 != 0) ? 0 : +1;
+}
+
+// The side of the partners of union i of count: the person's own side, or without one the
+// right for the unions past the middle and the left for the others.
+int PartnerSide(int side, std::size_t i, std::size_t count)
+{
+    if (side != 0) {
+        return side;
+    }
+    return i > count / 2 ? +1 : -1;
+}
+
+// The next child of u to walk down to from s, as the step that walks it; none once every
+// child has had its turn. A child finished by an earlier walk, or met already on this one,
+// is passed over.
+std::optional<DescentStep> NextChildBelow(DescentStep& s, const Union& u,
+                                          const DescentWalk& walk,
+                                          std::unordered_set<const Person*>& descended)
+{
+    const std::size_t count = u.children.size();
+    while (s.childIndex < count) {
+        const std::size_t j = s.childIndex++;
+        Person* child = u.children[j];
+        if (child != nullptr && !walk.Finished(child) && descended.insert(child).second) {
+            walk.Reach(child);
+            return DescentStep { child, ChildSide(j, count), s.generation - 1 };
+        }
+    }
+    return std::nullopt;
+}
+
+// A branch for each partner of s's person in u, twice the size, skipped if already signed.
+void AddUnionPartners(const DescentStep& s, const Union& u, PersonNode::BranchList& branches)
+{
+    const int side = PartnerSide(s.side, s.unionIndex, s.person->unions.size());
+    for (Person* partner : { u.partner1, u.partner2 }) {
+        if (partner != nullptr && partner != s.person) {
+            branches.push_back({ partner, side, s.generation, 2.0, true });
+        }
+    }
+}
+
+} // namespace
 
 // One cluster being grown, on Grow's own stack.
 struct PersonNode::Growth {
@@ -212,74 +280,35 @@ void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches,
     if (sign == nullptr || sign->person == nullptr) {
         return;
     }
-    AddPartnersBelow(group, sign->person, -1, 0, branches, walk);
+    AddPartnersBelow(group, sign->person, 0, -1, branches, walk);
 }
 
 // Depth first: each union's children (with their sides) before its partners. A person
 // reached a second time, or below themselves in a loop of parent links, is not followed
 // again: every partner below them has had their turn already (or will have, in the list
 // being made), and a partner passed over once is passed over for good.
-void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int generation, int side,
+void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int side, int generation,
                                   BranchList& branches, DescentWalk walk) const
 {
-    if (group == nullptr || start == nullptr) {
+    if (group == nullptr || start == nullptr || walk.Finished(start)) {
         return;
     }
-    auto finished = [&walk](const Person* p) {
-        return walk.finished != nullptr && walk.finished->count(p) != 0;
-    };
-    if (finished(start)) {
-        return;
-    }
-    if (walk.reached != nullptr) {
-        walk.reached->push_back(start);
-    }
-    struct Step {
-        Person* p;
-        int generation;
-        int side;
-        std::size_t unionIndex = 0;
-        std::size_t childIndex = 0;
-        bool partners = false;
-    };
+    walk.Reach(start);
     std::unordered_set<const Person*> descended { start };
-    std::vector<Step> stack { { start, generation, side } };
+    std::vector<DescentStep> stack { { start, side, generation } };
     while (!stack.empty()) {
-        Step& s = stack.back();
-        const std::size_t m = s.p->unions.size();
-        if (s.unionIndex >= m) {
+        DescentStep& s = stack.back();
+        if (s.unionIndex >= s.person->unions.size()) {
             stack.pop_back();
             continue;
         }
-        const Union* u = s.p->unions[s.unionIndex];
-        if (u == nullptr) {
-            ++s.unionIndex;
-            continue;
-        }
-        if (!s.partners) {
-            const std::size_t count = u->children.size();
-            if (s.childIndex < count) {
-                const std::size_t j = s.childIndex++;
-                const std::size_t half = count / 2;
-                const int sj = j < half ? -1 : (j % 2 == 0 ? +1 : (j == half ? 0 : +1));
-                Person* child = u->children[j];
-                if (child != nullptr && !finished(child) && descended.insert(child).second) {
-                    if (walk.reached != nullptr) {
-                        walk.reached->push_back(child);
-                    }
-                    stack.push_back({ child, s.generation - 1, sj });   // s dangles
-                }
+        if (const Union* u = s.person->unions[s.unionIndex]) {
+            if (auto below = NextChildBelow(s, *u, walk, descended)) {
+                stack.push_back(*below);   // s dangles
                 continue;
             }
-            s.partners = true;
+            AddUnionPartners(s, *u, branches);
         }
-        const int d = s.side != 0 ? s.side : (s.unionIndex > m / 2 ? +1 : -1);
-        for (Person* partner : { u->partner1, u->partner2 }) {
-            if (partner != nullptr && partner != s.p) {
-                branches.push_back({ partner, d, s.generation, 2.0, true });
-            }
-        }
-        s.partners = false;
         s.childIndex = 0;
         ++s.unionIndex;
     }

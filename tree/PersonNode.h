@@ -47,6 +47,13 @@ using PlacementTable = std::vector<std::vector<Placement*>>;
 struct DescentWalk {
     const std::unordered_set<const Person*>* finished = nullptr;   // not followed
     std::vector<const Person*>* reached = nullptr;                 // every person followed
+
+    bool Finished(const Person* p) const { return finished != nullptr && finished->count(p) != 0; }
+    void Reach(const Person* p) const
+    {
+        if (reached != nullptr)
+            reached->push_back(p);
+    }
 };
 
 class PersonNode : public FamilyNode {
@@ -89,7 +96,7 @@ public:
                           int generation, BranchList& branches) const;
     void AddDescendantPartners(SceneNode* group, BranchList& branches,
                                DescentWalk walk = {}) const;
-    void AddPartnersBelow(SceneNode* group, Person* person, int generation, int side,
+    void AddPartnersBelow(SceneNode* group, Person* person, int side, int generation,
                           BranchList& branches, DescentWalk walk = {}) const;
 
 private:
