@@ -6,6 +6,7 @@
 #include "tree/PersonNode.h"
 
 #include <algorithm>
+#include <array>
 
 // Arrange: where each side branch of a cluster goes, and how small it is drawn.
 
@@ -80,6 +81,51 @@ BranchPlace PlaceLower(const TableStart& start, std::size_t rows, std::size_t j,
     return place;
 }
 
+// The four tables in the order they are walked: the upper ones from the lineage's left
+// edge leftward and from half the ancestor part's width past its right edge rightward,
+// the lower ones likewise with the descendant part's width.
+std::array<TableStart, 4> TableStarts(const PersonNode& node, const SceneNode* lineage,
+                                      const AncestorTree& ancestors,
+                                      const DescendantTree& descendants)
+{
+    const double left = LeftOf(lineage);
+    const double right = RightOf(lineage);
+    const double ancH = SignHeight(&ancestors);
+    const double descH = SignHeight(&descendants);
+    return { {
+        { &node.upperLeft, true, left, ancH, -1.0, -1.0 },
+        { &node.upperRight, true, right + 0.5 * SignWidth(&ancestors), ancH, +1.0, -1.0 },
+        { &node.lowerRight, false, right + 0.5 * SignWidth(&descendants), descH, +1.0, +1.0 },
+        { &node.lowerLeft, false, left, descH, -1.0, +1.0 },
+    } };
+}
+
+// Puts every branch of row j of a table in its place, outward from where the table
+// starts. bottom is the lineage's largest y.
+void ArrangeBranchRow(const TableStart& start, std::size_t j, double bottom,
+                      RefitTracker& refits)
+{
+    const std::size_t rows = start.table->size();
+    const std::vector<Placement*>& row = (*start.table)[j];
+    double x = start.x;
+    // Row 0 of lowerLeft begins with the lineage itself, which stays put.
+    for (std::size_t k = j == 0 ? 1 : 0; k < row.size(); ++k) {
+        SceneNode* n = row[k]->node;
+        if (n == nullptr) {
+            continue;
+        }
+        const double f = row[k]->sizeFactor;
+        const double w = SignWidth(n);
+        const double h = SignHeight(n) == 0.0 ? 1.0 : SignHeight(n);
+        const BranchPlace place = start.upper ? PlaceUpper(start, rows, j, f, w, h, x)
+                                              : PlaceLower(start, rows, j, f, n, w, h, bottom, x);
+        refits.SetFrameEntry(n, 0, 3, place.x);
+        refits.SetFrameEntry(n, 1, 3, place.y);
+        refits.SetFrameScale(n, place.scale);
+        refits.UpdateBounds(n);
+    }
+}
+
 } // namespace
 
 // Walks the four tables in order, each row from where the table starts outward, and puts
@@ -94,45 +140,11 @@ void PersonNode::Arrange(SceneNode* outer)
     const auto* lineage = dynamic_cast<const LineageTree*>(lineageNode);
     const AncestorTree* ancestors = lineage != nullptr ? lineage->ancestors : nullptr;
     const DescendantTree* descendants = lineage != nullptr ? lineage->descendants : nullptr;
-    if (ancestors == nullptr || descendants == nullptr) {
-        refits.Normalise(outer);
-        return;
-    }
-    const double ancW = SignWidth(ancestors);
-    const double ancH = SignHeight(ancestors);
-    const double descW = SignWidth(descendants);
-    const double descH = SignHeight(descendants);
-    const double left = LeftOf(lineageNode);
-    const double right = RightOf(lineageNode);
-    const double bottom = BottomOf(lineageNode);
-
-    const TableStart tables[] = {
-        { &upperLeft, true, left, ancH, -1.0, -1.0 },
-        { &upperRight, true, right + 0.5 * ancW, ancH, +1.0, -1.0 },
-        { &lowerRight, false, right + 0.5 * descW, descH, +1.0, +1.0 },
-        { &lowerLeft, false, left, descH, -1.0, +1.0 },
-    };
-    for (const TableStart& start : tables) {
-        const std::size_t rows = start.table->size();
-        for (std::size_t j = 0; j < rows; ++j) {
-            double x = start.x;
-            const std::vector<Placement*>& row = (*start.table)[j];
-            // Row 0 of lowerLeft begins with the lineage itself, which stays put.
-            for (std::size_t k = j == 0 ? 1 : 0; k < row.size(); ++k) {
-                SceneNode* n = row[k]->node;
-                if (n == nullptr) {
-                    continue;
-                }
-                const double f = row[k]->sizeFactor;
-                const double w = SignWidth(n);
-                const double h = SignHeight(n) == 0.0 ? 1.0 : SignHeight(n);
-                const BranchPlace place = start.upper
-                    ? PlaceUpper(start, rows, j, f, w, h, x)
-                    : PlaceLower(start, rows, j, f, n, w, h, bottom, x);
-                refits.SetFrameEntry(n, 0, 3, place.x);
-                refits.SetFrameEntry(n, 1, 3, place.y);
-                refits.SetFrameScale(n, place.scale);
-                refits.UpdateBounds(n);
+    if (ancestors != nullptr && descendants != nullptr) {
+        const double bottom = BottomOf(lineageNode);
+        for (const TableStart& start : TableStarts(*this, lineageNode, *ancestors, *descendants)) {
+            for (std::size_t j = 0; j < start.table->size(); ++j) {
+                ArrangeBranchRow(start, j, bottom, refits);
             }
         }
     }
