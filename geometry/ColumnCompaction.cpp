@@ -20,7 +20,7 @@ struct Local {
 };
 
 // The squeeze of one stretch. Within it, after each sign swept except the last, every
-// swept sign moves by max(0, b - e - 5); the sweep-completeness test of a block needs no
+// swept sign moves by max(0, b - e - kSignGap); the sweep-completeness test of a block needs no
 // separate step, since a sign that reaches over e makes b < e. Moves each sign's x.
 struct Squeezed {
     double firstShift = 0.0;   // sum of every shift in the stretch
@@ -113,6 +113,42 @@ private:
     double offset = 0.0;   // what the previous stretch's numbers add to reach the result
 };
 
+// The stretch being gathered: its signs in its own numbers, and how far right they reach.
+struct Stretch {
+    std::vector<Local> signs;
+    double right = -std::numeric_limits<double>::infinity();
+
+    bool Empty() const { return signs.empty(); }
+
+    // item, the index-th, in the column at base.
+    void Add(std::size_t index, const ColumnItem& item, double base, double g)
+    {
+        Local l;
+        l.item = index;
+        l.x = base + item.halfColumns * g + item.x;
+        l.left = l.x + item.left;
+        l.right = l.x + item.right;
+        l.scanOrder = item.scanOrder;
+        right = std::max(right, l.right);
+        signs.push_back(l);
+    }
+
+    void CloseInto(StretchJoiner& joiner)
+    {
+        joiner.Close(signs);
+        right = -std::numeric_limits<double>::infinity();
+    }
+};
+
+// The columns (K) between two neighbours of the in-order: one is an ancestor of the
+// other, and the deeper one decides.
+double ColumnsBetween(const PedigreeSlots& slots, std::uint32_t n, PedigreeSlots::Index a,
+                      PedigreeSlots::Index b)
+{
+    const std::uint32_t deeper = std::max(slots[a].generation, slots[b].generation);
+    return std::ldexp(1.0, int(n) - 1 - int(deeper));
+}
+
 } // namespace
 
 std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, double g,
@@ -127,46 +163,32 @@ std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, 
     const double reachLeft = ReachLeft(items, g);
 
     StretchJoiner joiner(xs);
-    std::vector<Local> stretch;
-    double stretchRight = -std::numeric_limits<double>::infinity();
+    Stretch stretch;
     double base = 0.0;          // x of the last column with items, in the stretch's numbers
     double columns = 0.0;       // columns (K) from that column to the current slot
     std::size_t next = 0;
     for (std::size_t r = 0; r < order.size() && next < byColumn.size(); ++r) {
         const PedigreeSlots::Index slot = order[r];
         if (r > 0) {
-            // Neighbours in the in-order are an ancestor and a descendant; the deeper one
-            // decides how many columns lie between them.
-            const std::uint32_t deeper =
-                std::max(slots[order[r - 1]].generation, slots[slot].generation);
-            columns += std::ldexp(1.0, int(n) - 1 - int(deeper));
+            columns += ColumnsBetween(slots, n, order[r - 1], slot);
         }
         if (items[byColumn[next]].column != slot) {
             continue;
         }
         // A column further off than any sign reaches starts a stretch of its own.
-        double here = stretch.empty() ? 0.0 : base + g * columns;
-        if (!stretch.empty() && here + reachLeft - stretchRight > kSignGap + 1e-6) {
-            joiner.Close(stretch);
+        double here = stretch.Empty() ? 0.0 : base + g * columns;
+        if (!stretch.Empty() && here + reachLeft - stretch.right > kSignGap + 1e-6) {
+            stretch.CloseInto(joiner);
             here = 0.0;
-            stretchRight = -std::numeric_limits<double>::infinity();
         }
         base = here;
         columns = 0.0;
         for (; next < byColumn.size() && items[byColumn[next]].column == slot; ++next) {
-            const ColumnItem& item = items[byColumn[next]];
-            Local l;
-            l.item = byColumn[next];
-            l.x = base + item.halfColumns * g + item.x;
-            l.left = l.x + item.left;
-            l.right = l.x + item.right;
-            l.scanOrder = item.scanOrder;
-            stretchRight = std::max(stretchRight, l.right);
-            stretch.push_back(l);
+            stretch.Add(byColumn[next], items[byColumn[next]], base, g);
         }
     }
-    if (!stretch.empty()) {
-        joiner.Close(stretch);
+    if (!stretch.Empty()) {
+        stretch.CloseInto(joiner);
     }
     return xs;
 }
