@@ -218,6 +218,8 @@ private:
     void DragStep(int x, int y);
     void ClickZoom(SceneViewer& target, Face* hit);
     bool ChooseAnchor(const Box& rectBox);
+    void PickAnchorCandidate();
+    void RecordAnchorCorner(Face& anchor);
     // The steps of ZoomToRect after the anchor is chosen.
     void SetTargetRect(const std::array<Vec4, 4>& rect);
     Vec4 MoveAnchorToTarget(double zoom, const Vec4& lo);

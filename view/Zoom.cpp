@@ -118,31 +118,12 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     renderer.measureOnly = 1;
     renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
-    renderer.pickMode = 1;
-    renderer.pickedNode = nullptr;
     Face*& anchor = scene->anchorFace;
     if (anchor != nullptr)
         anchor->anchor = 0;
     const Box kept = renderer.screenBox;
     renderer.screenBox = rectBox;
-
-    if (renderer.zoomToSelection != 0) {
-        if (scene->pickedFace != nullptr) {
-            renderer.pickedNode = scene->pickedFace;
-            renderer.pickNearest = scene->pickedFace->screenBounds.q[0];
-        }
-    } else {
-        // The pick pass: the sign panel wholly in the rectangle that comes nearest.
-        DrawScene();
-        DrawSceneLinks();
-    }
-    if (skipPick == 0 && renderer.pickedNode == nullptr) {
-        Face* panel = FocusPanel();
-        if (panel != nullptr) {
-            renderer.pickedNode = panel;
-            renderer.pickNearest = panel->screenBounds.q[0];
-        }
-    }
+    PickAnchorCandidate();
     if (skipPick == 0 && renderer.pickedNode != nullptr)
         anchor = renderer.pickedNode;
     // With skipPick the other pane has chosen the anchor; without one there is none.
@@ -154,15 +135,45 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
         renderer.measureOnly = 0;
         return false;
     }
-
-    // The anchor's corner 0 before the zoom, recorded by its own drawing.
-    anchor->anchor = 1;
-    renderer.pickMode = 0;
-    DrawScene();
-    DrawSceneLinks();
+    RecordAnchorCorner(*anchor);
     renderer.screenBox = IsLowerPane() ? fullScreenBox : kept;
     renderer.measureOnly = 0;
     return true;
+}
+
+// The face the zoom would anchor on, in the renderer's pickedNode with its nearest corner
+// in pickNearest: the picked face under zoomToSelection, else the sign panel wholly in the
+// screen box that comes nearest; failing both (and unless the other pane chooses) the
+// focus member's panel. Leaves pickMode set.
+void SceneViewer::PickAnchorCandidate()
+{
+    renderer.pickMode = 1;
+    renderer.pickedNode = nullptr;
+    if (renderer.zoomToSelection != 0) {
+        if (scene->pickedFace != nullptr) {
+            renderer.pickedNode = scene->pickedFace;
+            renderer.pickNearest = scene->pickedFace->screenBounds.q[0];
+        }
+    } else {
+        DrawScene();
+        DrawSceneLinks();
+    }
+    if (skipPick == 0 && renderer.pickedNode == nullptr) {
+        Face* panel = FocusPanel();
+        if (panel != nullptr) {
+            renderer.pickedNode = panel;
+            renderer.pickNearest = panel->screenBounds.q[0];
+        }
+    }
+}
+
+// The anchor's corner 0 before the zoom, recorded by its own drawing.
+void SceneViewer::RecordAnchorCorner(Face& anchor)
+{
+    anchor.anchor = 1;
+    renderer.pickMode = 0;
+    DrawScene();
+    DrawSceneLinks();
 }
 
 void SceneViewer::ZoomToRect()
