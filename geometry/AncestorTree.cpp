@@ -2,6 +2,7 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/RefitTracker.h"
+#include "geometry/SignMeasures.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
 
@@ -14,16 +15,6 @@ namespace quorvell {
 namespace {
 
 using Index = PedigreeSlots::Index;
-
-double WidthOf(const SceneNode* sign)
-{
-    return FrameCorner(sign, 1, 0) - FrameCorner(sign, 0, 0);
-}
-
-double HeightOf(const SceneNode* sign)
-{
-    return FrameCorner(sign, 0, 1) - FrameCorner(sign, 3, 1);
-}
 
 std::unique_ptr<FamilyNode> EmptyGroup(Person* person)
 {
@@ -187,13 +178,13 @@ void AncestorTree::MeasureRows()
     for (std::uint32_t i = generationCount; i-- > 0;) {
         double w = 0.0;
         for (const PedigreeEntry& e : personRows[i]) {
-            rowHeights[i] = std::max(rowHeights[i], HeightOf(e.sign));
-            w = std::max(w, WidthOf(e.sign));
+            rowHeights[i] = std::max(rowHeights[i], SignHeight(e.sign));
+            w = std::max(w, SignWidth(e.sign));
         }
         if (i > 0) {
             for (const PedigreeEntry& e : unionRows[i - 1]) {
-                rowHeights[i] = std::max(rowHeights[i], HeightOf(e.sign));
-                w = std::max(w, WidthOf(e.sign));
+                rowHeights[i] = std::max(rowHeights[i], SignHeight(e.sign));
+                w = std::max(w, SignWidth(e.sign));
             }
         }
         maxWidth = std::max(maxWidth, w);
