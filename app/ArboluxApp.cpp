@@ -3,7 +3,9 @@
 #include "app/AboutDialog.h"
 #include "app/ArboluxDoc.h"
 #include "app/ChildFrame.h"
+#include "app/FamilyFile.h"
 #include "app/Icons.h"
+#include "app/ImageDecoder.h"
 #include "app/MainFrame.h"
 #include "app/Resources.h"
 #include "platform/ErrorMessage.h"
@@ -56,16 +58,24 @@ bool CArboluxApp::InitInstance(const std::string& familyFile)
     QApplication::setApplicationName(ResourceText(128));
     QApplication::setOrganizationName(QStringLiteral("Quorvell"));
     QApplication::setWindowIcon(ApplicationIcon());
+    RegisterImageDecoder();
 
     if (report == ErrorReport::MessageBox) {
         SetErrorMessageHook([this](const std::string& text) {
-            QMessageBox box(QMessageBox::Critical, ResourceText(57344),
-                            QString::fromStdString(text), QMessageBox::Ok, mainFrame.get());
+            // The first line is the message; the lines below it (which file, and why)
+            // are its details.
+            const QString message = QString::fromStdString(text);
+            const qsizetype cut = message.indexOf(QLatin1Char('\n'));
+            QMessageBox box(QMessageBox::Critical, ResourceText(57344), message.left(cut),
+                            QMessageBox::Ok, mainFrame.get());
+            if (cut >= 0) {
+                box.setInformativeText(message.mid(cut + 1));
+            }
             box.exec();
         });
     } else {
-        SetErrorMessageHook([familyFile](const std::string& text) {
-            std::fprintf(stderr, "%s: %s\n", text.c_str(), familyFile.c_str());
+        SetErrorMessageHook([](const std::string& text) {
+            std::fprintf(stderr, "%s\n", OneLine(text).c_str());
         });
     }
 
@@ -93,6 +103,10 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile)
     if (!document->OnNewDocument(familyFile) || mainFrame->CreateChildFrame(*document) == nullptr) {
         OnFrameClosed(document);
         return nullptr;
+    }
+    // A snapshot is taken at once: only the interactive program follows the file.
+    if (report == ErrorReport::MessageBox) {
+        document->WatchFiles();
     }
     return document;
 }

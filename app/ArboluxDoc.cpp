@@ -1,7 +1,13 @@
 #include "app/ArboluxDoc.h"
 
+#include "app/ArboluxApp.h"
+#include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
-#include "family/FamilyReader.h"
+#include "app/FamilyFile.h"
+#include "app/FileWatch.h"
+#include "app/MainFrame.h"
+#include "platform/ErrorMessage.h"
+#include "platform/PictureLookup.h"
 #include "tree/PersonNode.h"
 
 #include <algorithm>
@@ -9,7 +15,7 @@
 
 namespace quorvell {
 
-CArboluxDoc::CArboluxDoc() = default;
+CArboluxDoc::CArboluxDoc() : store(std::make_unique<FamilyStore>()) {}
 
 CArboluxDoc::~CArboluxDoc()
 {
@@ -18,14 +24,113 @@ CArboluxDoc::~CArboluxDoc()
 
 bool CArboluxDoc::OnNewDocument(const std::string& path)
 {
-    {
-        FamilyReader reader(path, store);
-        familyFileRead = reader.opened;
+    pathName = path;
+    const std::optional<std::string> reason = ReadFamilyFile(path, *store);
+    familyFileRead = !reason;
+    if (reason) {
+        ShowErrorMessage(FamilyFileErrorText(path, *reason));
     }
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
-    BuildScene(scene, store);
+    BuildScene(scene, *store);
     return true;
+}
+
+std::optional<std::string> CArboluxDoc::Reload()
+{
+    auto fresh = std::make_unique<FamilyStore>();
+    std::optional<std::string> reason = ReadFamilyFile(pathName, *fresh);
+    if (reason) {
+        // The last tree read stays: an editor that rewrites the file may have left it
+        // unreadable only for a moment.
+        const CArboluxApp* app = CArboluxApp::Instance();
+        if (app != nullptr && app->MainFrame() != nullptr) {
+            app->MainFrame()->ShowStatusText(
+                OneLine(FamilyFileErrorText(pathName, *reason)) + " - showing the tree read before", 0);
+        }
+        if (watch != nullptr) {
+            watch->Watch(WatchedFiles());
+        }
+        return reason;
+    }
+    familyFileRead = true;
+    // A title that named the focus member follows the file's new focus member.
+    const bool titledByFocus = store->focus != nullptr && title == store->focus->name;
+    RebuildScene(std::move(fresh));
+    if (titledByFocus && store->focus != nullptr) {
+        SetTitle(store->focus->name);
+    }
+    if (watch != nullptr) {
+        watch->Watch(WatchedFiles());
+    }
+    return std::nullopt;
+}
+
+void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore)
+{
+    struct Shown {
+        CArboluxView* pane;
+        SceneViewer::ShownSign sign;
+    };
+    std::vector<Shown> shown;
+    for (CChildFrame* frame : frames) {
+        for (int row = 0; row < frame->PaneCount(); ++row) {
+            CArboluxView* pane = frame->Pane(row);
+            shown.push_back({ pane, pane->viewer.SignShown() });
+        }
+    }
+    // The old scene refers to the old store's records: it goes first.
+    scene.pickedFace = nullptr;
+    scene.anchorFace = nullptr;
+    scene.zoomTarget = nullptr;
+    scene.root.reset();
+    if (newStore != nullptr) {
+        store = std::move(newStore);
+    }
+    BuildScene(scene, *store);
+    // Upper panes first: a lower pane's camera then places the telescope of its upper one.
+    for (const bool upper : { true, false }) {
+        for (const Shown& entry : shown) {
+            if ((entry.pane->viewer.localView != nullptr) == upper) {
+                entry.pane->viewer.SceneRebuilt(&scene, entry.sign);
+            }
+        }
+    }
+}
+
+void CArboluxDoc::WatchFiles()
+{
+    if (watch == nullptr) {
+        watch = std::make_unique<FileWatch>([this] { Reload(); });
+    }
+    watch->Watch(WatchedFiles());
+}
+
+std::vector<std::string> CArboluxDoc::WatchedFiles() const
+{
+    std::vector<std::string> files { pathName };
+    auto add = [&](const std::vector<std::unique_ptr<PictureRef>>& pictures) {
+        for (const auto& picture : pictures) {
+            const std::string& name = picture->file.text;
+            if (name.empty()) {
+                continue;
+            }
+            std::string file = FindPictureFile(name, store->folder);
+            if (file.empty()) {
+                file = name.front() == '/' || store->folder.empty() ? name : store->folder + '/' + name;
+            }
+            files.push_back(std::move(file));
+        }
+    };
+    for (const auto& person : store->persons) {
+        add(person->pictures);
+    }
+    for (const auto& u : store->unions) {
+        add(u->pictures);
+    }
+    std::sort(files.begin() + 1, files.end());
+    files.erase(std::unique(files.begin() + 1, files.end()), files.end());
+    return files;
 }
 
 void CArboluxDoc::SetTitle(std::string newTitle)

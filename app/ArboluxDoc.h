@@ -3,16 +3,20 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvell {
 
 class CChildFrame;
+class FileWatch;
 
 // The document: the family store read from the family file and the scene built from it.
-// Built once, never rebuilt and never written back. Its document windows register
-// themselves so that a new title reaches every caption.
+// Never written back. When the family file or one of its pictures changes on disk, the
+// document reads it again and rebuilds its scene. Its document windows register
+// themselves so that a new title or scene reaches every pane.
 class CArboluxDoc {
 public:
     CArboluxDoc();
@@ -21,9 +25,25 @@ public:
     CArboluxDoc& operator=(const CArboluxDoc&) = delete;
 
     // Reads the family file at path into the store, titles the document with the file's
-    // name and builds the scene. A file that cannot be read has been reported by the
-    // reader; the document still opens, with an empty tree.
+    // name and builds the scene. A file that cannot be read is reported (with its name
+    // and the reason); the document still opens, with an empty tree.
     bool OnNewDocument(const std::string& path);
+
+    // Reads the family file again. On success the store and scene are replaced
+    // (RebuildScene); on failure the last tree stays, the status bar says why, and the
+    // reason is returned.
+    std::optional<std::string> Reload();
+
+    // Replaces the store with newStore (when given; else keeps it) and the scene with one
+    // built from the store, then has every pane show the new scene: the upper panes fit
+    // it, the lower panes stay on the sign they showed where it still exists.
+    void RebuildScene(std::unique_ptr<FamilyStore> newStore);
+
+    // Watch the family file and its pictures, reloading after their writes settle.
+    void WatchFiles();
+
+    // The family file as given to OnNewDocument.
+    const std::string& PathName() const { return pathName; }
 
     const std::string& GetTitle() const { return title; }
     void SetTitle(std::string newTitle);
@@ -35,17 +55,23 @@ public:
     // ":2", ... in the order they were opened.
     void UpdateFrameCaptions();
 
-    // Whether OnNewDocument could read the family file.
+    // Whether the family file could be read, the last time it was read.
     bool familyFileRead = false;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
     Scene scene;
-    FamilyStore store;
+    std::unique_ptr<FamilyStore> store;
 
 private:
+    // The files whose changes the document follows: the family file and its pictures
+    // (where they are, or where a missing one would be looked up first).
+    std::vector<std::string> WatchedFiles() const;
+
+    std::string pathName;
     std::string title;
     std::vector<CChildFrame*> frames;   // not owned
+    std::unique_ptr<FileWatch> watch;
 };
 
 } // namespace quorvell

@@ -150,7 +150,7 @@ void CArboluxView::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (CArboluxApp* app = CArboluxApp::Instance()) {
         app->lastDocument = &document;
-        if (const Person* member = document.store.focus) {
+        if (const Person* member = document.store->focus) {
             app->lastFocusName = member->name;
             document.SetTitle(member->name);
         }

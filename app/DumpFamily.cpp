@@ -1,10 +1,9 @@
 #include "app/Dumps.h"
 
+#include "app/FamilyFile.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
-#include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
-#include "platform/ErrorMessage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -152,12 +151,11 @@ void WriteList(std::ostream& out, std::string_view key, const Records& records, 
 // family file was understood: one JSON object, with one person or union to a line.
 int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    FamilyReader reader(file, store);
-    SetErrorMessageHook({});
-    if (!reader.opened)
+    if (const auto reason = ReadFamilyFile(file, store)) {
+        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
+    }
 
     Positions<Person> persons(store.persons);
     Positions<Union> unions(store.unions);

@@ -1,10 +1,9 @@
 #include "app/Dumps.h"
 
+#include "app/FamilyFile.h"
 #include "app/JsonText.h"
-#include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
-#include "platform/ErrorMessage.h"
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
@@ -97,11 +96,9 @@ Json SignJson(const PlacedSign& placed,
 // in the order it is painted, for a user or a test to see how the tree is laid out.
 int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    FamilyReader reader(file, store);
-    SetErrorMessageHook({});
-    if (!reader.opened) {
+    if (const auto reason = ReadFamilyFile(file, store)) {
+        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }
 

@@ -1,4 +1,5 @@
 #include "app/Dumps.h"
+#include "app/ImageDecoder.h"
 #include "app/Shell.h"
 
 #include <iostream>
@@ -25,6 +26,8 @@ int Usage(std::ostream& out, int code)
 
 int main(int argc, char** argv)
 {
+    // Pictures in PNG, JPEG and other formats, in every mode.
+    quorvell::RegisterImageDecoder();
     std::string_view mode = argc > 1 ? std::string_view(argv[1]) : std::string_view();
     bool dumpFamily = mode == "--dump-family";
     bool dumpScene = mode == "--dump-scene";

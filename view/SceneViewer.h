@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvell {
@@ -91,6 +92,25 @@ public:
     void ZoomToRect();
     // The lower pane's zoom onto the focus member during its first paint.
     void StartupZoom();
+
+    // ---- A rebuilt scene ----
+
+    // The sign a pane shows, to be found again in a scene rebuilt from a new store: the
+    // person or union whose main panel's centre lies nearest the middle of the pane, by
+    // name (partners' names for a union), and that centre in world units.
+    struct ShownSign {
+        bool found = false;
+        bool isUnion = false;
+        std::string name;                  // a person's name, or a union's first partner's
+        std::string partner;               // a union's second partner's name
+        Vec4 centre;
+    };
+    ShownSign SignShown() const;
+    // Takes the document's rebuilt scene (the old one is gone: no picked face, no anchor,
+    // no zoom target). The upper pane fits the new tree; the lower pane keeps its camera,
+    // moved with the sign it showed when that sign is in the new scene. Invalidates the
+    // whole pane.
+    void SceneRebuilt(Scene* newScene, const ShownSign& shown);
 
     // ---- Camera ----
     Camera resetCamera;               // scratch camera filled by ResetCamera

@@ -36,6 +36,7 @@ public:
     int count = 0;
     QStringList texts;       // a message box's text, else the dialog's window title
     QStringList titles;
+    QStringList details;     // a message box's informative text
     QList<int> icons;        // QMessageBox::Icon of message boxes, -1 for other dialogs
 
 private:
