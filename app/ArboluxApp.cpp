@@ -11,7 +11,12 @@
 #include "platform/ErrorMessage.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <algorithm>
 #include <cassert>
@@ -84,6 +89,12 @@ bool CArboluxApp::InitInstance(const std::string& familyFile)
         mainFrame.reset();
         return false;
     }
+    if (mainWindowSize) {
+        mainFrame->resize(mainWindowSize->first, mainWindowSize->second);
+    }
+    if (report == ErrorReport::MessageBox) {
+        LoadRecentFileList();
+    }
     if (OnFileNew(familyFile) == nullptr) {
         return false;
     }
@@ -100,7 +111,16 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile)
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    if (!document->OnNewDocument(familyFile) || mainFrame->CreateChildFrame(*document) == nullptr) {
+    if (!document->OnNewDocument(familyFile)) {
+        OnFrameClosed(document);
+        return nullptr;
+    }
+    return ShowDocument(document);
+}
+
+CArboluxDoc* CArboluxApp::ShowDocument(CArboluxDoc* document)
+{
+    if (mainFrame->CreateChildFrame(*document) == nullptr) {
         OnFrameClosed(document);
         return nullptr;
     }
@@ -115,6 +135,103 @@ void CArboluxApp::OnAppAbout()
 {
     CAboutDlg dialog(mainFrame.get());
     dialog.exec();
+}
+
+void CArboluxApp::OnFileOpen()
+{
+    QString folder;
+    if (const CChildFrame* frame = mainFrame->ActiveChildFrame()) {
+        folder = QFileInfo(QString::fromStdString(frame->Document().PathName())).absolutePath();
+    }
+    QFileDialog dialog(mainFrame.get(), QStringLiteral("Open"), folder,
+                       QString::fromStdString(FamilyFileFilter()));
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    OpenDocumentFile(QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString());
+}
+
+CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    const std::string absolute = info.absoluteFilePath().toStdString();
+    for (const auto& document : documents) {
+        const QString open = QFileInfo(QString::fromStdString(document->PathName())).absoluteFilePath();
+        if (open.toStdString() == absolute && !document->Frames().empty()) {
+            CChildFrame* frame = document->Frames().front();
+            mainFrame->MdiArea()->setActiveSubWindow(frame);
+            return document.get();
+        }
+    }
+    // Read first: a file that cannot be read gets its message and no empty window.
+    auto store = std::make_unique<FamilyStore>();
+    if (const auto reason = ReadFamilyFile(absolute, *store)) {
+        RemoveFromRecentFileList(absolute);
+        ShowErrorMessage(FamilyFileErrorText(absolute, *reason));
+        return nullptr;
+    }
+    documents.push_back(std::make_unique<CArboluxDoc>());
+    CArboluxDoc* document = documents.back().get();
+    document->OnOpenDocument(absolute, std::move(store));
+    document = ShowDocument(document);
+    if (document != nullptr) {
+        AddToRecentFileList(absolute);
+    }
+    return document;
+}
+
+void CArboluxApp::AddToRecentFileList(const std::string& path)
+{
+    recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
+    recentFiles.insert(recentFiles.begin(), path);
+    if (recentFiles.size() > kRecentFileCount) {
+        recentFiles.resize(kRecentFileCount);
+    }
+    SaveRecentFileList();
+}
+
+void CArboluxApp::RemoveFromRecentFileList(const std::string& path)
+{
+    const std::size_t before = recentFiles.size();
+    recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
+    if (recentFiles.size() != before) {
+        SaveRecentFileList();
+    }
+}
+
+// The settings live under the program's old registry key, in the group and with the
+// names its recent-file list always had.
+void CArboluxApp::LoadRecentFileList()
+{
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"), ResourceText(128));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    recentFiles.clear();
+    for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
+        const QString file = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!file.isEmpty()) {
+            recentFiles.push_back(file.toStdString());
+        }
+    }
+}
+
+void CArboluxApp::SaveRecentFileList() const
+{
+    if (report != ErrorReport::MessageBox) {
+        return;
+    }
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"), ResourceText(128));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= recentFiles.size()) {
+            settings.setValue(key, QString::fromStdString(recentFiles[i - 1]));
+        } else {
+            settings.remove(key);
+        }
+    }
 }
 
 void CArboluxApp::OnFrameClosed(CArboluxDoc* document)

@@ -36,6 +36,16 @@ bool CArboluxDoc::OnNewDocument(const std::string& path)
     return true;
 }
 
+void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore)
+{
+    pathName = path;
+    familyFileRead = true;
+    store = std::move(readStore);
+    const std::size_t slash = path.find_last_of('/');
+    SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+    BuildScene(scene, *store);
+}
+
 std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();

@@ -28,6 +28,8 @@ public:
     // name and builds the scene. A file that cannot be read is reported (with its name
     // and the reason); the document still opens, with an empty tree.
     bool OnNewDocument(const std::string& path);
+    // The same with a store already read from path (File > Open reads before it opens).
+    void OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore);
 
     // Reads the family file again. On success the store and scene are replaced
     // (RebuildScene); on failure the last tree stays, the status bar says why, and the

@@ -51,6 +51,11 @@ std::optional<std::string> ReadFamilyFile(const std::string& path, FamilyStore& 
     return std::nullopt;
 }
 
+std::string FamilyFileFilter()
+{
+    return "Family files (*.txt);;All files (*)";
+}
+
 std::string FamilyFileErrorText(const std::string& path, const std::string& reason)
 {
     return "Error Reading Family File\n" + path + '\n' + reason;

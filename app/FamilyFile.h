@@ -15,6 +15,9 @@ class FamilyStore;
 // could not be read ("No such file", "Permission denied", ...), for the caller to report.
 std::optional<std::string> ReadFamilyFile(const std::string& path, FamilyStore& store);
 
+// The file dialog's filter for the family files the program reads.
+std::string FamilyFileFilter();
+
 // The message for a family file that cannot be read: "Error Reading Family File", then
 // the file's name and the reason on the lines below it.
 std::string FamilyFileErrorText(const std::string& path, const std::string& reason);

@@ -5,12 +5,17 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QPrinter;
 class QStatusBar;
 class QToolBar;
 
@@ -51,6 +56,14 @@ public:
     // The main window's title: the program's name and the active document's title.
     void UpdateTitle();
 
+    // What File > Export Picture saves, and how large.
+    enum class ExportSource : std::uint8_t { ActivePane, WholeWindow };
+    // Saves the active pane (or the whole window) as a PNG file, drawn at scale times
+    // its pixels. False when there is nothing to draw or the file cannot be written.
+    bool ExportPicture(ExportSource source, int scale, const QString& file);
+    // The printer the print commands use, with the settings Print Setup chose.
+    QPrinter& Printer();
+
     QMdiArea* MdiArea() const { return mdiArea; }
     QLabel* MessagePane() const { return messagePane; }
     const std::array<QLabel*, 3>& IndicatorPanes() const { return indicators; }
@@ -58,8 +71,23 @@ public:
     QStatusBar* statusBar = nullptr;
     QToolBar* toolBar = nullptr;
 
+protected:
+    // A family file dropped on the window opens as from File > Open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void CreateActions();
+    void CreateRecentFileActions();
+    void UpdateRecentFileActions();
+    // The Window menu's list of the open document windows, after its commands.
+    void UpdateWindowList();
+    void OnFileClose();
+    void OnReload();
+    void OnExportPicture();
+    void OnPrint(bool withDialog);
+    void OnPrintPreview();
+    void OnPrintSetup();
     bool CreateToolBar();
     bool CreateStatusBar();
     void BuildMenu(int menuId);
@@ -73,6 +101,10 @@ private:
     QLabel* messagePane = nullptr;
     std::array<QLabel*, 3> indicators{};
     std::map<int, QAction*> actions;
+    std::array<QAction*, 4> recentFileActions{};
+    QMenu* windowMenu = nullptr;
+    std::vector<QAction*> windowListActions;
+    std::unique_ptr<QPrinter> printer;
     int currentMenu = 0;
     Colour statusColour = 0;   // the status bar's background; 0 until a text sets one
 };

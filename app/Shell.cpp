@@ -5,6 +5,7 @@
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
+#include "app/PanePicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,8 @@ int RunViewer(int argc, char** argv, const std::string& familyFile)
     return QApplication::exec();
 }
 
-int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile)
+int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
+                const SnapshotSize& size)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -78,6 +80,7 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     defaultMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
     QApplication application(argc, argv);
     CArboluxApp app(ErrorReport::StandardError);
+    app.mainWindowSize = std::make_pair(size.width, size.height);
     if (!app.InitInstance(familyFile) || app.Documents().empty() ||
         !app.Documents().front()->familyFileRead) {
         return 1;
@@ -90,8 +93,8 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
             break;
         }
     }
-    const QPixmap picture = app.MainFrame()->grab();
-    if (!picture.save(QString::fromStdString(pngFile), "PNG")) {
+    const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
+    if (picture.isNull() || !picture.save(QString::fromStdString(pngFile), "PNG")) {
         std::fprintf(stderr, "Cannot write the snapshot: %s\n", pngFile.c_str());
         return 1;
     }

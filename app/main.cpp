@@ -2,24 +2,103 @@
 #include "app/ImageDecoder.h"
 #include "app/Shell.h"
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 constexpr const char* kDefaultFamilyFile = "MyFamily.txt";
+// The snapshot's limits: a window side in pixels, the scale, and the pixels drawn.
+constexpr int kMinSide = 200;
+constexpr int kMaxSide = 8000;
+constexpr int kMaxScale = 8;
+constexpr std::int64_t kMaxPixels = std::int64_t(25) * 1000 * 1000;
 
 int Usage(std::ostream& out, int code)
 {
     out << "usage: quorvell [FILE]\n"
            "       quorvell --dump-family [FILE]\n"
            "       quorvell --dump-scene [FILE]\n"
-           "       quorvell --snapshot OUT.png [FILE]\n"
+           "       quorvell --snapshot OUT.png [--size WxH] [--scale N] [FILE]\n"
            "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
-           "into the PNG file OUT.png.\n";
+           "into the PNG file OUT.png. --size sets the main window's size in pixels (default\n"
+           "800x650, each side " << kMinSide << " to " << kMaxSide << "); --scale draws it at N times its pixels\n"
+           "(1 to " << kMaxScale << ").\n";
     return code;
+}
+
+// A whole decimal number from first to last, or none.
+std::optional<int> WholeNumber(std::string_view text, int first, int last)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < first || value > last)
+        return std::nullopt;
+    return value;
+}
+
+// The snapshot's options after OUT.png: --size and --scale, then at most one FILE. A
+// nonsense value is named on standard error; the result is then none.
+std::optional<std::pair<quorvell::SnapshotSize, std::string>> SnapshotOptions(int argc, char** argv)
+{
+    quorvell::SnapshotSize size;
+    std::string file = kDefaultFamilyFile;
+    bool fileGiven = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--size" || argument == "--scale") {
+            if (i + 1 >= argc) {
+                std::cerr << "quorvell: " << argument << " needs a value\n";
+                return std::nullopt;
+            }
+            const std::string_view value = argv[++i];
+            if (argument == "--scale") {
+                const auto scale = WholeNumber(value, 1, kMaxScale);
+                if (!scale) {
+                    std::cerr << "quorvell: --scale " << value << ": give a whole number from 1 to "
+                              << kMaxScale << "\n";
+                    return std::nullopt;
+                }
+                size.scale = *scale;
+                continue;
+            }
+            const std::size_t cross = value.find('x');
+            const auto width = cross == std::string_view::npos
+                                   ? std::nullopt
+                                   : WholeNumber(value.substr(0, cross), kMinSide, kMaxSide);
+            const auto height = cross == std::string_view::npos
+                                    ? std::nullopt
+                                    : WholeNumber(value.substr(cross + 1), kMinSide, kMaxSide);
+            if (!width || !height) {
+                std::cerr << "quorvell: --size " << value << ": give WIDTHxHEIGHT in pixels, each from "
+                          << kMinSide << " to " << kMaxSide << "\n";
+                return std::nullopt;
+            }
+            size.width = *width;
+            size.height = *height;
+        } else if (!argument.empty() && argument.front() == '-') {
+            std::cerr << "quorvell: unknown option " << argument << "\n";
+            return std::nullopt;
+        } else if (fileGiven) {
+            std::cerr << "quorvell: one family file at most\n";
+            return std::nullopt;
+        } else {
+            file = std::string(argument);
+            fileGiven = true;
+        }
+    }
+    if (std::int64_t(size.width) * size.scale * std::int64_t(size.height) * size.scale > kMaxPixels) {
+        std::cerr << "quorvell: a snapshot of " << size.width * size.scale << "x"
+                  << size.height * size.scale << " pixels is too large\n";
+        return std::nullopt;
+    }
+    return std::make_pair(size, file);
 }
 
 } // namespace
@@ -39,12 +118,14 @@ int main(int argc, char** argv)
                           : quorvell::DumpScene(file, std::cout, std::cerr);
     }
     if (mode == "--snapshot") {
-        if (argc < 3 || argc > 4 || std::string_view(argv[2]).empty())
+        if (argc < 3 || std::string_view(argv[2]).empty() || argv[2][0] == '-')
             return Usage(std::cerr, 2);
-        std::string file = argc == 4 ? argv[3] : kDefaultFamilyFile;
+        const auto options = SnapshotOptions(argc, argv);
+        if (!options)
+            return Usage(std::cerr, 2);
         // Qt sees only the program's name: the file names are ours.
         int qtArgc = 1;
-        return quorvell::RunSnapshot(qtArgc, argv, argv[2], file);
+        return quorvell::RunSnapshot(qtArgc, argv, argv[2], options->second, options->first);
     }
     if (mode == "--help" || mode == "-h")
         return Usage(std::cout, 0);

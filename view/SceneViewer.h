@@ -112,6 +112,14 @@ public:
     // whole pane.
     void SceneRebuilt(Scene* newScene, const ShownSign& shown);
 
+    // ---- Pictures of the pane ----
+
+    // Draws what the pane shows into dc at factor times the pane's pixels (dc is best
+    // factor times the client size): the tree, the pick dot and the telescope, as a paint
+    // draws them, anew and at that resolution (no rubber band). The pane's cameras and
+    // its own picture stay as they are.
+    void DrawScaled(DeviceContext& dc, double factor);
+
     // ---- Camera ----
     Camera resetCamera;               // scratch camera filled by ResetCamera
     CameraHistory history;
