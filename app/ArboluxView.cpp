@@ -138,11 +138,11 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-// Qt delivers the second press of a double click as a press already; the double click
-// itself does nothing more.
+// Qt delivers the second press of a quick pair as a double click, not as a press: it
+// is a press like any other (a click then a press in PowerView must not lose the press).
 void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    event->accept();
+    mousePressEvent(event);
 }
 
 void CArboluxView::focusInEvent(QFocusEvent* event)

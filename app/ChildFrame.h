@@ -36,6 +36,10 @@ public:
 
     void SetCaption(const std::string& caption);
 
+    // Three quarters of the MDI area, so that Cascade leaves every window a useful size
+    // (the panes themselves ask for none).
+    QSize sizeHint() const override;
+
     QSplitter* splitter = nullptr;
     bool splitDone = false;
 

@@ -418,11 +418,16 @@ CArboluxView* CMainFrame::ActiveView() const
 // to its title does.
 void CMainFrame::UpdateTitle()
 {
+    setWindowTitle(WantedTitle());
+}
+
+QString CMainFrame::WantedTitle() const
+{
     QString title = Text(ResourceString(57344));
     if (const CChildFrame* frame = ActiveChildFrame()) {
         title += QStringLiteral(" - ") + QString::fromStdString(frame->Document().GetTitle());
     }
-    setWindowTitle(title);
+    return title;
 }
 
 // The recent-file list's four entries, shown in place of the grayed "Recent File" item

@@ -77,6 +77,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QString WantedTitle() const;
     void CreateActions();
     void CreateRecentFileActions();
     void UpdateRecentFileActions();
