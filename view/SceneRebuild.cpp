@@ -42,6 +42,19 @@ std::optional<Vec4> CentreIn(const Scene* scene, const SceneViewer::ShownSign& s
     return std::nullopt;
 }
 
+// Whether node is the sign or one of the nodes it holds (a click zooms onto the node
+// that holds the faces, two levels down).
+bool HoldsNode(const PlacedSign& placed, const SceneNode* node)
+{
+    const SceneNode* level = placed.sign;
+    for (int depth = 0; depth < 3 && level != nullptr; ++depth) {
+        if (level == node)
+            return true;
+        level = level->childNodes.FirstObject();
+    }
+    return false;
+}
+
 } // namespace
 
 SceneViewer::ShownSign SceneViewer::SignShown() const
@@ -49,29 +62,38 @@ SceneViewer::ShownSign SceneViewer::SignShown() const
     ShownSign shown;
     if (scene == nullptr || root == nullptr)
         return shown;
-    const double midX = double(ClientWidth()) / 2.0;
-    const double midY = double(ClientHeight()) / 2.0;
+    const double width = double(ClientWidth());
+    const double height = double(ClientHeight());
+    const PlacedSign* best = nullptr;
     double nearest = std::numeric_limits<double>::infinity();
     for (const PlacedSign& placed : SignsInDrawOrder(*scene)) {
         if (placed.panel == nullptr)
             continue;
-        const Vec4 centre = Middle(placed);
-        const Vec4 at = Transform(composite, centre);
-        const double distance = (at.x - midX) * (at.x - midX) + (at.y - midY) * (at.y - midY);
-        if (!(distance < nearest))
-            continue;
-        nearest = distance;
-        shown.found = true;
-        shown.centre = centre;
-        shown.isUnion = placed.union_ != nullptr;
-        if (placed.union_ != nullptr) {
-            const Union* u = placed.union_;
-            shown.name = u->partner1 != nullptr ? u->partner1->name : std::string();
-            shown.partner = u->partner2 != nullptr ? u->partner2->name : std::string();
-        } else {
-            shown.name = placed.person->name;
-            shown.partner.clear();
+        const Vec4 at = Transform(composite, Middle(placed));
+        // The sign the pane was last zoomed onto, while it is in view, is the one shown;
+        // else the one nearest the middle.
+        if (scene->zoomTarget != nullptr && HoldsNode(placed, scene->zoomTarget) && at.x >= 0.0 &&
+            at.y >= 0.0 && at.x < width && at.y < height) {
+            best = &placed;
+            break;
         }
+        const double distance = (at.x - width / 2.0) * (at.x - width / 2.0) +
+                                (at.y - height / 2.0) * (at.y - height / 2.0);
+        if (distance < nearest) {
+            nearest = distance;
+            best = &placed;
+        }
+    }
+    if (best == nullptr)
+        return shown;
+    shown.found = true;
+    shown.centre = Middle(*best);
+    shown.isUnion = best->union_ != nullptr;
+    if (const Union* u = best->union_) {
+        shown.name = u->partner1 != nullptr ? u->partner1->name : std::string();
+        shown.partner = u->partner2 != nullptr ? u->partner2->name : std::string();
+    } else {
+        shown.name = best->person->name;
     }
     return shown;
 }
