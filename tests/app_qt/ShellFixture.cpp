@@ -41,7 +41,11 @@ ModalAnswerer::ModalAnswerer()
             details.append(QString());
             icons.append(-1);
         }
-        dialog->accept();
+        if (answer) {
+            answer(dialog);
+        } else {
+            dialog->accept();
+        }
     });
     timer.start();
 }

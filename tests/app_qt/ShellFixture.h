@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QDialog;
 class QImage;
 class QWidget;
 
@@ -33,6 +34,8 @@ class ModalAnswerer {
 public:
     ModalAnswerer();
     ~ModalAnswerer();
+    // When set, answers a dialog instead of accepting it (a file dialog, to pick a file).
+    std::function<void(QDialog*)> answer;
     int count = 0;
     QStringList texts;       // a message box's text, else the dialog's window title
     QStringList titles;
