@@ -96,6 +96,17 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore)
     scene.root.reset();
     if (newStore != nullptr) {
         store = std::move(newStore);
+    } else {
+        // The same records grow a new tree: they forget the signs of the old one, which
+        // would keep the sign builders from giving them new ones.
+        for (const auto& person : store->persons) {
+            person->sign = nullptr;
+            person->visited = 0;
+        }
+        for (const auto& u : store->unions) {
+            u->sign = nullptr;
+            u->visited = 0;
+        }
     }
     BuildScene(scene, *store);
     // Upper panes first: a lower pane's camera then places the telescope of its upper one.

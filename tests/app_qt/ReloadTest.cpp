@@ -121,6 +121,29 @@ private Q_SLOTS:
         QVERIFY(document.scene.pickedFace == nullptr);
     }
 
+    // Rebuilt from the same store (as a new focus member would have it), every record
+    // gets its sign again, around the new focus member.
+    void rebuildFromTheSameStoreGivesEverySignAgain()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CArboluxDoc& document = started.Frame().Document();
+        const std::size_t signs = SignsInDrawOrder(document.scene).size();
+        const FamilyStore* store = document.store.get();
+        document.RebuildScene(nullptr);
+        Settle(*started.app);
+        QCOMPARE(document.store.get(), store);
+        QCOMPARE(SignsInDrawOrder(document.scene).size(), signs);
+        QVERIFY(!AllWhite(*started.Frame().Pane(0)->Context()));
+
+        Person* other = document.store->FindPerson("Gustaf Tallqvist");
+        QVERIFY(other != nullptr);
+        document.store->focus = other;
+        document.RebuildScene(nullptr);
+        Settle(*started.app);
+        QVERIFY(other->sign != nullptr);
+        QVERIFY(SignsInDrawOrder(document.scene).size() > 1);
+    }
+
     // Written on disk, by an editor that replaces the file: read again once the writes
     // have settled, without a command.
     void fileReplacedOnDiskIsReadAgain()
