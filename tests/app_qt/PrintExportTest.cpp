@@ -10,6 +10,8 @@
 #include "platform/DeviceContext.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QImage>
 #include <QPrintDialog>
@@ -119,6 +121,39 @@ private Q_SLOTS:
             main.Action(id)->trigger();
         }
         QCOMPARE(kinds, (QStringList{ "print", "preview" }));
+    }
+
+    // The menu's way: the choice of what and how large, then the file's name.
+    void exportPictureAsksWhatAndWhere()
+    {
+        QTemporaryDir folder;
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        const QString file = folder.filePath(QStringLiteral("window"));
+        QStringList offered;
+        started.modals->answer = [&](QDialog* dialog) {
+            if (dialog->objectName() == QStringLiteral("exportDialog")) {
+                const QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();
+                QCOMPARE(boxes.size(), 2);
+                boxes[0]->setCurrentIndex(1);   // the whole window
+                for (int i = 0; i < boxes[1]->count(); ++i) {
+                    offered.append(boxes[1]->itemText(i));
+                }
+                boxes[1]->setCurrentIndex(1);   // 2x
+                dialog->accept();
+            } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectFile(file);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        };
+        main.Action(kCmdExportPicture)->trigger();
+        QCOMPARE(started.modals->count, 2);
+        const QSize window = main.size();
+        QCOMPARE(offered.value(1), QStringLiteral("2\u00d7 (%1 x %2 pixels)").arg(window.width() * 2).arg(window.height() * 2));
+        // Saved with the PNG ending added.
+        QCOMPARE(QImage(file + QStringLiteral(".png")).size(), window * 2);
     }
 
     // Twice the pixels and the same content; the whole window too.

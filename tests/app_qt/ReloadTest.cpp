@@ -121,6 +121,32 @@ private Q_SLOTS:
         QVERIFY(document.scene.pickedFace == nullptr);
     }
 
+    // When the sign the lower pane showed is gone, the lower pane stays where it looked.
+    void lowerPaneStaysWhenItsSignIsGone()
+    {
+        FamilyCopy family;
+        StartedApp started = StartApp(family.file.toStdString());
+        CArboluxView* lower = started.Frame().Pane(1);
+        QCOMPARE(lower->viewer.SignShown().name, std::string("Ingrid Tallqvist"));
+        const Camera kept = lower->viewer.CurrentCamera();
+        // Renamed everywhere, Ingrid has no sign any more (Inga has one in her place).
+        QFile in(family.file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        in.close();
+        text.replace("Ingrid Tallqvist", "Inga Tallqvist");
+        QFile out(family.file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+        out.close();
+        started.Main().Action(kCmdReload)->trigger();
+        Settle(*started.app);
+        CArboluxDoc& document = started.Frame().Document();
+        QVERIFY(document.store->FindPerson("Ingrid Tallqvist") == nullptr);
+        QCOMPARE(document.store->focus->name, std::string("Inga Tallqvist"));
+        QVERIFY(lower->viewer.CurrentCamera() == kept);
+    }
+
     // Rebuilt from the same store (as a new focus member would have it), every record
     // gets its sign again, around the new focus member.
     void rebuildFromTheSameStoreGivesEverySignAgain()
