@@ -3,7 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/ArboluxDoc.h"
 #include "app/ChildFrame.h"
-#include "app/FamilyFile.h"
+#include "app/FamilyLoad.h"
 #include "app/Icons.h"
 #include "app/ImageDecoder.h"
 #include "app/MainFrame.h"
@@ -168,7 +168,7 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     }
     // Read first: a file that cannot be read gets its message and no empty window.
     auto store = std::make_unique<FamilyStore>();
-    if (const auto reason = ReadFamilyFile(absolute, *store)) {
+    if (const auto reason = LoadFamilyFile(absolute, *store)) {
         RemoveFromRecentFileList(absolute);
         ShowErrorMessage(FamilyFileErrorText(absolute, *reason));
         return nullptr;

@@ -3,7 +3,7 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
-#include "app/FamilyFile.h"
+#include "app/FamilyLoad.h"
 #include "app/FileWatch.h"
 #include "app/MainFrame.h"
 #include "platform/ErrorMessage.h"
@@ -25,7 +25,7 @@ CArboluxDoc::~CArboluxDoc()
 bool CArboluxDoc::OnNewDocument(const std::string& path)
 {
     pathName = path;
-    const std::optional<std::string> reason = ReadFamilyFile(path, *store);
+    const std::optional<std::string> reason = LoadFamilyFile(path, *store);
     familyFileRead = !reason;
     if (reason) {
         ShowErrorMessage(FamilyFileErrorText(path, *reason));
@@ -49,7 +49,7 @@ void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<Family
 std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();
-    std::optional<std::string> reason = ReadFamilyFile(pathName, *fresh);
+    std::optional<std::string> reason = LoadFamilyFile(pathName, *fresh);
     if (reason) {
         // The last tree read stays: an editor that rewrites the file may have left it
         // unreadable only for a moment.

@@ -1,6 +1,6 @@
 #include "app/Dumps.h"
 
-#include "app/FamilyFile.h"
+#include "app/FamilyLoad.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
@@ -152,7 +152,7 @@ void WriteList(std::ostream& out, std::string_view key, const Records& records, 
 int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
-    if (const auto reason = ReadFamilyFile(file, store)) {
+    if (const auto reason = LoadFamilyFile(file, store)) {
         err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }

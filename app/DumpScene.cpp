@@ -1,6 +1,6 @@
 #include "app/Dumps.h"
 
-#include "app/FamilyFile.h"
+#include "app/FamilyLoad.h"
 #include "app/JsonText.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
@@ -97,7 +97,7 @@ Json SignJson(const PlacedSign& placed,
 int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
-    if (const auto reason = ReadFamilyFile(file, store)) {
+    if (const auto reason = LoadFamilyFile(file, store)) {
         err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }

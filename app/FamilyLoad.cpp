@@ -1,4 +1,4 @@
-#include "app/FamilyFile.h"
+#include "app/FamilyLoad.h"
 
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
@@ -34,7 +34,7 @@ std::string ReasonFor(const std::string& path)
 
 } // namespace
 
-std::optional<std::string> ReadFamilyFile(const std::string& path, FamilyStore& store)
+std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store)
 {
     // The reader announces a failure with a bare title; the caller reports it with the
     // file's name and the reason instead.

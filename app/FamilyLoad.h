@@ -13,7 +13,7 @@ class FamilyStore;
 // Reads the family file at path into store (which must be empty) and sets the store's
 // folder to the file's, for the pictures. Shows nothing: on failure returns why the file
 // could not be read ("No such file", "Permission denied", ...), for the caller to report.
-std::optional<std::string> ReadFamilyFile(const std::string& path, FamilyStore& store);
+std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store);
 
 // The file dialog's filter for the family files the program reads.
 std::string FamilyFileFilter();
