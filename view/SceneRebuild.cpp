@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace quorvell {
 
@@ -64,9 +65,10 @@ SceneViewer::ShownSign SceneViewer::SignShown() const
         return shown;
     const double width = double(ClientWidth());
     const double height = double(ClientHeight());
+    const std::vector<PlacedSign> signs = SignsInDrawOrder(*scene);
     const PlacedSign* best = nullptr;
     double nearest = std::numeric_limits<double>::infinity();
-    for (const PlacedSign& placed : SignsInDrawOrder(*scene)) {
+    for (const PlacedSign& placed : signs) {
         if (placed.panel == nullptr)
             continue;
         const Vec4 at = Transform(composite, Middle(placed));
