@@ -9,6 +9,7 @@
 #include "platform/ErrorMessage.h"
 #include "platform/PictureLookup.h"
 #include "tree/PersonNode.h"
+#include "view/SceneFocus.h"
 
 #include <algorithm>
 #include <cassert>
@@ -22,13 +23,24 @@ CArboluxDoc::~CArboluxDoc()
     assert(frames.empty() && "CArboluxDoc::~CArboluxDoc: a document window still shows it");
 }
 
-bool CArboluxDoc::OnNewDocument(const std::string& path)
+bool CArboluxDoc::OnNewDocument(const std::string& path,
+                                const std::optional<std::string>& focusName)
 {
     pathName = path;
     const std::optional<std::string> reason = LoadFamilyFile(path, *store);
     familyFileRead = !reason;
     if (reason) {
         ShowErrorMessage(FamilyFileErrorText(path, *reason));
+    }
+    firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
+    // An unread file has been reported; its empty tree has no one to grow around.
+    if (focusName && familyFileRead) {
+        Person* person = store->FindPerson(*focusName);
+        if (person == nullptr) {
+            unknownFocus = true;
+            return false;
+        }
+        store->focus = person;
     }
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -41,6 +53,7 @@ void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<Family
     pathName = path;
     familyFileRead = true;
     store = std::move(readStore);
+    firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
     BuildScene(scene, *store);
@@ -64,11 +77,43 @@ std::optional<std::string> CArboluxDoc::Reload()
         return reason;
     }
     familyFileRead = true;
-    // A title that named the focus member follows the file's new focus member.
-    const bool titledByFocus = store->focus != nullptr && title == store->focus->name;
-    RebuildScene(std::move(fresh));
+    // A tree grown around someone other than the file's first person (found, or named at
+    // start-up) stays around them while the file names them; otherwise it follows the
+    // file's first person, who may be a new one now.
+    const Person* shownFocus = store->focus;
+    const bool titledByFocus = shownFocus != nullptr && title == shownFocus->name;
+    Person* focus = fresh->focus;
+    if (shownFocus != nullptr && shownFocus->name != firstPersonName) {
+        if (Person* same = fresh->FindPerson(shownFocus->name)) {
+            focus = same;
+        }
+    }
+    // The history of focus members goes over to the new records by name.
+    std::vector<std::string> history;
+    for (const Person* person : focusHistory) {
+        history.push_back(person->name);
+    }
+    firstPersonName = fresh->focus != nullptr ? fresh->focus->name : std::string();
+    RebuildScene(std::move(fresh), focus);
+    focusHistory.clear();
+    focusIndex = 0;
+    for (const std::string& name : history) {
+        if (Person* person = store->FindPerson(name)) {
+            focusHistory.push_back(person);
+        }
+    }
+    const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
+    if (shown == focusHistory.end()) {
+        focusHistory.clear();   // begun again with the focus member when next asked
+    } else {
+        focusIndex = std::size_t(shown - focusHistory.begin());
+    }
     if (titledByFocus && store->focus != nullptr) {
         SetTitle(store->focus->name);
+        CArboluxApp* app = CArboluxApp::Instance();
+        if (app != nullptr && app->lastDocument == this) {
+            app->lastFocusName = store->focus->name;
+        }
     }
     if (watch != nullptr) {
         watch->Watch(WatchedFiles());
@@ -76,7 +121,7 @@ std::optional<std::string> CArboluxDoc::Reload()
     return std::nullopt;
 }
 
-void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore)
+void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus)
 {
     struct Shown {
         CArboluxView* pane;
@@ -96,19 +141,8 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore)
     scene.root.reset();
     if (newStore != nullptr) {
         store = std::move(newStore);
-    } else {
-        // The same records grow a new tree: they forget the signs of the old one, which
-        // would keep the sign builders from giving them new ones.
-        for (const auto& person : store->persons) {
-            person->sign = nullptr;
-            person->visited = 0;
-        }
-        for (const auto& u : store->unions) {
-            u->sign = nullptr;
-            u->visited = 0;
-        }
     }
-    BuildScene(scene, *store);
+    BuildSceneAround(scene, *store, focus != nullptr ? focus : store->focus);
     // Upper panes first: a lower pane's camera then places the telescope of its upper one.
     for (const bool upper : { true, false }) {
         for (const Shown& entry : shown) {
@@ -181,6 +215,65 @@ void CArboluxDoc::UpdateFrameCaptions()
             caption += ':' + std::to_string(i + 1);
         }
         frames[i]->SetCaption(caption);
+    }
+}
+
+std::vector<Person*>& CArboluxDoc::FocusHistory()
+{
+    if (focusHistory.empty() && store->focus != nullptr) {
+        focusHistory.push_back(store->focus);
+        focusIndex = 0;
+    }
+    return focusHistory;
+}
+
+void CArboluxDoc::ShowTreeAround(Person* person)
+{
+    if (person == nullptr || person == store->focus)
+        return;
+    std::vector<Person*>& history = FocusHistory();
+    if (!history.empty())
+        history.resize(focusIndex + 1);
+    history.push_back(person);
+    focusIndex = history.size() - 1;
+    ReplaceScene(person);
+}
+
+bool CArboluxDoc::CanGoBack() const
+{
+    return !focusHistory.empty() && focusIndex > 0;
+}
+
+bool CArboluxDoc::CanGoForward() const
+{
+    return focusIndex + 1 < focusHistory.size();
+}
+
+void CArboluxDoc::GoBack()
+{
+    if (CanGoBack())
+        ReplaceScene(focusHistory[--focusIndex]);
+}
+
+void CArboluxDoc::GoForward()
+{
+    if (CanGoForward())
+        ReplaceScene(focusHistory[++focusIndex]);
+}
+
+void CArboluxDoc::ReplaceScene(Person* focus)
+{
+    BuildSceneAround(scene, *store, focus);
+    for (CChildFrame* frame : frames) {
+        for (int row = 0; row < frame->PaneCount(); ++row)
+            frame->Pane(row)->viewer.Restart();
+    }
+    if (focus != nullptr) {
+        // New Window titles a window with the focus member the panes last reported.
+        CArboluxApp* app = CArboluxApp::Instance();
+        if (app != nullptr && app->lastDocument == this)
+            app->lastFocusName = focus->name;
+        SetTitle(focus->name);
     }
 }
 

@@ -26,20 +26,25 @@ public:
 
     // Reads the family file at path into the store, titles the document with the file's
     // name and builds the scene. A file that cannot be read is reported (with its name
-    // and the reason); the document still opens, with an empty tree.
-    bool OnNewDocument(const std::string& path);
+    // and the reason); the document still opens, with an empty tree. With focusName the
+    // tree grows around the person of that name instead of the file's first person; false
+    // (and unknownFocus set) when the file names no one so.
+    bool OnNewDocument(const std::string& path,
+                       const std::optional<std::string>& focusName = std::nullopt);
     // The same with a store already read from path (File > Open reads before it opens).
     void OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore);
 
     // Reads the family file again. On success the store and scene are replaced
-    // (RebuildScene); on failure the last tree stays, the status bar says why, and the
-    // reason is returned.
+    // (RebuildScene), the tree still grown around the person it was grown around when the
+    // file still names them (else around the file's first person); on failure the last
+    // tree stays, the status bar says why, and the reason is returned.
     std::optional<std::string> Reload();
 
     // Replaces the store with newStore (when given; else keeps it) and the scene with one
-    // built from the store, then has every pane show the new scene: the upper panes fit
-    // it, the lower panes stay on the sign they showed where it still exists.
-    void RebuildScene(std::unique_ptr<FamilyStore> newStore);
+    // grown around focus (a person of the store; none: the store's focus member), then has
+    // every pane show the new scene where it showed the old one: the upper panes fit it,
+    // the lower panes stay on the sign they showed where it still exists.
+    void RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus = nullptr);
 
     // Watch the family file and its pictures, reloading after their writes settle.
     void WatchFiles();
@@ -57,8 +62,22 @@ public:
     // ":2", ... in the order they were opened.
     void UpdateFrameCaptions();
 
-    // Whether the family file could be read, the last time it was read.
+    // ---- The focus member ----
+    // Grows the tree around person, a person of the store, as if their block came first
+    // in the family file, and runs the start-up of both panes of every window again. The
+    // history of focus members drops what lay ahead and ends with person. Nothing happens
+    // for none or for the focus member itself.
+    void ShowTreeAround(Person* person);
+    // Walks the history of focus members; the file's first person starts it.
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void GoBack();
+    void GoForward();
+
+    // Whether the family file could be read the last time it was read, and whether the
+    // focus name OnNewDocument was given named nobody.
     bool familyFileRead = false;
+    bool unknownFocus = false;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
@@ -66,13 +85,21 @@ public:
     std::unique_ptr<FamilyStore> store;
 
 private:
+    // Replaces the scene by one grown around focus, restarts every pane on it and titles
+    // the document with the member's name.
+    void ReplaceScene(Person* focus);
+    // The history as it stands, begun with the store's focus member when still empty.
+    std::vector<Person*>& FocusHistory();
     // The files whose changes the document follows: the family file and its pictures
     // (where they are, or where a missing one would be looked up first).
     std::vector<std::string> WatchedFiles() const;
 
     std::string pathName;
+    std::string firstPersonName;        // the file's first person, as last read
     std::string title;
     std::vector<CChildFrame*> frames;   // not owned
+    std::vector<Person*> focusHistory;  // not owned; the store's persons
+    std::size_t focusIndex = 0;         // the entry shown
     std::unique_ptr<FileWatch> watch;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Dumps.h"
 
 #include "app/FamilyLoad.h"
+#include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
@@ -149,12 +150,20 @@ void WriteList(std::ostream& out, std::string_view key, const Records& records, 
 
 // The store exactly as the document reads it, for a user or a test to see how the
 // family file was understood: one JSON object, with one person or union to a line.
-int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
+int DumpFamily(const std::string& file, const std::optional<std::string>& focusName,
+               std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
     if (const auto reason = LoadFamilyFile(file, store)) {
         err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
+    }
+    if (focusName) {
+        store.focus = store.FindPerson(*focusName);
+        if (store.focus == nullptr) {
+            err << UnknownFocusMessage(*focusName, file) << '\n';
+            return kUnknownFocusExit;
+        }
     }
 
     Positions<Person> persons(store.persons);

@@ -3,13 +3,16 @@
 // The window modes of the program, for main(). This header keeps Qt out of main.cpp, so
 // the dump modes never start a QApplication.
 
+#include <optional>
 #include <string>
 
 namespace quorvell {
 
-// The viewer: the main window with a document window on familyFile, until it closes.
-// Returns the process exit code.
-int RunViewer(int argc, char** argv, const std::string& familyFile);
+// The viewer: the main window with a document window on familyFile, until it closes;
+// with focusName the tree grows around that person. Returns the process exit code (2
+// when focusName names nobody, with the reason on standard error).
+int RunViewer(int argc, char** argv, const std::string& familyFile,
+              const std::optional<std::string>& focusName);
 
 // The snapshot's main window size, in pixels, and how many times its pixels it is drawn.
 struct SnapshotSize {
@@ -21,8 +24,9 @@ struct SnapshotSize {
 // Renders the main window as it looks after start-up, without a display (the offscreen
 // platform unless QT_QPA_PLATFORM names another), and writes it to pngFile, the panes
 // drawn by the renderer at the snapshot's scale. 0 on success; 1 when the family file
-// cannot be read or the image cannot be written, with the reason on standard error.
+// cannot be read or the image cannot be written, 2 when focusName names nobody, with the
+// reason on standard error.
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
-                const SnapshotSize& size = {});
+                const std::optional<std::string>& focusName, const SnapshotSize& size = {});
 
 } // namespace quorvell

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,11 +23,13 @@ constexpr std::int64_t kMaxPixels = std::int64_t(25) * 1000 * 1000;
 
 int Usage(std::ostream& out, int code)
 {
-    out << "usage: quorvell [FILE]\n"
-           "       quorvell --dump-family [FILE]\n"
-           "       quorvell --dump-scene [FILE]\n"
-           "       quorvell --snapshot OUT.png [--size WxH] [--scale N] [FILE]\n"
+    out << "usage: quorvell [--focus NAME] [FILE]\n"
+           "       quorvell --dump-family [--focus NAME] [FILE]\n"
+           "       quorvell --dump-scene [--focus NAME] [FILE]\n"
+           "       quorvell --snapshot OUT.png [--size WxH] [--scale N] [--focus NAME] [FILE]\n"
            "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
+           "--focus grows the tree around the person named NAME, written exactly as in the\n"
+           "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
            "into the PNG file OUT.png. --size sets the main window's size in pixels (default\n"
            "800x650, each side " << kMinSide << " to " << kMaxSide << "); --scale draws it at N times its pixels\n"
@@ -45,19 +49,20 @@ std::optional<int> WholeNumber(std::string_view text, int first, int last)
 
 // The snapshot's options after OUT.png: --size and --scale, then at most one FILE. A
 // nonsense value is named on standard error; the result is then none.
-std::optional<std::pair<quorvell::SnapshotSize, std::string>> SnapshotOptions(int argc, char** argv)
+std::optional<std::pair<quorvell::SnapshotSize, std::string>>
+SnapshotOptions(std::span<const std::string_view> options)
 {
     quorvell::SnapshotSize size;
     std::string file = kDefaultFamilyFile;
     bool fileGiven = false;
-    for (int i = 3; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const std::string_view argument = options[i];
         if (argument == "--size" || argument == "--scale") {
-            if (i + 1 >= argc) {
+            if (i + 1 >= options.size()) {
                 std::cerr << "quorvell: " << argument << " needs a value\n";
                 return std::nullopt;
             }
-            const std::string_view value = argv[++i];
+            const std::string_view value = options[++i];
             if (argument == "--scale") {
                 const auto scale = WholeNumber(value, 1, kMaxScale);
                 if (!scale) {
@@ -107,33 +112,47 @@ int main(int argc, char** argv)
 {
     // Pictures in PNG, JPEG and other formats, in every mode.
     quorvell::RegisterImageDecoder();
-    std::string_view mode = argc > 1 ? std::string_view(argv[1]) : std::string_view();
-    bool dumpFamily = mode == "--dump-family";
-    bool dumpScene = mode == "--dump-scene";
-    if (dumpFamily || dumpScene) {
-        if (argc > 3)
-            return Usage(std::cerr, 2);
-        std::string file = argc == 3 ? argv[2] : kDefaultFamilyFile;
-        return dumpFamily ? quorvell::DumpFamily(file, std::cout, std::cerr)
-                          : quorvell::DumpScene(file, std::cout, std::cerr);
+    // --focus NAME may stand anywhere after the program's name; the rest keeps its order.
+    std::vector<std::string_view> args;
+    std::optional<std::string> focus;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--focus") {
+            if (i + 1 >= argc || focus)
+                return Usage(std::cerr, 2);
+            focus = argv[++i];
+        } else {
+            args.push_back(arg);
+        }
     }
-    if (mode == "--snapshot") {
-        if (argc < 3 || std::string_view(argv[2]).empty() || argv[2][0] == '-')
+    const std::size_t count = args.size();
+    const std::string_view mode = count > 0 ? args[0] : std::string_view();
+    const bool dumpFamily = mode == "--dump-family";
+    const bool dumpScene = mode == "--dump-scene";
+    if (dumpFamily || dumpScene) {
+        if (count > 2)
             return Usage(std::cerr, 2);
-        const auto options = SnapshotOptions(argc, argv);
+        const std::string file = count == 2 ? std::string(args[1]) : kDefaultFamilyFile;
+        return dumpFamily ? quorvell::DumpFamily(file, focus, std::cout, std::cerr)
+                          : quorvell::DumpScene(file, focus, std::cout, std::cerr);
+    }
+    // Qt sees only the program's name: the file names are ours.
+    int qtArgc = 1;
+    if (mode == "--snapshot") {
+        if (count < 2 || args[1].empty() || args[1].front() == '-')
+            return Usage(std::cerr, 2);
+        const auto options = SnapshotOptions(std::span(args).subspan(2));
         if (!options)
             return Usage(std::cerr, 2);
-        // Qt sees only the program's name: the file names are ours.
-        int qtArgc = 1;
-        return quorvell::RunSnapshot(qtArgc, argv, argv[2], options->second, options->first);
+        return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
+                                     options->first);
     }
     if (mode == "--help" || mode == "-h")
         return Usage(std::cout, 0);
     if (!mode.empty() && mode.front() == '-')
         return Usage(std::cerr, 2);
-    if (argc > 2)
+    if (count > 1)
         return Usage(std::cerr, 2);
-    std::string file = argc == 2 ? argv[1] : kDefaultFamilyFile;
-    int qtArgc = 1;
-    return quorvell::RunViewer(qtArgc, argv, file);
+    const std::string file = count == 1 ? std::string(args[0]) : kDefaultFamilyFile;
+    return quorvell::RunViewer(qtArgc, argv, file, focus);
 }

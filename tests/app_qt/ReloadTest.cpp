@@ -121,6 +121,49 @@ private Q_SLOTS:
         QVERIFY(document.scene.pickedFace == nullptr);
     }
 
+    // A tree grown around someone else stays around them, and Back and Forward walk the
+    // new records.
+    void reloadKeepsTheTreeAroundTheShownPerson()
+    {
+        FamilyCopy family;
+        StartedApp started = StartApp(family.file.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        document.ShowTreeAround(document.store->FindPerson("Gustaf Tallqvist"));
+        Settle(*started.app);
+        QVERIFY(document.CanGoBack());
+
+        family.Append(kNewSon);
+        started.Main().Action(kCmdReload)->trigger();
+        Settle(*started.app);
+        QCOMPARE(document.store->focus->name, std::string("Gustaf Tallqvist"));
+        QVERIFY(document.store->focus->sign != nullptr);
+        QCOMPARE(QString::fromStdString(document.GetTitle()), QStringLiteral("Gustaf Tallqvist"));
+        QVERIFY(document.CanGoBack());
+        document.GoBack();
+        Settle(*started.app);
+        QCOMPARE(document.store->focus->name, std::string("Ingrid Tallqvist"));
+        QCOMPARE(document.store->focus, document.store->FindPerson("Ingrid Tallqvist"));
+        QVERIFY(document.CanGoForward());
+        document.GoForward();
+        QCOMPARE(document.store->focus->name, std::string("Gustaf Tallqvist"));
+
+        // Moved to the top of the file, a person becomes the focus member on reload: the
+        // tree follows the file's first person when it was grown around the first person.
+        document.GoBack();
+        Settle(*started.app);
+        QFile in(family.file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray text = "Ulla Sandén\n- female\n\n" + in.readAll();
+        in.close();
+        QFile out(family.file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text);
+        out.close();
+        started.Main().Action(kCmdReload)->trigger();
+        Settle(*started.app);
+        QCOMPARE(document.store->focus->name, std::string("Ulla Sandén"));
+    }
+
     // When the sign the lower pane showed is gone, the lower pane stays where it looked.
     void lowerPaneStaysWhenItsSignIsGone()
     {

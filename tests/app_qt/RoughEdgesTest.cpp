@@ -138,7 +138,9 @@ private Q_SLOTS:
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CArboluxView* pane = started.Frame().Pane(0);
-        const QPointF at(pane->width() / 3, pane->height() / 3);
+        // On empty space: a double click on a person's sign grows the tree around them.
+        const QPointF at(3, 3);
+        QVERIFY(pane->viewer.PersonAt(3, 3) == nullptr);
         QMouseEvent press(QEvent::MouseButtonPress, at, pane->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, at, pane->mapToGlobal(at), Qt::LeftButton,
