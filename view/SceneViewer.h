@@ -104,8 +104,9 @@ public:
     // ---- A rebuilt scene ----
 
     // The sign a pane shows, to be found again in a scene rebuilt from a new store: the
-    // person or union whose main panel's centre lies nearest the middle of the pane, by
-    // name (partners' names for a union), and that centre in world units.
+    // sign the pane was last zoomed onto while it is in view, else the one whose main
+    // panel's centre lies nearest the middle of the pane; by name (a union by its
+    // partners' names), with that centre in world units.
     struct ShownSign {
         bool found = false;
         bool isUnion = false;
