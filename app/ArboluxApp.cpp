@@ -171,14 +171,15 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     }
     // Read first: a file that cannot be read gets its message and no empty window.
     auto store = std::make_unique<FamilyStore>();
-    if (const auto reason = LoadFamilyFile(absolute, *store)) {
+    FamilyFindings findings;
+    if (const auto reason = LoadFamilyFile(absolute, *store, &findings)) {
         RemoveFromRecentFileList(absolute);
         ShowErrorMessage(FamilyFileErrorText(absolute, *reason));
         return nullptr;
     }
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    document->OnOpenDocument(absolute, std::move(store));
+    document->OnOpenDocument(absolute, std::move(store), std::move(findings));
     document = ShowDocument(document);
     if (document != nullptr) {
         AddToRecentFileList(absolute);

@@ -3,6 +3,7 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/FamilyLoad.h"
 #include "app/FileWatch.h"
 #include "app/MainFrame.h"
@@ -26,8 +27,8 @@ CArboluxDoc::~CArboluxDoc()
 bool CArboluxDoc::OnNewDocument(const std::string& path,
                                 const std::optional<std::string>& focusName)
 {
-    pathName = path;
-    const std::optional<std::string> reason = LoadFamilyFile(path, *store);
+    familyFile = path;
+    const std::optional<std::string> reason = LoadFamilyFile(path, *store, &findings);
     familyFileRead = !reason;
     if (reason) {
         ShowErrorMessage(FamilyFileErrorText(path, *reason));
@@ -48,11 +49,13 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
     return true;
 }
 
-void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore)
+void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
+                                 FamilyFindings readFindings)
 {
-    pathName = path;
+    familyFile = path;
     familyFileRead = true;
     store = std::move(readStore);
+    findings = std::move(readFindings);
     firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -62,14 +65,15 @@ void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<Family
 std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();
-    std::optional<std::string> reason = LoadFamilyFile(pathName, *fresh);
+    FamilyFindings freshFindings;
+    std::optional<std::string> reason = LoadFamilyFile(familyFile, *fresh, &freshFindings);
     if (reason) {
         // The last tree read stays: an editor that rewrites the file may have left it
         // unreadable only for a moment.
         const CArboluxApp* app = CArboluxApp::Instance();
         if (app != nullptr && app->MainFrame() != nullptr) {
             app->MainFrame()->ShowStatusText(
-                OneLine(FamilyFileErrorText(pathName, *reason)) + " - showing the tree read before", 0);
+                OneLine(FamilyFileErrorText(familyFile, *reason)) + " - showing the tree read before", 0);
         }
         if (watch != nullptr) {
             watch->Watch(WatchedFiles());
@@ -107,6 +111,12 @@ std::optional<std::string> CArboluxDoc::Reload()
         focusHistory.clear();   // begun again with the focus member when next asked
     } else {
         focusIndex = std::size_t(shown - focusHistory.begin());
+    }
+    // What the new text could not use is told again, once.
+    findings = std::move(freshFindings);
+    findingsTold = false;
+    if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
+        TellFindingsOnce(*app->MainFrame(), *this);
     }
     if (titledByFocus && store->focus != nullptr) {
         SetTitle(store->focus->name);
@@ -163,7 +173,7 @@ void CArboluxDoc::WatchFiles()
 
 std::vector<std::string> CArboluxDoc::WatchedFiles() const
 {
-    std::vector<std::string> files { pathName };
+    std::vector<std::string> files { familyFile };
     auto add = [&](const std::vector<std::unique_ptr<PictureRef>>& pictures) {
         for (const auto& picture : pictures) {
             const std::string& name = picture->file.text;

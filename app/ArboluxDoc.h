@@ -1,5 +1,6 @@
 #pragma once
 
+#include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
@@ -31,8 +32,10 @@ public:
     // (and unknownFocus set) when the file names no one so.
     bool OnNewDocument(const std::string& path,
                        const std::optional<std::string>& focusName = std::nullopt);
-    // The same with a store already read from path (File > Open reads before it opens).
-    void OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore);
+    // The same with a store already read from path, and what the reading could not use
+    // (File > Open reads before it opens).
+    void OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
+                        FamilyFindings readFindings);
 
     // Reads the family file again. On success the store and scene are replaced
     // (RebuildScene), the tree still grown around the person it was grown around when the
@@ -50,7 +53,7 @@ public:
     void WatchFiles();
 
     // The family file as given to OnNewDocument.
-    const std::string& PathName() const { return pathName; }
+    const std::string& PathName() const { return familyFile; }
 
     const std::string& GetTitle() const { return title; }
     void SetTitle(std::string newTitle);
@@ -78,6 +81,11 @@ public:
     // focus name OnNewDocument was given named nobody.
     bool familyFileRead = false;
     bool unknownFocus = false;
+    // What the reading could not use or found likely to be a mistake (File > Check
+    // Family File lists it).
+    FamilyFindings findings;
+    std::string familyFile; // the path OnNewDocument read
+    bool findingsTold = false; // whether the status bar has told of the findings
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
@@ -94,7 +102,6 @@ private:
     // (where they are, or where a missing one would be looked up first).
     std::vector<std::string> WatchedFiles() const;
 
-    std::string pathName;
     std::string firstPersonName;        // the file's first person, as last read
     std::string title;
     std::vector<CChildFrame*> frames;   // not owned

@@ -1,9 +1,9 @@
 #include "app/FamilyLoad.h"
 
-#include "family/FamilyReader.h"
+#include "app/PictureProbe.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 #include "platform/ErrorMessage.h"
-#include "platform/PictureLookup.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,26 +34,26 @@ std::string ReasonFor(const std::string& path)
 
 } // namespace
 
-std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store)
+std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
+                                          FamilyFindings* findings, FamilyFileInfo* info)
 {
-    // The reader announces a failure with a bare title; the caller reports it with the
+    // The readers announce a failure with a bare title; the caller reports it with the
     // file's name and the reason instead.
     ErrorMessageHook previous = ExchangeErrorMessageHook([](const std::string&) {});
-    bool opened = false;
-    {
-        FamilyReader reader(path, store);
-        opened = reader.opened;
-    }
+    const FamilyFileInfo read = findings != nullptr
+                                    ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
+                                    : ReadFamilyFile(path, store);
     ExchangeErrorMessageHook(std::move(previous));
-    if (!opened)
+    if (info != nullptr)
+        *info = read;
+    if (!read.opened)
         return ReasonFor(path);
-    store.folder = FolderOf(path);
     return std::nullopt;
 }
 
 std::string FamilyFileFilter()
 {
-    return "Family files (*.txt);;All files (*)";
+    return "Family files (*.txt *.ged *.GED);;GEDCOM files (*.ged *.GED);;All files (*)";
 }
 
 std::string FamilyFileErrorText(const std::string& path, const std::string& reason)

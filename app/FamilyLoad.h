@@ -9,11 +9,16 @@
 namespace quorvell {
 
 class FamilyStore;
+struct FamilyFileInfo;
+struct FamilyFindings;
 
-// Reads the family file at path into store (which must be empty) and sets the store's
-// folder to the file's, for the pictures. Shows nothing: on failure returns why the file
-// could not be read ("No such file", "Permission denied", ...), for the caller to report.
-std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store);
+// Reads the family file at path, a family text or a GEDCOM file, into store (which must
+// be empty); with findings also what the file holds that could not be used, with info
+// what kind of file it was. Shows nothing: on failure returns why the file could not be
+// read ("No such file", "Permission denied", ...), for the caller to report.
+std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
+                                          FamilyFindings* findings = nullptr,
+                                          FamilyFileInfo* info = nullptr);
 
 // The file dialog's filter for the family files the program reads.
 std::string FamilyFileFilter();
