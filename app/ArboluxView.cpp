@@ -159,9 +159,10 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // Qt sends this in place of the second press of a double click, so that press never
-// reaches PointerDown; the first click has picked as any click does. On a person's sign
-// the tree is grown around the person, and the release that follows, which belongs to
-// the tree that is gone, is dropped.
+// reaches mousePressEvent; the first click has picked as any click does. On a person's
+// sign the tree is grown around the person, and the release that follows, which belongs
+// to the tree that is gone, is dropped. Anywhere else it is handed on as the press it
+// replaces, so that a click then a press in PowerView does not lose the press.
 void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
@@ -170,8 +171,10 @@ void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
     const PixelPoint at = PanePoint(event);
     Person* person = viewer.PersonAt(at.x, at.y);
     CMainFrame* main = MainWindow();
-    if (person == nullptr || main == nullptr)
+    if (person == nullptr || main == nullptr) {
+        mousePressEvent(event);
         return;
+    }
     ignoreRelease = true;
     main->ShowTreeAround(document, person);
 }
@@ -197,7 +200,7 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     auto* menu = new QMenu(this);
     QAction* show = menu->addAction(
         QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
-    show->setEnabled(person != document.store.focus);
+    show->setEnabled(person != document.store->focus);
     connect(show, &QAction::triggered, this, [this, person] {
         if (CMainFrame* main = MainWindow())
             main->ShowTreeAround(document, person);
@@ -223,7 +226,7 @@ void CArboluxView::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (CArboluxApp* app = CArboluxApp::Instance()) {
         app->lastDocument = &document;
-        if (const Person* member = document.store.focus) {
+        if (const Person* member = document.store->focus) {
             app->lastFocusName = member->name;
             document.SetTitle(member->name);
         }
