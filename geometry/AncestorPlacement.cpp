@@ -16,11 +16,16 @@ namespace {
 using Index = PedigreeSlots::Index;
 constexpr Index kNoSlot = PedigreeSlots::kNone;
 
+// What a sign of row k is: a person of person row k, or the union of a couple of that
+// row (union row k - 1), which stands at the couple's height.
+enum class RowOf : std::uint8_t { Persons, Unions };
+
 // Ties between equal right edges go to the earlier sign in the order person row k, then
 // union row k - 1, for k = 0..n-1, slots left to right.
-std::uint64_t ScanOrder(std::uint32_t k, bool unionRow, std::uint32_t rank)
+std::uint64_t ScanOrder(std::uint32_t k, RowOf row, std::uint32_t rank)
 {
-    return (std::uint64_t(k) << 33) | (std::uint64_t(unionRow ? 1 : 0) << 32) | rank;
+    const std::uint64_t unions = row == RowOf::Unions ? 1 : 0;
+    return (std::uint64_t(k) << 33) | (unions << 32) | rank;
 }
 
 // The slot whose path is the father's step followed by the path of `slot`: its column
@@ -220,7 +225,7 @@ void AncestorTree::PlaceGenerations()
             ColumnItem item;
             item.column = e.slot;
             item.x = (mw - SignWidth(e.sign)) * 0.5;
-            item.scanOrder = ScanOrder(i, false, order.rank[e.slot]);
+            item.scanOrder = ScanOrder(i, RowOf::Persons, order.rank[e.slot]);
             columnItems.push_back(item);
             columnSigns.push_back(e.sign);
         }
@@ -232,7 +237,7 @@ void AncestorTree::PlaceGenerations()
         for (const PedigreeEntry& e : unionRows[k - 1]) {
             refits.SetFrameEntry(e.sign, 1, 3, rowY[k]);
             ColumnItem item = UnionColumn(e, slots, signs, halved, n, mw);
-            item.scanOrder = ScanOrder(k, true, order.rank[e.slot]);
+            item.scanOrder = ScanOrder(k, RowOf::Unions, order.rank[e.slot]);
             columnItems.push_back(item);
             columnSigns.push_back(e.sign);
         }
