@@ -204,9 +204,8 @@ void HandSignsToGroup(FamilyNode& group, const std::vector<std::vector<FamilyNod
 
 // Sets each sign's row and column, puts the signs into the group in draw order, and
 // squeezes the columns.
-void AncestorTree::PlaceGenerations()
+void AncestorTree::PlaceGenerations(RefitTracker& refits)
 {
-    RefitTracker& refits = CurrentRefits();
     const std::uint32_t n = generationCount;
     madeGroup = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(),
                                              member);
@@ -245,12 +244,11 @@ void AncestorTree::PlaceGenerations()
 
     HandSignsToGroup(*group, order.rows, madeSigns);
     refits.Changed(group);
-    CompactColumns();
+    CompactColumns(refits);
 }
 
-void AncestorTree::CompactColumns()
+void AncestorTree::CompactColumns(RefitTracker& refits)
 {
-    RefitTracker& refits = CurrentRefits();
     const std::uint32_t n = generationCount;
     if (n <= 1 || columnItems.empty()) {
         // One generation: the member's slot is column 0, nothing to squeeze.
@@ -285,15 +283,14 @@ void AncestorTree::CompactColumns()
         if (sign->union_ != nullptr) sign->union_->visited = 1;
     }
     refits.UpdateBounds(group);
-    CentreUnions();
+    CentreUnions(refits);
 }
 
 // Centres each union sign between the edges of its partners' signs, when both are signs
 // of this pedigree: a sign elsewhere stands in another frame, whose numbers say nothing
 // about this one, so such a union keeps its place, as one with a missing partner does.
-void AncestorTree::CentreUnions()
+void AncestorTree::CentreUnions(RefitTracker& refits)
 {
-    RefitTracker& refits = CurrentRefits();
     std::unordered_set<const SceneNode*> own(columnSigns.begin(), columnSigns.end());
     for (const PedigreeRow& row : unionRows) {
         for (const PedigreeEntry& e : row) {

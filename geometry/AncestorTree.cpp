@@ -1,7 +1,7 @@
 #include "geometry/AncestorTree.h"
 
 #include "family/FamilyStore.h"
-#include "geometry/RefitTracker.h"
+#include "geometry/LayoutSession.h"
 #include "geometry/SignMeasures.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
@@ -24,15 +24,16 @@ std::unique_ptr<FamilyNode> EmptyGroup(Person* person)
 
 } // namespace
 
-AncestorTree::AncestorTree(FamilyStore& store, Person* member, SceneNode* parent)
+AncestorTree::AncestorTree(FamilyStore& store, Person* member, SceneNode* parent,
+                           LayoutSession* given)
     : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
       store(store),
       member(member)
 {
-    LayoutSession session;
-    BuildAncestors();
+    const SessionOrOwn session(given);
+    BuildAncestors(session->refits);
     if (member != nullptr && parent != nullptr) {
-        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+        session->refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
     }
 }
 
@@ -79,9 +80,8 @@ std::uint32_t AncestorTree::PedigreeDepth(const Person* person)
     return depth[person];
 }
 
-void AncestorTree::BuildAncestors()
+void AncestorTree::BuildAncestors(RefitTracker& refits)
 {
-    RefitTracker& refits = CurrentRefits();
     const std::uint32_t n = member != nullptr ? PedigreeDepth(member) : 0;
     generationCount = n;
     personRows.assign(n, PedigreeRow {});
@@ -92,7 +92,7 @@ void AncestorTree::BuildAncestors()
     if (n > 0) {
         FillPedigree(member);
         MeasureRows();
-        PlaceGenerations();
+        PlaceGenerations(refits);
     }
     if (madeGroup != nullptr) {
         auto wrapper = EmptyGroup(member);

@@ -21,6 +21,8 @@ namespace quorvell {
 
 class FamilyStore;
 class Person;
+class RefitTracker;
+struct LayoutSession;
 
 // One filled slot of a pedigree row: the sign and where it stands.
 struct PedigreeEntry {
@@ -35,9 +37,11 @@ using PedigreeRow = std::vector<PedigreeEntry>;
 
 class AncestorTree : public FamilyNode {
 public:
-    // Builds the member's pedigree; then, when both the member and the parent exist,
-    // inserts itself first into the parent's childNodes.
-    AncestorTree(FamilyStore& store, Person* member, SceneNode* parent);
+    // Builds the member's pedigree in session (none: a session of its own); then, when
+    // both the member and the parent exist, inserts itself first into the parent's
+    // childNodes.
+    AncestorTree(FamilyStore& store, Person* member, SceneNode* parent,
+                 LayoutSession* session = nullptr);
     ~AncestorTree() override;
 
     // 1 for a person with neither father nor mother, else 1 + the larger depth of the
@@ -64,12 +68,12 @@ public:
     PedigreeSlots slots;                  // the slots on the way to every filled one
 
 private:
-    void BuildAncestors();
+    void BuildAncestors(RefitTracker& refits);
     void FillPedigree(Person* person);
     void MeasureRows();
-    void PlaceGenerations();
-    void CompactColumns();
-    void CentreUnions();
+    void PlaceGenerations(RefitTracker& refits);
+    void CompactColumns(RefitTracker& refits);
+    void CentreUnions(RefitTracker& refits);
 
     // Signs made by FillPedigree until PlaceGenerations hands them to the group, and
     // the group until BuildAncestors hands it to the wrapper.

@@ -1,7 +1,7 @@
 #include "geometry/DescendantTree.h"
 
 #include "family/FamilyStore.h"
-#include "geometry/RefitTracker.h"
+#include "geometry/LayoutSession.h"
 #include "geometry/SignMeasures.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
@@ -102,7 +102,7 @@ void CloseUnionRow(Level& l, Union* u, FamilyStore& store, RefitTracker& refits)
         if (auto sign = BuildUnionSign(store, u)) {
             refits.InsertLast(l.row.inner, std::move(sign));
         }
-        DescendantTree::ArrangeRow(l.row.outer);
+        DescendantTree::ArrangeRow(l.row.outer, refits);
     }
     if (l.own.inner != nullptr && l.row.outer != nullptr) {
         refits.InsertLast(l.own.inner, std::move(l.row.held));
@@ -142,7 +142,7 @@ void ClosePersonRow(Level& l, FamilyStore& store, RefitTracker& refits)
         if (auto sign = BuildPersonSign(store, p)) {
             refits.InsertLast(l.own.inner, std::move(sign));
         }
-        DescendantTree::ArrangeRow(l.own.outer);
+        DescendantTree::ArrangeRow(l.own.outer, refits);
     }
     if (l.own.outer != nullptr) {
         FamilyNode* outer = l.own.outer;
@@ -153,17 +153,19 @@ void ClosePersonRow(Level& l, FamilyStore& store, RefitTracker& refits)
 
 } // namespace
 
-DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* parent)
+DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* parent,
+                               LayoutSession* given)
     : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
       store(store),
       member(member)
 {
-    LayoutSession session;
-    BuildDescendants(this, member);
-    session.refits.UpdateBounds(this);
-    session.refits.Normalise(this);
+    const SessionOrOwn session(given);
+    RefitTracker& refits = session->refits;
+    BuildDescendants(this, member, refits);
+    refits.UpdateBounds(this);
+    refits.Normalise(this);
     if (member != nullptr && parent != nullptr) {
-        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+        refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
     }
 }
 
@@ -171,12 +173,12 @@ DescendantTree::~DescendantTree() = default;
 
 // Depth first, each person's unions in turn and each union's children in turn, with the
 // persons on the way down on a stack of their own.
-void DescendantTree::BuildDescendants(SceneNode* container, Person* person)
+void DescendantTree::BuildDescendants(SceneNode* container, Person* person,
+                                      RefitTracker& refits)
 {
     if (person == nullptr || container == nullptr) {
         return;
     }
-    RefitTracker& refits = CurrentRefits();
     PathSet onPath { person };
     std::vector<Level> stack(1);
     stack.back().container = container;
@@ -254,12 +256,11 @@ RowSize LayItemsSideBySide(const std::vector<SceneNode*>& items, RefitTracker& r
 
 } // namespace
 
-void DescendantTree::ArrangeRow(SceneNode* outer)
+void DescendantTree::ArrangeRow(SceneNode* outer, RefitTracker& refits)
 {
     if (outer == nullptr) {
         return;
     }
-    RefitTracker& refits = CurrentRefits();
     refits.UpdateBounds(outer);
     SceneNode* inner = GroupChainInner(outer);
     if (inner == nullptr || inner->childNodes.last == nullptr) {

@@ -17,23 +17,27 @@ namespace quorvell {
 
 class FamilyStore;
 class Person;
+class RefitTracker;
+struct LayoutSession;
 
 class DescendantTree : public FamilyNode {
 public:
-    // Builds, refits and normalises the member's descendants; then, when both the member
-    // and the parent exist, inserts itself first into the parent's childNodes.
-    DescendantTree(FamilyStore& store, Person* member, SceneNode* parent);
+    // Builds, refits and normalises the member's descendants in session (none: a session
+    // of its own); then, when both the member and the parent exist, inserts itself first
+    // into the parent's childNodes.
+    DescendantTree(FamilyStore& store, Person* member, SceneNode* parent,
+                   LayoutSession* session = nullptr);
     ~DescendantTree() override;
 
-    // Lays out person's descendants into container (as its first child). Needs an open
-    // LayoutSession. Persons already visited, already signed, or met again below
-    // themselves (a loop of parent links) are not built a second time.
-    void BuildDescendants(SceneNode* container, Person* person);
+    // Lays out person's descendants into container (as its first child), refitted by
+    // refits. Persons already visited, already signed, or met again below themselves (a
+    // loop of parent links) are not built a second time.
+    void BuildDescendants(SceneNode* container, Person* person, RefitTracker& refits);
 
     // Lays out the items of outer's inner node in one row, 5 apart, from the link before
     // the last toward the first, and puts the last item, the head, centred above them.
-    // Items shown arranged are marked visited. Needs an open LayoutSession.
-    static void ArrangeRow(SceneNode* outer);
+    // Items shown arranged are marked visited.
+    static void ArrangeRow(SceneNode* outer, RefitTracker& refits);
 
     FamilyStore& store;
     Person* member = nullptr;

@@ -2,35 +2,36 @@
 
 #include "geometry/AncestorTree.h"
 #include "geometry/DescendantTree.h"
-#include "geometry/RefitTracker.h"
+#include "geometry/LayoutSession.h"
 #include "geometry/SignMeasures.h"
 
 #include <memory>
 
 namespace quorvell {
 
-LineageTree::LineageTree(FamilyStore& store, Person* member, SceneNode* parent)
+LineageTree::LineageTree(FamilyStore& store, Person* member, SceneNode* parent,
+                         LayoutSession* given)
     : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
       store(store),
       member(member)
 {
-    LayoutSession session;
-    BuildLineage();
+    const SessionOrOwn session(given);
+    BuildLineage(*session);
     if (member != nullptr && parent != nullptr) {
-        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+        session->refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
     }
 }
 
 LineageTree::~LineageTree() = default;
 
-void LineageTree::BuildLineage()
+void LineageTree::BuildLineage(LayoutSession& session)
 {
-    RefitTracker& refits = CurrentRefits();
+    RefitTracker& refits = session.refits;
     if (member != nullptr) {
         // The descendants first: the member's own sign belongs to them, and the member's
         // slot in the ancestor table stays empty.
-        auto below = std::make_unique<DescendantTree>(store, member, nullptr);
-        auto above = std::make_unique<AncestorTree>(store, member, nullptr);
+        auto below = std::make_unique<DescendantTree>(store, member, nullptr, &session);
+        auto above = std::make_unique<AncestorTree>(store, member, nullptr, &session);
         FamilyNode* inner = nullptr;
         FamilyNode* middle = nullptr;
         FamilyNode* outer = nullptr;

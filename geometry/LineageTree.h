@@ -13,12 +13,14 @@ class AncestorTree;
 class DescendantTree;
 class FamilyStore;
 class Person;
+struct LayoutSession;
 
 class LineageTree : public FamilyNode {
 public:
-    // Builds the lineage; then, when both the member and the parent exist, inserts itself
-    // first into the parent's childNodes.
-    LineageTree(FamilyStore& store, Person* member, SceneNode* parent);
+    // Builds the lineage in session (none: a session of its own); then, when both the
+    // member and the parent exist, inserts itself first into the parent's childNodes.
+    LineageTree(FamilyStore& store, Person* member, SceneNode* parent,
+                LayoutSession* session = nullptr);
     ~LineageTree() override;
 
     FamilyStore& store;
@@ -27,7 +29,7 @@ public:
     DescendantTree* descendants = nullptr;   // owned through the child lists
 
 private:
-    void BuildLineage();
+    void BuildLineage(LayoutSession& session);
 };
 
 } // namespace quorvell

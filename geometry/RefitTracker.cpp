@@ -33,17 +33,6 @@ void Fit(SceneNode& n)
     FinishRefit(n, r);
 }
 
-thread_local RefitTracker* currentTracker = nullptr;
-
-RefitTracker& AcquireTracker(bool& outermost)
-{
-    if (currentTracker == nullptr) {
-        currentTracker = new RefitTracker;
-        outermost = true;
-    }
-    return *currentTracker;
-}
-
 } // namespace
 
 RefitTracker::RefitTracker()
@@ -142,22 +131,6 @@ void RefitTracker::InsertLastNode(SceneNode* parent, SceneNode* child)
     assert(parent != nullptr && "RefitTracker::InsertLast(): no parent to own the child");
     parent->childNodes.InsertLast(child);
     Changed(parent);
-}
-
-LayoutSession::LayoutSession() : refits(AcquireTracker(outermost)) {}
-
-RefitTracker& CurrentRefits()
-{
-    assert(currentTracker != nullptr && "CurrentRefits(): no layout session is open");
-    return *currentTracker;
-}
-
-LayoutSession::~LayoutSession()
-{
-    if (outermost) {
-        delete currentTracker;
-        currentTracker = nullptr;
-    }
 }
 
 } // namespace quorvell

@@ -1,27 +1,21 @@
 #pragma once
 
-// Refitting for the layout builders. Every tree builder refits what it has built, and
-// every enclosing row, tree and cluster refits everything below it again; with plain
-// UpdateBounds calls that work grows with the size of the content times its nesting
-// depth, and a walk that recurses once per node cannot follow a chain of a hundred
-// thousand generations.
+// Refitting for the layout builders. Each builder refits what it built, and every
+// enclosing row, tree and cluster refits all of it again. The tracker's UpdateBounds has
+// the arithmetic of SceneNode::UpdateBounds and two rules of its own:
+// - a node's box is fitted to its children as they are after their refit. (The plain
+//   refit seeds a box from its first child as it was before, so a refit level by level
+//   carries the place content was moved from up through every row.) Fitted so, a second
+//   refit changes nothing;
+// - so a subtree refitted since anything below it last changed is settled and is left
+//   out, and the walk keeps its own stack: deep nesting costs neither repeated work nor
+//   call frames.
 //
-// RefitTracker::UpdateBounds refits like SceneNode::UpdateBounds (the same arithmetic,
-// the same extreme faces, a node without faces or children shrinking to its origin) with
-// one difference: a node's box is fitted to what its children hold after their refit.
-// SceneNode::UpdateBounds seeds each node with its first child's box as it was before
-// that child's refit, so a box keeps, for one more refit per level, the place where its
-// content stood before it was moved; a layout that refits level by level then carries
-// those stale extents up through every row, spreading the rows of a descendant tree apart
-// by the heights of where things once were, and never settles along a long family line.
-// Fitted to the current content, a refit changes nothing a second time, so the tracker
-// walks with its own stack and leaves out every subtree that is settled: refitted since
-// anything below it last changed.
-//
-// The tracker must hear of every change below a node it has seen settle: a child or face
-// added (Changed, or the Insert helpers) and a frame moved or scaled (the frame setters
-// here, which mark the node whose frame it is). It keeps references to nodes; it lives
-// for one build, while none of them is destroyed.
+// The tracker must hear of every change below a node it has seen settle: children and
+// faces added through its Insert helpers or Changed, frames set through its own
+// SetFrameEntry, SetFrameScale and Normalise rather than the free ones of SceneNode.h. It
+// keeps references to nodes; it lives for one build (a LayoutSession), while none of them
+// is destroyed.
 
 #include <cstdint>
 #include <memory>
@@ -44,10 +38,10 @@ public:
     // to hold it must be refitted again.
     void Changed(SceneNode* node);
 
-    // The frame accessors of the scene, noting the change.
+    // The free frame setters of SceneNode.h, and the tracker hears of the change.
     void SetFrameEntry(SceneNode* node, std::uint16_t row, std::uint16_t col, double value);
     void SetFrameScale(SceneNode* node, double s);
-    // As Normalise of the scene, with this tracker's refits.
+    // The free Normalise of SceneNode.h with this tracker's refits, which hear of the move.
     void Normalise(SceneNode* node);
 
     // Hand child to parent's childNodes (before first or after last); returns the child.
@@ -83,24 +77,5 @@ T* RefitTracker::InsertLast(SceneNode* parent, std::unique_ptr<T> child)
     InsertLastNode(parent, raw);
     return raw;
 }
-
-// The tracker of the build in progress. The outermost builder opens a LayoutSession;
-// builders called inside it share its tracker, so that one scene is tracked by one.
-class LayoutSession {
-public:
-    LayoutSession();
-    ~LayoutSession();
-    LayoutSession(const LayoutSession&) = delete;
-    LayoutSession& operator=(const LayoutSession&) = delete;
-
-private:
-    bool outermost = false;   // set while refits is bound: declared first on purpose
-
-public:
-    RefitTracker& refits;
-};
-
-// The tracker of the open LayoutSession; there must be one.
-RefitTracker& CurrentRefits();
 
 } // namespace quorvell

@@ -128,7 +128,9 @@ public:
 
 // Frame accessors. A node's frame is the object of the first link of its childNodes: its
 // matrix positions the content, its box gives the size. Each reads 0.0 and writes nothing
-// when the node, the first link or its object is missing.
+// when the node, the first link or its object is missing. A layout being built sets
+// frames through its RefitTracker's setters of the same names instead, so that the
+// tracker hears of the change.
 // corner 0..7, axis 0..3 (x, y, z, w) of the frame's box corners (its own frame).
 double FrameCorner(const SceneNode* node, int corner, int axis);
 double FrameEntry(const SceneNode* node, std::uint16_t row, std::uint16_t col);
@@ -158,7 +160,7 @@ bool MakeGroupChain(FamilyNode*& inner, FamilyNode*& middle, FamilyNode*& outer)
 SceneNode* GroupChainInner(const SceneNode* outer);
 
 // Refits node, moves its frame so that the content's (-x, -y) corner lies at the node's
-// origin, and refits again.
+// origin, and refits again. Within a layout build, RefitTracker::Normalise.
 void Normalise(SceneNode* node);
 
 } // namespace quorvell

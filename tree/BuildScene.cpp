@@ -1,5 +1,5 @@
 #include "family/FamilyStore.h"
-#include "geometry/RefitTracker.h"
+#include "geometry/LayoutSession.h"
 #include "geometry/SceneNode.h"
 #include "tree/PersonNode.h"
 
@@ -22,7 +22,7 @@ void BuildScene(Scene& scene, FamilyStore& store)
     SceneRoot* group = refits.InsertLast(
         root, std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store));
     // The focus member's cluster inserts itself into the group.
-    auto* focus = new PersonNode(store, store.focus, group);
+    auto* focus = new PersonNode(store, store.focus, group, &session);
     refits.SetFrameEntry(focus, 1, 3, 0.0);
     refits.UpdateBounds(group);
     refits.UpdateBounds(root);

@@ -130,12 +130,11 @@ void ArrangeBranchRow(const TableStart& start, std::size_t j, double bottom,
 
 // Walks the four tables in order, each row from where the table starts outward, and puts
 // every branch there at its scale; the lineage stays where it is.
-void PersonNode::Arrange(SceneNode* outer)
+void PersonNode::Arrange(SceneNode* outer, RefitTracker& refits)
 {
     if (placements.empty() || outer == nullptr) {
         return;
     }
-    RefitTracker& refits = CurrentRefits();
     const SceneNode* lineageNode = placements.front()->node;
     const auto* lineage = dynamic_cast<const LineageTree*>(lineageNode);
     const AncestorTree* ancestors = lineage != nullptr ? lineage->ancestors : nullptr;

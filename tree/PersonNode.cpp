@@ -4,7 +4,7 @@
 #include "geometry/AncestorTree.h"
 #include "geometry/DescendantTree.h"
 #include "geometry/LineageTree.h"
-#include "geometry/RefitTracker.h"
+#include "geometry/LayoutSession.h"
 
 #include <cassert>
 #include <optional>
@@ -95,14 +95,15 @@ struct PersonNode::Growth {
     std::vector<const Person*> descended;   // by that listing
 };
 
-PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent)
+PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent,
+                       LayoutSession* given)
     : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
       store(store)
 {
-    LayoutSession session;
-    Grow();
+    const SessionOrOwn session(given);
+    Grow(*session);
     if (member != nullptr && parent != nullptr) {
-        session.refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
+        session->refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
     }
 }
 
@@ -114,13 +115,13 @@ PersonNode::PersonNode(FamilyStore& store, Person* member, Unplanted)
 
 PersonNode::~PersonNode() = default;
 
-void PersonNode::Grow()
+void PersonNode::Grow(LayoutSession& session)
 {
-    RefitTracker& refits = CurrentRefits();
+    RefitTracker& refits = session.refits;
     std::unordered_set<const Person*> finishedDescents;
     std::vector<Growth> stack(1);
     stack.back().node = this;
-    BuildBranches(stack.back());
+    BuildBranches(stack.back(), session);
     while (!stack.empty()) {
         Growth& g = stack.back();
         if (g.next < g.branches.size()) {
@@ -134,7 +135,7 @@ void PersonNode::Grow()
             branch.node = branch.held.get();
             branch.placement = b;
             stack.push_back(std::move(branch));   // g dangles from here on
-            stack.back().node->BuildBranches(stack.back());
+            stack.back().node->BuildBranches(stack.back(), session);
             continue;
         }
         if (!g.descendantsReached) {
@@ -146,8 +147,8 @@ void PersonNode::Grow()
             continue;
         }
         finishedDescents.insert(g.descended.begin(), g.descended.end());
-        g.node->FinishBranches(g);
-        g.node->Arrange(g.outer);
+        g.node->FinishBranches(g, refits);
+        g.node->Arrange(g.outer, refits);
         refits.Normalise(g.node);
 
         Growth done = std::move(g);
@@ -155,12 +156,12 @@ void PersonNode::Grow()
         if (!stack.empty()) {
             Growth& parent = stack.back();
             parent.node->Place(parent.inner, done.placement.side, done.placement.generation,
-                               done.placement.sizeFactor, std::move(done.held));
+                               done.placement.sizeFactor, std::move(done.held), refits);
         }
     }
 }
 
-void PersonNode::BuildBranches(Growth& growth)
+void PersonNode::BuildBranches(Growth& growth, LayoutSession& session)
 {
     Person* member = person;
     if (member == nullptr) {
@@ -170,28 +171,28 @@ void PersonNode::BuildBranches(Growth& growth)
         return;
     }
     growth.outerHeld.reset(growth.outer);
-    Place(growth.inner, 0, 0, 1.0, std::make_unique<LineageTree>(store, member, nullptr));
+    auto lineage = std::make_unique<LineageTree>(store, member, nullptr, &session);
+    Place(growth.inner, 0, 0, 1.0, std::move(lineage), session.refits);
     AddAncestorBranches(growth.inner, growth.branches);
 }
 
-void PersonNode::FinishBranches(Growth& growth)
+void PersonNode::FinishBranches(Growth& growth, RefitTracker& refits)
 {
     if (growth.outerHeld == nullptr) {
         return;
     }
-    RefitTracker& refits = CurrentRefits();
     refits.InsertFirst(this, std::move(growth.outerHeld));
     refits.UpdateBounds(growth.outer);
 }
 
 void PersonNode::Place(SceneNode* group, int side, int generation, double sizeFactor,
-                       std::unique_ptr<SceneNode> node)
+                       std::unique_ptr<SceneNode> node, RefitTracker& refits)
 {
     if (node == nullptr) {
         return;
     }
     assert(group != nullptr && "PersonNode::Place(): no group to own the node");
-    SceneNode* placed = CurrentRefits().InsertLast(group, std::move(node));
+    SceneNode* placed = refits.InsertLast(group, std::move(node));
     auto record = std::make_unique<Placement>();
     record->side = side;
     record->generation = generation;

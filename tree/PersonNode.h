@@ -27,7 +27,9 @@ namespace quorvell {
 
 class FamilyStore;
 class Person;
+class RefitTracker;
 class Scene;
+struct LayoutSession;
 
 // Where one placed node goes.
 struct Placement {
@@ -58,17 +60,19 @@ struct DescentWalk {
 
 class PersonNode : public FamilyNode {
 public:
-    // Grows the member's cluster; then, when both the member and the parent exist,
-    // inserts itself first into the parent's childNodes.
-    PersonNode(FamilyStore& store, Person* member, SceneNode* parent);
+    // Grows the member's cluster in session (none: a session of its own); then, when
+    // both the member and the parent exist, inserts itself first into the parent's
+    // childNodes.
+    PersonNode(FamilyStore& store, Person* member, SceneNode* parent,
+               LayoutSession* session = nullptr);
     ~PersonNode() override;
 
     // Adds node to group (last) and records where it goes.
     void Place(SceneNode* group, int side, int generation, double sizeFactor,
-               std::unique_ptr<SceneNode> node);
+               std::unique_ptr<SceneNode> node, RefitTracker& refits);
 
     // Positions every placed node except the lineage, then normalises outer.
-    void Arrange(SceneNode* outer);
+    void Arrange(SceneNode* outer, RefitTracker& refits);
 
     FamilyStore& store;
     std::vector<std::unique_ptr<Placement>> placements;   // the lineage first
@@ -104,12 +108,12 @@ private:
     struct Unplanted {};
     PersonNode(FamilyStore& store, Person* member, Unplanted);
 
-    void Grow();
+    void Grow(LayoutSession& session);
     // The branch group in two halves, around the growth of the branches: the group chain,
     // the lineage placed first and the ancestors' relatives listed; then the chain handed
     // to this node and refitted.
-    void BuildBranches(Growth& growth);
-    void FinishBranches(Growth& growth);
+    void BuildBranches(Growth& growth, LayoutSession& session);
+    void FinishBranches(Growth& growth, RefitTracker& refits);
 };
 
 // Builds the document's scene from its store: a root, a group under it, and the focus

@@ -3,7 +3,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/AncestorTree.h"
 #include "geometry/LineageTree.h"
-#include "geometry/RefitTracker.h"
+#include "geometry/LayoutSession.h"
 #include "geometry/SceneNode.h"
 #include "tests/support/FamilyFixture.h"
 #include "tree/PersonSign.h"
@@ -230,11 +230,10 @@ TEST(LineageTree, MemberAloneHasAnEmptyPedigreeAboveItsSign)
 // refits; the tree's own walk keeps its own stack and must give the same scene. A person
 // met again below themselves (the reader can file a child under its own union) is left out.
 void LiteralDescendants(FamilyStore& store, SceneNode* container, Person* p,
-                        std::set<const Person*>& onPath)
+                        std::set<const Person*>& onPath, RefitTracker& refits)
 {
     if (!p) return;
     onPath.insert(p);
-    RefitTracker& refits = CurrentRefits();
     FamilyNode *pi = nullptr, *pm = nullptr, *po = nullptr;
     std::unique_ptr<FamilyNode> heldP;
     auto chain = [](FamilyNode*& i, FamilyNode*& m, FamilyNode*& o, std::unique_ptr<FamilyNode>& held) {
@@ -251,20 +250,20 @@ void LiteralDescendants(FamilyStore& store, SceneNode* container, Person* p,
             if (c && !c->visited && !c->sign && !onPath.count(c) && chain(ui, um, uo, heldU)) {
                 FamilyNode* w = refits.InsertFirst(
                     ui, std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix()));
-                LiteralDescendants(store, w, c, onPath);
+                LiteralDescendants(store, w, c, onPath, refits);
                 refits.UpdateBounds(w);
             }
         if ((!u->visited || uo) && chain(pi, pm, po, heldP)) {
             if (chain(ui, um, uo, heldU)) {
                 if (auto sign = BuildUnionSign(store, u)) refits.InsertLast(ui, std::move(sign));
-                DescendantTree::ArrangeRow(uo);
+                DescendantTree::ArrangeRow(uo, refits);
             }
             if (pi && uo) refits.InsertLast(pi, std::move(heldU));
         }
     }
     if (!p->visited && chain(pi, pm, po, heldP)) {
         if (auto sign = BuildPersonSign(store, p)) refits.InsertLast(pi, std::move(sign));
-        DescendantTree::ArrangeRow(po);
+        DescendantTree::ArrangeRow(po, refits);
     }
     if (po) {
         refits.InsertFirst(container, std::move(heldP));
@@ -322,7 +321,8 @@ TEST(DescendantTree, LaysOutRandomFamiliesAsTheRecursiveRulesDo)
             FamilyNode top(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), store->focus);
             LayoutSession session;
             std::set<const Person*> onPath;
-            LiteralDescendants(*store, &top, store->focus, onPath);
+            LiteralDescendants(*store, &top, store->focus, onPath,
+                               session.refits);
             session.refits.UpdateBounds(&top);
             session.refits.Normalise(&top);
             literal = SignCentres(top);
