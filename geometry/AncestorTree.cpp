@@ -138,13 +138,7 @@ void AncestorTree::FillPedigree(Person* start)
         const Index slot = s.slot;
         const std::uint32_t i = slots[slot].generation;
         if (s.phase == 0) {
-            if (p->visited == 0) {
-                if (auto sign = BuildPersonSign(store, p)) {
-                    personRows[i].push_back({ sign.get(), slot });
-                    madeSigns.push_back(std::move(sign));
-                }
-                p->visited = 1;
-            }
+            SignPerson(p, slot, i);
             if (p->father == nullptr && p->mother == nullptr) {
                 stack.pop_back();
                 continue;
@@ -156,21 +150,40 @@ void AncestorTree::FillPedigree(Person* start)
             climb(p->mother, slot, PedigreeSlots::kMother);
         } else {
             stack.pop_back();
-            if (i + 1 >= n) {
-                continue;   // no union row i
+            if (i + 1 < n) {   // else there is no union row i
+                SignParentsUnion(p, slot, i);
             }
-            Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
-                                            : p->father->FindUnionWithChild(p);
-            if (u == nullptr || u->visited != 0) {
-                continue;
-            }
-            if (auto sign = BuildUnionSign(store, u)) {
-                unionRows[i].push_back({ sign.get(), slot });
-                madeSigns.push_back(std::move(sign));
-            }
-            u->visited = 1;
         }
     }
+}
+
+// p's sign in slot, of person row i, unless p has been given one already.
+void AncestorTree::SignPerson(Person* p, Index slot, std::uint32_t i)
+{
+    if (p->visited != 0) {
+        return;
+    }
+    if (auto sign = BuildPersonSign(store, p)) {
+        personRows[i].push_back({ sign.get(), slot });
+        madeSigns.push_back(std::move(sign));
+    }
+    p->visited = 1;
+}
+
+// The sign of the union of p's parents in slot, of union row i, unless that union has
+// been given one already. p has a father or a mother.
+void AncestorTree::SignParentsUnion(const Person* p, Index slot, std::uint32_t i)
+{
+    Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
+                                    : p->father->FindUnionWithChild(p);
+    if (u == nullptr || u->visited != 0) {
+        return;
+    }
+    if (auto sign = BuildUnionSign(store, u)) {
+        unionRows[i].push_back({ sign.get(), slot });
+        madeSigns.push_back(std::move(sign));
+    }
+    u->visited = 1;
 }
 
 void AncestorTree::MeasureRows()

@@ -70,6 +70,8 @@ public:
 private:
     void BuildAncestors(RefitTracker& refits);
     void FillPedigree(Person* person);
+    void SignPerson(Person* p, PedigreeSlots::Index slot, std::uint32_t i);
+    void SignParentsUnion(const Person* p, PedigreeSlots::Index slot, std::uint32_t i);
     void MeasureRows();
     void PlaceGenerations(RefitTracker& refits);
     void CompactColumns(RefitTracker& refits);
