@@ -48,13 +48,18 @@ std::int32_t CurrentYear()
 
 void RecordYear(FamilyStore& store, std::string_view text)
 {
+    RecordYear(store, text, CurrentYear());
+}
+
+void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear)
+{
     if (!IsYearDate(text))
         return;
     std::int32_t year = YearOf(text);
     // A range end later than now is "not set", so the next year replaces it.
-    if (store.earliestYear > CurrentYear() || year < store.earliestYear)
+    if (store.earliestYear > currentYear || year < store.earliestYear)
         store.earliestYear = year;
-    if (store.latestYear > CurrentYear() || year > store.latestYear)
+    if (store.latestYear > currentYear || year > store.latestYear)
         store.latestYear = year;
 }
 

@@ -1,6 +1,7 @@
 #include "family/FamilyStore.h"
 
 #include "family/Dates.h"
+#include "family/SortPersons.h"
 
 #include <algorithm>
 #include <functional>
@@ -220,25 +221,12 @@ void FamilyStore::SortFamily()
     // Each person's unions and each union's children first, while persons are still in
     // creation order and so walked through memory in the order they were made.
     for (auto& person : persons) {
-        std::stable_sort(person->unions.begin(), person->unions.end(),
-                         [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
+        SortStably(person->unions, [](const Union* u) { return -YearOf(u->date); });
     }
     for (auto& u : unions) {
-        std::stable_sort(u->children.begin(), u->children.end(),
-                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
+        SortStably(u->children, [](const Person* child) { return BirthYear(*child); });
     }
-
-    std::vector<std::pair<std::string, std::unique_ptr<Person>>> keyed;
-    keyed.reserve(persons.size());
-    for (auto& person : persons) {
-        std::string key = SortKey(*person);
-        keyed.emplace_back(std::move(key), std::move(person));
-    }
-    // std::string compares bytes as unsigned values, and a prefix comes first.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        persons[i] = std::move(keyed[i].second);
+    SortPersonsByKey(persons);
     ResetIndexes();
 }
 
