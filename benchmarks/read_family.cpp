@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -40,6 +41,29 @@ void ReadFamily(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(ReadFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Reading and sorting alone: the store is taken apart outside the timed part.
+void ReadAndSortFamily(benchmark::State& state)
+{
+    auto persons = static_cast<std::size_t>(state.range(0));
+    std::string path = GeneratedFile(persons);
+    for (auto _ : state) {
+        auto store = std::make_unique<quorvell::FamilyStore>();
+        {
+            quorvell::FamilyReader reader(path, *store);
+            if (!reader.opened || store->persons.size() != persons)
+                state.SkipWithError("the generated file did not read back");
+        }
+        benchmark::DoNotOptimize(store->persons.data());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(ReadAndSortFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // SurnameIndex is asked once for every sign built.
 void SurnameIndexOfEveryone(benchmark::State& state)

@@ -5,18 +5,20 @@
 #include "platform/ErrorMessage.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvell {
 
 namespace {
 
-// One physical read takes at most this many bytes, the line feed included; a longer
-// line is read in pieces of this size, each handled as a line of its own.
-constexpr int kPieceLength = 9999;
-constexpr std::size_t kLineBufferSize = 10001;
+// A line holds at most this many bytes, the line feed included; a longer one is taken
+// in pieces of this size, each handled as a line of its own.
+constexpr std::size_t kPieceLength = 9999;
 
 bool IsWhitespace(char c)
 {
@@ -66,6 +68,28 @@ constexpr std::array kKeywordForms {
     KeywordForm { "deceased:", Keyword::Died },
 };
 
+constexpr std::size_t kLongestForm = 12;
+constexpr std::size_t kMostFormsOfALength = 8;
+
+// The forms of each length, as positions in kKeywordForms, so that a word is compared
+// with the few forms of its own length only.
+struct FormsByLength {
+    std::array<std::array<std::uint8_t, kMostFormsOfALength>, kLongestForm + 1> forms {};
+    std::array<std::uint8_t, kLongestForm + 1> count {};
+};
+
+constexpr FormsByLength MakeFormsByLength()
+{
+    FormsByLength table;
+    for (std::size_t i = 0; i < kKeywordForms.size(); ++i) {
+        std::size_t length = kKeywordForms[i].form.size();
+        table.forms[length][table.count[length]++] = static_cast<std::uint8_t>(i);
+    }
+    return table;
+}
+
+constexpr FormsByLength kFormsByLength = MakeFormsByLength();
+
 void NormaliseInto(std::string_view text, std::string& out)
 {
     std::size_t begin = 0;
@@ -107,10 +131,12 @@ Keyword FindKeyword(std::string_view word)
 {
     // Most words of a value (names, places) are turned away by their first byte.
     constexpr std::string_view kFirstBytes = "bcdfimnop";
-    if (word.empty() || word.size() > 12 || kFirstBytes.find(word.front()) == std::string_view::npos)
+    if (word.empty() || word.size() > kLongestForm || kFirstBytes.find(word.front()) == std::string_view::npos)
         return Keyword::None;
-    for (const auto& entry : kKeywordForms) {
-        if (entry.form == word)
+    std::size_t length = word.size();
+    for (std::size_t i = 0; i < kFormsByLength.count[length]; ++i) {
+        const KeywordForm& entry = kKeywordForms[kFormsByLength.forms[length][i]];
+        if (entry.form.front() == word.front() && entry.form == word)
             return entry.keyword;
     }
     return Keyword::None;
@@ -159,46 +185,70 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
     : path(path)
     , store(store)
 {
-    if (!Open()) {
+    if (!Load()) {
         ShowErrorMessage("Error Reading Family File");
         return;
     }
     opened = true;
+    currentYear = CurrentYear();
     ReadAll();
+    text.reset();
 }
 
-FamilyReader::~FamilyReader()
-{
-    if (file)
-        std::fclose(file);
-}
+FamilyReader::~FamilyReader() = default;
 
-bool FamilyReader::Open()
+bool FamilyReader::Load()
 {
-    lineBuffer.reset(new (std::nothrow) char[kLineBufferSize]);
-    if (!lineBuffer)
-        return false;
-    file = std::fopen(path.c_str(), "r");
-    if (!file)
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
     // A folder opens but cannot be read: that is a file that cannot be read, not an
     // empty family.
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        file = nullptr;
+    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
         return false;
     }
-    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-    return true;
+    // The size is a first guess only: a file that is not a regular one, or one that
+    // grows while it is read, is read on to its end.
+    std::size_t capacity = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
+    text.reset(new (std::nothrow) char[capacity]);
+    bool loaded = text != nullptr;
+    while (loaded) {
+        if (textSize == capacity) {
+            std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity * 2]);
+            if (!larger) {
+                loaded = false;
+                break;
+            }
+            std::memcpy(larger.get(), text.get(), textSize);
+            text = std::move(larger);
+            capacity *= 2;
+        }
+        ssize_t got = ::read(descriptor, text.get() + textSize, capacity - textSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        // A read error ends the file where it happened, as the end of the file does.
+        if (got <= 0)
+            break;
+        textSize += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    return loaded;
 }
 
 bool FamilyReader::ReadLine()
 {
-    char* buffer = lineBuffer.get();
-    while (std::fgets(buffer, kPieceLength + 1, file)) {
+    while (cursor < textSize) {
+        const char* begin = text.get() + cursor;
+        std::size_t left = std::min(textSize - cursor, kPieceLength);
+        const void* feed = std::memchr(begin, '\n', left);
+        std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) + 1 : left;
+        cursor += length;
         // The text of a piece ends at its first NUL byte, if it holds one.
-        NormaliseInto(std::string_view(buffer, std::strlen(buffer)), line);
+        if (const void* nul = std::memchr(begin, '\0', length))
+            length = static_cast<std::size_t>(static_cast<const char*>(nul) - begin);
+        NormaliseInto(std::string_view(begin, length), line);
         if (!line.empty())
             return true;
     }
@@ -274,7 +324,7 @@ void FamilyReader::HandleBornOrDied(std::string_view words, Keyword which)
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
         if (pair.keyword == which && IsYearDate(pair.value)) {
             date = DateText(pair.value);
-            RecordYear(store, pair.value);
+            RecordYear(store, pair.value, currentYear);
         } else if (pair.keyword == Keyword::In && !place) {
             place = std::string(pair.value);
         }
@@ -322,13 +372,13 @@ void FamilyReader::HandleMarried(std::string_view words)
         case Keyword::Divorced:
             if (IsYearDate(pair.value)) {
                 (pair.keyword == Keyword::On ? current->date : current->divorceDate) = DateText(pair.value);
-                RecordYear(store, pair.value);
+                RecordYear(store, pair.value, currentYear);
             }
             break;
         case Keyword::In:
             if (IsYearDate(pair.value)) {
                 current->date = DateText(pair.value);
-                RecordYear(store, pair.value);
+                RecordYear(store, pair.value, currentYear);
             } else if (!current->place) {
                 current->place = std::string(pair.value);
             }

@@ -1,10 +1,11 @@
 #pragma once
 
 // Reads a family file into a FamilyStore: one block per person, a name line followed
-// by "- keyword value ..." attribute lines. The file is opened read-only and only read.
+// by "- keyword value ..." attribute lines. The file is opened read-only and read whole
+// into memory, then taken apart there.
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,7 +66,8 @@ public:
     bool opened = false;
 
 private:
-    bool Open();
+    // Reads the whole file into `text`; false when it cannot be opened or is a folder.
+    bool Load();
     void ReadAll();
     // The next normalised, non-empty line into `line`; false at the end of the file.
     bool ReadLine();
@@ -78,11 +80,13 @@ private:
     // Puts the current person into the union of its parents.
     void FinishPerson();
 
-    std::unique_ptr<char[]> lineBuffer;
+    std::unique_ptr<char[]> text; // the file's bytes
+    std::size_t textSize = 0;
+    std::size_t cursor = 0;       // where the next line starts in `text`
     std::string line;
     Person* currentPerson = nullptr;
+    std::int32_t currentYear = 0; // read from the clock once per reading
     std::string path;
-    std::FILE* file = nullptr;
     FamilyStore& store;
 };
 
