@@ -65,16 +65,21 @@ void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentY
 
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age)
 {
-    age = CurrentYear() - store.earliestYear;
+    return AgeLabel(store, person, age, CurrentYear());
+}
+
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age, std::int32_t currentYear)
+{
+    age = currentYear - store.earliestYear;
     if (!person)
         return "- male";
     bool female = person->gender == kFemale;
     std::int32_t birthYear = BirthYear(*person);
     if (birthYear == 0) {
-        age = CurrentYear() - store.earliestYear;
+        age = currentYear - store.earliestYear;
         return female ? "- female" : "- male";
     }
-    age = static_cast<double>(CurrentYear() - birthYear);
+    age = static_cast<double>(currentYear - birthYear);
     // Each threshold belongs to the row it closes.
     if (age <= 2.0)
         return female ? "- baby girl" : "- baby boy";
