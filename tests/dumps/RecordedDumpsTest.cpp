@@ -6,6 +6,7 @@
 #include "tests/support/FamilyFixture.h"
 #include "tests/support/LayoutFamilies.h"
 #include "tests/support/TemporaryFile.h"
+#include "tools/ConnectedFamilyGenerator.h"
 #include "tools/FamilyGenerator.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,8 @@ const Family kFamilies[] = {
     { "example", ExampleFamily, "6ddb03823eb1ae68", "5a63a92f3ca69d62" },
     { "generated_5000", [] { return GeneratedFamily(5000); }, "2665323f07177ae9", "9a8bb7175f52905f" },
     { "generated_100000", [] { return GeneratedFamily(100000); }, "5572f91ee51da5dd", nullptr },
+    { "connected_2000", [] { return ConnectedFamilyGenerator(2000, 1).Text(); }, "f0dbb38c286f2166",
+      "538175e09d7ffa2c" },
     { "random_pedigree", [] { return RandomPedigree(7, 12, 0.8); }, "b2b45ab11d7acaa6", "7722d2421bde0815" },
     { "ancestor_line", [] { return AncestorLine(200, "fmm"); }, "d1e2ab25324db8e3", "1dc709d18b8da3a1" },
     { "descendant_line", [] { return DescendantLine(200); }, "ce6ba9c9e7145d0e", "edceef619558be49" },
