@@ -22,7 +22,10 @@ constexpr std::size_t kPieceLength = 9999;
 
 bool IsWhitespace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    // Space, \t, \n, \v, \f and \r, as bits of one mask.
+    constexpr std::uint64_t kWhitespace = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
+    auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && (kWhitespace >> byte & 1) != 0;
 }
 
 struct KeywordForm {
@@ -90,29 +93,39 @@ constexpr FormsByLength MakeFormsByLength()
 
 constexpr FormsByLength kFormsByLength = MakeFormsByLength();
 
-void NormaliseInto(std::string_view text, std::string& out)
+// What the reader makes of a piece: whether its text ends at a NUL byte.
+enum class NulEnds : bool { No, Yes };
+
+// Leading and trailing whitespace dropped, each inner run of it kept as its first
+// character, in one pass.
+void NormaliseInto(std::string_view text, std::string& out, NulEnds nulEnds = NulEnds::No)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsWhitespace(text[begin]))
-        ++begin;
-    while (end > begin && IsWhitespace(text[end - 1]))
-        --end;
-    out.resize(end - begin);
+    out.resize(text.size());
+    char* into = out.data();
     std::size_t length = 0;
-    for (std::size_t i = begin; i < end; ++i) {
+    bool afterWhitespace = true; // so that leading whitespace is dropped
+    for (char c : text) {
+        if (c == '\0' && nulEnds == NulEnds::Yes)
+            break;
+        bool whitespace = IsWhitespace(c);
         // A whitespace character right after another one is dropped: a run keeps its first.
-        if (IsWhitespace(text[i]) && IsWhitespace(text[i - 1]))
+        if (whitespace && afterWhitespace)
             continue;
-        out[length++] = text[i];
+        into[length++] = c;
+        afterWhitespace = whitespace;
     }
+    // A trailing run is down to its first character by now.
+    if (length > 0 && IsWhitespace(into[length - 1]))
+        --length;
     out.resize(length);
 }
 
 std::size_t WordEnd(std::string_view words, std::size_t position)
 {
-    std::size_t end = words.find(' ', position);
-    return end == std::string_view::npos ? words.size() : end;
+    // Words are short: a plain loop beats a library search call for each.
+    while (position < words.size() && words[position] != ' ')
+        ++position;
+    return position;
 }
 
 std::size_t AfterWord(std::string_view words, std::size_t wordEnd)
@@ -246,9 +259,7 @@ bool FamilyReader::ReadLine()
         std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) + 1 : left;
         cursor += length;
         // The text of a piece ends at its first NUL byte, if it holds one.
-        if (const void* nul = std::memchr(begin, '\0', length))
-            length = static_cast<std::size_t>(static_cast<const char*>(nul) - begin);
-        NormaliseInto(std::string_view(begin, length), line);
+        NormaliseInto(std::string_view(begin, length), line, NulEnds::Yes);
         if (!line.empty())
             return true;
     }
@@ -282,7 +293,8 @@ void FamilyReader::ReadAll()
 
 void FamilyReader::HandleAttributeLine(std::string_view words)
 {
-    Keyword first = NextPair(words, 0).keyword;
+    // The line's first word decides; its value is taken apart by the handler.
+    Keyword first = FindKeyword(words.substr(0, WordEnd(words, 0)));
     switch (first) {
     case Keyword::Male:
     case Keyword::Female:
