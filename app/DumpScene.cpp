@@ -36,9 +36,8 @@ std::string HexColour(Colour c)
     return text;
 }
 
-template <typename Record>
-std::unordered_map<const Record*, std::size_t>
-PositionsOf(const std::vector<std::unique_ptr<Record>>& records)
+template <typename Records, typename Record = typename Records::value_type::element_type>
+std::unordered_map<const Record*, std::size_t> PositionsOf(const Records& records)
 {
     std::unordered_map<const Record*, std::size_t> positions;
     positions.reserve(records.size());

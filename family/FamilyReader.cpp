@@ -368,10 +368,8 @@ void FamilyReader::HandleMarried(std::string_view words)
             Person* spouse = store.FindOrCreatePerson(pair.value);
             current = currentPerson->FindUnionWith(spouse);
             if (!current) {
-                auto made = std::make_unique<Union>(currentPerson, spouse);
-                current = made.get();
-                currentPerson->AddUnion(current, &store); // the store takes it over
-                made.release();
+                current = store.MakeUnion(currentPerson, spouse);
+                currentPerson->AddUnion(current, &store);
                 spouse->AddUnion(current, &store);
                 spouse->gender = currentPerson->gender == kFemale ? kMale : kFemale;
             }
@@ -446,11 +444,9 @@ void FamilyReader::FinishPerson()
     if (!parents && mother)
         parents = mother->FindUnionWith(father);
     if (!parents) {
-        auto made = std::make_unique<Union>(mother, father);
-        parents = made.get();
+        parents = store.MakeUnion(mother, father);
         Person* first = mother ? mother : father;
-        first->AddUnion(parents, &store); // the store takes it over
-        made.release();
+        first->AddUnion(parents, &store);
         if (father && first != father)
             father->AddUnion(parents, &store);
     }

@@ -14,7 +14,30 @@ namespace {
 // Lists up to this length are scanned; longer ones are answered from an index.
 constexpr std::size_t kScanLimit = 8;
 
+// Appends the record `make` returns to the list; the place comes first, so that a
+// record made is never without its owner.
+template<typename List, typename Make>
+auto* AppendMade(List& list, Make make)
+{
+    list.emplace_back();
+    try {
+        list.back().reset(make());
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
+    return list.back().get();
+}
+
 } // namespace
+
+// A person made in the store's chunks, to be owned by its list.
+Person* MakePerson(RecordChunks<Person>& chunks, std::string_view name)
+{
+    Person* person = chunks.Make(std::string(name));
+    person->inChunk = true;
+    return person;
+}
 
 TextItem::~TextItem() = default;
 
@@ -187,18 +210,25 @@ Person* FamilyStore::FindPerson(std::string_view name) const
 
 Person* FamilyStore::FindOrCreatePerson(std::string_view name)
 {
-    if (name.empty()) {
-        persons.push_back(std::make_unique<Person>(std::string()));
-        return persons.back().get();
-    }
+    if (name.empty())
+        return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     CoverNames();
     // One probe both finds the person and holds the place for a new one.
     Person* person = nameIndex.byName.FindOrAdd(name, [&] {
-        persons.push_back(std::make_unique<Person>(std::string(name)));
-        return persons.back().get();
+        return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     });
     nameIndex.covered = persons.size();
     return person;
+}
+
+Union* FamilyStore::MakeUnion(Person* partner1, Person* partner2)
+{
+    return AppendMade(unions, [&] {
+        Union* u = unionChunks.Make(partner1, partner2);
+        u->inChunk = true;
+        u->adoptedBy = this;
+        return u;
+    });
 }
 
 bool FamilyStore::HasUnion(const Union* u) const

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "family/PersonNameTable.h"
+#include "family/RecordChunks.h"
 
 namespace quorvell {
 
@@ -56,6 +57,22 @@ public:
 
     TextItem file;                     // the picture's file name as written
     std::unique_ptr<TextItem> caption; // none when the picture has no caption
+};
+
+// Deletes a record of a store's lists: one the store made in its chunks is only
+// destroyed (the store frees the chunks), any other is deleted. A list takes over a
+// record from std::make_unique or new as well.
+template<typename Record>
+struct RecordDelete {
+    RecordDelete() = default;
+    RecordDelete(std::default_delete<Record>) { }
+    void operator()(Record* record) const
+    {
+        if (record->inChunk)
+            record->~Record();
+        else
+            delete record;
+    }
 };
 
 // Hashing for maps keyed by owned text that are searched with a string_view.
@@ -111,7 +128,10 @@ public:
 
 private:
     friend class FamilyStore;
+    friend struct RecordDelete<Person>;
+    friend Person* MakePerson(RecordChunks<Person>& chunks, std::string_view name);
     const UnionListIndex* IndexedUnions() const;
+    bool inChunk = false; // made by a store in its chunks
     mutable std::unique_ptr<UnionListIndex> unionIndex;
 };
 
@@ -143,6 +163,8 @@ public:
 private:
     friend class FamilyStore;
     friend class Person;
+    friend struct RecordDelete<Union>;
+    bool inChunk = false; // made by a store in its chunks
     const FamilyStore* adoptedBy = nullptr; // the store that took it over through AddUnion
 
     struct ChildIndex {
@@ -160,8 +182,10 @@ public:
     FamilyStore(const FamilyStore&) = delete;
     FamilyStore& operator=(const FamilyStore&) = delete;
 
-    std::vector<std::unique_ptr<Person>> persons; // creation order, then SortKey order
-    std::vector<std::unique_ptr<Union>> unions;   // creation order; never sorted
+    // Each record is owned by its list; those the store makes lie side by side in the
+    // store's chunks, freed with the store.
+    std::vector<std::unique_ptr<Person, RecordDelete<Person>>> persons; // creation order, then SortKey order
+    std::vector<std::unique_ptr<Union, RecordDelete<Union>>> unions;    // creation order; never sorted
     Person* focus = nullptr;
     std::int32_t earliestYear;
     std::int32_t latestYear;
@@ -169,6 +193,9 @@ public:
     // The first person whose name equals `name` byte for byte; an empty name finds no one.
     Person* FindPerson(std::string_view name) const;
     Person* FindOrCreatePerson(std::string_view name);
+    // A new union of the two, made and owned by the store and appended to `unions`;
+    // AddUnion then puts it into the partners' lists.
+    Union* MakeUnion(Person* partner1, Person* partner2);
     // Persons by SortKey, each union's children by birth year (earliest first, none
     // as 0), each person's unions by year (latest first, none as 0). Stable.
     void SortFamily();
@@ -196,6 +223,10 @@ private:
         std::size_t covered = 0;
         std::unordered_set<const Union*> members;
     };
+    // Declared after the lists, so destroyed before them: the destructor empties the
+    // lists itself first.
+    RecordChunks<Person> personChunks;
+    RecordChunks<Union> unionChunks;
     mutable NameIndex nameIndex;
     mutable SurnameIndexTable surnameIndex;
     mutable UnionMembership unionMembership;

@@ -115,7 +115,7 @@ void SortEntries(std::vector<KeyEntry>& entries, const KeyOrder& order)
 
 } // namespace
 
-void SortPersonsByKey(std::vector<std::unique_ptr<Person>>& persons)
+void SortPersonsByKey(PersonList& persons)
 {
     if (persons.size() < 2)
         return;
@@ -130,7 +130,7 @@ void SortPersonsByKey(std::vector<std::unique_ptr<Person>>& persons)
         entry.index = static_cast<std::uint32_t>(i);
     }
     SortEntries(entries, KeyOrder(keys.data()));
-    std::vector<std::unique_ptr<Person>> sorted(persons.size());
+    PersonList sorted(persons.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         sorted[i] = std::move(persons[entries[i].index]);
     persons.swap(sorted);

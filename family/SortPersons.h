@@ -11,6 +11,9 @@
 namespace quorvell {
 
 class Person;
+template<typename Record>
+struct RecordDelete;
+using PersonList = std::vector<std::unique_ptr<Person, RecordDelete<Person>>>;
 
 // Sorts the list by the integer `keyOf` gives for each element, keeping the order of
 // equal keys. Most lists hold one or two elements and are left as they are or sorted
@@ -43,6 +46,6 @@ void SortStably(std::vector<Element*>& list, KeyOf keyOf)
 
 // Orders the persons by SortKey, bytes compared as unsigned values and a prefix first,
 // keeping the order of equal keys. Large lists are sorted on several threads.
-void SortPersonsByKey(std::vector<std::unique_ptr<Person>>& persons);
+void SortPersonsByKey(PersonList& persons);
 
 } // namespace quorvell
