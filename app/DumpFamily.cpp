@@ -12,8 +12,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvell {
@@ -147,16 +149,16 @@ void AppendPictures(std::string& out, const std::vector<std::unique_ptr<PictureR
     out += ']';
 }
 
-// Everything one dump of persons needs besides the person.
+// Everything one dump of persons needs besides the person; only read, so shared by the
+// threads that write persons.
 struct PersonContext {
     const FamilyStore& store;
     const Positions<Person>& persons;
     const Positions<Union>& unions;
     std::int32_t currentYear;
-    std::string sortKey; // reused from person to person
 };
 
-void AppendPerson(std::string& out, const Person& person, PersonContext& context)
+void AppendPerson(std::string& out, const Person& person, const PersonContext& context)
 {
     out += "{\"name\":";
     AppendJsonString(out, person.name);
@@ -190,8 +192,7 @@ void AppendPerson(std::string& out, const Person& person, PersonContext& context
     out += "],\"pictures\":";
     AppendPictures(out, person.pictures);
     out += ",\"sortKey\":";
-    context.sortKey = SortKey(person);
-    AppendJsonString(out, context.sortKey);
+    AppendJsonString(out, SortKey(person));
     out += ",\"surname\":";
     if (auto surname = person.SurnameOf())
         AppendJsonString(out, *surname);
@@ -236,21 +237,51 @@ void AppendUnion(std::string& out, const Union& u, const Positions<Person>& pers
     out += '}';
 }
 
+// Records are written in blocks of this many, on up to kMostThreads threads at once.
+constexpr std::size_t kBlockRecords = 4096;
+constexpr unsigned kMostThreads = 8;
+
 // Writes a list one element to a line as it goes, so that a family of any size is
-// written without holding its whole text in memory.
+// written without holding its whole text in memory. A large list is written a round of
+// blocks at a time, each block on a thread of its own into its own text, and the
+// texts are passed on in order; `appendRecord` must therefore only read.
 template<typename Records, typename AppendRecord>
-void WriteList(DumpText& dump, std::string_view key, const Records& records, AppendRecord appendRecord, bool last)
+void WriteList(DumpText& dump, std::string_view key, const Records& records, const AppendRecord& appendRecord, bool last)
 {
     std::string& out = dump.text;
     out += "  \"";
     out += key;
     out += "\": [";
-    const char* separator = "\n    ";
-    for (const auto& record : records) {
-        out += separator;
-        appendRecord(out, *record);
-        separator = ",\n    ";
-        dump.Flush(true);
+    auto appendBlock = [&](std::string& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            into += i == 0 ? "\n    " : ",\n    ";
+            appendRecord(into, *records[i]);
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    if (records.size() <= kBlockRecords || threads < 2) {
+        for (std::size_t begin = 0; begin < records.size(); begin += kBlockRecords) {
+            appendBlock(out, begin, std::min(records.size(), begin + kBlockRecords));
+            dump.Flush(true);
+        }
+    } else {
+        std::vector<std::string> blocks(threads);
+        for (std::size_t round = 0; round < records.size(); round += kBlockRecords * threads) {
+            {
+                std::vector<std::jthread> workers;
+                for (unsigned t = 0; t < threads; ++t) {
+                    std::size_t begin = std::min(records.size(), round + t * kBlockRecords);
+                    std::size_t end = std::min(records.size(), begin + kBlockRecords);
+                    blocks[t].clear();
+                    if (begin < end)
+                        workers.emplace_back([&, t, begin, end] { appendBlock(blocks[t], begin, end); });
+                }
+            } // joins
+            for (const std::string& block : blocks) {
+                out += block;
+                dump.Flush(true);
+            }
+        }
     }
     out += records.empty() ? "]" : "\n  ]";
     out += last ? "\n" : ",\n";
@@ -280,7 +311,9 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
     Positions<Person> persons(store.persons);
     Positions<Union> unions(store.unions);
     // One year for every age, the one the dump names.
-    PersonContext context { store, persons, unions, CurrentYear(), {} };
+    const PersonContext context { store, persons, unions, CurrentYear() };
+    // From here on the store is only read, by several threads at once.
+    store.IndexSurnames();
     {
         DumpText dump(out);
         std::string& text = dump.text;

@@ -272,11 +272,8 @@ void FamilyStore::ResetIndexes()
         u->childIndex.reset();
 }
 
-std::size_t FamilyStore::SurnameIndex(const Person& person) const
+void FamilyStore::IndexSurnames() const
 {
-    auto surname = person.SurnameOf();
-    if (!surname)
-        return 0;
     if (surnameIndex.covered > persons.size())
         surnameIndex = SurnameIndexTable();
     for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
@@ -284,6 +281,14 @@ std::size_t FamilyStore::SurnameIndex(const Person& person) const
         if (each && !surnameIndex.firstPosition.contains(*each))
             surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);
     }
+}
+
+std::size_t FamilyStore::SurnameIndex(const Person& person) const
+{
+    auto surname = person.SurnameOf();
+    if (!surname)
+        return 0;
+    IndexSurnames();
     auto found = surnameIndex.firstPosition.find(*surname);
     return found == surnameIndex.firstPosition.end() ? 0 : found->second;
 }

@@ -202,6 +202,9 @@ public:
     // The position in `persons` of the first named person sharing this person's
     // surname; 0 for an empty name or when no one matches.
     std::size_t SurnameIndex(const Person& person) const;
+    // Brings the surname index up to date with `persons`. Until the lists change again,
+    // SurnameIndex then only reads, so several threads may ask it at once.
+    void IndexSurnames() const;
 
 private:
     friend class Person;
