@@ -4,12 +4,15 @@
 #include "family/FamilyStore.h"
 #include "platform/ErrorMessage.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvell {
@@ -97,27 +100,27 @@ constexpr FormsByLength kFormsByLength = MakeFormsByLength();
 enum class NulEnds : bool { No, Yes };
 
 // Leading and trailing whitespace dropped, each inner run of it kept as its first
-// character, in one pass.
-void NormaliseInto(std::string_view text, std::string& out, NulEnds nulEnds = NulEnds::No)
+// character, in one pass over the text where it lies; the new length. The text never
+// grows, so each byte is written only after it has been read.
+std::size_t NormaliseInPlace(char* text, std::size_t size, NulEnds nulEnds = NulEnds::No)
 {
-    out.resize(text.size());
-    char* into = out.data();
     std::size_t length = 0;
     bool afterWhitespace = true; // so that leading whitespace is dropped
-    for (char c : text) {
+    for (std::size_t i = 0; i < size; ++i) {
+        char c = text[i];
         if (c == '\0' && nulEnds == NulEnds::Yes)
             break;
         bool whitespace = IsWhitespace(c);
         // A whitespace character right after another one is dropped: a run keeps its first.
         if (whitespace && afterWhitespace)
             continue;
-        into[length++] = c;
+        text[length++] = c;
         afterWhitespace = whitespace;
     }
     // A trailing run is down to its first character by now.
-    if (length > 0 && IsWhitespace(into[length - 1]))
+    if (length > 0 && IsWhitespace(text[length - 1]))
         --length;
-    out.resize(length);
+    return length;
 }
 
 std::size_t WordEnd(std::string_view words, std::size_t position)
@@ -157,8 +160,8 @@ Keyword FindKeyword(std::string_view word)
 
 std::string NormaliseLine(std::string_view line)
 {
-    std::string out;
-    NormaliseInto(line, out);
+    std::string out(line);
+    out.resize(NormaliseInPlace(out.data(), out.size()));
     return out;
 }
 
@@ -205,7 +208,7 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
     opened = true;
     currentYear = CurrentYear();
     ReadAll();
-    text.reset();
+    text.reset(); // every text kept was copied out of it
 }
 
 FamilyReader::~FamilyReader() = default;
@@ -250,51 +253,176 @@ bool FamilyReader::Load()
     return loaded;
 }
 
-bool FamilyReader::ReadLine()
+namespace {
+
+// The words of an attribute line: the text after "-" and one optional space.
+std::string_view AttributeWords(std::string_view line)
 {
-    while (cursor < textSize) {
-        const char* begin = text.get() + cursor;
-        std::size_t left = std::min(textSize - cursor, kPieceLength);
-        const void* feed = std::memchr(begin, '\n', left);
-        std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) + 1 : left;
-        cursor += length;
-        // The text of a piece ends at its first NUL byte, if it holds one.
-        NormaliseInto(std::string_view(begin, length), line, NulEnds::Yes);
-        if (!line.empty())
-            return true;
+    std::string_view words = line.substr(1);
+    if (!words.empty() && words.front() == ' ')
+        words.remove_prefix(1);
+    return words;
+}
+
+std::string_view FirstWord(std::string_view words)
+{
+    return words.substr(0, WordEnd(words, 0));
+}
+
+// Files smaller than this are read on the calling thread alone.
+constexpr std::size_t kStretchBytes = std::size_t(1) << 20;
+constexpr unsigned kMostThreads = 8;
+// How many names ahead the lookups ask for their memory.
+constexpr std::size_t kNamesAhead = 16;
+
+void PrefetchPerson(const Person* person)
+{
+    if (person) {
+        __builtin_prefetch(person);
+        __builtin_prefetch(reinterpret_cast<const char*>(person) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(person) + 128);
     }
-    return false;
+}
+
+void PrefetchUnionsOf(const Person* person)
+{
+    if (person && !person->unions.empty())
+        __builtin_prefetch(person->unions.data());
+}
+
+} // namespace
+
+void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch)
+{
+    // About one line in 25 bytes.
+    stretch.lines.reserve((end - begin) / 25 + 16);
+    stretch.names.reserve((end - begin) / 40 + 16);
+    std::size_t at = begin;
+    while (at < end) {
+        char* piece = text.get() + at;
+        std::size_t left = std::min(end - at, kPieceLength);
+        const void* feed = std::memchr(piece, '\n', left);
+        std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - piece) + 1 : left;
+        at += length;
+        // The text of a piece ends at its first NUL byte, if it holds one.
+        length = NormaliseInPlace(piece, length, NulEnds::Yes);
+        if (length == 0)
+            continue;
+        std::string_view line(piece, length);
+        std::size_t namesBefore = stretch.names.size();
+        if (line.front() != '-') {
+            if (line != "END")
+                stretch.names.push_back({ line, NameHash(line), nullptr, true });
+        } else {
+            // The names the line's handler looks up, in its order.
+            std::string_view words = AttributeWords(line);
+            Keyword first = FindKeyword(FirstWord(words));
+            if (first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married) {
+                for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+                    if (pair.keyword == first)
+                        stretch.names.push_back({ pair.value, pair.value.empty() ? 0 : NameHash(pair.value) });
+                }
+            }
+        }
+        stretch.lines.push_back({ piece, static_cast<std::uint32_t>(length),
+                                  static_cast<std::uint32_t>(stretch.names.size() - namesBefore) });
+    }
+}
+
+void FamilyReader::FindNames(Stretch& stretch)
+{
+    std::vector<NameUse>& names = stretch.names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i + kNamesAhead < names.size())
+            store.PrefetchName(names[i + kNamesAhead].hash);
+        if (i + kNamesAhead / 2 < names.size())
+            store.PrefetchNameEntry(names[i + kNamesAhead / 2].hash);
+        NameUse& use = names[i];
+        // Attribute lines before the first person line are not read, nor their names.
+        if (!anyoneYet && !use.ofPersonLine)
+            continue;
+        anyoneYet = true;
+        use.person = store.FindOrCreatePerson(use.name, use.hash);
+    }
 }
 
 void FamilyReader::ReadAll()
 {
-    while (ReadLine()) {
-        if (line.front() == '-') {
-            if (currentPerson) {
-                std::string_view words = std::string_view(line).substr(1);
-                if (!words.empty() && words.front() == ' ')
-                    words.remove_prefix(1);
-                HandleAttributeLine(words);
+    // Lines are taken apart on several threads, a stretch of the file each; a stretch
+    // ends after a line feed, so that its lines and pieces are those of the whole file.
+    std::size_t wanted = std::clamp<std::size_t>(textSize / kStretchBytes, 1, kMostThreads);
+    auto threads = static_cast<unsigned>(std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::size_t> bounds { 0 };
+    for (unsigned part = 1; part < threads; ++part) {
+        std::size_t at = std::max(bounds.back(), textSize / threads * part);
+        const void* feed = at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
+        bounds.push_back(feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.get()) + 1 : textSize);
+    }
+    bounds.push_back(textSize);
+    std::vector<Stretch> stretches(threads);
+    if (threads == 1) {
+        ScanStretch(0, textSize, stretches[0]);
+    } else {
+        std::vector<std::jthread> workers;
+        for (unsigned part = 0; part < threads; ++part)
+            workers.emplace_back([this, &bounds, &stretches, part] { ScanStretch(bounds[part], bounds[part + 1], stretches[part]); });
+    }
+
+    // Then, in file order, the names are looked up and the lines handled.
+    std::size_t personLines = 0;
+    for (const Stretch& stretch : stretches)
+        personLines += static_cast<std::size_t>(std::count_if(stretch.names.begin(), stretch.names.end(),
+                                                              [](const NameUse& use) { return use.ofPersonLine; }));
+    store.ReserveNames(personLines);
+    for (Stretch& stretch : stretches) {
+        FindNames(stretch);
+        const NameUse* names = stretch.names.data();
+        const NameUse* namesStop = names + stretch.names.size();
+        for (const Line& line : stretch.lines) {
+            // The persons of the lines ahead are fetched while these lines are handled.
+            if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
+                PrefetchPerson(names[kNamesAhead].person);
+                PrefetchUnionsOf(names[kNamesAhead / 2].person);
             }
-            continue;
+            nextName = names;
+            namesEnd = names + line.names;
+            names = namesEnd;
+            HandleLine(std::string_view(line.begin, line.length));
         }
-        if (line == "END")
-            continue;
-        if (currentPerson)
-            FinishPerson();
-        currentPerson = store.FindOrCreatePerson(line);
-        if (!store.focus)
-            store.focus = currentPerson;
+        stretch = Stretch(); // its memory is no longer needed
     }
     if (currentPerson)
         FinishPerson();
     store.SortFamily();
 }
 
+void FamilyReader::HandleLine(std::string_view line)
+{
+    if (line.front() == '-') {
+        if (currentPerson)
+            HandleAttributeLine(AttributeWords(line));
+        return;
+    }
+    if (line == "END")
+        return;
+    if (currentPerson)
+        FinishPerson();
+    currentPerson = TakeName(line);
+    if (!store.focus)
+        store.focus = currentPerson;
+}
+
+Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
+{
+    // The first pass noted the same names in the same order.
+    assert(nextName != namesEnd && nextName->name.data() == name.data() && nextName->name.size() == name.size());
+    return (nextName++)->person;
+}
+
 void FamilyReader::HandleAttributeLine(std::string_view words)
 {
     // The line's first word decides; its value is taken apart by the handler.
-    Keyword first = FindKeyword(words.substr(0, WordEnd(words, 0)));
+    Keyword first = FindKeyword(FirstWord(words));
     switch (first) {
     case Keyword::Male:
     case Keyword::Female:
@@ -348,7 +476,7 @@ void FamilyReader::HandleParent(std::string_view words, Keyword which)
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
         if (pair.keyword != which)
             continue;
-        Person* parent = store.FindOrCreatePerson(pair.value);
+        Person* parent = TakeName(pair.value);
         if (which == Keyword::Father) {
             currentPerson->father = parent;
             parent->gender = kMale;
@@ -365,7 +493,7 @@ void FamilyReader::HandleMarried(std::string_view words)
     PictureRef* lastPicture = nullptr;
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
         if (pair.keyword == Keyword::Married) {
-            Person* spouse = store.FindOrCreatePerson(pair.value);
+            Person* spouse = TakeName(pair.value);
             current = currentPerson->FindUnionWith(spouse);
             if (!current) {
                 current = store.MakeUnion(currentPerson, spouse);

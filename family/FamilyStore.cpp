@@ -210,11 +210,33 @@ Person* FamilyStore::FindPerson(std::string_view name) const
 
 Person* FamilyStore::FindOrCreatePerson(std::string_view name)
 {
+    return FindOrCreatePerson(name, name.empty() ? 0 : NameHash(name));
+}
+
+void FamilyStore::ReserveNames(std::size_t count)
+{
+    CoverNames();
+    persons.reserve(persons.size() + count);
+    nameIndex.byName.Reserve(persons.size() + count);
+}
+
+void FamilyStore::PrefetchName(std::uint64_t nameHash) const
+{
+    nameIndex.byName.Prefetch(nameHash);
+}
+
+void FamilyStore::PrefetchNameEntry(std::uint64_t nameHash) const
+{
+    nameIndex.byName.PrefetchEntry(nameHash);
+}
+
+Person* FamilyStore::FindOrCreatePerson(std::string_view name, std::uint64_t nameHash)
+{
     if (name.empty())
         return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     CoverNames();
     // One probe both finds the person and holds the place for a new one.
-    Person* person = nameIndex.byName.FindOrAdd(name, [&] {
+    Person* person = nameIndex.byName.FindOrAdd(name, nameHash, [&] {
         return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     });
     nameIndex.covered = persons.size();
@@ -248,28 +270,21 @@ bool FamilyStore::HasUnion(const Union* u) const
 
 void FamilyStore::SortFamily()
 {
-    // Each person's unions and each union's children first, while persons are still in
-    // creation order and so walked through memory in the order they were made.
+    // Each index covers a prefix of its list and only follows appends, so every one over
+    // a reordered list is dropped: a prefix of the old order is not one of the new order.
+    // Each person's unions and each union's children are sorted first, while persons are
+    // still in creation order and so walked through memory in the order they were made.
     for (auto& person : persons) {
         SortStably(person->unions, [](const Union* u) { return -YearOf(u->date); });
+        person->unionIndex.reset();
     }
     for (auto& u : unions) {
         SortStably(u->children, [](const Person* child) { return BirthYear(*child); });
+        u->childIndex.reset();
     }
     SortPersonsByKey(persons);
-    ResetIndexes();
-}
-
-void FamilyStore::ResetIndexes()
-{
-    // Each index covers a prefix of its list and only follows appends, so every one over
-    // a reordered list is dropped: a prefix of the old order is not one of the new order.
     nameIndex = NameIndex();
     surnameIndex = SurnameIndexTable();
-    for (auto& person : persons)
-        person->unionIndex.reset();
-    for (auto& u : unions)
-        u->childIndex.reset();
 }
 
 void FamilyStore::IndexSurnames() const

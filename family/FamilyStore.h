@@ -10,8 +10,9 @@
 // Lookups keep the meaning of a scan in list order (the first match wins), but are
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
-// by SortFamily, which resets every index it keeps, so each is rebuilt from the new order. Lookups bring the indexes up to date, so a store is
-// used from one thread at a time.
+// by SortFamily, which drops every index it keeps, so each is rebuilt from the new
+// order. Lookups bring the indexes up to date, so a store is used from one thread at a
+// time.
 
 #include <cstddef>
 #include <cstdint>
@@ -193,6 +194,15 @@ public:
     // The first person whose name equals `name` byte for byte; an empty name finds no one.
     Person* FindPerson(std::string_view name) const;
     Person* FindOrCreatePerson(std::string_view name);
+    // Room for `count` more persons without growing the lists and the name index.
+    void ReserveNames(std::size_t count);
+    // As above, with NameHash(name) worked out beforehand.
+    Person* FindOrCreatePerson(std::string_view name, std::uint64_t nameHash);
+    // Brings what a lookup of a name with this hash reads first into the cache, so that
+    // a reader that knows its next names can have the lookups overlap; changes nothing.
+    void PrefetchName(std::uint64_t nameHash) const;
+    // The next step, a few lookups later: what that memory leads to.
+    void PrefetchNameEntry(std::uint64_t nameHash) const;
     // A new union of the two, made and owned by the store and appended to `unions`;
     // AddUnion then puts it into the partners' lists.
     Union* MakeUnion(Person* partner1, Person* partner2);
@@ -210,8 +220,6 @@ private:
     friend class Person;
     bool HasUnion(const Union* u) const;
     void CoverNames() const;
-    // Drops the store's indexes and those of every person and union in its lists.
-    void ResetIndexes();
 
     struct NameIndex {
         std::size_t covered = 0;
@@ -234,6 +242,12 @@ private:
     mutable SurnameIndexTable surnameIndex;
     mutable UnionMembership unionMembership;
 };
+
+// The hash the store files a person's name under.
+inline std::uint64_t NameHash(std::string_view name)
+{
+    return PersonNameTable::Hash(name);
+}
 
 // "Surname, Given Names": SurnameOf, ",", then a space and the part of the name before
 // its last space when the name has one. "Berg" gives "Berg,"; an empty name gives ",".

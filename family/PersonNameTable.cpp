@@ -1,5 +1,6 @@
 #include "family/PersonNameTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -34,6 +35,23 @@ std::size_t PersonNameTable::Probe(std::string_view name, std::uint64_t hash) co
             return at;
         if (slot.tag == tag && slot.length == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0)
             return at;
+    }
+}
+
+void PersonNameTable::Prefetch(std::uint64_t hash) const
+{
+    if (!slots.empty())
+        __builtin_prefetch(&slots[Home(hash, slots.size() - 1)]);
+}
+
+void PersonNameTable::PrefetchEntry(std::uint64_t hash) const
+{
+    if (slots.empty())
+        return;
+    const Slot& slot = slots[Home(hash, slots.size() - 1)];
+    if (slot.person && slot.tag == static_cast<std::uint32_t>(hash >> 32)) {
+        __builtin_prefetch(slot.text);
+        __builtin_prefetch(slot.person);
     }
 }
 
@@ -73,8 +91,11 @@ void PersonNameTable::Reserve(std::size_t count)
 {
     if (count * 2 <= slots.size())
         return;
+    std::size_t size = std::max<std::size_t>(64, slots.size() * 2);
+    while (count * 2 > size)
+        size *= 2;
     std::vector<Slot> old = std::move(slots);
-    slots.assign(old.empty() ? 64 : old.size() * 2, Slot());
+    slots.assign(size, Slot());
     std::size_t mask = slots.size() - 1;
     for (const Slot& slot : old) {
         if (!slot.person)

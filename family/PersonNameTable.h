@@ -21,6 +21,10 @@ public:
     PersonNameTable(PersonNameTable&&) noexcept = default;
     PersonNameTable& operator=(PersonNameTable&&) noexcept = default;
 
+    // The hash a name is filed under; a pure function, so it may be worked out ahead,
+    // on any thread.
+    static std::uint64_t Hash(std::string_view name);
+
     Person* Find(std::string_view name) const;
 
     // The person entered under that name; when there is none, the one `make` returns
@@ -28,8 +32,14 @@ public:
     template<typename Make>
     Person* FindOrAdd(std::string_view name, Make make)
     {
+        return FindOrAdd(name, Hash(name), make);
+    }
+
+    // As above, with Hash(name) given.
+    template<typename Make>
+    Person* FindOrAdd(std::string_view name, std::uint64_t hash, Make make)
+    {
         Reserve(used + 1);
-        std::uint64_t hash = Hash(name);
         Slot& slot = slots[Probe(name, hash)];
         if (!slot.person) {
             slot.person = make();
@@ -37,6 +47,16 @@ public:
         }
         return slot.person;
     }
+
+    // Asks for the slot where a probe for this hash starts to be brought into the cache;
+    // what the table holds does not change.
+    void Prefetch(std::uint64_t hash) const;
+    // The next step, once that slot is in the cache: when it holds a name of this hash,
+    // its bytes and its person are asked for too.
+    void PrefetchEntry(std::uint64_t hash) const;
+
+    // Room for `count` names in all without growing.
+    void Reserve(std::size_t count);
 
     void Clear();
 
@@ -48,12 +68,10 @@ private:
         Person* person = nullptr; // none: the slot is free
     };
 
-    static std::uint64_t Hash(std::string_view name);
     static std::size_t Home(std::uint64_t hash, std::size_t mask);
     // The slot holding the name, or the free slot where it belongs.
     std::size_t Probe(std::string_view name, std::uint64_t hash) const;
     void Enter(Slot& slot, std::string_view name, std::uint64_t hash);
-    void Reserve(std::size_t count);
     // A copy of the name's bytes that lives as long as the table.
     const char* Intern(std::string_view name);
 
