@@ -110,6 +110,26 @@ const Family kFamilies[] = {
       "c9701e52a4cf7a3a", "6ae0f28abb73eb80" },
 };
 
+// Every small family of the table one after another, over and over, into a file of
+// several megabytes: a file this large is taken apart in stretches on several threads,
+// and where a stretch begins must change nothing.
+std::string SmallFamiliesRepeated()
+{
+    std::string round;
+    for (const Family& family : kFamilies) {
+        std::string_view name = family.name;
+        if (!name.starts_with("generated") && !name.starts_with("connected"))
+            round += family.text() + "\n";
+    }
+    std::string text;
+    for (std::size_t times = 0; text.size() < (std::size_t(6) << 20); ++times) {
+        // A line of a different length each round, so that stretches start elsewhere.
+        text += "Round " + Repeated("x", times) + "\n";
+        text += round;
+    }
+    return text;
+}
+
 std::uint64_t Digest(std::string_view text)
 {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -147,6 +167,14 @@ TEST(RecordedDumps, EveryFamilyDumpsAsRecorded)
             EXPECT_EQ(DumpDigest(DumpScene, file.path), family.sceneDigest) << family.name << ": --dump-scene";
         }
     }
+}
+
+TEST(RecordedDumps, SmallFamiliesRepeatedDumpAsRecorded)
+{
+    ScopedYear year(2026);
+    TemporaryFile file(SmallFamiliesRepeated());
+    // Recorded from the reader as it was before it read in stretches.
+    EXPECT_EQ(DumpDigest(DumpFamily, file.path), "8566ccb034942545");
 }
 
 } // namespace
