@@ -90,7 +90,7 @@ TEST(SceneRebuild, LowerPaneKeepsItsCameraWhenItsSignIsGone)
     ASSERT_TRUE(window.Flush());
     const Camera kept = window.lower.CurrentCamera();
     Rebuild(window, after.scene);
-    EXPECT_TRUE(window.lower.CurrentCamera() == kept);
+    EXPECT_EQ(window.lower.CurrentCamera(), kept);
     EXPECT_TRUE(window.Flush());
     // An empty tree: nothing to show, nothing found.
     Document empty("");
