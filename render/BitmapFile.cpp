@@ -1,6 +1,10 @@
 #include "render/BitmapFile.h"
 
+#include "platform/FileSystem.h"
+
+#include <array>
 #include <cassert>
+#include <new>
 
 namespace quorvell {
 namespace {
@@ -119,6 +123,31 @@ ColourEntry ColourTableEntry(std::span<const std::uint8_t> data, const BitmapLay
     std::size_t at = layout.colourTableOffset + std::size_t(index) * layout.colourEntrySize;
     assert(at + 3 <= data.size() && "ColourTableEntry: layout does not fit the data");
     return ColourEntry { data[at + 2], data[at + 1], data[at] };
+}
+
+std::optional<std::vector<std::uint8_t>> ReadBitmapFileData(const std::string& path)
+{
+    constexpr std::size_t kFileHeaderSize = 14;
+    auto file = ReadOnlyFile::Open(path);
+    if (!file || file->Size() < kFileHeaderSize || file->Size() > kMaxBitmapFileSize)
+        return std::nullopt;
+    std::array<std::uint8_t, kFileHeaderSize> header {};
+    if (file->Read(header) != header.size() || header[0] != 'B' || header[1] != 'M')
+        return std::nullopt;
+    std::vector<std::uint8_t> data;
+    try {
+        data.resize(std::size_t(file->Size()) - kFileHeaderSize);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (file->Read(data) != data.size())
+        return std::nullopt;
+    return data;
+}
+
+bool LaysInPixels(const BitmapLayout& layout)
+{
+    return layout.infoLayout && layout.bitsPerPixel == 8 && layout.width > 0 && layout.height > 0;
 }
 
 } // namespace quorvell

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace quorvell {
 
@@ -25,6 +27,15 @@ struct BitmapLayout {
 
 inline constexpr std::uint32_t kMaxColours = 256;
 
+// The largest picture file read: 256 MiB holds a 256-colour picture of 16384 x 16384.
+inline constexpr std::uint64_t kMaxBitmapFileSize = std::uint64_t(256) << 20;
+
+// The bitmap data of a picture file: the file after its 14-byte file header. None when
+// the file is no regular file, is shorter than that header or larger than
+// kMaxBitmapFileSize, does not start with "BM" (checked before anything more is read), or
+// ends before its size said.
+std::optional<std::vector<std::uint8_t>> ReadBitmapFileData(const std::string& path);
+
 // Reads the layout of bitmap data, or none when the data is refused: shorter than its
 // info header, its colour table or its pixel rows say; a negative width or height; more
 // than kMaxColours colour-table entries.
@@ -38,5 +49,9 @@ struct ColourEntry {
 };
 ColourEntry ColourTableEntry(std::span<const std::uint8_t> data, const BitmapLayout& layout,
                              std::uint32_t index);
+
+// True when drawing lays in the pixels of this layout: 8 bits per pixel after the 40-byte
+// header, at least one pixel wide and high. Other bitmaps are read but never shown.
+bool LaysInPixels(const BitmapLayout& layout);
 
 } // namespace quorvell

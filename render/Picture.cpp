@@ -1,14 +1,11 @@
 #include "render/Picture.h"
 
-#include "platform/FileSystem.h"
 #include "render/BitmapFile.h"
 
 #include <utility>
 
 namespace quorvell {
 namespace {
-
-constexpr std::size_t kFileHeaderSize = 14;
 
 Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& layout)
 {
@@ -25,10 +22,10 @@ Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& lay
 
 Picture::Picture(std::string path_) : path(std::move(path_))
 {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes || bytes->size() < kFileHeaderSize || (*bytes)[0] != 'B' || (*bytes)[1] != 'M')
+    auto read = ReadBitmapFileData(path);
+    if (!read)
         return;
-    std::vector<std::uint8_t> data(bytes->begin() + kFileHeaderSize, bytes->end());
+    std::vector<std::uint8_t> data = std::move(*read);
     auto layout = ReadBitmapLayout(data);
     if (!layout)
         return;
