@@ -37,9 +37,13 @@ PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& cont
     panels.picture =
         std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
                                    std::vector<SignLine> {});
-    // Only an existence test: a missing file leaves a zero-size panel without caption.
-    if (!entry.file.text.empty() && FileExists(entry.file.text))
-        panels.picture->picture = std::make_unique<Picture>(entry.file.text);
+    // A missing file leaves a zero-size panel without caption, and so does a picture that
+    // cannot be drawn: its header alone must not size the panel.
+    if (!entry.file.text.empty() && FileExists(entry.file.text)) {
+        auto picture = std::make_unique<Picture>(entry.file.text);
+        if (CanDrawPicture(*picture))
+            panels.picture->picture = std::move(picture);
+    }
     panels.picture->FitToContent(0.0, 0.0, 0.0, 0.0);
     panels.picture->fillColour = content.colour;
 
