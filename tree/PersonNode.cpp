@@ -192,6 +192,21 @@ void PersonNode::AddOtherPartners(SceneNode* group, const FamilyNode* personSign
             }
         }
     }
+    // Then the children of those unions, grown as siblings are. A partner's branch shows
+    // the children it has with p among its descendants, so by their turn these are
+    // visited; what is left are the children of a union without another partner (a
+    // child recorded with one parent only, or one whose other parent was reached
+    // earlier), whom nothing else would show.
+    for (const Union* u : p->unions) {
+        if (u == nullptr) {
+            continue;
+        }
+        for (Person* child : u->children) {
+            if (child != nullptr) {
+                branches.push_back({ child, side, generation, 1.0, false });
+            }
+        }
+    }
 }
 
 void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches,

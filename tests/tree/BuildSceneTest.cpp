@@ -5,6 +5,7 @@
 #include "geometry/SceneNode.h"
 #include "tests/support/FamilyFixture.h"
 #include "tests/support/LayoutFamilies.h"
+#include "tests/support/Relatives.h"
 #include "tree/SceneSigns.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,14 @@ void ExpectEachShownAtMostOnce(const Shown& shown, const std::string& label)
     }
     for (const auto& [u, n] : shown.unions) {
         EXPECT_EQ(n, 1) << label << ": a union";
+    }
+}
+
+// Every named person linked to the focus member has a sign.
+void ExpectEveryRelativeShown(const FamilyStore& store, const Shown& shown, const std::string& label)
+{
+    for (const Person* p : ConnectedNamedPersons(store)) {
+        EXPECT_EQ(shown.persons.count(p), 1u) << label << ": " << p->name << " has no sign";
     }
 }
 
@@ -131,7 +140,9 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
         auto store = ReadFamilyText(text);
         Scene scene;
         BuildScene(scene, *store);
-        ExpectEachShownAtMostOnce(Count(SignsInDrawOrder(scene)), text);
+        const Shown shown = Count(SignsInDrawOrder(scene));
+        ExpectEachShownAtMostOnce(shown, text);
+        ExpectEveryRelativeShown(*store, shown, text);
     }
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
@@ -149,7 +160,9 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
         auto store = ReadFamilyText(text);
         Scene scene;
         BuildScene(scene, *store);
-        ExpectEachShownAtMostOnce(Count(SignsInDrawOrder(scene)), "tangle " + std::to_string(seed));
+        const Shown shown = Count(SignsInDrawOrder(scene));
+        ExpectEachShownAtMostOnce(shown, "tangle " + std::to_string(seed));
+        ExpectEveryRelativeShown(*store, shown, "tangle " + std::to_string(seed));
     }
 }
 
