@@ -216,19 +216,13 @@ void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches,
         return;
     }
     const auto* lineage = dynamic_cast<const LineageTree*>(placements.front()->node);
-    const SceneNode* part = lineage != nullptr ? lineage->descendants : nullptr;
-    // The member's sign: the first child three times from the part, then the last child.
-    const SceneNode* n = part;
-    for (int i = 0; i < 3 && n != nullptr; ++i) {
-        n = n->childNodes.FirstObject();
-    }
-    const NodeList::Link* last = n != nullptr ? n->childNodes.last : nullptr;
-    const auto* sign = last != nullptr ? dynamic_cast<const FamilyNode*>(last->object.get())
-                                       : nullptr;
-    if (sign == nullptr || sign->person == nullptr) {
+    if (lineage == nullptr || lineage->descendants == nullptr || person == nullptr) {
         return;
     }
-    AddPartnersBelow(group, sign->person, -1, 0, branches, walk);
+    // The descent starts from the member, whom the descendant part shows first. It is
+    // taken from this node rather than from the member's sign, since a member without a
+    // name has no sign, yet the descendants shown below them have partners to grow.
+    AddPartnersBelow(group, person, -1, 0, branches, walk);
 }
 
 // Depth first: each union's children (with their sides) before its partners. A person

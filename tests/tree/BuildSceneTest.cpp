@@ -134,6 +134,9 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
         "Cai Lind\n- mother Ada Berg\n",
         "Ada Berg\n- mother Eva Holm\nEva Holm\n- mother Ada Berg\n- married Bo Berg\n"
         "Bo Berg\n- father Ada Berg\n",
+        // A half-brother through a mother without a name, who has no sign: his wife is
+        // still reached from the nameless mother's branch.
+        "Ny Berg\n- father Karl Berg\nDag Berg\n- married Li Holm\n- father Karl Berg\n- mother\n",
     };
     for (const char* text : loops) {
         ScopedYear year(2026);
