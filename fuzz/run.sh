@@ -4,6 +4,8 @@
 #
 #   fuzz/run.sh SECONDS            every target in turn
 #   fuzz/run.sh SECONDS PARALLEL   every target at once, each with PARALLEL worker processes
+#                                  that go on after a finding and collect them all
+#   fuzz/run.sh SECONDS PARALLEL TARGET...   only these targets
 #
 # New inputs go to build-fuzz/corpus/<target>/, crashes, leaks, timeouts and slow inputs
 # to build-fuzz/findings/<target>/, each target's output to build-fuzz/logs/<target>.log
@@ -12,8 +14,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 top=$(pwd)
-seconds=${1:?usage: fuzz/run.sh SECONDS [PARALLEL]}
+seconds=${1:?usage: fuzz/run.sh SECONDS [PARALLEL [TARGET...]]}
 parallel=${2:-0}
+shift $(( $# < 2 ? $# : 2 ))
 build=${QUORVELL_FUZZ_BUILD:-$top/build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -50,19 +53,24 @@ run_target() {  # run_target NAME WORKERS
   "$build/fuzz/$name" "${options[@]}" -runs=0 "$corpus" "$seeds" >"$log" 2>&1 || {
     echo "$name: a stored input fails, see $log" >&2; return 1; }
   local fuzzing=(-max_total_time="$seconds")
-  [ "$workers" -gt 1 ] && fuzzing+=(-fork="$workers")
-  "$build/fuzz/$name" "${options[@]}" "${fuzzing[@]}" "$corpus" "$seeds" >>"$log" 2>&1 || {
-    echo "$name: a finding, see $log and $findings" >&2; return 1; }
+  [ "$workers" -gt 1 ] && fuzzing+=(-fork="$workers" -ignore_crashes=1)
+  if ! "$build/fuzz/$name" "${options[@]}" "${fuzzing[@]}" "$corpus" "$seeds" >>"$log" 2>&1 \
+     || [ -n "$(ls -A "$findings")" ]; then
+    echo "$name: findings in $findings, see $log" >&2
+    return 1
+  fi
   # The executions so far: the last status line, "#N ..." (in fork mode, all workers').
   local runs
   runs=$(grep -aoE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
   echo "$name: ${runs:-0} runs in $seconds s, no finding"
 }
 
-targets=()
-for executable in "$build"/fuzz/*_fuzzer; do
-  targets+=("$(basename "$executable")")
-done
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for executable in "$build"/fuzz/*_fuzzer; do
+    targets+=("$(basename "$executable")")
+  done
+fi
 
 status=0
 if [ "$parallel" -gt 0 ]; then
