@@ -11,7 +11,7 @@ case "$command" in
   *) echo "usage: $0 start|test" >&2; exit 2 ;;
 esac
 
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev)
+packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev clang libclang-rt-14-dev)
 
 install_missing_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -60,3 +60,5 @@ ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 # The core once more under the address and undefined-behaviour sanitizers.
 build "$top/build-sanitize" -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
+# The fuzz targets, built by clang: each over its seeds, then fuzzing for a few seconds.
+QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 10
