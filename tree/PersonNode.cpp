@@ -159,6 +159,9 @@ void PersonNode::AddAncestorBranches(SceneNode* group, BranchList& branches) con
         for (const PedigreeEntry& e : tree->personRows[g]) {
             AddOtherPartners(group, e.sign, tree->SideOf(e), int(g), branches);
         }
+        for (const SignlessAncestor& a : tree->signlessRows[g]) {
+            AddPartnersAndChildrenOf(a.person, tree->slots.Side(a.slot), int(g), branches);
+        }
     }
 }
 
@@ -181,7 +184,12 @@ void PersonNode::AddOtherPartners(SceneNode* group, const FamilyNode* personSign
     if (group == nullptr || personSign == nullptr || personSign->person == nullptr) {
         return;
     }
-    const Person* p = personSign->person;
+    AddPartnersAndChildrenOf(personSign->person, side, generation, branches);
+}
+
+void PersonNode::AddPartnersAndChildrenOf(const Person* p, int side, int generation,
+                                          BranchList& branches) const
+{
     for (const Union* u : p->unions) {
         if (u == nullptr) {
             continue;
@@ -287,6 +295,16 @@ void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int generatio
         for (Person* partner : { u->partner1, u->partner2 }) {
             if (partner != nullptr && partner != s.p) {
                 branches.push_back({ partner, d, s.generation, 2.0, true });
+            }
+        }
+        // A child's parents are the union's partners, unless a later block of the child
+        // named another father or mother: that parent is grown beside the partners.
+        for (Person* child : u->children) {
+            for (Person* parent : { child != nullptr ? child->mother : nullptr,
+                                    child != nullptr ? child->father : nullptr }) {
+                if (parent != nullptr && parent != u->partner1 && parent != u->partner2) {
+                    branches.push_back({ parent, d, s.generation, 2.0, true });
+                }
             }
         }
         s.partners = false;

@@ -137,6 +137,14 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
         // A half-brother through a mother without a name, who has no sign: his wife is
         // still reached from the nameless mother's branch.
         "Ny Berg\n- father Karl Berg\nDag Berg\n- married Li Holm\n- father Karl Berg\n- mother\n",
+        // A second block gives the member nameless parents: the first father, now the
+        // partner of a nameless mother, is still grown.
+        "Sib Berg\n- father Nils Berg\n- mother\nSib Berg\n- father\n",
+        // A second block names another mother for a child, or another father for a
+        // member's father: each is grown beside the partners of the descendant.
+        "Ada Berg\nBo Berg\n- mother Ada Berg\n- married Ada Berg\nBo Berg\n- mother Vera Holm\n",
+        "Ada Lind\nBo Berg\n- father Cai Lind\nCai Lind\n- mother Ada Lind\nBo Berg\n- father Cai\n"
+        "Cai Lind\n- father Bo Berg\n",
     };
     for (const char* text : loops) {
         ScopedYear year(2026);

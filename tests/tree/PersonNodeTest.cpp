@@ -272,6 +272,18 @@ public:
                         if (c && !c->visited)
                             Branch(placed, c, side(*tree, e, 1u << g), int(g), 1.0);
             }
+            // The same for ancestors without a sign.
+            for (const SignlessAncestor& a : tree->signlessRows[g]) {
+                const int s = tree->slots.Side(a.slot);
+                for (const Union* u : a.person->unions)
+                    for (Person* q : { u->partner1, u->partner2 })
+                        if (q && q != a.person && !q->visited)
+                            Branch(placed, q, s, int(g), 1.0);
+                for (const Union* u : a.person->unions)
+                    for (Person* c : u->children)
+                        if (c && !c->visited)
+                            Branch(placed, c, s, int(g), 1.0);
+            }
         }
         PartnersBelow(placed, member, -1, 0);
         return placed;
@@ -300,6 +312,10 @@ private:
             const int d = side != 0 ? side : (i > m / 2 ? 1 : -1);
             for (Person* q : { u->partner1, u->partner2 })
                 if (q && q != p && !q->visited && !q->sign) Branch(placed, q, d, g, 2.0);
+            for (Person* c : u->children)
+                for (Person* q : { c ? c->mother : nullptr, c ? c->father : nullptr })
+                    if (q && q != u->partner1 && q != u->partner2 && !q->visited && !q->sign)
+                        Branch(placed, q, d, g, 2.0);
         }
     }
 
