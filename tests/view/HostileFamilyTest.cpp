@@ -1,6 +1,5 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "tests/support/LayoutFamilies.h"
 #include "tests/support/Relatives.h"
 #include "tests/support/StoreChecks.h"
 #include "tree/SceneSigns.h"
@@ -86,54 +85,59 @@ TEST(HostileFamilies, EachFileOfTheFolderGetsItsStatedOutcome)
     EXPECT_GE(listed.size(), 8u);
 }
 
-// The large ones are made here rather than kept as files.
-TEST(HostileFamilies, LargeFamiliesGetTheirStatedOutcome)
+// The large ones are made here rather than kept as files, one test each so that they run
+// side by side. A line of 100,000 generations is built, drawn and picked in the deep-scene
+// tests.
+struct LargeFamily {
+    const char* name;
+    std::string (*text)();
+    Counts expected;
+    bool paint = true;
+};
+
+class HostileLargeFamilies : public ::testing::TestWithParam<LargeFamily> {};
+
+TEST_P(HostileLargeFamilies, GetTheirStatedOutcome)
 {
-    struct Case {
-        const char* name;
-        std::function<std::string()> text;
-        Counts expected;
-        bool paint = true;
-    };
-    auto generations = [](const char* stem, int n, const std::string& end) {
-        std::string text;
-        for (int i = 0; i < n; ++i)
-            text += std::string(stem) + std::to_string(i) + " Berg\n" + end;
-        return text;
-    };
-    const std::string longName(9999, 'N');
-    const Case cases[] = {
+    const LargeFamily& c = GetParam();
+    TemporaryFile file(c.text());
+    EXPECT_EQ(Describe(ReadBuildAndPaint(file.path, c.name, c.paint)), Describe(c.expected)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Made, HostileLargeFamilies,
+    ::testing::Values(
         // Read in pieces of 9,999 bytes, each a line of its own: after the note, two names
         // of x's (9,999 and 1,007 of them), neither related to Anna.
-        { "a 10 MB line", [] { return "Anna Berg\n- note " + std::string(10'000'000, 'x') + "\n- born 1931\n"; },
-          { 3, 0, 1, 0 } },
-        { "a million blank lines",
-          [] {
-              std::string blank;
-              for (int i = 0; i < 1'000'000; ++i)
-                  blank += i % 3 == 0 ? "\n" : i % 3 == 1 ? " \t\n" : "\r\n";
-              return "Anna Berg\n" + blank + "- born 1931\n- father Karl Berg\n";
-          },
-          { 2, 1, 2, 1 } },
-        // Shown and drawn all the way in the deep-scene tests; here only read and built.
-        { "100,000 generations", [] { return layout_test::AncestorLine(100'000, "f"); },
-          { 100'000, 99'999, 100'000, 99'999 }, false },
-        { "100,000 children of one union",
-          [&] { return generations("Kid", 100'000, "- father Olof Berg\n- mother Anna Lind\n"); },
-          { 100'002, 1, 100'002, 1 }, false },
-        { "names of 9,999 characters",
-          [&] {
-              return longName + "\n- father Olof Berg\n" + std::string(9998, 'M') + "\n- father Olof Berg\n"
-                  + std::string(4999, 'S') + " " + std::string(4999, 'T') + "\n- mother " + "Eva Berg\n"
-                  + "- married " + "Olof Berg\n";
-          },
-          { 5, 3, 5, 3 } },
-    };
-    for (const Case& c : cases) {
-        TemporaryFile file(c.text());
-        EXPECT_EQ(Describe(ReadBuildAndPaint(file.path, c.name, c.paint)), Describe(c.expected)) << c.name;
-    }
-}
+        LargeFamily { "ALineOf10MB",
+                      [] { return "Anna Berg\n- note " + std::string(10'000'000, 'x') + "\n- born 1931\n"; },
+                      { 3, 0, 1, 0 } },
+        LargeFamily { "AMillionBlankLines",
+                      [] {
+                          std::string blank;
+                          for (int i = 0; i < 1'000'000; ++i)
+                              blank += i % 3 == 0 ? "\n" : i % 3 == 1 ? " \t\n" : "\r\n";
+                          return "Anna Berg\n" + blank + "- born 1931\n- father Karl Berg\n";
+                      },
+                      { 2, 1, 2, 1 } },
+        // Each sibling is a cluster of its own: built and counted, not painted.
+        LargeFamily { "AHundredThousandChildrenOfOneUnion",
+                      [] {
+                          std::string text;
+                          for (int i = 0; i < 100'000; ++i)
+                              text += "Kid" + std::to_string(i) + " Berg\n- father Olof Berg\n- mother Anna Lind\n";
+                          return text;
+                      },
+                      { 100'002, 1, 100'002, 1 }, false },
+        // Only name lines can be so long: longer attribute lines are cut into pieces.
+        LargeFamily { "NamesOf9999Characters",
+                      [] {
+                          return std::string(9999, 'N') + "\n- father Olof Berg\n" + std::string(9998, 'M')
+                              + "\n- father Olof Berg\n" + std::string(4999, 'S') + " " + std::string(4999, 'T')
+                              + "\n- mother Eva Berg\n- married Olof Berg\n";
+                      },
+                      { 5, 3, 5, 3 } }),
+    [](const ::testing::TestParamInfo<LargeFamily>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvell::testing
