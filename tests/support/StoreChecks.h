@@ -46,7 +46,8 @@ inline std::string FirstStoreDisagreement(const FamilyStore& store)
             return at == map.end() ? nullptr : at->second;
         };
         for (const Union* u : p->unions) {
-            for (const Person* other : { static_cast<const Person*>(u->partner1), static_cast<const Person*>(u->partner2), p })
+            const Person* partners[] = { u->partner1, u->partner2, p };
+            for (const Person* other : partners)
                 if (p->FindUnionWith(other) != scanned(firstWithPartner, other))
                     return "FindUnionWith on \"" + p->name + "\"";
             for (const Person* child : u->children)
