@@ -10,8 +10,9 @@
 // Lookups keep the meaning of a scan in list order (the first match wins), but are
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
-// by SortFamily, which resets every index it keeps, so each is rebuilt from the new order. Lookups bring the indexes up to date, so a store is
-// used from one thread at a time.
+// by SortFamily, which drops every index it keeps, so that each is rebuilt from the new
+// order. Lookups bring the indexes up to date, so a store is used from one thread at a
+// time.
 
 #include <cstddef>
 #include <cstdint>
