@@ -155,6 +155,16 @@ TEST(PictureLoading, OnlyRegularFilesWithinTheCapAreRead)
         EXPECT_FALSE(picture.dib) << path;
         EXPECT_EQ(picture.width, 0) << path;
     }
+    // The standard input on a pipe that nobody writes to or closes.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int savedInput = ::dup(0);
+    ASSERT_EQ(::dup2(ends[0], 0), 0);
+    Picture fromInput("/dev/stdin");
+    ::dup2(savedInput, 0);
+    for (int fd : { savedInput, ends[0], ends[1] })
+        ::close(fd);
+    EXPECT_FALSE(fromInput.dib);
 }
 
 TEST(PictureLoading, MissingFileGivesNoData)
