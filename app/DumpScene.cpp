@@ -1,5 +1,6 @@
 #include "app/Dumps.h"
 
+#include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
@@ -8,6 +9,7 @@
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
+#include "view/SceneFocus.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,7 +97,8 @@ Json SignJson(const PlacedSign& placed,
 
 // The scene the document builds from the family file: the root's bounds and every sign
 // in the order it is painted, for a user or a test to see how the tree is laid out.
-int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
+int DumpScene(const std::string& file, const std::optional<std::string>& focusName,
+              std::ostream& out, std::ostream& err)
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
@@ -104,9 +107,18 @@ int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
     if (!reader.opened) {
         return 1;
     }
+    Person* focus = store.focus;
+    if (focusName) {
+        focus = store.FindPerson(*focusName);
+        if (focus == nullptr) {
+            err << UnknownFocusMessage(*focusName, file) << '\n';
+            return kUnknownFocusExit;
+        }
+    }
 
+    // The document's own way of growing a tree around someone.
     Scene scene;
-    BuildScene(scene, store);
+    BuildSceneAround(scene, store, focus);
     const auto persons = PositionsOf(store.persons);
     const auto unions = PositionsOf(store.unions);
     Json dump;
