@@ -1,6 +1,7 @@
 // The whole path from family text to both panes painted: read, build the scene, check that
 // every named person linked to the focus member has exactly one sign and nothing has two,
-// then attach, link and paint the two panes of a document window.
+// then attach, link and paint the two panes of a document window. Then the same once more
+// with the tree grown around another person, as a double click does.
 
 #include "FuzzFile.h"
 
@@ -12,6 +13,7 @@
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "view/PaintQueue.h"
+#include "view/SceneFocus.h"
 #include "view/SceneViewer.h"
 #include "view/ViewHost.h"
 
@@ -73,13 +75,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LinkPanes(upper, lower);
     // The first paints fit the cameras and zoom onto the focus member; a pane that keeps
     // asking for paints after that would spin a real window.
-    int rounds = 0;
-    for (; rounds < 20; ++rounds) {
-        const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
-        const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
-        if (!a && !b)
-            break;
+    auto paint = [&] {
+        int rounds = 0;
+        for (; rounds < 20; ++rounds) {
+            const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
+            const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
+            if (!a && !b)
+                break;
+        }
+        fuzz::Require(rounds < 20, "the panes stop asking for paints");
+    };
+    paint();
+
+    if (store.persons.size() > 1) {
+        Person* other = store.persons[size % store.persons.size()].get();
+        BuildSceneAround(scene, store, other);
+        CheckSigns(store, scene);
+        for (auto* viewer : { &upper, &lower })
+            viewer->Restart();
+        upperPane.queue.Add(nullptr, true, upperPane.width, upperPane.height);
+        lowerPane.queue.Add(nullptr, true, lowerPane.width, lowerPane.height);
+        paint();
     }
-    fuzz::Require(rounds < 20, "the panes stop asking for paints");
     return 0;
 }
