@@ -86,6 +86,7 @@ TEST(ReadOnly, EveryModeLeavesTheFamilyAndItsPicturesAsTheyWere)
     const Mode modes[] = {
         { "--dump-family", { "--dump-family" } },
         { "--dump-scene", { "--dump-scene", "MyFamily.txt" } },
+        { "--dump-scene --focus", { "--dump-scene", "--focus", "Tomas Renmark", "MyFamily.txt" } },
         { "--snapshot", { "--snapshot", snapshot } },
     };
     for (const Mode& mode : modes) {
