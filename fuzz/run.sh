@@ -22,7 +22,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DQUORVELL_FUZZ=ON -DQUORVELL_BUILD_APP=OFF \
   -DQUORVELL_BUILD_TESTS=OFF -DQUORVELL_WERROR="${QUORVELL_WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+cmake --build "$build" -j "$jobs" --target quorvell_fuzz_targets >/dev/null
 
 # The seeds and the words of a target: family text for the family reader and the scene.
 seeds_of() {
