@@ -13,9 +13,7 @@ namespace quorvell {
 
 namespace {
 
-// One physical read takes at most this many bytes, the line feed included; a longer
-// line is read in pieces of this size, each handled as a line of its own.
-constexpr int kPieceLength = 9999;
+constexpr int kPieceLength = int(kLinePieceLength);
 constexpr std::size_t kLineBufferSize = 10001;
 
 bool IsWhitespace(char c)
