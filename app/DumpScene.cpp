@@ -1,11 +1,10 @@
 #include "app/Dumps.h"
 
+#include "app/FamilyLoad.h"
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
-#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
-#include "platform/ErrorMessage.h"
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
@@ -100,11 +99,9 @@ Json SignJson(const PlacedSign& placed,
 int DumpScene(const std::string& file, const std::optional<std::string>& focusName,
               std::ostream& out, std::ostream& err)
 {
-    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    const FamilyFileInfo reader = ReadFamilyFile(file, store);
-    SetErrorMessageHook({});
-    if (!reader.opened) {
+    if (const auto reason = LoadFamilyFile(file, store)) {
+        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }
     Person* focus = store.focus;

@@ -2,9 +2,11 @@
 
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <new>
+#include <span>
 
 namespace quorvell {
 namespace {
@@ -125,24 +127,31 @@ ColourEntry ColourTableEntry(std::span<const std::uint8_t> data, const BitmapLay
     return ColourEntry { data[at + 2], data[at + 1], data[at] };
 }
 
-std::optional<std::vector<std::uint8_t>> ReadBitmapFileData(const std::string& path)
+std::optional<PictureFileContent> ReadPictureFile(const std::string& path, bool otherFormats)
 {
     constexpr std::size_t kFileHeaderSize = 14;
     auto file = ReadOnlyFile::Open(path);
-    if (!file || file->Size() < kFileHeaderSize || file->Size() > kMaxBitmapFileSize)
+    if (!file || file->Size() > kMaxBitmapFileSize)
         return std::nullopt;
     std::array<std::uint8_t, kFileHeaderSize> header {};
-    if (file->Read(header) != header.size() || header[0] != 'B' || header[1] != 'M')
+    const std::size_t first = file->Read(header);
+    if (first != std::min<std::uint64_t>(file->Size(), kFileHeaderSize))
         return std::nullopt;
-    std::vector<std::uint8_t> data;
+    PictureFileContent content;
+    content.bitmap = first >= 2 && header[0] == 'B' && header[1] == 'M';
+    if (content.bitmap ? first < kFileHeaderSize : !otherFormats)
+        return std::nullopt;
+    // Another format is decoded from the whole file, its first bytes included.
+    const std::size_t kept = content.bitmap ? 0 : first;
     try {
-        data.resize(std::size_t(file->Size()) - kFileHeaderSize);
+        content.data.resize(std::size_t(file->Size()) - first + kept);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
-    if (file->Read(data) != data.size())
+    std::copy_n(header.begin(), kept, content.data.begin());
+    if (file->Read(std::span(content.data).subspan(kept)) != content.data.size() - kept)
         return std::nullopt;
-    return data;
+    return content;
 }
 
 bool LaysInPixels(const BitmapLayout& layout)

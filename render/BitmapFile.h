@@ -30,11 +30,18 @@ inline constexpr std::uint32_t kMaxColours = 256;
 // The largest picture file read: 256 MiB holds a 256-colour picture of 16384 x 16384.
 inline constexpr std::uint64_t kMaxBitmapFileSize = std::uint64_t(256) << 20;
 
-// The bitmap data of a picture file: the file after its 14-byte file header. None when
-// the file is no regular file, is shorter than that header or larger than
-// kMaxBitmapFileSize, does not start with "BM" (checked before anything more is read), or
-// ends before its size said.
-std::optional<std::vector<std::uint8_t>> ReadBitmapFileData(const std::string& path);
+// What a picture file holds: for a file that starts with "BM" its bitmap data (the file
+// after its 14-byte file header), for any other file the whole file.
+struct PictureFileContent {
+    bool bitmap = false;
+    std::vector<std::uint8_t> data;
+};
+
+// Reads a picture file, only ever a regular file of at most kMaxBitmapFileSize bytes. A
+// file that does not start with "BM" is read on only when `otherFormats` says it may be
+// decoded, and refused after its first 14 bytes otherwise. None when the file cannot be
+// used, is a bitmap shorter than its file header, or ends before its size said.
+std::optional<PictureFileContent> ReadPictureFile(const std::string& path, bool otherFormats);
 
 // Reads the layout of bitmap data, or none when the data is refused: shorter than its
 // info header, its colour table or its pixel rows say; a negative width or height; more

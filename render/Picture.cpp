@@ -1,6 +1,7 @@
 #include "render/Picture.h"
 
 #include "render/BitmapFile.h"
+#include "render/PictureDecoder.h"
 
 #include <utility>
 
@@ -22,10 +23,18 @@ Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& lay
 
 Picture::Picture(std::string path_) : path(std::move(path_))
 {
-    auto read = ReadBitmapFileData(path);
-    if (!read)
+    auto content = ReadPictureFile(path, HasPictureDecoder());
+    if (!content)
         return;
-    std::vector<std::uint8_t> data = std::move(*read);
+    std::vector<std::uint8_t> data;
+    if (content->bitmap) {
+        data = std::move(content->data);
+    } else if (auto decoded = DecodePictureData(content->data)) {
+        // Another format, made into the same 256-colour bitmap data.
+        data = std::move(*decoded);
+    } else {
+        return;
+    }
     auto layout = ReadBitmapLayout(data);
     if (!layout)
         return;

@@ -3,7 +3,7 @@
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
-#include "platform/FileSystem.h"
+#include "platform/PictureLookup.h"
 #include "render/Picture.h"
 #include "render/TextContrast.h"
 #include "tree/PersonSign.h"
@@ -32,16 +32,19 @@ struct PicturePanels {
     std::unique_ptr<SignFace> caption;
 };
 
-PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& content)
+PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& content,
+                                const std::string& familyFolder)
 {
     PicturePanels panels;
     panels.picture =
         std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
                                    std::vector<SignLine> {});
-    // A missing file leaves a zero-size panel without caption, and so does a picture that
-    // cannot be drawn: its header alone must not size the panel.
-    if (!entry.file.text.empty() && FileExists(entry.file.text)) {
-        auto picture = std::make_unique<Picture>(entry.file.text);
+    // Only an existence test finds the file: a missing file leaves a zero-size panel
+    // without caption, and so does a picture that cannot be drawn, whose header alone
+    // must not size the panel.
+    const std::string file = FindPictureFile(entry.file.text, familyFolder);
+    if (!file.empty()) {
+        auto picture = std::make_unique<Picture>(file);
         if (CanDrawPicture(*picture))
             panels.picture->picture = std::move(picture);
     }
@@ -103,7 +106,7 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
     if (content.pictures != nullptr) {
         for (const std::unique_ptr<PictureRef>& entry : *content.pictures) {
             if (entry != nullptr)
-                panels.push_back(MakePicturePanels(*entry, content));
+                panels.push_back(MakePicturePanels(*entry, content, store.folder));
         }
     }
     StackPictures(*main, panels);
