@@ -1,4 +1,7 @@
+#include "family/FamilyFile.h"
+#include "family/FamilyStore.h"
 #include "tests/app/RunQuorvell.h"
+#include "tools/GedcomExport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +58,10 @@ void ExpectUnchanged(const FolderState& before, const FolderState& after, const 
     EXPECT_EQ(after.folderTime.tv_nsec, before.folderTime.tv_nsec) << mode << ": the folder changed";
 }
 
-// The example family and its pictures in a folder nobody may write to, run through every
-// mode of the program from inside it. Permissions do not stop a process run as root, so
-// the check is on what is there afterwards, not on a refused write.
+// The example family, as family text and as GEDCOM, and its pictures in a folder nobody
+// may write to, run through every mode of the program from inside it. Permissions do not
+// stop a process run as root, so the check is on what is there afterwards, not on a
+// refused write.
 TEST(ReadOnly, EveryModeLeavesTheFamilyAndItsPicturesAsTheyWere)
 {
     TemporaryFolder work;
@@ -66,6 +70,13 @@ TEST(ReadOnly, EveryModeLeavesTheFamilyAndItsPicturesAsTheyWere)
     for (const auto& entry : fs::directory_iterator(fs::path(QUORVELL_SOURCE_DIR) / "examples"))
         fs::copy_file(entry.path(), family / entry.path().filename());
     ASSERT_TRUE(fs::exists(family / "MyFamily.txt"));
+    {
+        // The same family as GEDCOM, which the program reads another way.
+        FamilyStore store;
+        ASSERT_TRUE(ReadFamilyFile((family / "MyFamily.txt").string(), store).opened);
+        std::ofstream out(family / "MyFamily.ged");
+        ASSERT_TRUE(GedcomExport(store).Write(out));
+    }
     for (const auto& entry : fs::directory_iterator(family))
         fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(family, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -82,19 +93,29 @@ TEST(ReadOnly, EveryModeLeavesTheFamilyAndItsPicturesAsTheyWere)
     struct Mode {
         const char* name;
         std::vector<std::string> arguments;
+        int code = 0;
     };
     const Mode modes[] = {
         { "--dump-family", { "--dump-family" } },
         { "--dump-scene", { "--dump-scene", "MyFamily.txt" } },
         { "--dump-scene --focus", { "--dump-scene", "--focus", "Tomas Renmark", "MyFamily.txt" } },
         { "--snapshot", { "--snapshot", snapshot } },
+        { "--check", { "--check", "MyFamily.txt" } },
+        { "--convert", { "--convert", "MyFamily.txt", (work.path / "converted.txt").string() } },
+        { "GEDCOM --dump-family", { "--dump-family", "MyFamily.ged" } },
+        { "GEDCOM --dump-scene", { "--dump-scene", "MyFamily.ged" } },
+        { "GEDCOM --snapshot", { "--snapshot", (work.path / "gedcom.png").string(), "MyFamily.ged" } },
+        // The example's date "21/5/1985" is no GEDCOM date: one finding.
+        { "GEDCOM --check", { "--check", "MyFamily.ged" }, 1 },
+        { "GEDCOM --convert", { "--convert", "MyFamily.ged", (work.path / "converted-gedcom.txt").string() } },
     };
     for (const Mode& mode : modes) {
         const RunResult run = RunQuorvell(mode.arguments, family);
-        EXPECT_EQ(run.code, 0) << mode.name << ": " << run.err;
+        EXPECT_EQ(run.code, mode.code) << mode.name << ": " << run.err;
         ExpectUnchanged(before, StateOf(family), mode.name);
     }
-    EXPECT_TRUE(fs::exists(snapshot));
+    for (const char* written : { "window.png", "converted.txt", "gedcom.png", "converted-gedcom.txt" })
+        EXPECT_TRUE(fs::exists(work.path / written)) << written;
 
     // The viewer itself, on the offscreen platform, stopped once it has had time to start.
     const std::string command = "cd " + ShellQuoted(family.string()) + " && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
