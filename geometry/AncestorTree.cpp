@@ -86,6 +86,7 @@ void AncestorTree::BuildAncestors(RefitTracker& refits)
     generationCount = n;
     personRows.assign(n, PedigreeRow {});
     unionRows.assign(n > 0 ? n - 1 : 0, PedigreeRow {});
+    signlessRows.assign(n, {});
     rowHeights.assign(n, 0.0);
     maxWidth = 0.0;
 
@@ -157,7 +158,8 @@ void AncestorTree::FillPedigree(Person* start)
     }
 }
 
-// p's sign in slot, of person row i, unless p has been given one already.
+// p's sign in slot, of person row i, unless p has been given one already; an ancestor
+// who gets none (no name) is kept in the signless row instead.
 void AncestorTree::SignPerson(Person* p, Index slot, std::uint32_t i)
 {
     if (p->visited != 0) {
@@ -166,6 +168,8 @@ void AncestorTree::SignPerson(Person* p, Index slot, std::uint32_t i)
     if (auto sign = BuildPersonSign(store, p)) {
         personRows[i].push_back({ sign.get(), slot });
         madeSigns.push_back(std::move(sign));
+    } else if (p != member) {
+        signlessRows[i].push_back({ p, slot });
     }
     p->visited = 1;
 }
