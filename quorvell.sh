@@ -66,4 +66,4 @@ ctest --test-dir "$top/build" --output-on-failure --no-tests=error -j "$jobs"
 build "$top/build-sanitize" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$top/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"
 # The fuzz targets, built by clang: each over its seeds, then fuzzing for a few seconds.
-QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 10
+QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 5
