@@ -35,9 +35,8 @@ std::string HexColour(Colour c)
     return text;
 }
 
-template <typename Record>
-std::unordered_map<const Record*, std::size_t>
-PositionsOf(const std::vector<std::unique_ptr<Record>>& records)
+template <typename Records, typename Record = typename Records::value_type::element_type>
+std::unordered_map<const Record*, std::size_t> PositionsOf(const Records& records)
 {
     std::unordered_map<const Record*, std::size_t> positions;
     positions.reserve(records.size());
@@ -92,6 +91,22 @@ Json SignJson(const PlacedSign& placed,
     return entry;
 }
 
+// Writes a value as the root's member at this depth of a document pretty-printed with
+// two spaces: the value's own lines shifted right by `indent` spaces. Strings of the
+// dump hold no raw line feed, so every line feed starts a line of the value.
+void WriteIndented(std::ostream& out, const Json& value, std::size_t indent)
+{
+    std::string text = value.dump(2);
+    std::string shifted;
+    shifted.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        shifted += c;
+        if (c == '\n')
+            shifted.append(indent, ' ');
+    }
+    out << shifted;
+}
+
 } // namespace
 
 // The scene the document builds from the family file: the root's bounds and every sign
@@ -118,14 +133,19 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
     BuildSceneAround(scene, store, focus);
     const auto persons = PositionsOf(store.persons);
     const auto unions = PositionsOf(store.unions);
-    Json dump;
-    dump["bounds"] = BoundsOf(scene.root->box);
-    Json signs = Json::array();
-    for (const PlacedSign& placed : SignsInDrawOrder(scene)) {
-        signs.push_back(SignJson(placed, persons, unions));
+    // The same text as the whole document pretty-printed at once, written a sign at a
+    // time.
+    out << "{\n  \"bounds\": ";
+    WriteIndented(out, BoundsOf(scene.root->box), 2);
+    out << ",\n  \"signs\": [";
+    const char* separator = "\n    ";
+    const std::vector<PlacedSign> signs = SignsInDrawOrder(scene);
+    for (const PlacedSign& placed : signs) {
+        out << separator;
+        WriteIndented(out, SignJson(placed, persons, unions), 4);
+        separator = ",\n    ";
     }
-    dump["signs"] = std::move(signs);
-    out << dump.dump(2) << '\n';
+    out << (signs.empty() ? "]" : "\n  ]") << "\n}\n";
     return out ? 0 : 1;
 }
 

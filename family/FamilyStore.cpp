@@ -1,6 +1,7 @@
 #include "family/FamilyStore.h"
 
 #include "family/Dates.h"
+#include "family/SortPersons.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,7 +14,30 @@ namespace {
 // Lists up to this length are scanned; longer ones are answered from an index.
 constexpr std::size_t kScanLimit = 8;
 
+// Appends the record `make` returns to the list; the place comes first, so that a
+// record made is never without its owner.
+template<typename List, typename Make>
+auto* AppendMade(List& list, Make make)
+{
+    list.emplace_back();
+    try {
+        list.back().reset(make());
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
+    return list.back().get();
+}
+
 } // namespace
+
+// A person made in the store's chunks, to be owned by its list.
+Person* MakePerson(RecordChunks<Person>& chunks, std::string_view name)
+{
+    Person* person = chunks.Make(std::string(name));
+    person->inChunk = true;
+    return person;
+}
 
 TextItem::~TextItem() = default;
 
@@ -186,18 +210,47 @@ Person* FamilyStore::FindPerson(std::string_view name) const
 
 Person* FamilyStore::FindOrCreatePerson(std::string_view name)
 {
-    if (name.empty()) {
-        persons.push_back(std::make_unique<Person>(std::string()));
-        return persons.back().get();
-    }
+    return FindOrCreatePerson(name, name.empty() ? 0 : NameHash(name));
+}
+
+void FamilyStore::ReserveNames(std::size_t count)
+{
+    CoverNames();
+    persons.reserve(persons.size() + count);
+    nameIndex.byName.Reserve(persons.size() + count);
+}
+
+void FamilyStore::PrefetchName(std::uint64_t nameHash) const
+{
+    nameIndex.byName.Prefetch(nameHash);
+}
+
+void FamilyStore::PrefetchNameEntry(std::uint64_t nameHash) const
+{
+    nameIndex.byName.PrefetchEntry(nameHash);
+}
+
+Person* FamilyStore::FindOrCreatePerson(std::string_view name, std::uint64_t nameHash)
+{
+    if (name.empty())
+        return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     CoverNames();
     // One probe both finds the person and holds the place for a new one.
-    Person* person = nameIndex.byName.FindOrAdd(name, [&] {
-        persons.push_back(std::make_unique<Person>(std::string(name)));
-        return persons.back().get();
+    Person* person = nameIndex.byName.FindOrAdd(name, nameHash, [&] {
+        return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     });
     nameIndex.covered = persons.size();
     return person;
+}
+
+Union* FamilyStore::MakeUnion(Person* partner1, Person* partner2)
+{
+    return AppendMade(unions, [&] {
+        Union* u = unionChunks.Make(partner1, partner2);
+        u->inChunk = true;
+        u->adoptedBy = this;
+        return u;
+    });
 }
 
 bool FamilyStore::HasUnion(const Union* u) const
@@ -217,48 +270,25 @@ bool FamilyStore::HasUnion(const Union* u) const
 
 void FamilyStore::SortFamily()
 {
-    // Each person's unions and each union's children first, while persons are still in
-    // creation order and so walked through memory in the order they were made.
-    for (auto& person : persons) {
-        std::stable_sort(person->unions.begin(), person->unions.end(),
-                         [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
-    }
-    for (auto& u : unions) {
-        std::stable_sort(u->children.begin(), u->children.end(),
-                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
-    }
-
-    std::vector<std::pair<std::string, std::unique_ptr<Person>>> keyed;
-    keyed.reserve(persons.size());
-    for (auto& person : persons) {
-        std::string key = SortKey(*person);
-        keyed.emplace_back(std::move(key), std::move(person));
-    }
-    // std::string compares bytes as unsigned values, and a prefix comes first.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        persons[i] = std::move(keyed[i].second);
-    ResetIndexes();
-}
-
-void FamilyStore::ResetIndexes()
-{
     // Each index covers a prefix of its list and only follows appends, so every one over
     // a reordered list is dropped: a prefix of the old order is not one of the new order.
+    // Each person's unions and each union's children are sorted first, while persons are
+    // still in creation order and so walked through memory in the order they were made.
+    for (auto& person : persons) {
+        SortStably(person->unions, [](const Union* u) { return -YearOf(u->date); });
+        person->unionIndex.reset();
+    }
+    for (auto& u : unions) {
+        SortStably(u->children, [](const Person* child) { return BirthYear(*child); });
+        u->childIndex.reset();
+    }
+    SortPersonsByKey(persons);
     nameIndex = NameIndex();
     surnameIndex = SurnameIndexTable();
-    for (auto& person : persons)
-        person->unionIndex.reset();
-    for (auto& u : unions)
-        u->childIndex.reset();
 }
 
-std::size_t FamilyStore::SurnameIndex(const Person& person) const
+void FamilyStore::IndexSurnames() const
 {
-    auto surname = person.SurnameOf();
-    if (!surname)
-        return 0;
     if (surnameIndex.covered > persons.size())
         surnameIndex = SurnameIndexTable();
     for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
@@ -266,6 +296,14 @@ std::size_t FamilyStore::SurnameIndex(const Person& person) const
         if (each && !surnameIndex.firstPosition.contains(*each))
             surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);
     }
+}
+
+std::size_t FamilyStore::SurnameIndex(const Person& person) const
+{
+    auto surname = person.SurnameOf();
+    if (!surname)
+        return 0;
+    IndexSurnames();
     auto found = surnameIndex.firstPosition.find(*surname);
     return found == surnameIndex.firstPosition.end() ? 0 : found->second;
 }
