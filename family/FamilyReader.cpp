@@ -19,9 +19,8 @@ namespace quorvell {
 
 namespace {
 
-// A line holds at most this many bytes, the line feed included; a longer one is taken
-// in pieces of this size, each handled as a line of its own.
-constexpr std::size_t kPieceLength = 9999;
+// A longer line is taken in pieces of this size, each handled as a line of its own.
+constexpr std::size_t kPieceLength = kLinePieceLength;
 
 bool IsWhitespace(char c)
 {

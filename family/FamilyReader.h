@@ -35,6 +35,10 @@ enum class Keyword : std::uint8_t {
     Died,
 };
 
+// The longest line the reader takes as one, line feed included: a longer line is read
+// in pieces of this length, each handled as a line of its own.
+inline constexpr std::size_t kLinePieceLength = 9999;
+
 // The canonical keyword of a word (exact, case-sensitive); None for an empty word.
 Keyword FindKeyword(std::string_view word);
 

@@ -95,6 +95,7 @@ void AncestorTree::BuildAncestors()
     generationCount = n;
     personRows.assign(n, PedigreeRow {});
     unionRows.assign(n > 0 ? n - 1 : 0, PedigreeRow {});
+    signlessRows.assign(n, {});
     rowHeights.assign(n, 0.0);
     maxWidth = 0.0;
 
@@ -151,6 +152,8 @@ void AncestorTree::FillPedigree(Person* start)
                 if (auto sign = BuildPersonSign(store, p)) {
                     personRows[i].push_back({ sign.get(), slot });
                     madeSigns.push_back(std::move(sign));
+                } else if (p != member) {
+                    signlessRows[i].push_back({ p, slot });
                 }
                 p->visited = 1;
             }

@@ -33,6 +33,14 @@ struct PedigreeEntry {
 // The filled slots of one row of 2^i slots, left to right. Empty slots are not listed.
 using PedigreeRow = std::vector<PedigreeEntry>;
 
+// An ancestor the pedigree reached but could give no sign (a person without a name has
+// none), and the slot they would have had. Nothing of theirs is drawn, but their other
+// partners and children are still relatives to grow.
+struct SignlessAncestor {
+    Person* person = nullptr;
+    PedigreeSlots::Index slot = PedigreeSlots::kNone;
+};
+
 class AncestorTree : public FamilyNode {
 public:
     // Builds the member's pedigree; then, when both the member and the parent exist,
@@ -58,6 +66,7 @@ public:
     std::uint32_t generationCount = 0;    // n; 0 without a member
     std::vector<PedigreeRow> personRows;  // n rows; row i has 2^i slots
     std::vector<PedigreeRow> unionRows;   // n - 1 rows; row i has 2^i slots
+    std::vector<std::vector<SignlessAncestor>> signlessRows;   // n rows, left to right
     std::vector<double> rowHeights;       // n: persons of row i and unions of row i - 1
     double maxWidth = 0.0;                // the largest sign width over both tables
     FamilyNode* group = nullptr;          // holds every sign; owned through the child lists
