@@ -305,16 +305,26 @@ void Hover(benchmark::State& state, bool upperPane)
 void HoverUpper(benchmark::State& state) { Hover(state, true); }
 void HoverLower(benchmark::State& state) { Hover(state, false); }
 
-// A click with PowerView on the focus member's sign in the upper pane, zooming the lower
-// pane onto it, up to the lower pane's repaint. The upper pane is first zoomed onto the
-// sign by a rubber band, as a user would, so that the sign is large enough to click.
+// The centre of a panel's front corners as the pane that drew last projected them.
+PixelPoint CentreOf(const Face& panel)
+{
+    double sx = 0.0;
+    double sy = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        sx += panel.box.projected[std::size_t(i)].x;
+        sy += panel.box.projected[std::size_t(i)].y;
+    }
+    return PixelPoint { int(sx / 4.0), int(sy / 4.0) };
+}
+
+// A click with PowerView on the focus member's sign in the lower pane, zooming onto it,
+// up to the repaints it asks for. A small rubber band in the upper pane around the sign
+// first magnifies it in the lower pane, as a user would, so that it can be clicked.
 void PowerViewClick(benchmark::State& state)
 {
     Document& doc = DocumentOf(std::size_t(state.range(0)), true);
     DocumentWindow w(*doc.scene);
     w.Flush();
-    // The lower pane already shows the focus member's sign magnified: click there.
-    DocumentWindow::Repaint(w.lowerPane, w.lower);
     const Face* panel = nullptr;
     for (const PlacedSign& sign : SignsInDrawOrder(*doc.scene)) {
         if (sign.person == doc.store->focus) {
@@ -326,24 +336,24 @@ void PowerViewClick(benchmark::State& state)
         state.SkipWithError("the focus member has no panel");
         return;
     }
-    double sx = 0.0;
-    double sy = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        sx += panel->box.projected[std::size_t(i)].x;
-        sy += panel->box.projected[std::size_t(i)].y;
-    }
-    const int x = int(sx / 4.0);
-    const int y = int(sy / 4.0);
+    DocumentWindow::Repaint(w.upperPane, w.upper);
+    const PixelPoint focus = CentreOf(*panel);
+    w.upper.PointerDown(kLeftButton, focus.x - 5, focus.y - 4);
+    w.upper.PointerMove(kLeftButton, focus.x, focus.y);
+    w.upper.PointerMove(kLeftButton, focus.x + 5, focus.y + 4);
+    w.upper.PointerUp(0, focus.x + 5, focus.y + 4);
+    w.Flush();
+    DocumentWindow::Repaint(w.lowerPane, w.lower);
+    const PixelPoint at = CentreOf(*panel);
     w.lower.TogglePowerView();
     for (auto _ : state) {
-        w.lower.PointerDown(kLeftButton, x, y);
-        w.lower.PointerUp(0, x, y);
+        w.lower.PointerDown(kLeftButton, at.x, at.y);
+        w.lower.PointerUp(0, at.x, at.y);
         w.Flush();
-        state.PauseTiming();
-        const bool picked = doc.scene->pickedFace != nullptr;
-        state.ResumeTiming();
-        if (!picked)
+        if (doc.scene->pickedFace == nullptr) {
             state.SkipWithError("the click picked nothing");
+            break;
+        }
     }
 }
 
