@@ -1,5 +1,6 @@
 #include "geometry/RefitTracker.h"
 
+#include "geometry/PedigreeFacts.h"
 #include "geometry/RefitArithmetic.h"
 #include "geometry/SceneNode.h"
 
@@ -35,10 +36,13 @@ void Fit(SceneNode& n)
 
 thread_local RefitTracker* currentTracker = nullptr;
 
+thread_local PedigreeFacts* currentFacts = nullptr;
+
 RefitTracker& AcquireTracker(bool& outermost)
 {
     if (currentTracker == nullptr) {
         currentTracker = new RefitTracker;
+        currentFacts = new PedigreeFacts;
         outermost = true;
     }
     return *currentTracker;
@@ -152,11 +156,19 @@ RefitTracker& CurrentRefits()
     return *currentTracker;
 }
 
+PedigreeFacts& CurrentPedigreeFacts()
+{
+    assert(currentFacts != nullptr && "CurrentPedigreeFacts(): no layout session is open");
+    return *currentFacts;
+}
+
 LayoutSession::~LayoutSession()
 {
     if (outermost) {
         delete currentTracker;
         currentTracker = nullptr;
+        delete currentFacts;
+        currentFacts = nullptr;
     }
 }
 
