@@ -128,7 +128,6 @@ bool Union::HasChild(const Person* person) const
         return std::find(children.begin(), children.end(), person) != children.end();
     if (!childIndex || childIndex->covered > children.size())
         childIndex = std::make_unique<ChildIndex>();
-    // Membership does not depend on order, so sorting the children keeps it valid.
     for (; childIndex->covered < children.size(); ++childIndex->covered)
         childIndex->members.insert(children[childIndex->covered]);
     return childIndex->members.contains(person);
@@ -223,7 +222,6 @@ void FamilyStore::SortFamily()
     for (auto& person : persons) {
         std::stable_sort(person->unions.begin(), person->unions.end(),
                          [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
-        person->unionIndex.reset();
     }
     for (auto& u : unions) {
         std::stable_sort(u->children.begin(), u->children.end(),
@@ -246,8 +244,14 @@ void FamilyStore::SortFamily()
 
 void FamilyStore::ResetIndexes()
 {
+    // Each index covers a prefix of its list and only follows appends, so every one over
+    // a reordered list is dropped: a prefix of the old order is not one of the new order.
     nameIndex = NameIndex();
     surnameIndex = SurnameIndexTable();
+    for (auto& person : persons)
+        person->unionIndex.reset();
+    for (auto& u : unions)
+        u->childIndex.reset();
 }
 
 std::size_t FamilyStore::SurnameIndex(const Person& person) const

@@ -10,7 +10,7 @@
 // Lookups keep the meaning of a scan in list order (the first match wins), but are
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
-// by SortFamily, which resets them. Lookups bring the indexes up to date, so a store is
+// by SortFamily, which resets every index it keeps, so each is rebuilt from the new order. Lookups bring the indexes up to date, so a store is
 // used from one thread at a time.
 
 #include <cstddef>
@@ -180,6 +180,7 @@ private:
     friend class Person;
     bool HasUnion(const Union* u) const;
     void CoverNames() const;
+    // Drops the store's indexes and those of every person and union in its lists.
     void ResetIndexes();
 
     struct NameIndex {

@@ -269,6 +269,46 @@ TEST(FamilyStore, LongListsGiveTheSameAnswersAsAScan)
     EXPECT_EQ(hub->FindUnionWithChild(store.FindPerson("C7")), big);
 }
 
+// Sorting moves entries of a list out of the part its index has seen: every lookup
+// after the sort, and after appends that follow it, must still be that of a scan.
+TEST(FamilyStore, IndexesStayTrueThroughSortingAndLaterAppends)
+{
+    FamilyStore store;
+    Person* mother = store.FindOrCreatePerson("Eva Berg");
+    Person* father = store.FindOrCreatePerson("Karl Berg");
+    Union* parents = Marry(store, mother, father);
+    std::vector<Person*> children;
+    // Nine children born 1910..1918, each looked up as it is added (so the index covers
+    // them), then the eldest, born 1905, whom the sort moves to the front.
+    for (int i = 0; i < 10; ++i) {
+        Person* child = store.FindOrCreatePerson("Child " + std::to_string(i));
+        child->birthDate = std::to_string(i < 9 ? 1910 + i : 1905);
+        parents->AddChild(child);
+        children.push_back(child);
+    }
+    for (int i = 0; i < 12; ++i)
+        Marry(store, father, store.FindOrCreatePerson("Partner " + std::to_string(i)), std::to_string(1950 - i));
+    Person* firstPartner = store.FindPerson("Partner 0");
+    EXPECT_EQ(father->FindUnionWith(firstPartner), father->unions[1]);
+    store.SortFamily();
+    ASSERT_EQ(parents->children.front(), children[9]);
+    for (Person* child : children) {
+        EXPECT_TRUE(parents->HasChild(child)) << child->name;
+        EXPECT_EQ(mother->FindUnionWithChild(child), parents) << child->name;
+        EXPECT_EQ(father->FindUnionWithChild(child), parents) << child->name;
+    }
+    // The undated union with the mother sorts last, the 1950 union first.
+    EXPECT_EQ(father->FindUnionWith(firstPartner), father->unions[0]);
+    EXPECT_EQ(father->FindUnionWith(mother), father->unions.back());
+
+    Person* late = store.FindOrCreatePerson("Child late");
+    parents->AddChild(late);
+    parents->AddChild(children[9]);
+    EXPECT_EQ(parents->children.size(), 11u);
+    EXPECT_TRUE(parents->HasChild(late));
+    EXPECT_FALSE(parents->HasChild(mother));
+}
+
 TEST(FamilyStore, NotesAndPicturesAreAppendedInOrder)
 {
     Person anna("Anna Berg");

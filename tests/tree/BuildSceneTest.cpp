@@ -153,6 +153,28 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
     }
 }
 
+// An eldest son whose block comes after those of his nine younger siblings: sorting moves
+// him to the front of his parents' children, and the scene must still find his parents
+// and show every sibling.
+TEST(BuildScene, ALateBlockOfAnEldestChildKeepsParentsAndSiblings)
+{
+    std::string text = "Ida Berg\n- father Olof Berg\n- born 1930\n";
+    for (int i = 0; i < 9; ++i)
+        text += "Sib" + std::to_string(i) + " Berg\n- father Nils Berg\n- mother Eva Berg\n- born " +
+                std::to_string(1902 + i) + "\n";
+    text += "Olof Berg\n- father Nils Berg\n- mother Eva Berg\n- born 1900\n";
+    ScopedYear year(2026);
+    auto store = ReadFamilyText(text);
+    ASSERT_EQ(store->persons.size(), 13u);
+    Scene scene;
+    BuildScene(scene, *store);
+    const Shown shown = Count(SignsInDrawOrder(scene));
+    ExpectEachShownAtMostOnce(shown, "eldest last");
+    for (const auto& person : store->persons)
+        EXPECT_EQ(shown.persons.count(person.get()), 1u) << person->name;
+    EXPECT_EQ(shown.unions.size(), 2u);
+}
+
 // A hundred thousand generations, each the only child of the one before: from the oldest
 // down a descendant chain, from the youngest up a pedigree. Both build and go away on
 // the ordinary stack.
