@@ -1,5 +1,6 @@
 #include "geometry/SceneNode.h"
 
+#include "geometry/DrawList.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
@@ -183,5 +184,22 @@ void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit
 Scene::Scene() = default;
 
 Scene::~Scene() = default;
+
+const DrawList* Scene::FlatList()
+{
+    if (root == nullptr) {
+        flatList.reset();
+        return nullptr;
+    }
+    if (flatList == nullptr || flatList->Top() != root.get()) {
+        flatList = std::make_unique<DrawList>(*root);
+    }
+    return flatList.get();
+}
+
+void Scene::ForgetFlatList()
+{
+    flatList.reset();
+}
 
 } // namespace quorvell

@@ -16,6 +16,7 @@ class FamilyStore;
 class Person;
 class Union;
 class SceneNode;
+class DrawList;
 
 // The owning list of a node's children, with the projecting pass over them.
 class NodeList : public OwningList<SceneNode> {
@@ -118,11 +119,20 @@ public:
     Scene& operator=(const Scene&) = delete;
     virtual ~Scene();
 
+    // The flat lists of root's faces and link nodes that the views draw and pick from,
+    // made on first use after root was built or replaced (none without a root).
+    const DrawList* FlatList();
+    // Call after adding or removing nodes or faces below a root that has been drawn.
+    void ForgetFlatList();
+
     Face* pickedFace = nullptr;
     Face* anchorFace = nullptr;
     SceneNode* zoomTarget = nullptr;
     std::unique_ptr<SceneRoot> root;
     Matrix4 matrix;   // identity when the scene is built
+
+private:
+    std::unique_ptr<DrawList> flatList;
 };
 
 // Frame accessors. A node's frame is the object of the first link of its childNodes: its

@@ -74,8 +74,7 @@ void SceneViewer::ShowHoverText(int x, int y)
     Face* best = nullptr;
     double bestDistance = kNoHit;
     Vec4 hit;
-    if (root != nullptr)
-        root->Pick(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    PickTree(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
     if (scene != nullptr)
         scene->pickedFace = nullptr;
 
@@ -209,8 +208,7 @@ bool SceneViewer::ClickPick(int x, int y, bool fromRelease)
         DrawSceneLinks();
     }
     renderer.measureOnly = 0;
-    if (root != nullptr)
-        root->Pick(clickPoint, hit, bestDistance, hitPoint, IsLowerPane() ? 0 : 1);
+    PickTree(clickPoint, hit, bestDistance, hitPoint, IsLowerPane() ? 0 : 1);
     if (scene != nullptr)
         scene->pickedFace = hit;
 

@@ -185,12 +185,12 @@ void SceneViewer::Paint(const Matrix4& matrix)
         renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         Matrix4 pass = matrix;
-        root->Draw(s, renderer, pass, dragging);
+        DrawTree(s, pass);
         renderer.measureOnly = 0;
         pass = matrix;
-        root->DrawLinks(s, renderer, pass, dragging);
+        DrawTreeLinks(s, pass);
         pass = matrix;
-        root->Draw(s, renderer, pass, dragging);
+        DrawTree(s, pass);
     }
 
     if (picked != nullptr)
@@ -300,13 +300,47 @@ void SceneViewer::MeasureScene()
 void SceneViewer::DrawScene()
 {
     if (root != nullptr)
-        root->Draw(Surface(), renderer, composite, dragging);
+        DrawTree(Surface(), composite);
 }
 
 void SceneViewer::DrawSceneLinks()
 {
     if (root != nullptr)
-        root->DrawLinks(Surface(), renderer, composite, dragging);
+        DrawTreeLinks(Surface(), composite);
+}
+
+const DrawList* SceneViewer::FlatList() const
+{
+    if (scene == nullptr || root == nullptr || scene->root.get() != root)
+        return nullptr;
+    return scene->FlatList();
+}
+
+void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
+{
+    if (const DrawList* flat = FlatList()) {
+        flat->Compose(matrix, composedView);
+        flat->Draw(s, renderer, composedView, dragging);
+    } else if (root != nullptr) {
+        root->Draw(s, renderer, matrix, dragging);
+    }
+}
+
+void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
+{
+    if (const DrawList* flat = FlatList())
+        flat->DrawLinks(s, renderer);
+    else if (root != nullptr)
+        root->DrawLinks(s, renderer, matrix, dragging);
+}
+
+void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
+                           std::uint8_t force)
+{
+    if (const DrawList* flat = FlatList())
+        flat->Pick(point, best, bestDistance, hit, force);
+    else if (root != nullptr)
+        root->Pick(point, best, bestDistance, hit, force);
 }
 
 Face* SceneViewer::FocusPanel() const

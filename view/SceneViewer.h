@@ -11,6 +11,7 @@
 // the upper pane's viewer (LinkPanes). Both draw the document's one Scene and share its
 // pickedFace, anchorFace and zoomTarget.
 
+#include "geometry/DrawList.h"
 #include "geometry/Vector.h"
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
@@ -153,6 +154,14 @@ private:
     void DrawScene();
     void DrawSceneLinks();
     void MeasureScene();
+    // The tree's Draw and DrawLinks passes under matrix, and its Pick, through the scene's
+    // flat lists when the viewer draws the scene's own root.
+    void DrawTree(DrawSurface& s, const Matrix4& matrix);
+    void DrawTreeLinks(DrawSurface& s, const Matrix4& matrix);
+    void PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
+                  std::uint8_t force);
+    const DrawList* FlatList() const;
+    DrawList::ComposedView composedView;   // this pane's node matrices, kept between passes
     // The front panel of the focus member's sign, or none.
     Face* FocusPanel() const;
     double RootDiagonal() const;

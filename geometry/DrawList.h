@@ -1,0 +1,83 @@
+#pragma once
+
+// The scene flattened for the views: every face in the order the Draw pass paints it,
+// the nodes that draw links in the order the DrawLinks pass visits them, and every face
+// in the order Pick tests them. A pane composes the nodes' matrices with its view matrix
+// once (ComposedView) and shares them between its measuring, link and drawing passes, so
+// that a paint walks flat arrays instead of the node tree three times.
+//
+// The results are those of the node passes: the same faces are drawn in the same order
+// with the same matrices (each composed parent x local from the view matrix down, as the
+// passes do; a node with the identity matrix passes its parent's on unchanged, which is
+// what the product gives), the same links, and the same pick with the same ties.
+//
+// The list holds references into the tree it was made from; it must be made again when
+// nodes or faces are added or removed (the node matrices may change freely).
+
+#include "geometry/Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvell {
+
+struct DrawSurface;
+class Face;
+class Renderer;
+class SceneNode;
+
+class DrawList {
+public:
+    explicit DrawList(SceneNode& top);
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    const SceneNode* Top() const { return top; }
+    std::size_t FaceCount() const { return drawOrder.size(); }
+
+    // The nodes' composed matrices under one view matrix, kept by a pane between passes.
+    class ComposedView {
+    public:
+        // The matrix of node i (pre-order) under the view matrix last composed.
+        const Matrix4& Of(std::uint32_t node) const { return matrices[slotOf[node]]; }
+
+    private:
+        friend class DrawList;
+        const DrawList* list = nullptr;
+        Matrix4 view;
+        std::vector<std::uint32_t> slotOf;   // per node: its entry in matrices
+        std::vector<Matrix4> matrices;       // one per node with a matrix of its own
+        bool valid = false;
+    };
+
+    // Makes composed hold the matrices under view, unless it already does.
+    void Compose(const Matrix4& view, ComposedView& composed) const;
+
+    // As top.Draw (surface, renderer, view, quick) with composed made for view.
+    void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+              std::uint8_t quick) const;
+    // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
+
+    // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
+    // bounds reset and every mark cleared, and the strictly nearest hit of the faces in
+    // Pick's order. Only faces whose last projected front rectangle comes near p are
+    // tested with the inverse of their view matrix; a face seen nearly edge-on always is.
+    void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+              std::uint8_t force) const;
+
+private:
+    struct FaceEntry {
+        Face* face;
+        std::uint32_t node;   // the owner, pre-order index
+    };
+
+    SceneNode* top;
+    std::vector<SceneNode*> nodes;        // pre-order, children from last to first
+    std::vector<std::uint32_t> parents;   // per node: the parent's index (the top: itself)
+    std::vector<FaceEntry> drawOrder;     // faces as Draw paints them
+    std::vector<SceneNode*> linkNodes;    // nodes that draw lines of their own
+    std::vector<Face*> pickOrder;         // faces as Pick tests them
+};
+
+} // namespace quorvell
