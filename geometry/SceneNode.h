@@ -80,8 +80,17 @@ public:
     Face* maxZFace = nullptr;
     NodeList childNodes;
     FaceList faces;
-    Box box;                    // bounds of the contents in this node's frame, local matrix
+    NodeBox box;                // bounds of the contents in this node's frame, local matrix
     ScreenBounds screenBounds;  // device units; written by Project, reset by Pick
+
+    // Kept by the RefitTracker of a build: the parent its last refit saw, whether the
+    // node is settled, and which tracker wrote it.
+    struct RefitMark {
+        const SceneNode* parent = nullptr;
+        std::uint32_t session = 0;
+        bool settled = false;
+    };
+    RefitMark refitMark;
 };
 
 // A node that knows its person or union. Union sign nodes (those with a union) draw the

@@ -35,6 +35,14 @@ struct Box {
     std::uint8_t refreshInverse = 1;
 };
 
+// The geometry block of a scene node: a Box without the projected corners and the
+// inverse, which only faces use. Same corner order.
+struct NodeBox {
+    Vec4 center;
+    std::array<Vec4, 8> corners {};
+    Matrix4 matrix;                     // the node's local transform
+};
+
 inline constexpr double kPi = 3.1415926535897323;
 inline constexpr double kHalfPi = 1.5707963267948661;
 inline constexpr double kThreeHalfPi = 4.712388980384598;
@@ -78,6 +86,9 @@ double Cosine(double angle);
 void InitBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz,
              const Matrix4& matrix);
 void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz);
+void InitBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz,
+             const Matrix4& matrix);
+void ResizeBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz);
 
 // m is the inverse of the transform under which the triangle is seen, p the pick point
 // in that seen space, a, b, c the triangle's corners in its own space. Returns the ray
