@@ -148,7 +148,8 @@ struct Extremes {
     Vec4 hi;
 };
 
-inline Extremes TransformedExtremes(const Box& box)
+template <class AnyBox>
+inline Extremes TransformedExtremes(const AnyBox& box)
 {
     Extremes e { box.corners[0], box.corners[0] };
     for (const Vec4& c : box.corners) {
