@@ -27,6 +27,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -344,7 +345,24 @@ void PowerViewClick(benchmark::State& state)
     w.upper.PointerUp(0, focus.x + 5, focus.y + 4);
     w.Flush();
     DocumentWindow::Repaint(w.lowerPane, w.lower);
-    const PixelPoint at = CentreOf(*panel);
+    // The focus member's panel, or else the first panel the zoom made large enough.
+    auto clickable = [&w](const Face& p, PixelPoint& centre) {
+        centre = CentreOf(p);
+        const double width = std::fabs(p.box.projected[1].x - p.box.projected[0].x);
+        return centre.x > 0 && centre.x < w.lowerPane.width && centre.y > 0
+            && centre.y < w.lowerPane.height && width >= 4.0;
+    };
+    PixelPoint at;
+    bool found = clickable(*panel, at);
+    for (const PlacedSign& sign : SignsInDrawOrder(*doc.scene)) {
+        if (found)
+            break;
+        found = sign.panel != nullptr && clickable(*sign.panel, at);
+    }
+    if (!found) {
+        state.SkipWithError("no panel large enough to click");
+        return;
+    }
     w.lower.TogglePowerView();
     for (auto _ : state) {
         w.lower.PointerDown(kLeftButton, at.x, at.y);
