@@ -78,6 +78,15 @@ void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 namespace quorvell {
 namespace {
 
+// A benchmark that cannot measure what it should makes the whole run fail.
+bool anyFailed = false;
+
+void Fail(benchmark::State& state, const char* why)
+{
+    anyFailed = true;
+    state.SkipWithError(why);
+}
+
 // ---- A document window without a window system ----
 
 class BenchPane : public ViewHost {
@@ -334,7 +343,7 @@ void PowerViewClick(benchmark::State& state)
         }
     }
     if (panel == nullptr) {
-        state.SkipWithError("the focus member has no panel");
+        Fail(state, "the focus member has no panel");
         return;
     }
     DocumentWindow::Repaint(w.upperPane, w.upper);
@@ -360,7 +369,7 @@ void PowerViewClick(benchmark::State& state)
         found = sign.panel != nullptr && clickable(*sign.panel, at);
     }
     if (!found) {
-        state.SkipWithError("no panel large enough to click");
+        Fail(state, "no panel large enough to click");
         return;
     }
     w.lower.TogglePowerView();
@@ -369,7 +378,7 @@ void PowerViewClick(benchmark::State& state)
         w.lower.PointerUp(0, at.x, at.y);
         w.Flush();
         if (doc.scene->pickedFace == nullptr) {
-            state.SkipWithError("the click picked nothing");
+            Fail(state, "the click picked nothing");
             break;
         }
     }
@@ -429,5 +438,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return anyFailed ? 1 : 0;
 }
