@@ -112,11 +112,16 @@ public:
     std::string status;
 };
 
+struct DocumentWindow;
+
+// The family of one size; the window, when made, goes before the scene it shows.
 struct Document {
+    ~Document();
     std::string path;
     std::unique_ptr<FamilyStore> store;
     std::unique_ptr<Scene> scene;
     std::size_t signs = 0;
+    std::unique_ptr<DocumentWindow> window;   // painted once, kept for the size
 };
 
 struct DocumentWindow {
@@ -146,6 +151,8 @@ struct DocumentWindow {
     SceneViewer upper;
     SceneViewer lower;
 };
+
+Document::~Document() = default;
 
 // ---- The family of the size being measured, made once per size ----
 
@@ -193,15 +200,12 @@ Document& DocumentOf(std::size_t persons, bool withScene)
 // A window that has had its first paints, kept across the benchmarks of one size.
 DocumentWindow& StartedWindow(std::size_t persons)
 {
-    static std::unique_ptr<DocumentWindow> held;
-    static Scene* heldScene = nullptr;
     Document& doc = DocumentOf(persons, true);
-    if (!held || heldScene != doc.scene.get()) {
-        held = std::make_unique<DocumentWindow>(*doc.scene);
-        heldScene = doc.scene.get();
-        held->Flush();
+    if (!doc.window) {
+        doc.window = std::make_unique<DocumentWindow>(*doc.scene);
+        doc.window->Flush();
     }
-    return *held;
+    return *doc.window;
 }
 
 class NullBuffer : public std::streambuf {

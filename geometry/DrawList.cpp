@@ -2,6 +2,7 @@
 
 #include "geometry/SceneNode.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -64,7 +65,17 @@ bool MightHit(const Face& face, const Vec4& p)
 
 } // namespace
 
-DrawList::DrawList(SceneNode& top) : top(&top)
+namespace {
+
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
+} // namespace
+
+DrawList::DrawList(SceneNode& top) : top(&top), serial(NextSerial())
 {
     // Draw order: parent first, faces and children each from last to first.
     std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &top, 0 } };
@@ -111,10 +122,11 @@ DrawList::DrawList(SceneNode& top) : top(&top)
 
 void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
 {
-    if (composed.valid && composed.list == this && composed.view.m == view.m) {
+    // A list made later at the same address is another list: serials tell them apart.
+    if (composed.valid && composed.list == serial && composed.view.m == view.m) {
         return;
     }
-    composed.list = this;
+    composed.list = serial;
     composed.view = view;
     composed.slotOf.resize(nodes.size());
     composed.matrices.clear();

@@ -43,7 +43,7 @@ public:
 
     private:
         friend class DrawList;
-        const DrawList* list = nullptr;
+        std::uint64_t list = 0;              // the serial of the list composed for
         Matrix4 view;
         std::vector<std::uint32_t> slotOf;   // per node: its entry in matrices
         std::vector<Matrix4> matrices;       // one per node with a matrix of its own
@@ -73,6 +73,7 @@ private:
     };
 
     SceneNode* top;
+    std::uint64_t serial;                 // differs between any two lists ever made
     std::vector<SceneNode*> nodes;        // pre-order, children from last to first
     std::vector<std::uint32_t> parents;   // per node: the parent's index (the top: itself)
     std::vector<FaceEntry> drawOrder;     // faces as Draw paints them

@@ -3,19 +3,13 @@
 #include "geometry/SceneNode.h"
 #include "render/Renderer.h"
 
+#include <cstring>
+
 namespace quorvell {
 
 namespace {
 
 constexpr Colour kBlack = Rgb(0, 0, 0);
-
-// Takes the box with the matrix composed from the owner's world matrix: the state every
-// drawing or projecting of a face starts from.
-void RefreshViewBox(Face& face, const Matrix4& parentMatrix)
-{
-    face.viewBox = face.box;
-    face.viewBox.matrix = Multiply(parentMatrix, face.box.matrix);
-}
 
 void KeepNearer(Face* face, double t, const Vec4& point, Face*& best, double& bestDistance,
                 Vec4& hit)
@@ -37,10 +31,22 @@ Face::Face()
 
 Face::~Face() = default;
 
+void Face::RefreshViewBox(const Matrix4& parentMatrix)
+{
+    // The corners rarely change after the layout: copied only when they did, so that a
+    // paint does not rewrite every face's view box.
+    if (std::memcmp(viewBox.corners.data(), box.corners.data(), sizeof box.corners) != 0) {
+        viewBox.corners = box.corners;
+    }
+    viewBox.center = box.center;
+    viewBox.refreshInverse = box.refreshInverse;
+    viewBox.matrix = Multiply(parentMatrix, box.matrix);
+}
+
 void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                 std::uint8_t /*quick*/)
 {
-    RefreshViewBox(*this, parentMatrix);
+    RefreshViewBox(parentMatrix);
     drawn = renderer.DrawBoxEdges(surface, viewBox, box, kBlack, BoxSides::Included) ? 1 : 0;
 }
 
@@ -57,7 +63,7 @@ void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matri
     } else if (!force) {
         return;
     }
-    RefreshViewBox(*this, parentMatrix);
+    RefreshViewBox(parentMatrix);
     // The view matrix maps straight to device units; w is never divided out.
     for (std::size_t k = 0; k < screenBounds.q.size(); ++k) {
         screenBounds.q[k] = Transform(viewBox.matrix, box.corners[k]);

@@ -44,8 +44,15 @@ public:
     void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                  std::uint8_t force);
 
+    // Makes viewBox the face box as drawn or projected now: its corners and centre under
+    // matrix = parentMatrix x box.matrix. Every drawing and projecting of a face starts
+    // with it.
+    void RefreshViewBox(const Matrix4& parentMatrix);
+
     Box box;                     // the panel in its own frame, with its local matrix
-    Box viewBox;                 // box as last drawn or projected, matrix = parent x local
+    // box as last drawn or projected, matrix = parent x local. Its projected corners are
+    // not kept (box keeps the panel's), and its inverse is the hit test's own.
+    Box viewBox;
     std::uint8_t marked = 0;     // set by the views on the picked face
     std::uint8_t drawn = 0;      // result of the last Draw
     std::uint8_t anchor = 0;     // set by the views on the zoom anchor face

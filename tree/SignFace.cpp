@@ -15,13 +15,6 @@ constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kGreen = Rgb(0, 255, 0);
 constexpr Colour kRed = Rgb(255, 0, 0);
 
-// The view box is the face box as drawn now: the same corners under parent x local.
-void RefreshViewBox(Face& face, const Matrix4& parentMatrix)
-{
-    face.viewBox = face.box;
-    face.viewBox.matrix = Multiply(parentMatrix, face.box.matrix);
-}
-
 // Sets the renderer's recordPoint for the lifetime of one panel drawing when the panel
 // is the zoom anchor, so that lastPoint receives the projection of its corner 0.
 class AnchorRecording {
@@ -88,7 +81,7 @@ TextFace::~TextFace() = default;
 void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(*this, parentMatrix);
+    RefreshViewBox(parentMatrix);
     // Text has nothing to measure: a measuring pass leaves it out.
     const std::string* shown =
         (quick == 0 && renderer.measureOnly == 0 && text.has_value()) ? &*text : nullptr;
@@ -148,7 +141,7 @@ void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(*this, parentMatrix);
+    RefreshViewBox(parentMatrix);
     const Vec4 nearestBefore = renderer.pickNearest;
     // A quick redraw, while the user drags, shows the panels and pictures without text;
     // a measuring pass has no use for text, and a panel too small for any glyph gets none.
