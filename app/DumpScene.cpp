@@ -91,6 +91,21 @@ Json SignJson(const PlacedSign& placed,
     return entry;
 }
 
+// A value dumped on its own, moved right by `by` spaces after each of its line ends (a
+// dump has line ends only between its parts: those in strings are escaped).
+std::string Indented(const std::string& text, std::size_t by)
+{
+    std::string moved;
+    moved.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        moved += c;
+        if (c == '\n') {
+            moved.append(by, ' ');
+        }
+    }
+    return moved;
+}
+
 } // namespace
 
 // The scene the document builds from the family file: the root's bounds and every sign
@@ -109,14 +124,21 @@ int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
     BuildScene(scene, store);
     const auto persons = PositionsOf(store.persons);
     const auto unions = PositionsOf(store.unions);
-    Json dump;
-    dump["bounds"] = BoundsOf(scene.root->box);
-    Json signs = Json::array();
-    for (const PlacedSign& placed : SignsInDrawOrder(scene)) {
-        signs.push_back(SignJson(placed, persons, unions));
+    // Written sign by sign, laid out as the whole document dumped with an indent of 2.
+    out << "{\n  \"bounds\": " << Indented(BoundsOf(scene.root->box).dump(2), 2)
+        << ",\n  \"signs\": ";
+    const std::vector<PlacedSign> signs = SignsInDrawOrder(scene);
+    if (signs.empty()) {
+        out << "[]";
+    } else {
+        out << "[\n";
+        for (std::size_t i = 0; i < signs.size(); ++i) {
+            out << "    " << Indented(SignJson(signs[i], persons, unions).dump(2), 4)
+                << (i + 1 < signs.size() ? ",\n" : "\n");
+        }
+        out << "  ]";
     }
-    dump["signs"] = std::move(signs);
-    out << dump.dump(2) << '\n';
+    out << "\n}\n";
     return out ? 0 : 1;
 }
 
