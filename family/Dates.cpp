@@ -48,13 +48,19 @@ std::int32_t CurrentYear()
 
 void RecordYear(FamilyStore& store, std::string_view text)
 {
+    if (IsYearDate(text))
+        RecordYear(store, text, CurrentYear());
+}
+
+void RecordYear(FamilyStore& store, std::string_view text, std::int32_t now)
+{
     if (!IsYearDate(text))
         return;
     std::int32_t year = YearOf(text);
     // A range end later than now is "not set", so the next year replaces it.
-    if (store.earliestYear > CurrentYear() || year < store.earliestYear)
+    if (store.earliestYear > now || year < store.earliestYear)
         store.earliestYear = year;
-    if (store.latestYear > CurrentYear() || year > store.latestYear)
+    if (store.latestYear > now || year > store.latestYear)
         store.latestYear = year;
 }
 

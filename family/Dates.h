@@ -23,6 +23,8 @@ std::int32_t CurrentYear();
 // Widens the store's year range by the year of a date text (given as written in the
 // file, before it is cut). A year later than the current one stands for "not set".
 void RecordYear(FamilyStore& store, std::string_view text);
+// The same with the current year given: a reader reads the clock once for the file.
+void RecordYear(FamilyStore& store, std::string_view text, std::int32_t now);
 
 // The age-and-gender label of a person ("- young woman", "- baby boy", ...), with the
 // age in years given back through `age`. A person without a birth year, and no

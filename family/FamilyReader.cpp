@@ -164,6 +164,7 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
         return;
     }
     opened = true;
+    currentYear = CurrentYear();
     ReadAll();
 }
 
@@ -274,7 +275,7 @@ void FamilyReader::HandleBornOrDied(std::string_view words, Keyword which)
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
         if (pair.keyword == which && IsYearDate(pair.value)) {
             date = DateText(pair.value);
-            RecordYear(store, pair.value);
+            RecordYear(store, pair.value, currentYear);
         } else if (pair.keyword == Keyword::In && !place) {
             place = std::string(pair.value);
         }
@@ -322,13 +323,13 @@ void FamilyReader::HandleMarried(std::string_view words)
         case Keyword::Divorced:
             if (IsYearDate(pair.value)) {
                 (pair.keyword == Keyword::On ? current->date : current->divorceDate) = DateText(pair.value);
-                RecordYear(store, pair.value);
+                RecordYear(store, pair.value, currentYear);
             }
             break;
         case Keyword::In:
             if (IsYearDate(pair.value)) {
                 current->date = DateText(pair.value);
-                RecordYear(store, pair.value);
+                RecordYear(store, pair.value, currentYear);
             } else if (!current->place) {
                 current->place = std::string(pair.value);
             }

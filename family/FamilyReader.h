@@ -81,6 +81,7 @@ private:
     std::unique_ptr<char[]> lineBuffer;
     std::string line;
     Person* currentPerson = nullptr;
+    std::int32_t currentYear = 0;   // read from the clock once, when reading starts
     std::string path;
     std::FILE* file = nullptr;
     FamilyStore& store;
