@@ -51,7 +51,8 @@ CArboluxApp* CArboluxApp::Instance()
     return theApp;
 }
 
-bool CArboluxApp::InitInstance(const std::string& familyFile)
+bool CArboluxApp::InitInstance(const std::string& familyFile,
+                               const std::optional<std::string>& focusName)
 {
     QApplication::setApplicationName(ResourceText(128));
     QApplication::setOrganizationName(QStringLiteral("Quorvell"));
@@ -74,7 +75,7 @@ bool CArboluxApp::InitInstance(const std::string& familyFile)
         mainFrame.reset();
         return false;
     }
-    if (OnFileNew(familyFile) == nullptr) {
+    if (OnFileNew(familyFile, focusName) == nullptr) {
         return false;
     }
     // Shown and activated, as a program's first window is; without a window manager
@@ -86,11 +87,14 @@ bool CArboluxApp::InitInstance(const std::string& familyFile)
     return true;
 }
 
-CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile)
+CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
+                                    const std::optional<std::string>& focusName)
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    if (!document->OnNewDocument(familyFile) || mainFrame->CreateChildFrame(*document) == nullptr) {
+    if (!document->OnNewDocument(familyFile, focusName) ||
+        mainFrame->CreateChildFrame(*document) == nullptr) {
+        unknownFocus = document->unknownFocus;
         OnFrameClosed(document);
         return nullptr;
     }

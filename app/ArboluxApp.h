@@ -30,14 +30,20 @@ public:
     static CArboluxApp* Instance();
 
     // Start-up: the main frame, a new document read from familyFile in a document
-    // window, then the main window shown. False when the main frame cannot be made.
-    bool InitInstance(const std::string& familyFile);
+    // window, then the main window shown. With focusName the tree grows around the person
+    // of that name. False when the main frame cannot be made or focusName names nobody
+    // (unknownFocus set).
+    bool InitInstance(const std::string& familyFile,
+                      const std::optional<std::string>& focusName = std::nullopt);
 
     CMainFrame* MainFrame() const { return mainFrame.get(); }
     const std::vector<std::unique_ptr<CArboluxDoc>>& Documents() const { return documents; }
 
-    // A new document read from familyFile, shown in its first document window.
-    CArboluxDoc* OnFileNew(const std::string& familyFile);
+    // A new document read from familyFile, shown in its first document window; with
+    // focusName grown around that person (none, and unknownFocus set, when nobody has
+    // the name).
+    CArboluxDoc* OnFileNew(const std::string& familyFile,
+                           const std::optional<std::string>& focusName = std::nullopt);
     // Shows the About box modally.
     void OnAppAbout();
     // Called by a document window that closes; the document goes with its last window.
@@ -45,6 +51,7 @@ public:
 
     CArboluxDoc* lastDocument = nullptr;       // not owned
     std::optional<std::string> lastFocusName;
+    bool unknownFocus = false;                 // a focus name named nobody
 
 private:
     ErrorReport report;

@@ -3,6 +3,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@ public:
 
     // Reads the family file at path into the store, titles the document with the file's
     // name and builds the scene. A file that cannot be read has been reported by the
-    // reader; the document still opens, with an empty tree.
-    bool OnNewDocument(const std::string& path);
+    // reader; the document still opens, with an empty tree. With focusName the tree grows
+    // around the person of that name instead of the file's first person; false (and
+    // unknownFocus set) when the file names no one so.
+    bool OnNewDocument(const std::string& path,
+                       const std::optional<std::string>& focusName = std::nullopt);
 
     const std::string& GetTitle() const { return title; }
     void SetTitle(std::string newTitle);
@@ -35,8 +39,22 @@ public:
     // ":2", ... in the order they were opened.
     void UpdateFrameCaptions();
 
-    // Whether OnNewDocument could read the family file.
+    // ---- The focus member ----
+    // Grows the tree around person, a person of the store, as if their block came first
+    // in the family file, and runs the start-up of both panes of every window again. The
+    // history of focus members drops what lay ahead and ends with person. Nothing happens
+    // for none or for the focus member itself.
+    void ShowTreeAround(Person* person);
+    // Walks the history of focus members; the file's first person starts it.
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void GoBack();
+    void GoForward();
+
+    // Whether OnNewDocument could read the family file, and whether its focus name named
+    // nobody.
     bool familyFileRead = false;
+    bool unknownFocus = false;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
@@ -44,8 +62,16 @@ public:
     FamilyStore store;
 
 private:
+    // Replaces the scene by one grown around focus, restarts every pane on it and titles
+    // the document with the member's name.
+    void ReplaceScene(Person* focus);
+    // The history as it stands, begun with the store's focus member when still empty.
+    std::vector<Person*>& FocusHistory();
+
     std::string title;
     std::vector<CChildFrame*> frames;   // not owned
+    std::vector<Person*> focusHistory;  // not owned; the store's persons
+    std::size_t focusIndex = 0;         // the entry shown
 };
 
 } // namespace quorvell

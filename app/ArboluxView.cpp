@@ -5,15 +5,31 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace quorvell {
 
 namespace {
 
 constexpr Colour kWhite = Rgb(255, 255, 255);
+
+// One notch of the wheel (120 eighths of a degree) magnifies this much.
+constexpr double kWheelNotchZoom = 1.25;
+
+// The main frame, through which a pane grows the tree around someone.
+CMainFrame* MainWindow()
+{
+    const CArboluxApp* app = CArboluxApp::Instance();
+    return app != nullptr ? app->MainFrame() : nullptr;
+}
 
 std::uint32_t ButtonFlags(Qt::MouseButtons buttons)
 {
@@ -129,6 +145,10 @@ void CArboluxView::mouseMoveEvent(QMouseEvent* event)
 
 void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && ignoreRelease) {
+        ignoreRelease = false;   // the tree it was pressed on is gone
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         const PixelPoint at = PanePoint(event);
         viewer.PointerUp(ButtonFlags(event->buttons()), at.x, at.y);
@@ -138,11 +158,62 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-// Qt delivers the second press of a double click as a press already; the double click
-// itself does nothing more.
+// The first click of a double click has picked as a click does; the second grows the
+// tree around the person whose sign it is on.
 void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const PixelPoint at = PanePoint(event);
+    Person* person = viewer.PersonAt(at.x, at.y);
+    CMainFrame* main = MainWindow();
+    if (person == nullptr || main == nullptr)
+        return;
+    ignoreRelease = true;
+    main->ShowTreeAround(document, person);
+}
+
+void CArboluxView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QPointF at = event->position();
+    viewer.WheelZoom(int(at.x()), int(at.y()), std::pow(kWheelNotchZoom, delta / 120.0));
+    Present();
+}
+
+QMenu* CArboluxView::SignMenu(const QPoint& pos)
+{
+    Person* person = viewer.PersonAt(pos.x(), pos.y());
+    if (person == nullptr)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    QAction* show = menu->addAction(
+        QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
+    show->setEnabled(person != document.store.focus);
+    connect(show, &QAction::triggered, this, [this, person] {
+        if (CMainFrame* main = MainWindow())
+            main->ShowTreeAround(document, person);
+    });
+    return menu;
+}
+
+void CArboluxView::contextMenuEvent(QContextMenuEvent* event)
+{
+    std::unique_ptr<QMenu> menu(SignMenu(event->pos()));
+    if (menu != nullptr)
+        menu->exec(event->globalPos());
+}
+
+void CArboluxView::keyPressEvent(QKeyEvent* event)
+{
+    if (!frame.OnPaneKey(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
 }
 
 void CArboluxView::focusInEvent(QFocusEvent* event)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QMenu;
+
 namespace quorvell {
 
 class CArboluxDoc;
@@ -27,6 +29,10 @@ public:
     void OnInitialUpdate();
     // The PowerView command of this pane.
     void OnPowerView();
+
+    // The menu of the sign under pos (pane pixels): "Show Tree Around NAME" for a
+    // person's sign; none elsewhere. The caller owns it.
+    QMenu* SignMenu(const QPoint& pos);
 
     CArboluxDoc& Document() const { return document; }
     const DeviceContext* Context() const { return context.get(); }
@@ -49,6 +55,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -59,6 +68,7 @@ private:
     CChildFrame& frame;
     std::unique_ptr<DeviceContext> context;
     PaintQueue paints;
+    bool ignoreRelease = false;   // the left button's release after a double click
 };
 
 } // namespace quorvell

@@ -6,6 +6,7 @@
 #include "app/Icons.h"
 #include "app/MainFrame.h"
 
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSplitter>
@@ -109,6 +110,59 @@ void CChildFrame::SetActiveView(CArboluxView* view)
 {
     activeView = view;
     mainFrame.UpdateCommands();
+}
+
+void CChildFrame::keyPressEvent(QKeyEvent* event)
+{
+    if (!OnPaneKey(event->key(), event->modifiers()))
+        QMdiSubWindow::keyPressEvent(event);
+}
+
+bool CChildFrame::OnPaneKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    CArboluxView* upper = Pane(0);
+    CArboluxView* lower = Pane(1);
+    if (upper == nullptr || lower == nullptr ||
+        (modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0)
+        return false;
+    SceneViewer& local = lower->viewer;
+    // An arrow shows more of what lies that way: the picture moves the other way by an
+    // eighth of the pane.
+    const int stepX = std::max(1, lower->width() / 8);
+    const int stepY = std::max(1, lower->height() / 8);
+    constexpr double kKeyZoom = 1.25;
+    switch (key) {
+    case Qt::Key_Left:
+        local.PanBy(stepX, 0);
+        return true;
+    case Qt::Key_Right:
+        local.PanBy(-stepX, 0);
+        return true;
+    case Qt::Key_Up:
+        local.PanBy(0, stepY);
+        return true;
+    case Qt::Key_Down:
+        local.PanBy(0, -stepY);
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        local.ZoomAboutCentre(kKeyZoom);
+        return true;
+    case Qt::Key_Minus:
+        local.ZoomAboutCentre(1.0 / kKeyZoom);
+        return true;
+    case Qt::Key_Backspace:
+        local.StepBack();
+        return true;
+    case Qt::Key_Home:
+        upper->viewer.Restart();
+        local.Restart();
+        return true;
+    case Qt::Key_Escape:
+        return upper->viewer.CancelZoomRect() || local.CancelZoomRect();
+    default:
+        return false;
+    }
 }
 
 void CChildFrame::SetCaption(const std::string& caption)

@@ -36,11 +36,18 @@ public:
 
     void SetCaption(const std::string& caption);
 
+    // The keys of the panes, whichever has the keyboard focus: the arrows pan the lower
+    // pane, + and - zoom it about its centre, Backspace steps it back a zoom, Home gives
+    // both panes their start-up views and Escape drops a zoom rectangle being dragged.
+    // False for any other key.
+    bool OnPaneKey(int key, Qt::KeyboardModifiers modifiers);
+
     QSplitter* splitter = nullptr;
     bool splitDone = false;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Adds the lower row, half the window's client height down, and links the panes.

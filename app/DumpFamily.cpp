@@ -1,5 +1,6 @@
 #include "app/Dumps.h"
 
+#include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
 #include "family/FamilyReader.h"
@@ -150,7 +151,8 @@ void WriteList(std::ostream& out, std::string_view key, const Records& records, 
 
 // The store exactly as the document reads it, for a user or a test to see how the
 // family file was understood: one JSON object, with one person or union to a line.
-int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
+int DumpFamily(const std::string& file, const std::optional<std::string>& focusName,
+               std::ostream& out, std::ostream& err)
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
@@ -158,6 +160,13 @@ int DumpFamily(const std::string& file, std::ostream& out, std::ostream& err)
     SetErrorMessageHook({});
     if (!reader.opened)
         return 1;
+    if (focusName) {
+        store.focus = store.FindPerson(*focusName);
+        if (store.focus == nullptr) {
+            err << UnknownFocusMessage(*focusName, file) << '\n';
+            return kUnknownFocusExit;
+        }
+    }
 
     Positions<Person> persons(store.persons);
     Positions<Union> unions(store.unions);

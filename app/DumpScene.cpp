@@ -1,5 +1,6 @@
 #include "app/Dumps.h"
 
+#include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
@@ -8,6 +9,7 @@
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
+#include "view/SceneFocus.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,7 +112,8 @@ std::string Indented(const std::string& text, std::size_t by)
 
 // The scene the document builds from the family file: the root's bounds and every sign
 // in the order it is painted, for a user or a test to see how the tree is laid out.
-int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
+int DumpScene(const std::string& file, const std::optional<std::string>& focusName,
+              std::ostream& out, std::ostream& err)
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
@@ -119,9 +122,18 @@ int DumpScene(const std::string& file, std::ostream& out, std::ostream& err)
     if (!reader.opened) {
         return 1;
     }
+    Person* focus = store.focus;
+    if (focusName) {
+        focus = store.FindPerson(*focusName);
+        if (focus == nullptr) {
+            err << UnknownFocusMessage(*focusName, file) << '\n';
+            return kUnknownFocusExit;
+        }
+    }
 
+    // The document's own way of growing a tree around someone.
     Scene scene;
-    BuildScene(scene, store);
+    BuildSceneAround(scene, store, focus);
     const auto persons = PositionsOf(store.persons);
     const auto unions = PositionsOf(store.unions);
     // Written sign by sign, laid out as the whole document dumped with an indent of 2.

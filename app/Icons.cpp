@@ -76,6 +76,26 @@ QPixmap PrintButton()
     return pixmap;
 }
 
+// A green arrow across the button, pointing left (Back) or right (Forward).
+QPixmap ArrowButton(bool left)
+{
+    QPixmap pixmap(16, 15);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (!left) {
+        painter.translate(16, 0);
+        painter.scale(-1, 1);
+    }
+    const QPointF arrow[] = { QPointF(1.5, 7.5),  QPointF(8, 1.5),   QPointF(8, 5),
+                              QPointF(14.5, 5),  QPointF(14.5, 10), QPointF(8, 10),
+                              QPointF(8, 13.5) };
+    painter.setPen(QPen(QColor(0, 90, 0), 1));
+    painter.setBrush(QColor(40, 160, 60));
+    painter.drawPolygon(arrow, 7);
+    return pixmap;
+}
+
 } // namespace
 
 QIcon ApplicationIcon()
@@ -101,6 +121,10 @@ QIcon ToolbarIcon(int commandId)
         return QIcon(AboutButton());
     case kCmdPrint:
         return QIcon(PrintButton());
+    case kCmdBack:
+        return QIcon(ArrowButton(true));
+    case kCmdForward:
+        return QIcon(ArrowButton(false));
     default:
         return QIcon();
     }

@@ -8,7 +8,8 @@ namespace quorvell {
 // the 16 x 15 toolbar buttons.
 QIcon ApplicationIcon();
 QIcon DocumentIcon();
-// The button image of a toolbar command (About or Print); a null icon for another id.
+// The button image of a toolbar command (About, Print, Back, Forward); a null icon for
+// another id.
 QIcon ToolbarIcon(int commandId);
 
 } // namespace quorvell

@@ -4,10 +4,12 @@
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
+#include "app/FindDialog.h"
 #include "app/Icons.h"
 #include "app/Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QKeySequence>
 #include <QLabel>
@@ -45,7 +47,8 @@ constexpr int kAllCommands[] = {
     kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,        kCmdRecentFile,   kCmdEditCopy,
     kCmdEditCut,     kCmdEditPaste,     kCmdEditUndo,     kCmdWindowNew,    kCmdWindowArrange,
     kCmdWindowCascade, kCmdWindowTile,  kCmdAbout,        kCmdExit,         kCmdNextPane,
-    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar,
+    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar, kCmdFind,       kCmdBack,
+    kCmdForward,
 };
 
 } // namespace
@@ -200,6 +203,10 @@ void CMainFrame::UpdateCommands()
                     kCmdNextPane, kCmdPrevPane }) {
         set(id, hasWindow);
     }
+    const CChildFrame* frame = ActiveChildFrame();
+    set(kCmdFind, frame != nullptr);
+    set(kCmdBack, frame != nullptr && frame->Document().CanGoBack());
+    set(kCmdForward, frame != nullptr && frame->Document().CanGoForward());
     set(kCmdPowerView, view != nullptr);
     actions.at(kCmdPowerView)->setChecked(view != nullptr && view->viewer.PowerViewChecked());
     actions.at(kCmdViewToolbar)->setChecked(!toolBar->isHidden());
@@ -235,6 +242,19 @@ void CMainFrame::OnCommand(int id)
     case kCmdWindowNew:
         OnWindowNew();
         break;
+    case kCmdFind:
+        OnFind();
+        break;
+    case kCmdBack:
+        if (CChildFrame* frame = ActiveChildFrame()) {
+            WithWaitCursor([frame] { frame->Document().GoBack(); });
+        }
+        break;
+    case kCmdForward:
+        if (CChildFrame* frame = ActiveChildFrame()) {
+            WithWaitCursor([frame] { frame->Document().GoForward(); });
+        }
+        break;
     case kCmdWindowCascade:
         mdiArea->cascadeSubWindows();
         break;
@@ -264,6 +284,44 @@ void CMainFrame::OnWindowNew()
     if (CChildFrame* active = ActiveChildFrame()) {
         CreateChildFrame(active->Document());
     }
+}
+
+void CMainFrame::OnFind()
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    CFindDialog dialog(frame->Document().store, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.Chosen() != nullptr) {
+        ShowFoundPerson(*frame, dialog.Chosen());
+    }
+}
+
+void CMainFrame::ShowFoundPerson(CChildFrame& frame, Person* person)
+{
+    if (person == nullptr) {
+        return;
+    }
+    WithWaitCursor([&] {
+        CArboluxView* lower = frame.Pane(1);
+        if (lower == nullptr || !lower->viewer.ShowPerson(*person)) {
+            frame.Document().ShowTreeAround(person);
+        }
+    });
+}
+
+void CMainFrame::ShowTreeAround(CArboluxDoc& document, Person* person)
+{
+    WithWaitCursor([&] { document.ShowTreeAround(person); });
+}
+
+void CMainFrame::WithWaitCursor(const std::function<void()>& work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    work();
+    QApplication::restoreOverrideCursor();
+    UpdateCommands();
 }
 
 void CMainFrame::OnNextPane(int step)
@@ -315,7 +373,8 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
             QStringLiteral("QStatusBar { background-color: %1; }").arg(background.name()));
         statusColour = colour;
     }
-    messagePane->setText(QString::fromStdString(text));
+    // Nothing to name: the idle text tells how to get on.
+    messagePane->setText(text.empty() ? Text(ResourceString(57345)) : QString::fromStdString(text));
     // An update, not a repaint: Qt's repaint paints every pending area of the window at
     // once, and the panes' paints must not run inside their own pointer handlers.
     statusBar->update();

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,6 +21,7 @@ class CArboluxApp;
 class CArboluxDoc;
 class CArboluxView;
 class CChildFrame;
+class Person;
 
 // The main window: menus, toolbar, the document windows in an MDI area, and the status
 // bar through which the panes show names.
@@ -51,6 +53,12 @@ public:
     // The main window's title: the program's name and the active document's title.
     void UpdateTitle();
 
+    // Grows document's tree around person and runs the start-up of its panes again.
+    void ShowTreeAround(CArboluxDoc& document, Person* person);
+    // What Enter in the find field does with the person chosen: the lower pane of frame
+    // zooms onto their sign when the tree shows it, else the tree grows around them.
+    void ShowFoundPerson(CChildFrame& frame, Person* person);
+
     QMdiArea* MdiArea() const { return mdiArea; }
     QLabel* MessagePane() const { return messagePane; }
     const std::array<QLabel*, 3>& IndicatorPanes() const { return indicators; }
@@ -65,6 +73,10 @@ private:
     void BuildMenu(int menuId);
     void OnCommand(int id);
     void OnWindowNew();
+    void OnFind();
+    // Runs work (a new focus member, a zoom onto a found person) with the wait cursor up,
+    // since a large family takes a moment to grow or to draw; then enables the commands.
+    void WithWaitCursor(const std::function<void()>& work);
     void OnNextPane(int step);
     void ArrangeIcons();
 

@@ -17,8 +17,11 @@ constexpr std::array kStrings{
     StringEntry{ kCmdPowerView,
                  "Enable or disable the Power Viewing capabilities (rotating, panning, one-click "
                  "zooming)\nToggle PowerView" },
+    StringEntry{ kCmdFind, "Find a person by name and show them\nFind" },
+    StringEntry{ kCmdBack, "Show the tree around the person shown before\nBack" },
+    StringEntry{ kCmdForward, "Show the tree around the person shown next\nForward" },
     StringEntry{ 57344, "Quorvell" },
-    StringEntry{ 57345, "Ready" },
+    StringEntry{ 57345, "Drag to magnify, double-click a person to centre the tree on them" },
     StringEntry{ kCmdFileNew, "Create a new document\nNew" },
     StringEntry{ kCmdFileOpen, "Open an existing document\nOpen" },
     StringEntry{ kCmdPrintSetup, "Change the printer and printing options\nPrint Setup" },
@@ -82,10 +85,15 @@ constexpr std::array kMenu129{
     Item("Cu&t\tCtrl+X", kCmdEditCut),
     Item("&Copy\tCtrl+C", kCmdEditCopy),
     Item("&Paste\tCtrl+V", kCmdEditPaste),
+    Separator(),
+    Item("&Find...\tCtrl+F", kCmdFind),
     Popup("&View"),
     Item("&Toolbar", kCmdViewToolbar),
     Item("&Status Bar", kCmdViewStatusBar),
     Item("&PowerView", kCmdPowerView),
+    Separator(),
+    Item("&Back\tAlt+Left", kCmdBack),
+    Item("&Forward\tAlt+Right", kCmdForward),
     Popup("&Window"),
     Item("&New Window", kCmdWindowNew),
     Item("&Cascade", kCmdWindowCascade),
@@ -101,9 +109,11 @@ constexpr std::array kAccelerators{
     Accelerator{ "Alt+Backspace", kCmdEditUndo }, Accelerator{ "Shift+Del", kCmdEditCut },
     Accelerator{ "Ctrl+Ins", kCmdEditCopy },     Accelerator{ "Shift+Ins", kCmdEditPaste },
     Accelerator{ "F6", kCmdNextPane },           Accelerator{ "Shift+F6", kCmdPrevPane },
+    Accelerator{ "Ctrl+F", kCmdFind },           Accelerator{ "Alt+Left", kCmdBack },
+    Accelerator{ "Alt+Right", kCmdForward },
 };
 
-constexpr std::array kToolbar{ int(kCmdAbout), int(kCmdPrint) };
+constexpr std::array kToolbar{ int(kCmdAbout), int(kCmdPrint), int(kCmdBack), int(kCmdForward) };
 
 } // namespace
 

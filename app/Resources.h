@@ -13,6 +13,9 @@ namespace quorvell {
 // Command ids, as the menus, accelerators and toolbar name them.
 enum CommandId : int {
     kCmdPowerView = 32771,
+    kCmdFind = 32772,
+    kCmdBack = 32773,
+    kCmdForward = 32774,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
     kCmdPrintSetup = 57606,

@@ -4,6 +4,7 @@
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
+#include "app/FocusOption.h"
 #include "app/MainFrame.h"
 
 #include <QApplication>
@@ -50,19 +51,32 @@ bool PaintsPending(const CArboluxApp& app)
     return false;
 }
 
+// The exit code of a start-up that failed.
+int StartFailed(const CArboluxApp& app, const std::string& familyFile,
+                const std::optional<std::string>& focusName)
+{
+    if (app.unknownFocus && focusName) {
+        std::fprintf(stderr, "%s\n", UnknownFocusMessage(*focusName, familyFile).c_str());
+        return kUnknownFocusExit;
+    }
+    return 1;
+}
+
 } // namespace
 
-int RunViewer(int argc, char** argv, const std::string& familyFile)
+int RunViewer(int argc, char** argv, const std::string& familyFile,
+              const std::optional<std::string>& focusName)
 {
     QApplication application(argc, argv);
     CArboluxApp app(ErrorReport::MessageBox);
-    if (!app.InitInstance(familyFile)) {
-        return 1;
+    if (!app.InitInstance(familyFile, focusName)) {
+        return StartFailed(app, familyFile, focusName);
     }
     return QApplication::exec();
 }
 
-int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile)
+int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
+                const std::optional<std::string>& focusName)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -78,8 +92,10 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     defaultMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
     QApplication application(argc, argv);
     CArboluxApp app(ErrorReport::StandardError);
-    if (!app.InitInstance(familyFile) || app.Documents().empty() ||
-        !app.Documents().front()->familyFileRead) {
+    if (!app.InitInstance(familyFile, focusName)) {
+        return StartFailed(app, familyFile, focusName);
+    }
+    if (app.Documents().empty() || !app.Documents().front()->familyFileRead) {
         return 1;
     }
     // Start-up ends when no pane has a paint left to deliver: the lower pane's first

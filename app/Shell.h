@@ -3,18 +3,22 @@
 // The window modes of the program, for main(). This header keeps Qt out of main.cpp, so
 // the dump modes never start a QApplication.
 
+#include <optional>
 #include <string>
 
 namespace quorvell {
 
-// The viewer: the main window with a document window on familyFile, until it closes.
-// Returns the process exit code.
-int RunViewer(int argc, char** argv, const std::string& familyFile);
+// The viewer: the main window with a document window on familyFile, until it closes;
+// with focusName the tree grows around that person. Returns the process exit code (2
+// when focusName names nobody, with the reason on standard error).
+int RunViewer(int argc, char** argv, const std::string& familyFile,
+              const std::optional<std::string>& focusName);
 
 // Renders the main window as it looks after start-up, without a display (the offscreen
 // platform unless QT_QPA_PLATFORM names another), and writes it to pngFile. 0 on success;
-// 1 when the family file cannot be read or the image cannot be written, with the reason
-// on standard error.
-int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile);
+// 1 when the family file cannot be read or the image cannot be written, 2 when focusName
+// names nobody, with the reason on standard error.
+int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
+                const std::optional<std::string>& focusName);
 
 } // namespace quorvell

@@ -2,8 +2,10 @@
 #include "app/Shell.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -11,11 +13,13 @@ constexpr const char* kDefaultFamilyFile = "MyFamily.txt";
 
 int Usage(std::ostream& out, int code)
 {
-    out << "usage: quorvell [FILE]\n"
-           "       quorvell --dump-family [FILE]\n"
-           "       quorvell --dump-scene [FILE]\n"
-           "       quorvell --snapshot OUT.png [FILE]\n"
+    out << "usage: quorvell [--focus NAME] [FILE]\n"
+           "       quorvell --dump-family [--focus NAME] [FILE]\n"
+           "       quorvell --dump-scene [--focus NAME] [FILE]\n"
+           "       quorvell --snapshot OUT.png [--focus NAME] [FILE]\n"
            "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
+           "--focus grows the tree around the person named NAME, written exactly as in the\n"
+           "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
            "into the PNG file OUT.png.\n";
     return code;
@@ -25,31 +29,44 @@ int Usage(std::ostream& out, int code)
 
 int main(int argc, char** argv)
 {
-    std::string_view mode = argc > 1 ? std::string_view(argv[1]) : std::string_view();
-    bool dumpFamily = mode == "--dump-family";
-    bool dumpScene = mode == "--dump-scene";
-    if (dumpFamily || dumpScene) {
-        if (argc > 3)
-            return Usage(std::cerr, 2);
-        std::string file = argc == 3 ? argv[2] : kDefaultFamilyFile;
-        return dumpFamily ? quorvell::DumpFamily(file, std::cout, std::cerr)
-                          : quorvell::DumpScene(file, std::cout, std::cerr);
+    // --focus NAME may stand anywhere after the program's name; the rest keeps its order.
+    std::vector<std::string_view> args;
+    std::optional<std::string> focus;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--focus") {
+            if (i + 1 >= argc || focus)
+                return Usage(std::cerr, 2);
+            focus = argv[++i];
+        } else {
+            args.push_back(arg);
+        }
     }
-    if (mode == "--snapshot") {
-        if (argc < 3 || argc > 4 || std::string_view(argv[2]).empty())
+    const std::size_t count = args.size();
+    const std::string_view mode = count > 0 ? args[0] : std::string_view();
+    const bool dumpFamily = mode == "--dump-family";
+    const bool dumpScene = mode == "--dump-scene";
+    if (dumpFamily || dumpScene) {
+        if (count > 2)
             return Usage(std::cerr, 2);
-        std::string file = argc == 4 ? argv[3] : kDefaultFamilyFile;
-        // Qt sees only the program's name: the file names are ours.
-        int qtArgc = 1;
-        return quorvell::RunSnapshot(qtArgc, argv, argv[2], file);
+        const std::string file = count == 2 ? std::string(args[1]) : kDefaultFamilyFile;
+        return dumpFamily ? quorvell::DumpFamily(file, focus, std::cout, std::cerr)
+                          : quorvell::DumpScene(file, focus, std::cout, std::cerr);
+    }
+    // Qt sees only the program's name: the file names are ours.
+    int qtArgc = 1;
+    if (mode == "--snapshot") {
+        if (count < 2 || count > 3 || args[1].empty())
+            return Usage(std::cerr, 2);
+        const std::string file = count == 3 ? std::string(args[2]) : kDefaultFamilyFile;
+        return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), file, focus);
     }
     if (mode == "--help" || mode == "-h")
         return Usage(std::cout, 0);
     if (!mode.empty() && mode.front() == '-')
         return Usage(std::cerr, 2);
-    if (argc > 2)
+    if (count > 1)
         return Usage(std::cerr, 2);
-    std::string file = argc == 2 ? argv[1] : kDefaultFamilyFile;
-    int qtArgc = 1;
-    return quorvell::RunViewer(qtArgc, argv, file);
+    const std::string file = count == 1 ? std::string(args[0]) : kDefaultFamilyFile;
+    return quorvell::RunViewer(qtArgc, argv, file, focus);
 }

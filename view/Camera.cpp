@@ -1,5 +1,6 @@
 #include "view/Camera.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace quorvell {
@@ -22,11 +23,32 @@ void CameraHistory::Push(Camera camera)
 {
     head = (head + kSize - 1) % kSize;
     records[head] = camera;
+    stops[head] = false;
+    older = std::min(older + 1, kSize - 1);
 }
 
 void CameraHistory::Pop()
 {
     head = (head + 1) % kSize;
+    if (older > 0)
+        --older;
+}
+
+void CameraHistory::MarkCurrent()
+{
+    stops[head] = true;
+}
+
+bool CameraHistory::StepBack()
+{
+    for (std::size_t back = 1; back <= older; ++back) {
+        if (stops[(head + back) % kSize]) {
+            for (std::size_t i = 0; i < back; ++i)
+                Pop();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace quorvell

@@ -43,9 +43,20 @@ public:
     void Push(Camera camera);
     void Pop();
 
+    // Stops: the cameras a user has seen at the end of a zoom, as against the steps a
+    // zoom pushes on its way. MarkCurrent makes the current camera one; a Push clears
+    // the mark of the record it reuses.
+    void MarkCurrent();
+    // Pops back to the nearest earlier stop, never past the oldest camera pushed: the
+    // ring does not wrap round to cameras popped before. False (and nothing changes)
+    // when there is no earlier stop.
+    bool StepBack();
+
 private:
     std::array<Camera, kSize> records {};
+    std::array<bool, kSize> stops {};
     std::size_t head = 0;
+    std::size_t older = 0;   // records behind the head that were pushed and not popped
 };
 
 } // namespace quorvell

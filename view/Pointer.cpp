@@ -88,34 +88,40 @@ void SceneViewer::ShowHoverText(int x, int y)
     }
     renderer.measureOnly = 0;
 
-    if (best != nullptr && bestDistance != kNoHit) {
-        const auto* sign = dynamic_cast<const SignFace*>(best);
-        if (sign != nullptr && sign->person != nullptr) {
-            const Person& person = *sign->person;
-            std::string text = person.name;
-            const std::int32_t year = BirthYear(person);
-            if (year != 0)
-                text += " (born in " + YearText(year) + ") ";
-            if (!person.name.empty() && view != nullptr)
-                view->ShowStatusText(text, sign->fillColour);
-        }
-        if (sign != nullptr && sign->union_ != nullptr) {
-            const Union& u = *sign->union_;
-            const std::int32_t year = IsYearDate(u.date) ? YearOf(u.date) : 0;
-            std::string text = u.partner1 != nullptr ? u.partner1->name : std::string();
-            text += " & ";
-            text += u.partner2 != nullptr ? u.partner2->name : std::string();
-            if (year != 0)
-                text += " (joined in " + YearText(year) + ") ";
-            if (view != nullptr)
-                view->ShowStatusText(text, sign->fillColour);
-        }
-    } else if (view != nullptr) {
+    if (best != nullptr && bestDistance != kNoHit)
+        ShowSignText(*best);
+    else if (view != nullptr)
         view->ShowStatusText("", kWhite);
-    }
     if (scene != nullptr)
         scene->pickedFace = nullptr;
     hover = PixelPoint { x, y };
+}
+
+// A person's name and birth year, or a union's partners and year, on the sign's colour.
+void SceneViewer::ShowSignText(const Face& face)
+{
+    const auto* sign = dynamic_cast<const SignFace*>(&face);
+    if (sign == nullptr || view == nullptr)
+        return;
+    if (sign->person != nullptr) {
+        const Person& person = *sign->person;
+        std::string text = person.name;
+        const std::int32_t year = BirthYear(person);
+        if (year != 0)
+            text += " (born in " + YearText(year) + ") ";
+        if (!person.name.empty())
+            view->ShowStatusText(text, sign->fillColour);
+    }
+    if (sign->union_ != nullptr) {
+        const Union& u = *sign->union_;
+        const std::int32_t year = IsYearDate(u.date) ? YearOf(u.date) : 0;
+        std::string text = u.partner1 != nullptr ? u.partner1->name : std::string();
+        text += " & ";
+        text += u.partner2 != nullptr ? u.partner2->name : std::string();
+        if (year != 0)
+            text += " (joined in " + YearText(year) + ") ";
+        view->ShowStatusText(text, sign->fillColour);
+    }
 }
 
 // A free drag: the lower pane pans, the upper pane rotates.
@@ -166,6 +172,11 @@ void SceneViewer::DragStep(int x, int y)
 
 void SceneViewer::PointerUp(std::uint32_t, int x, int y)
 {
+    if (pressCancelled != 0) {
+        // Escape dropped this press's zoom rectangle.
+        pressCancelled = 0;
+        return;
+    }
     if (emptyClick != 0) {
         rearmOnPaint = 1;
         emptyClick = 0;
@@ -223,6 +234,9 @@ bool SceneViewer::ClickPick(int x, int y, bool fromRelease)
         return false;
     }
     hit->marked = 1;
+    // Without PowerView a click names what it marked, as hovering does.
+    if (powerView == 0)
+        ShowSignText(*hit);
     if (powerView != 0) {
         if (localView != nullptr)
             ClickZoom(*localView, hit);

@@ -206,6 +206,11 @@ void SceneViewer::Paint(const Matrix4& matrix)
         emptyClick = 0;
         powerView = 0;
         firstPaint = 0;
+        if (keptPowerView >= 0) {
+            // A restart runs the start-up again but leaves the user's PowerView alone.
+            powerView = std::uint8_t(keptPowerView);
+            keptPowerView = -1;
+        }
     }
     if (rearmOnPaint != 0) {
         rubberBand = 1;
@@ -343,14 +348,19 @@ void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance,
         root->Pick(point, best, bestDistance, hit, force);
 }
 
-Face* SceneViewer::FocusPanel() const
+Face* SignPanelOf(const Person* person)
 {
-    if (root == nullptr || root->store == nullptr || root->store->focus == nullptr)
-        return nullptr;
-    const SceneNode* sign = root->store->focus->sign;
+    const SceneNode* sign = person != nullptr ? person->sign : nullptr;
     const SceneNode* frame = sign != nullptr ? sign->childNodes.FirstObject() : nullptr;
     const SceneNode* inner = frame != nullptr ? frame->childNodes.FirstObject() : nullptr;
     return inner != nullptr ? inner->faces.FirstObject() : nullptr;
+}
+
+Face* SceneViewer::FocusPanel() const
+{
+    if (root == nullptr || root->store == nullptr)
+        return nullptr;
+    return SignPanelOf(root->store->focus);
 }
 
 } // namespace quorvell

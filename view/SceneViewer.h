@@ -25,6 +25,7 @@
 namespace quorvell {
 
 class Face;
+class Person;
 class Scene;
 class SceneRoot;
 
@@ -69,9 +70,16 @@ public:
     Camera& CurrentCamera() { return history.Current(); }
     const Camera& CurrentCamera() const { return history.Current(); }
 
-    // The PowerView command of this pane, and whether its menu item is checked.
-    void TogglePowerView() { powerView = powerView != 0 ? 0 : 1; }
-    bool PowerViewChecked() const { return powerView != 0; }
+    // The PowerView command of this pane, and whether its menu item is checked. While a
+    // restart waits for its paint, they concern the setting the paint gives back.
+    void TogglePowerView()
+    {
+        if (keptPowerView >= 0)
+            keptPowerView = keptPowerView != 0 ? 0 : 1;
+        else
+            powerView = powerView != 0 ? 0 : 1;
+    }
+    bool PowerViewChecked() const { return (keptPowerView >= 0 ? keptPowerView : powerView) != 0; }
 
     // The surface with the pane's current device context (none without a pane).
     DrawSurface& Surface();
@@ -92,6 +100,33 @@ public:
     void ZoomToRect();
     // The lower pane's zoom onto the focus member during its first paint.
     void StartupZoom();
+
+    // ---- Finding your way: wheel, keys, refocus and find ----
+    // Each goes through the camera operations above, so the telescope and the other pane
+    // follow. factor > 1 magnifies; x, y and dx, dy in pane pixels.
+
+    // The wheel over this pane at (x, y). Over the lower pane it zooms the pane about the
+    // point; over the upper pane it zooms the view handed to the lower pane about the
+    // point under the pointer, and the upper pane's camera stays as it is.
+    void WheelZoom(int x, int y, double factor);
+    // Lower pane: zooms about its centre.
+    void ZoomAboutCentre(double factor);
+    // Lower pane: moves the picture by (dx, dy), as a free drag does.
+    void PanBy(int dx, int dy);
+    // Lower pane: back to the camera that ended the zoom before; false when there is none.
+    bool StepBack();
+    // Runs the start-up sequence again at the pane's next paint: takes the scene's root
+    // anew (it may have been rebuilt), drops the scene's shared references and returns
+    // the pointer state to that of a new pane. PowerView keeps its setting.
+    void Restart();
+    // Drops a zoom rectangle being dragged; the release that follows does nothing. False
+    // when no rectangle is being dragged.
+    bool CancelZoomRect();
+    // The person whose sign is under (x, y) in this pane, or none.
+    Person* PersonAt(int x, int y);
+    // Lower pane: zooms onto the person's sign as a PowerView click on it does, marks it
+    // and shows its status text. False when the tree does not show the person.
+    bool ShowPerson(const Person& person);
 
     // ---- Camera ----
     Camera resetCamera;               // scratch camera filled by ResetCamera
@@ -141,6 +176,8 @@ public:
     std::uint8_t painting = 0;
     std::uint8_t hoverBusy = 0;
     std::uint8_t powerView = 1;
+    std::uint8_t pressCancelled = 0;  // the press's zoom rectangle was cancelled
+    std::int8_t keptPowerView = -1;   // PowerView to restore after a restart, or -1
 
 private:
     bool IsUpperPane() const { return localView != nullptr; }
@@ -166,6 +203,10 @@ private:
     Face* FocusPanel() const;
     double RootDiagonal() const;
     void ShowHoverText(int x, int y);
+    // The status text of a sign panel, when it has one to show.
+    void ShowSignText(const Face& face);
+    // Lower pane: the zoom by factor about (x, y), and about depth z of pane space.
+    void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);
     void ClickZoom(SceneViewer& target, Face* hit);
     bool ChooseAnchor(const Box& rectBox);
@@ -175,5 +216,9 @@ private:
 // Links the two panes of a document window: upper.localView = &lower and
 // lower.globalView = &upper.
 void LinkPanes(SceneViewer& upper, SceneViewer& lower);
+
+// The front panel of a person's sign (the face the start-up zoom aims at), or none when
+// the tree shows no sign of the person.
+Face* SignPanelOf(const Person* person);
 
 } // namespace quorvell

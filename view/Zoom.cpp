@@ -218,10 +218,12 @@ void SceneViewer::ZoomToRect()
     if (emptyClick != 0)
         rubberBand = 0;
 
-    if (localView != nullptr)
+    if (localView != nullptr) {
         HandZoomToLowerPane();
-    else
+    } else {
         outlinePending = 1;
+        history.MarkCurrent();   // a view the user sees, for stepping back
+    }
 }
 
 // The upper pane's zoom goes to the lower pane: it takes the zoomed camera and zooms the

@@ -118,5 +118,49 @@ TEST(DumpScene, EmptyFamilyGivesAnEmptyScene)
     EXPECT_EQ(dump["bounds"]["max"], Json::array({ 0.0, 0.0, 0.0 }));
 }
 
+TEST(FocusOption, NamesTheFocusMemberOfEitherDumpWhereverItStands)
+{
+    FamilyFolder folder(kFamily);
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        Json focus;   // the family dump's focus index (persons by surname); null for the scene dump
+    };
+    const Case cases[] = {
+        { { "--dump-family", "--focus", "Kim Lind" }, 0, 3 },
+        { { "--focus", "Kim Lind", "--dump-family", "MyFamily.txt" }, 0, 3 },
+        { { "--dump-family", "MyFamily.txt", "--focus", "Anna Berg" }, 0, 0 },
+        { { "--dump-scene", "--focus", "Kim Lind", "MyFamily.txt" }, 0, nullptr },
+        { { "--dump-family", "--focus", "kim lind" }, 2, nullptr },   // names are exact
+        { { "--dump-scene", "--focus", "Nobody" }, 2, nullptr },
+        { { "--dump-scene", "--focus" }, 2, nullptr },                // no name
+        { { "--dump-scene", "--focus", "Kim Lind", "--focus", "Anna Berg" }, 2, nullptr },
+    };
+    const RunResult plain = RunQuorvell({ "--dump-scene" }, folder.path);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    for (const Case& c : cases) {
+        std::string row;
+        for (const auto& argument : c.arguments)
+            row += argument + " ";
+        const RunResult run = RunQuorvell(c.arguments, folder.path);
+        ASSERT_EQ(run.code, c.code) << row << run.err;
+        if (c.code != 0) {
+            EXPECT_TRUE(run.out.empty()) << row;
+            continue;
+        }
+        const Json dump = Json::parse(run.out);
+        if (!c.focus.is_null()) {
+            EXPECT_EQ(dump["focus"], c.focus) << row;
+        } else {
+            // Kim's tree is not Anna's: Kim's parents' line grows above Kim.
+            EXPECT_NE(run.out, plain.out) << row;
+            EXPECT_EQ(dump["signs"].size(), Json::parse(plain.out)["signs"].size()) << row;
+        }
+    }
+    const RunResult unknown = RunQuorvell({ "--dump-scene", "--focus", "Nobody" }, folder.path);
+    EXPECT_NE(unknown.err.find("No person is named \"Nobody\" in MyFamily.txt"), std::string::npos)
+        << unknown.err;
+}
+
 } // namespace
 } // namespace quorvell

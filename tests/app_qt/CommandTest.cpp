@@ -65,10 +65,12 @@ private Q_SLOTS:
         for (const QAction* action : edit->actions()) {
             if (!action->isSeparator()) {
                 editItems.append(action->text());
-                QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+                // Only Find has a handler.
+                QVERIFY2(action->isEnabled() == (action == main.Action(kCmdFind)), qPrintable(action->text()));
             }
         }
-        QCOMPARE(editItems, (QStringList{ "&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V" }));
+        QCOMPARE(editItems, (QStringList{ "&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
+                                          "&Paste\tCtrl+V", "&Find...\tCtrl+F" }));
 
         QMenu* window = FindMenu(main, QStringLiteral("&Window"));
         QVERIFY(window != nullptr);
@@ -119,16 +121,22 @@ private Q_SLOTS:
         QVERIFY(PowerViewShownChecked(main));
     }
 
-    void toolbarOffersAboutThenPrintAndCanBeHidden()
+    void toolbarOffersAboutPrintBackAndForwardAndCanBeHidden()
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CMainFrame& main = started.Main();
         const QList<QAction*> buttons = main.toolBar->actions();
-        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons.size(), 4);
         QCOMPARE(buttons[0], main.Action(kCmdAbout));
         QCOMPARE(buttons[1], main.Action(kCmdPrint));
-        QVERIFY(!buttons[0]->icon().isNull() && !buttons[1]->icon().isNull());
+        QCOMPARE(buttons[2], main.Action(kCmdBack));
+        QCOMPARE(buttons[3], main.Action(kCmdForward));
+        for (const QAction* button : buttons) {
+            QVERIFY(!button->icon().isNull());
+        }
         QVERIFY(!buttons[1]->isEnabled());   // nothing is printed
+        // No other person has been shown yet.
+        QVERIFY(!buttons[2]->isEnabled() && !buttons[3]->isEnabled());
 
         main.Action(kCmdViewToolbar)->trigger();
         QVERIFY(main.toolBar->isHidden());

@@ -20,6 +20,8 @@ namespace quorvell {
 
 namespace {
 
+const QString kIdleText = QStringLiteral("Drag to magnify, double-click a person to centre the tree on them");
+
 // The colour the whole window shows in an empty part of the status bar (the message
 // pane right of any text), sampled from the window's own picture so that a missing fill
 // shows.
@@ -43,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(main.OnCreate());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Ready"));
+        QCOMPARE(main.MessagePane()->text(), kIdleText);
         QStringList texts;
         for (const QLabel* pane : main.IndicatorPanes()) {
             QVERIFY(pane->isVisible());
@@ -62,8 +64,8 @@ private Q_SLOTS:
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CMainFrame& main = started.Main();
-        // Start-up cleared the text on white.
-        QCOMPARE(main.MessagePane()->text(), QString());
+        // Start-up cleared the text on white: the idle text shows.
+        QCOMPARE(main.MessagePane()->text(), kIdleText);
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
 
         main.ShowStatusText("Berg", Rgb(0, 128, 255));
@@ -83,7 +85,7 @@ private Q_SLOTS:
 
         // The right button clears the text on white.
         QTest::mouseClick(started.Frame().Pane(0), Qt::RightButton, {}, QPoint(5, 5));
-        QCOMPARE(main.MessagePane()->text(), QString());
+        QCOMPARE(main.MessagePane()->text(), kIdleText);
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
     }
 

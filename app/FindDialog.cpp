@@ -1,0 +1,100 @@
+#include "app/FindDialog.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace quorvell {
+
+namespace {
+
+// The completion shows this many persons at most; typing more narrows it down.
+constexpr std::size_t kShownMatches = 50;
+
+// The role under which a completion row keeps its person's entry number.
+constexpr int kEntryRole = Qt::UserRole + 1;
+
+} // namespace
+
+CFindDialog::CFindDialog(const FamilyStore& store, QWidget* parent)
+    : QDialog(parent), search(store)
+{
+    setWindowTitle(QStringLiteral("Find a Person"));
+    auto* layout = new QVBoxLayout(this);
+    auto* prompt = new QLabel(QStringLiteral("Name (any part, accents and case do not matter):"), this);
+    field = new QLineEdit(this);
+    field->setObjectName(QStringLiteral("findField"));
+    field->setMinimumWidth(320);
+    prompt->setBuddy(field);
+    message = new QLabel(this);
+    message->setObjectName(QStringLiteral("findMessage"));
+    layout->addWidget(prompt);
+    layout->addWidget(field);
+    layout->addWidget(message);
+
+    // The model holds only what matches, refilled as the text changes, so the completer
+    // shows it unfiltered: its own matching knows neither accents nor word starts.
+    model = new QStandardItemModel(this);
+    completer = new QCompleter(model, this);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setMaxVisibleItems(12);
+    field->setCompleter(completer);
+    connect(field, &QLineEdit::textEdited, this, &CFindDialog::Refill);
+    connect(field, &QLineEdit::returnPressed, this, &CFindDialog::OnEnter);
+    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) {
+                const int entry = index.data(kEntryRole).toInt();
+                if (entry >= 0 && std::size_t(entry) < search.Entries().size())
+                    Choose(search.Entries()[std::size_t(entry)].person);
+            });
+}
+
+CFindDialog::~CFindDialog() = default;
+
+QStringList CFindDialog::Completions() const
+{
+    QStringList labels;
+    for (int row = 0; row < model->rowCount(); ++row)
+        labels.append(model->item(row)->text());
+    return labels;
+}
+
+void CFindDialog::Refill(const QString& text)
+{
+    message->clear();
+    model->clear();
+    const PersonSearch::Entry* first = search.Entries().data();
+    for (const PersonSearch::Entry* entry : search.Matches(text, kShownMatches)) {
+        auto* item = new QStandardItem(entry->label);
+        item->setData(int(entry - first), kEntryRole);
+        item->setEditable(false);
+        model->appendRow(item);
+    }
+    if (model->rowCount() > 0)
+        completer->complete();
+    else if (completer->popup() != nullptr)
+        completer->popup()->hide();
+}
+
+void CFindDialog::OnEnter()
+{
+    Person* person = search.Resolve(field->text());
+    if (person == nullptr) {
+        message->setText(field->text().trimmed().isEmpty()
+                             ? QString()
+                             : QStringLiteral("No one in the family matches \"%1\".").arg(field->text().trimmed()));
+        return;
+    }
+    Choose(person);
+}
+
+void CFindDialog::Choose(Person* person)
+{
+    chosen = person;
+    accept();
+}
+
+} // namespace quorvell

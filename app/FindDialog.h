@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/PersonSearch.h"
+
+#include <QDialog>
+
+class QCompleter;
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+
+namespace quorvell {
+
+class FamilyStore;
+class Person;
+
+// Edit > Find: a search field whose completion lists the persons matching what is
+// typed (PersonSearch). Choosing a completion, or Enter on a text that names someone,
+// closes the dialog with that person chosen.
+class CFindDialog : public QDialog {
+public:
+    CFindDialog(const FamilyStore& store, QWidget* parent);
+    ~CFindDialog() override;
+
+    // The person chosen when the dialog was accepted, else none.
+    Person* Chosen() const { return chosen; }
+
+    QLineEdit* Field() const { return field; }
+    QCompleter* Completer() const { return completer; }
+    // The labels the completion lists now, top to bottom.
+    QStringList Completions() const;
+
+private:
+    void Refill(const QString& text);
+    void OnEnter();
+    void Choose(Person* person);
+
+    PersonSearch search;
+    QLineEdit* field = nullptr;
+    QLabel* message = nullptr;
+    QCompleter* completer = nullptr;
+    QStandardItemModel* model = nullptr;
+    Person* chosen = nullptr;
+};
+
+} // namespace quorvell

@@ -1,0 +1,193 @@
+#include "view/SceneViewer.h"
+
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "tree/SignFace.h"
+
+#include <cmath>
+
+namespace quorvell {
+
+void SceneViewer::WheelZoom(int x, int y, double factor)
+{
+    if (IsLowerPane()) {
+        ZoomAbout(double(x), double(y), renderer.screenBox.corners[0].z, factor);
+        return;
+    }
+    if (localView == nullptr)
+        return;
+    // The world point under the pointer, at the depth where the fit puts the tree's
+    // centre, keeps its place in the lower pane: so the telescope shrinks or grows about
+    // the pointer.
+    const Vec4 world = Transform(Inverse(composite), Vec4 { double(x), double(y), 0.0, 1.0 });
+    SceneViewer& lower = *localView;
+    const Vec4 there = Transform(lower.composite, world);
+    lower.ZoomAbout(there.x, there.y, lower.renderer.screenBox.corners[0].z, factor);
+}
+
+void SceneViewer::ZoomAboutCentre(double factor)
+{
+    if (!IsLowerPane())
+        return;
+    ZoomAbout(double(ClientWidth()) / 2.0, double(ClientHeight()) / 2.0,
+              renderer.screenBox.corners[0].z, factor);
+}
+
+// A pane point p = composite(w) moves to P + factor (p - P), with P = (x, y, z): the
+// scale grows by factor and the translation by (factor - 1) times the world origin's
+// offset from P (the rotation and pivot stay). z is the front face of the screen volume,
+// so nothing behind it comes in front of it, where picks begin.
+void SceneViewer::ZoomAbout(double x, double y, double z, double factor)
+{
+    if (!IsLowerPane() || !std::isfinite(factor) || factor <= 0.0)
+        return;
+    const Vec4 origin = Transform(composite, Vec4 { 0.0, 0.0, 0.0, 1.0 });
+    Camera zoomed = CurrentCamera();
+    zoomed.scale *= factor;
+    zoomed.cx += (factor - 1.0) * (origin.x - x);
+    zoomed.cy += (factor - 1.0) * (origin.y - y);
+    zoomed.cz += (factor - 1.0) * (origin.z - z);
+    PushCamera(zoomed);
+    history.MarkCurrent();
+    RecomputeTransform();
+    InvalidatePane(nullptr, true, true);
+    UpdateTelescope();
+}
+
+void SceneViewer::PanBy(int dx, int dy)
+{
+    if (!IsLowerPane() || (dx == 0 && dy == 0))
+        return;
+    Camera& camera = CurrentCamera();
+    camera.cx += double(dx);
+    camera.cy += double(dy);
+    RecomputeTransform();
+    InvalidatePane(nullptr, true, true);
+    UpdateTelescope();
+}
+
+bool SceneViewer::StepBack()
+{
+    if (!IsLowerPane() || !history.StepBack())
+        return false;
+    // The screen volume of the whole pane, its front face at the camera's near plane
+    // (which a click zoom moves to just in front of what it zoomed onto).
+    const Camera& camera = CurrentCamera();
+    Box& box = renderer.screenBox;
+    box = fullScreenBox;
+    const double back = box.corners[4].z;
+    const double cx = (box.corners[0].x + box.corners[1].x) / 2.0;
+    const double cy = (box.corners[0].y + box.corners[3].y) / 2.0;
+    const double hx = (box.corners[1].x - box.corners[0].x) / 2.0;
+    const double hy = (box.corners[0].y - box.corners[3].y) / 2.0;
+    InitBox(box, cx, cy, (camera.near + back) / 2.0, hx, hy, (camera.near - back) / 2.0,
+            box.matrix);
+    outlinePending = 0;
+    RecomputeTransform();
+    InvalidatePane(nullptr, true, true);
+    UpdateTelescope();
+    return true;
+}
+
+void SceneViewer::Restart()
+{
+    root = scene != nullptr ? scene->root.get() : nullptr;
+    if (scene != nullptr) {
+        if (scene->anchorFace != nullptr)
+            scene->anchorFace->anchor = 0;
+        if (scene->pickedFace != nullptr)
+            scene->pickedFace->marked = 0;
+        scene->pickedFace = nullptr;
+        scene->anchorFace = nullptr;
+        scene->zoomTarget = nullptr;
+    }
+    // The start-up zoom is a PowerView click: the flags of a new pane let it run.
+    if (keptPowerView < 0)
+        keptPowerView = std::int8_t(firstPaint != 0 ? 0 : powerView);
+    buttonDown = 0;
+    dragging = 0;
+    rubberBand = 0;
+    emptyClick = 1;
+    rearmOnPaint = 0;
+    outlinePending = 0;
+    skipPick = 0;
+    pressCancelled = 0;
+    powerView = 1;
+    firstPaint = 1;
+    renderer.zoomToSelection = 0;
+    press = last = hover = PixelPoint {};
+    Surface();
+    lastInvalid = ClientRect();
+    // The lower pane's first paint repaints the upper pane (its camera reset updates the
+    // telescope), as at start-up; a paint of the upper pane before it would be one more
+    // paint of the whole tree. Only a lower pane that cannot paint leaves it to this one.
+    const bool lowerPaints = localView != nullptr && localView->view != nullptr &&
+                             localView->ClientWidth() > 0 && localView->ClientHeight() > 0;
+    if (!lowerPaints)
+        InvalidatePane(nullptr, true, true);
+}
+
+bool SceneViewer::CancelZoomRect()
+{
+    if (buttonDown == 0 || rubberBand == 0 || dragging == 0)
+        return false;
+    buttonDown = 0;
+    dragging = 0;
+    pressCancelled = 1;
+    // A whole paint without the band takes it off the picture.
+    InvalidatePane(nullptr, true, true);
+    return true;
+}
+
+Person* SceneViewer::PersonAt(int x, int y)
+{
+    if (root == nullptr)
+        return nullptr;
+    // The view boxes of this pane first, as a click makes them.
+    if (IsLowerPane()) {
+        MeasureScene();
+    } else {
+        DrawScene();
+        DrawSceneLinks();
+    }
+    renderer.measureOnly = 0;
+    const Vec4 point { double(x), double(y), CurrentCamera().near, 1.0 };
+    Face* best = nullptr;
+    double bestDistance = kNoHit;
+    Vec4 hit;
+    root->Pick(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    // The pick clears every mark; the picked face keeps its own.
+    if (scene != nullptr && scene->pickedFace != nullptr)
+        scene->pickedFace->marked = 1;
+    if (best == nullptr || bestDistance == kNoHit)
+        return nullptr;
+    const auto* sign = dynamic_cast<const SignFace*>(best);
+    return sign != nullptr ? sign->person : nullptr;
+}
+
+bool SceneViewer::ShowPerson(const Person& person)
+{
+    if (!IsLowerPane() || root == nullptr || scene == nullptr)
+        return false;
+    Face* panel = SignPanelOf(&person);
+    if (panel == nullptr)
+        return false;
+    // This pane's projected corners, then the panel alone marked, as a click leaves it.
+    MeasureScene();
+    if (scene->pickedFace != nullptr)
+        scene->pickedFace->marked = 0;
+    scene->pickedFace = panel;
+    panel->marked = 1;
+    const auto& c = panel->box.corners;
+    hitPoint = Vec4 { (c[0].x + c[2].x) / 2.0, (c[0].y + c[2].y) / 2.0, (c[0].z + c[2].z) / 2.0,
+                      1.0 };
+    // A first click's zoom goes onto the whole sign.
+    scene->zoomTarget = nullptr;
+    ClickZoom(*this, panel);
+    InvalidateOtherPane();
+    UpdateTelescope();
+    ShowSignText(*panel);
+    return true;
+}
+
+} // namespace quorvell
