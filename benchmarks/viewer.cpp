@@ -236,7 +236,7 @@ void DumpFamilyToNowhere(benchmark::State& state)
     std::ostream out(&nothing);
     std::ostringstream err;
     for (auto _ : state)
-        benchmark::DoNotOptimize(DumpFamily(path, out, err));
+        benchmark::DoNotOptimize(DumpFamily(path, std::nullopt, out, err));
 }
 
 void DumpSceneToNowhere(benchmark::State& state)
@@ -246,7 +246,7 @@ void DumpSceneToNowhere(benchmark::State& state)
     std::ostream out(&nothing);
     std::ostringstream err;
     for (auto _ : state)
-        benchmark::DoNotOptimize(DumpScene(path, out, err));
+        benchmark::DoNotOptimize(DumpScene(path, std::nullopt, out, err));
 }
 
 void BuildTheScene(benchmark::State& state)

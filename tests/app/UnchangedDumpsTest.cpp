@@ -56,7 +56,7 @@ TEST_P(UnchangedDumps, AreThoseRecorded)
                                       std::pair { "scene", &DumpScene } }) {
         std::ostringstream out;
         std::ostringstream err;
-        const int code = dump(path, out, err);
+        const int code = dump(path, std::nullopt, out, err);
         results.Add(std::string(mode) + ".code", std::to_string(code));
         results.Add(std::string(mode) + ".err", HashOf(WithoutPath(err.str(), path)));
         const std::string text = WithoutPath(out.str(), path);
