@@ -3,7 +3,9 @@
 #include "family/Dates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace quorvell {
@@ -219,26 +221,51 @@ void FamilyStore::SortFamily()
 {
     // Each person's unions and each union's children first, while persons are still in
     // creation order and so walked through memory in the order they were made.
+    // A list of one is sorted already; a stable sort would still ask for a buffer.
     for (auto& person : persons) {
-        std::stable_sort(person->unions.begin(), person->unions.end(),
-                         [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
+        if (person->unions.size() > 1)
+            std::stable_sort(person->unions.begin(), person->unions.end(),
+                             [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
     }
     for (auto& u : unions) {
-        std::stable_sort(u->children.begin(), u->children.end(),
-                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
+        if (u->children.size() > 1)
+            std::stable_sort(u->children.begin(), u->children.end(),
+                             [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
     }
 
-    std::vector<std::pair<std::string, std::unique_ptr<Person>>> keyed;
+    // The keys side by side in one buffer, each entry with its first eight bytes as a
+    // number that orders as they do, so that most comparisons touch neither the buffer
+    // nor a person. Equal keys keep the creation order, as a stable sort would.
+    struct Keyed {
+        std::uint64_t head;       // the key's first eight bytes, big-endian, zero-padded
+        std::size_t offset;       // in keys
+        std::size_t length;
+        std::size_t position;     // in persons, before the sort
+    };
+    std::string keys;
+    std::vector<Keyed> keyed;
     keyed.reserve(persons.size());
-    for (auto& person : persons) {
-        std::string key = SortKey(*person);
-        keyed.emplace_back(std::move(key), std::move(person));
+    for (std::size_t i = 0; i < persons.size(); ++i) {
+        const std::string key = SortKey(*persons[i]);
+        std::uint64_t head = 0;
+        for (std::size_t b = 0; b < 8; ++b)
+            head = (head << 8) | (b < key.size() ? std::uint8_t(key[b]) : 0u);
+        keyed.push_back({ head, keys.size(), key.size(), i });
+        keys += key;
     }
-    // std::string compares bytes as unsigned values, and a prefix comes first.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        persons[i] = std::move(keyed[i].second);
+    const std::string_view all(keys);
+    // Bytes compare as unsigned values and a prefix comes first, as std::string's do.
+    std::sort(keyed.begin(), keyed.end(), [all](const Keyed& a, const Keyed& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
+        return order != 0 ? order < 0 : a.position < b.position;
+    });
+    std::vector<std::unique_ptr<Person>> sorted;
+    sorted.reserve(persons.size());
+    for (const Keyed& k : keyed)
+        sorted.push_back(std::move(persons[k.position]));
+    persons = std::move(sorted);
     ResetIndexes();
 }
 
