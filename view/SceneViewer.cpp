@@ -333,9 +333,14 @@ void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
 
 void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
 {
-    if (const DrawList* flat = FlatList())
-        flat->DrawLinks(s, renderer);
-    else if (root != nullptr)
+    if (const DrawList* flat = FlatList()) {
+        // Lines have nothing to measure: while measuring, and with no point to record,
+        // the links pass would leave everything as it was.
+        if (renderer.measureOnly == 0 || renderer.recordPoint != 0)
+            flat->DrawLinks(s, renderer);
+        return;
+    }
+    if (root != nullptr)
         root->DrawLinks(s, renderer, matrix, dragging);
 }
 
