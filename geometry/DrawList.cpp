@@ -77,17 +77,23 @@ std::uint64_t NextSerial()
 
 DrawList::DrawList(SceneNode& top) : top(&top), serial(NextSerial())
 {
-    // Draw order: parent first, faces and children each from last to first.
+    // Draw order: parent first, faces and children each from last to first. A node with
+    // the identity matrix shares its parent's slot: parent x identity is the parent's
+    // matrix exactly (for finite entries, which Compose checks).
     std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &top, 0 } };
     while (!stack.empty()) {
-        auto [node, parent] = stack.back();
+        auto [node, parentSlot] = stack.back();
         stack.pop_back();
-        const std::uint32_t index = std::uint32_t(nodes.size());
         nodes.push_back(node);
-        parents.push_back(index == 0 ? 0 : parent);
+        std::uint32_t slot = parentSlot;
+        if (nodes.size() == 1 || !IsIdentity(node->box.matrix)) {
+            slot = std::uint32_t(locals.size());
+            locals.push_back(node->box.matrix);
+            slotParents.push_back(nodes.size() == 1 ? 0 : parentSlot);
+        }
         for (auto* link = node->faces.last; link != nullptr; link = link->prev) {
             if (link->object) {
-                drawOrder.push_back({ link->object.get(), index });
+                drawOrder.push_back({ link->object.get(), slot });
             }
         }
         if (const auto* family = dynamic_cast<const FamilyNode*>(node);
@@ -97,7 +103,7 @@ DrawList::DrawList(SceneNode& top) : top(&top), serial(NextSerial())
         // The last child is visited first: it goes on top.
         for (auto* link = node->childNodes.first; link != nullptr; link = link->next) {
             if (link->object) {
-                stack.push_back({ link->object.get(), index });
+                stack.push_back({ link->object.get(), slot });
             }
         }
     }
@@ -120,41 +126,31 @@ DrawList::DrawList(SceneNode& top) : top(&top), serial(NextSerial())
     }
 }
 
-void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
+bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
 {
     // A list made later at the same address is another list: serials tell them apart.
     if (composed.valid && composed.list == serial && composed.view.m == view.m) {
-        return;
+        return composed.finite;
     }
     composed.list = serial;
     composed.view = view;
-    composed.slotOf.resize(nodes.size());
-    composed.matrices.clear();
-    std::vector<std::uint8_t> finite;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const Matrix4& local = nodes[i]->box.matrix;
-        if (i > 0) {
-            const std::uint32_t parentSlot = composed.slotOf[parents[i]];
-            // parent x identity is the parent's matrix exactly, for finite entries.
-            if (finite[parentSlot] && IsIdentity(local)) {
-                composed.slotOf[i] = parentSlot;
-                continue;
-            }
-            composed.matrices.push_back(Multiply(composed.matrices[parentSlot], local));
-        } else {
-            composed.matrices.push_back(Multiply(view, local));
-        }
-        composed.slotOf[i] = std::uint32_t(composed.matrices.size() - 1);
-        finite.push_back(IsFinite(composed.matrices.back()) ? 1 : 0);
+    composed.matrices.resize(locals.size());
+    bool finite = true;
+    for (std::size_t s = 0; s < locals.size(); ++s) {
+        const Matrix4& parent = s == 0 ? view : composed.matrices[slotParents[s]];
+        composed.matrices[s] = Multiply(parent, locals[s]);
+        finite = finite && IsFinite(composed.matrices[s]);
     }
     composed.valid = true;
+    composed.finite = finite;
+    return finite;
 }
 
 void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
                     std::uint8_t quick) const
 {
     for (const FaceEntry& entry : drawOrder) {
-        entry.face->Draw(surface, renderer, composed.Of(entry.node), quick);
+        entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
     }
 }
 

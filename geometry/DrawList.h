@@ -11,8 +11,10 @@
 // passes do; a node with the identity matrix passes its parent's on unchanged, which is
 // what the product gives), the same links, and the same pick with the same ties.
 //
-// The list holds references into the tree it was made from; it must be made again when
-// nodes or faces are added or removed (the node matrices may change freely).
+// The list holds references into the tree it was made from and copies of the node
+// matrices, side by side (one per node whose matrix is not the identity): it must be made
+// again when nodes or faces are added or removed or a node's matrix changes, that is
+// whenever the layout changes.
 
 #include "geometry/Vector.h"
 
@@ -37,21 +39,19 @@ public:
 
     // The nodes' composed matrices under one view matrix, kept by a pane between passes.
     class ComposedView {
-    public:
-        // The matrix of node i (pre-order) under the view matrix last composed.
-        const Matrix4& Of(std::uint32_t node) const { return matrices[slotOf[node]]; }
-
     private:
         friend class DrawList;
         std::uint64_t list = 0;              // the serial of the list composed for
         Matrix4 view;
-        std::vector<std::uint32_t> slotOf;   // per node: its entry in matrices
         std::vector<Matrix4> matrices;       // one per node with a matrix of its own
         bool valid = false;
+        bool finite = false;
     };
 
-    // Makes composed hold the matrices under view, unless it already does.
-    void Compose(const Matrix4& view, ComposedView& composed) const;
+    // Makes composed hold the matrices under view, unless it already does. False when
+    // an entry is not finite: a node with the identity matrix would then not pass its
+    // parent's on unchanged (infinity times 0), and Draw must not be used.
+    bool Compose(const Matrix4& view, ComposedView& composed) const;
 
     // As top.Draw (surface, renderer, view, quick) with composed made for view.
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
@@ -69,13 +69,14 @@ public:
 private:
     struct FaceEntry {
         Face* face;
-        std::uint32_t node;   // the owner, pre-order index
+        std::uint32_t slot;   // the matrix of its owner
     };
 
     SceneNode* top;
     std::uint64_t serial;                 // differs between any two lists ever made
     std::vector<SceneNode*> nodes;        // pre-order, children from last to first
-    std::vector<std::uint32_t> parents;   // per node: the parent's index (the top: itself)
+    std::vector<Matrix4> locals;          // per matrix slot: the node's own matrix
+    std::vector<std::uint32_t> slotParents;   // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;     // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;    // nodes that draw lines of their own
     std::vector<Face*> pickOrder;         // faces as Pick tests them

@@ -131,7 +131,8 @@ public:
     // The flat lists of root's faces and link nodes that the views draw and pick from,
     // made on first use after root was built or replaced (none without a root).
     const DrawList* FlatList();
-    // Call after adding or removing nodes or faces below a root that has been drawn.
+    // Call after changing the layout below a root that has been drawn: adding or removing
+    // nodes or faces, or moving a node.
     void ForgetFlatList();
 
     Face* pickedFace = nullptr;

@@ -323,12 +323,11 @@ const DrawList* SceneViewer::FlatList() const
 
 void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
 {
-    if (const DrawList* flat = FlatList()) {
-        flat->Compose(matrix, composedView);
+    const DrawList* flat = FlatList();
+    if (flat != nullptr && flat->Compose(matrix, composedView))
         flat->Draw(s, renderer, composedView, dragging);
-    } else if (root != nullptr) {
+    else if (root != nullptr)
         root->Draw(s, renderer, matrix, dragging);
-    }
 }
 
 void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -370,13 +371,15 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
         gone.Compose(kView, composed);
     }
     DrawList list(*b.root);
+    // A view that is not finite cannot be composed: identity nodes would not pass it on.
+    EXPECT_FALSE(list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
     for (const Matrix4* view : { &kView, &turned }) {
         Pane pa;
         Pane pb;
         a.log.clear();
         b.log.clear();
         a.root->Draw(pa.surface, pa.renderer, *view, 0);
-        list.Compose(*view, composed);
+        ASSERT_TRUE(list.Compose(*view, composed));
         list.Draw(pb.surface, pb.renderer, composed, 0);
         ExpectSameState(a, b, "draw");
         a.root->DrawLinks(pa.surface, pa.renderer, *view, 0);
