@@ -9,7 +9,8 @@
 // The results are those of the node passes: the same faces are drawn in the same order
 // with the same matrices (each composed parent x local from the view matrix down, as the
 // passes do; a node with the identity matrix passes its parent's on unchanged, which is
-// what the product gives), the same links, and the same pick with the same ties.
+// what the product gives for finite entries), the same links, and the same pick with
+// the same ties.
 //
 // The list holds references into the tree it was made from and copies of the node
 // matrices, side by side (one per node whose matrix is not the identity): it must be made
