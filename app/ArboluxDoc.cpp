@@ -3,7 +3,8 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
-#include "family/FamilyReader.h"
+#include "app/PictureProbe.h"
+#include "family/FamilyFile.h"
 #include "tree/PersonNode.h"
 #include "view/SceneFocus.h"
 
@@ -22,10 +23,8 @@ CArboluxDoc::~CArboluxDoc()
 bool CArboluxDoc::OnNewDocument(const std::string& path,
                                 const std::optional<std::string>& focusName)
 {
-    {
-        FamilyReader reader(path, store);
-        familyFileRead = reader.opened;
-    }
+    familyFile = path;
+    familyFileRead = ReadAndCheckFamilyFile(path, store, findings, DrawablePicture).opened;
     // An unread file has been reported; its empty tree has no one to grow around.
     if (focusName && familyFileRead) {
         Person* person = store.FindPerson(*focusName);

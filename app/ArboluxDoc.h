@@ -1,5 +1,6 @@
 #pragma once
 
+#include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
@@ -55,6 +56,11 @@ public:
     // nobody.
     bool familyFileRead = false;
     bool unknownFocus = false;
+    // What the reading could not use or found likely to be a mistake (File > Check
+    // Family File lists it).
+    FamilyFindings findings;
+    std::string familyFile; // the path OnNewDocument read
+    bool findingsTold = false; // whether the status bar has told of the findings
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.

@@ -3,6 +3,7 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/Icons.h"
 #include "app/MainFrame.h"
 
@@ -84,6 +85,8 @@ void CChildFrame::SplitRow()
     lower->show();
     lower->OnInitialUpdate();
     LinkPanes(upper->viewer, lower->viewer);
+    // Now that both panes have cleared the status bar.
+    TellFindingsOnce(mainFrame, document);
     // The document's title stays the caption until a pane takes the focus.
     document.UpdateFrameCaptions();
 }

@@ -3,7 +3,7 @@
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
-#include "family/FamilyReader.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 #include "platform/ErrorMessage.h"
 
@@ -156,7 +156,7 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    FamilyReader reader(file, store);
+    const FamilyFileInfo reader = ReadFamilyFile(file, store);
     SetErrorMessageHook({});
     if (!reader.opened)
         return 1;

@@ -2,7 +2,7 @@
 
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
-#include "family/FamilyReader.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "platform/ErrorMessage.h"
@@ -117,7 +117,7 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
 {
     SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    FamilyReader reader(file, store);
+    const FamilyFileInfo reader = ReadFamilyFile(file, store);
     SetErrorMessageHook({});
     if (!reader.opened) {
         return 1;

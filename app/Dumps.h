@@ -14,4 +14,12 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
 int DumpScene(const std::string& file, const std::optional<std::string>& focusName,
               std::ostream& out, std::ostream& err);
 
+// Writes the family of `in` (either kind) as a family text file `out`, which must not
+// exist yet. 0 on success; 1 when in cannot be read or out exists or cannot be written.
+int ConvertFamily(const std::string& in, const std::string& out, std::ostream& err);
+
+// Prints every finding as "FILE:LINE: message", then a summary line. 0 when there
+// are none, 1 when there are some or the file cannot be read.
+int CheckFamily(const std::string& file, std::ostream& out, std::ostream& err);
+
 } // namespace quorvell

@@ -3,10 +3,12 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/ChildFrame.h"
 #include "app/FindDialog.h"
 #include "app/Icons.h"
 #include "app/Resources.h"
+#include "render/TextContrast.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +50,7 @@ constexpr int kAllCommands[] = {
     kCmdEditCut,     kCmdEditPaste,     kCmdEditUndo,     kCmdWindowNew,    kCmdWindowArrange,
     kCmdWindowCascade, kCmdWindowTile,  kCmdAbout,        kCmdExit,         kCmdNextPane,
     kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar, kCmdFind,       kCmdBack,
-    kCmdForward,
+    kCmdForward, kCmdCheckFamilyFile,
 };
 
 } // namespace
@@ -208,6 +210,7 @@ void CMainFrame::UpdateCommands()
     set(kCmdBack, frame != nullptr && frame->Document().CanGoBack());
     set(kCmdForward, frame != nullptr && frame->Document().CanGoForward());
     set(kCmdPowerView, view != nullptr);
+    set(kCmdCheckFamilyFile, hasWindow);
     actions.at(kCmdPowerView)->setChecked(view != nullptr && view->viewer.PowerViewChecked());
     actions.at(kCmdViewToolbar)->setChecked(!toolBar->isHidden());
     actions.at(kCmdViewStatusBar)->setChecked(!statusBar->isHidden());
@@ -253,6 +256,12 @@ void CMainFrame::OnCommand(int id)
     case kCmdForward:
         if (CChildFrame* frame = ActiveChildFrame()) {
             WithWaitCursor([frame] { frame->Document().GoForward(); });
+        }
+        break;
+    case kCmdCheckFamilyFile:
+        if (CChildFrame* frame = ActiveChildFrame()) {
+            CCheckFamilyDlg dialog(frame->Document(), this);
+            dialog.exec();
         }
         break;
     case kCmdWindowCascade:
@@ -367,10 +376,14 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
     }
     // A style sheet, so that the whole bar shows the colour; set again only when it
     // changes, since every hover over a sign comes here.
+    // The text is black or white, whichever is easier to read on the colour.
     if (colour != 0 && colour != statusColour) {
         const QColor background(RedOf(colour), GreenOf(colour), BlueOf(colour));
+        const Colour text = ReadableTextColour(colour);
+        const QColor foreground(RedOf(text), GreenOf(text), BlueOf(text));
         statusBar->setStyleSheet(
-            QStringLiteral("QStatusBar { background-color: %1; }").arg(background.name()));
+            QStringLiteral("QStatusBar { background-color: %1; } QStatusBar QLabel { color: %2; }")
+                .arg(background.name(), foreground.name()));
         statusColour = colour;
     }
     // Nothing to name: the idle text tells how to get on.

@@ -20,6 +20,8 @@ constexpr std::array kStrings{
     StringEntry{ kCmdFind, "Find a person by name and show them\nFind" },
     StringEntry{ kCmdBack, "Show the tree around the person shown before\nBack" },
     StringEntry{ kCmdForward, "Show the tree around the person shown next\nForward" },
+    StringEntry{ kCmdCheckFamilyFile,
+                 "List every line of the family file that could not be used\nCheck Family File" },
     StringEntry{ 57344, "Quorvell" },
     StringEntry{ 57345, "Drag to magnify, double-click a person to centre the tree on them" },
     StringEntry{ kCmdFileNew, "Create a new document\nNew" },
@@ -73,6 +75,8 @@ constexpr std::array kMenu128{
 
 constexpr std::array kMenu129{
     Popup("&File"),
+    Item("&Check Family File\u2026", kCmdCheckFamilyFile),
+    Separator(),
     Item("&Print...\tCtrl+P", kCmdPrint),
     Item("P&rint Setup...", kCmdPrintSetup),
     Separator(),

@@ -16,6 +16,7 @@ enum CommandId : int {
     kCmdFind = 32772,
     kCmdBack = 32773,
     kCmdForward = 32774,
+    kCmdCheckFamilyFile = 32775,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
     kCmdPrintSetup = 57606,

@@ -17,11 +17,17 @@ int Usage(std::ostream& out, int code)
            "       quorvell --dump-family [--focus NAME] [FILE]\n"
            "       quorvell --dump-scene [--focus NAME] [FILE]\n"
            "       quorvell --snapshot OUT.png [--focus NAME] [FILE]\n"
+           "       quorvell --convert IN OUT.txt\n"
+           "       quorvell --check [FILE]\n"
            "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
            "--focus grows the tree around the person named NAME, written exactly as in the\n"
            "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
-           "into the PNG file OUT.png.\n";
+           "into the PNG file OUT.png.\n"
+           "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
+           "--convert writes IN as a new family text file OUT.txt; it never writes over a file.\n"
+           "--check lists every line of FILE that could not be used or looks like a mistake;\n"
+           "it exits with 0 when there is none and 1 when there is some.\n";
     return code;
 }
 
@@ -52,6 +58,16 @@ int main(int argc, char** argv)
         const std::string file = count == 2 ? std::string(args[1]) : kDefaultFamilyFile;
         return dumpFamily ? quorvell::DumpFamily(file, focus, std::cout, std::cerr)
                           : quorvell::DumpScene(file, focus, std::cout, std::cerr);
+    }
+    if (mode == "--convert") {
+        if (count != 3 || focus || args[1].empty() || args[2].empty())
+            return Usage(std::cerr, 2);
+        return quorvell::ConvertFamily(std::string(args[1]), std::string(args[2]), std::cerr);
+    }
+    if (mode == "--check") {
+        if (count > 2 || focus)
+            return Usage(std::cerr, 2);
+        return quorvell::CheckFamily(count == 2 ? std::string(args[1]) : kDefaultFamilyFile, std::cout, std::cerr);
     }
     // Qt sees only the program's name: the file names are ours.
     int qtArgc = 1;

@@ -7,14 +7,13 @@ namespace quorvell {
 
 namespace {
 
-constexpr Colour kBlack = Rgb(0, 0, 0);
-
-// Joins two anchor points in device units; a point without its extreme faces (w = 0)
-// gives no line.
-void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b)
+// Joins two anchor points in device units, of signs whose smaller sides are seen endA and
+// endB pixels across; a point without its extreme faces (w = 0) gives no line.
+void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b,
+                double endA, double endB)
 {
     if (a.w != 0.0 && b.w != 0.0) {
-        renderer.DrawScreenLine(surface, a, b, kBlack);
+        renderer.DrawLink(surface, a, b, endA, endB);
     }
 }
 
@@ -31,6 +30,7 @@ FamilyNode::~FamilyNode() = default;
 void FamilyNode::DrawOwnLinks(DrawSurface& surface, Renderer& renderer)
 {
     if (union_ != nullptr) {
+        const double size = SeenSmallerSide(this);
         // Partners: from this sign's side edge facing the partner to the partner's
         // opposite side edge.
         for (const Person* partner : { union_->partner1, union_->partner2 }) {
@@ -39,9 +39,11 @@ void FamilyNode::DrawOwnLinks(DrawSurface& surface, Renderer& renderer)
             }
             const SceneNode* other = partner->sign;
             if (RightEdgeNotLess(this, other)) {
-                LinkPoints(surface, renderer, AnchorPoint(this, 1, 2), AnchorPoint(other, 0, 3));
+                LinkPoints(surface, renderer, AnchorPoint(this, 1, 2), AnchorPoint(other, 0, 3),
+                           size, SeenSmallerSide(other));
             } else {
-                LinkPoints(surface, renderer, AnchorPoint(this, 0, 3), AnchorPoint(other, 1, 2));
+                LinkPoints(surface, renderer, AnchorPoint(this, 0, 3), AnchorPoint(other, 1, 2),
+                           size, SeenSmallerSide(other));
             }
         }
         // Children: from this sign's +y edge to each child's -y edge.
@@ -49,7 +51,8 @@ void FamilyNode::DrawOwnLinks(DrawSurface& surface, Renderer& renderer)
             const Vec4 top = AnchorPoint(this, 0, 1);
             for (const Person* child : union_->children) {
                 if (child != nullptr && child->sign != nullptr) {
-                    LinkPoints(surface, renderer, top, AnchorPoint(child->sign, 3, 2));
+                    LinkPoints(surface, renderer, top, AnchorPoint(child->sign, 3, 2), size,
+                               SeenSmallerSide(child->sign));
                 }
             }
         }

@@ -1,6 +1,8 @@
 #include "geometry/SceneNode.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <memory>
 
 namespace quorvell {
@@ -101,6 +103,16 @@ Vec4 AnchorPoint(const SceneNode* node, int i, int j)
     return { (fx->box.projected[a].x + gx->box.projected[b].x) * 0.5,
              (fy->box.projected[a].y + gy->box.projected[b].y) * 0.5,
              (fz->box.projected[a].z + gz->box.projected[b].z) * 0.5, 1.0 };
+}
+
+double SeenSmallerSide(const SceneNode* node)
+{
+    const Vec4 c0 = AnchorPoint(node, 0, 0);
+    const Vec4 c1 = AnchorPoint(node, 1, 1);
+    const Vec4 c3 = AnchorPoint(node, 3, 3);
+    if (c0.w == 0.0)
+        return 0.0;
+    return std::min(std::hypot(c1.x - c0.x, c1.y - c0.y), std::hypot(c3.x - c0.x, c3.y - c0.y));
 }
 
 bool MakeGroupChain(FamilyNode*& inner, FamilyNode*& middle, FamilyNode*& outer)

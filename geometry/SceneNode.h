@@ -101,8 +101,9 @@ public:
                const Matrix4& matrix, Person* person = nullptr, Union* union_ = nullptr);
     ~FamilyNode() override;
 
-    // With a union: the partner and child lines in black, in device units from the last
-    // Draw (DrawLinks draws them before this node's faces and children).
+    // With a union: the partner and child lines in black (pale next to signs too small
+    // to show their outline), in device units from the last Draw (DrawLinks draws them
+    // before this node's faces and children).
     void DrawOwnLinks(DrawSurface& surface, Renderer& renderer) override;
 
     Person* person = nullptr;   // not owned
@@ -162,6 +163,10 @@ bool RightEdgeNotLess(const SceneNode* node, const SceneNode* other);
 // The device-space midpoint of the corners i and j of node, taken from the projected
 // corners of its extreme faces (last Draw); w = 1, or (0, 0, 0, 0) when a face is missing.
 Vec4 AnchorPoint(const SceneNode* node, int i, int j);
+
+// The smaller side of the node's box as last drawn, in device units, from the same
+// extreme faces as AnchorPoint; 0 when a face is missing.
+double SeenSmallerSide(const SceneNode* node);
 
 // When all three are none, builds inner, middle (holding inner) and outer (holding middle),
 // plain FamilyNodes of zero size with the identity matrix; the caller owns outer.

@@ -185,8 +185,10 @@ PixelPoint DeviceContext::MoveTo(int x, int y)
 
 bool DeviceContext::LineTo(int x, int y)
 {
-    SpanPainter painter(*this, pen.colour);
-    RasterLine(position, PixelPoint { x, y }, pen.width, SurfaceRect(*this), painter);
+    if (pen.style == PenStyle::Solid) {
+        SpanPainter painter(*this, pen.colour);
+        RasterLine(position, PixelPoint { x, y }, pen.width, SurfaceRect(*this), painter);
+    }
     position = PixelPoint { x, y };
     return true;
 }
@@ -199,6 +201,9 @@ bool DeviceContext::Polygon(const PixelPoint* points, int count)
     const std::span<const PixelPoint> corners(points, std::size_t(count));
     SpanPainter filler(*this, brush.colour);
     ScanPolygon(corners, SurfaceRect(*this), *scratch, filler);
+    if (pen.style == PenStyle::Null) {
+        return true;
+    }
     SpanPainter outliner(*this, pen.colour);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         RasterLine(corners[i], corners[(i + 1) % corners.size()], pen.width, SurfaceRect(*this),

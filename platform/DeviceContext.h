@@ -21,11 +21,16 @@ enum class BackgroundMode : std::uint8_t { Transparent, Opaque };
 // palette only records what the caller selected.
 enum class PaletteMode : std::uint8_t { Foreground, Background };
 
+// Whether a pen draws: a null pen draws no lines and no polygon outlines, so that a
+// polygon covers exactly the pixels of its fill.
+enum class PenStyle : std::uint8_t { Solid, Null };
+
 // A solid pen. Widths of 1 and below draw one-pixel lines; wider pens draw thick lines
 // with round ends.
 struct Pen {
     int width = 1;
     Colour colour = 0x00000000;
+    PenStyle style = PenStyle::Solid;
 };
 
 // A solid brush.

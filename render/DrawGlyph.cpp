@@ -16,7 +16,8 @@ constexpr std::uint8_t kBitMasks[8] = { 1, 2, 4, 8, 16, 32, 64, 128 };
 // the matrix box's frame: bit 0 is the rightmost column, rows stack toward -y (up the
 // screen) from the bottom row at y. Glyphs under one pixel in either direction are
 // skipped; glyphs whose font pixels cover more than a screen pixel are drawn as filled
-// cells, the rest by sampling every step-th row and column.
+// cells, each covering its own screen area and no more, the rest by sampling every
+// step-th row and column.
 bool Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x,
                          double y, double z, double cellWidth, double cellHeight,
                          double columnsPerPixel, double rowsPerPixel, Colour colour)
@@ -39,7 +40,9 @@ bool Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIn
     DeviceContext& dc = *surface.dc;
 
     if (columnsPerPixel < 1 || rowsPerPixel < 1) {
-        SelectedPen pen(dc, Pen { 1, colour });
+        // No outline: each font pixel covers the screen pixels whose centres lie in it,
+        // so neighbouring font pixels tile and the gaps between strokes stay open.
+        SelectedPen pen(dc, Pen { 1, colour, PenStyle::Null });
         SelectedBrush brush(dc, Brush { colour });
         SelectedBackground background(dc, BackgroundMode::Opaque);
         for (int r = 0; r < kRows; ++r) {

@@ -1,5 +1,6 @@
 #include "render/Renderer.h"
 
+#include "render/DetailLevel.h"
 #include "render/GlyphFont.h"
 
 namespace quorvell {
@@ -61,7 +62,8 @@ bool Renderer::DrawTextLines(DrawSurface& surface, const Box& matrixBox,
 
 // The text box lies at offsets (x, y, z) from the matrix box's corner 0, in the frame of
 // its matrix; y grows upward on the screen. One cell per character, as CharacterCount
-// counts them; a character without a glyph leaves its cell empty.
+// counts them; a character without a glyph leaves its cell empty. A text whose height is
+// seen under kReadableRowPixels is not drawn.
 bool Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text,
                           double x, double y, double z, double width, double height, Colour colour)
 {
@@ -83,6 +85,8 @@ bool Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::strin
         Length(Difference(Transform(m, Vec4 { cellWidth, 0, 0, 1 }), origin)) / GlyphFont::kGlyphWidth;
     const double pixelsPerRow =
         Length(Difference(Transform(m, Vec4 { 0, height, 0, 1 }), origin)) / GlyphFont::kGlyphHeight;
+    if (pixelsPerRow * GlyphFont::kGlyphHeight < kReadableRowPixels)
+        return true;   // too low to be read: dots only
     const double columnsPerPixel = pixelsPerColumn != 0 ? 1 / pixelsPerColumn : kNoColumns;
     const double rowsPerPixel = pixelsPerRow != 0 ? 1 / pixelsPerRow : kNoRows;
 

@@ -132,29 +132,48 @@ inline constexpr Glyph kCommaAbove = Art(12, "....#...",
                                              "...##...",
                                              "...##...");
 
-// Over capitals the marks take rows 11 and 12 and rest on the shorter capitals, so they
-// are drawn in thin strokes that stay apart from the letter; dots and the macron take
-// row 12 alone, over a blank row 11.
-inline constexpr Glyph kGraveCap = Art(12, "..#.....",
-                                           "...#....");
+// Marks in rows 11 and 12, in thin strokes, over the lowercase letters whose ascenders
+// are cut to row 10, and the acute as a sign of its own.
 inline constexpr Glyph kAcuteCap = Art(12, ".....#..",
                                            "....#...");
 inline constexpr Glyph kCircumflexCap = Art(12, "...##...",
                                                 "..#..#..");
-inline constexpr Glyph kCaronCap = Art(12, "..#..#..",
-                                           "...##...");
-inline constexpr Glyph kBreveCap = Art(12, ".#....#.",
-                                           "..####..");
-inline constexpr Glyph kTildeCap = Art(12, "..##..#.",
-                                           ".#..##..");
-inline constexpr Glyph kDoubleAcuteCap = Art(12, "...#..#.",
-                                                 "..#..#..");
-inline constexpr Glyph kDiaeresisCap = Art(12, ".##..##.");
-inline constexpr Glyph kDotAboveCap = Art(12, "...##...");
-inline constexpr Glyph kMacronCap = Art(12, ".######.");
-// The ring over A closes on the letter's top row, which takes the place of its apex.
-inline constexpr Glyph kRingCap = Art(12, "..####..",
-                                          "..#..#..");
+
+// Capitals with a mark above keep the plain capital's height but for one row, picked
+// where a stroke runs straight (rows 2..11), so that they stand as tall as the letters
+// around them; the mark takes row 12 alone, in one row. The plain capitals fill rows 2..12
+// themselves, so one row is all the cell leaves to a mark.
+inline constexpr Glyph kTallA = Squeezed(Ascii('A'), 4);
+inline constexpr Glyph kTallC = Squeezed(Ascii('C'), 7);
+inline constexpr Glyph kTallD = Squeezed(Ascii('D'), 7);
+inline constexpr Glyph kTallE = Squeezed(Ascii('E'), 9);
+inline constexpr Glyph kTallG = Squeezed(Ascii('G'), 9);
+inline constexpr Glyph kTallH = Squeezed(Ascii('H'), 9);
+inline constexpr Glyph kTallI = Squeezed(Ascii('I'), 7);
+inline constexpr Glyph kTallJ = Squeezed(Ascii('J'), 7);
+inline constexpr Glyph kTallL = Squeezed(Ascii('L'), 7);
+inline constexpr Glyph kTallN = Squeezed(Ascii('N'), 11);
+inline constexpr Glyph kTallO = Squeezed(Ascii('O'), 7);
+inline constexpr Glyph kTallR = Squeezed(Ascii('R'), 9);
+inline constexpr Glyph kTallS = Squeezed(Ascii('S'), 9);
+inline constexpr Glyph kTallT = Squeezed(Ascii('T'), 7);
+inline constexpr Glyph kTallU = Squeezed(Ascii('U'), 7);
+inline constexpr Glyph kTallW = Squeezed(Ascii('W'), 9);
+inline constexpr Glyph kTallY = Squeezed(Ascii('Y'), 4);
+inline constexpr Glyph kTallZ = Squeezed(Ascii('Z'), 8);
+
+// The one-row marks over those capitals, each unlike the others a letter can carry.
+inline constexpr Glyph kGraveTop = Art(12, ".##.....");
+inline constexpr Glyph kAcuteTop = Art(12, ".....##.");
+inline constexpr Glyph kCircumflexTop = Art(12, "..####..");
+inline constexpr Glyph kCaronTop = Art(12, ".#.##.#.");
+inline constexpr Glyph kBreveTop = Art(12, ".#....#.");
+inline constexpr Glyph kTildeTop = Art(12, ".###.##.");
+inline constexpr Glyph kDiaeresisTop = Art(12, ".##..##.");
+inline constexpr Glyph kDotAboveTop = Art(12, "...##...");
+inline constexpr Glyph kMacronTop = Art(12, ".######.");
+inline constexpr Glyph kDoubleAcuteTop = Art(12, "...#..#.");
+inline constexpr Glyph kRingTop = Art(12, "..#..#..");
 
 // Marks below the baseline, rows 0 and 1, centred unless shifted.
 inline constexpr Glyph kCedilla = Art(1, "....##..",
@@ -173,25 +192,6 @@ inline constexpr Glyph kSideCaron = Art(12, "##......",
 inline constexpr Glyph kMiddleDot = Art(7, "##......",
                                            "##......");
 
-// Capitals of a shorter body, rows 2..10, which leave rows 11 and 12 to an accent: each
-// is its full capital without two of its rows, picked where a stroke runs straight.
-inline constexpr Glyph kShortA = Squeezed(Ascii('A'), 9, 4);
-inline constexpr Glyph kShortC = Squeezed(Ascii('C'), 8, 5);
-inline constexpr Glyph kShortD = Squeezed(Ascii('D'), 8, 5);
-inline constexpr Glyph kShortE = Squeezed(Ascii('E'), 9, 4);
-inline constexpr Glyph kShortG = Squeezed(Ascii('G'), 10, 9);
-inline constexpr Glyph kShortI = Squeezed(Ascii('I'), 9, 4);
-inline constexpr Glyph kShortJ = Squeezed(Ascii('J'), 9, 6);
-inline constexpr Glyph kShortL = Squeezed(Ascii('L'), 9, 5);
-inline constexpr Glyph kShortN = Squeezed(Ascii('N'), 9, 6);
-inline constexpr Glyph kShortO = Squeezed(Ascii('O'), 8, 5);
-inline constexpr Glyph kShortR = Squeezed(Ascii('R'), 10, 4);
-inline constexpr Glyph kShortS = Squeezed(Ascii('S'), 9, 6);
-inline constexpr Glyph kShortT = Squeezed(Ascii('T'), 9, 4);
-inline constexpr Glyph kShortU = Squeezed(Ascii('U'), 8, 5);
-inline constexpr Glyph kShortW = Squeezed(Ascii('W'), 10, 9);
-inline constexpr Glyph kShortY = Squeezed(Ascii('Y'), 5, 4);
-inline constexpr Glyph kShortZ = Squeezed(Ascii('Z'), 9, 7);
 // h and l with their ascenders cut to row 10, for an accent above them.
 inline constexpr Glyph kShortSmallH = Squeezed(Ascii('h'), 12, 11);
 inline constexpr Glyph kShortSmallL = Squeezed(Ascii('l'), 11, 10);

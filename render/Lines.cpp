@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "platform/DeviceContext.h"
+#include "render/DetailLevel.h"
 #include "render/DrawingState.h"
 #include "render/PixelCoordinates.h"
 
@@ -70,6 +71,12 @@ bool Renderer::DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q
         return true;
     JoinPixels(*surface.dc, 0, colour, p, q);
     return true;
+}
+
+bool Renderer::DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA,
+                        double endB)
+{
+    return DrawScreenLine(surface, p, q, LinkColour(endA, endB, Rgb(0, 0, 0)));
 }
 
 bool Renderer::DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour)

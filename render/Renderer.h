@@ -68,6 +68,10 @@ public:
                   Colour colour, std::int16_t length);
     // A one-pixel line between two points already in pane pixels (x and y used).
     bool DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour);
+    // The line joining two signs, between points already in pane pixels: black, or pale
+    // grey where both end signs are seen smaller than kSolidPanelBelow pixels across
+    // (endA and endB are the smaller sides of the two signs, render/DetailLevel.h).
+    bool DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA, double endB);
     bool DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour);
     // Front rectangle, side edges of the given length, back rectangle where they end.
     bool DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,

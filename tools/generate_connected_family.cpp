@@ -1,42 +1,48 @@
-// Writes a family file for measuring the viewer at every size:
-//     generate_connected_family PERSONS [FILE]
-//     generate_connected_family --deep-pedigree GENERATIONS [FILE]
-// The first is one clan in which everyone is related and gets a sign; the second a line
-// of fathers, each with a wife and a brother. The same arguments always give the same
-// file; without FILE it goes to standard output.
+// Writes a family file of one connected family (see tools/ConnectedFamilyGenerator.h):
+//     generate_connected_family PERSONS [SEED] [FILE]
+// The same PERSONS and SEED always give the same bytes; without FILE it goes to standard
+// output.
 
-#include "tools/ConnectedFamily.h"
+#include "tools/ConnectedFamilyGenerator.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+bool ParseNumber(const char* text, unsigned long long& value)
+{
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const bool deep = argc > 1 && std::string(argv[1]) == "--deep-pedigree";
-    const int first = deep ? 2 : 1;
-    if (argc < first + 1 || argc > first + 2) {
-        std::fprintf(stderr, "usage: generate_connected_family [--deep-pedigree] COUNT [FILE]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: generate_connected_family PERSONS [SEED] [FILE]\n");
         return 2;
     }
-    char* end = nullptr;
-    const unsigned long long n = std::strtoull(argv[first], &end, 10);
-    if (end == argv[first] || *end != '\0' || n == 0 || (deep && n > 10'000'000)) {
-        std::fprintf(stderr, "generate_connected_family: COUNT must be a positive number\n");
+    unsigned long long persons = 0;
+    unsigned long long seed = 1;
+    if (!ParseNumber(argv[1], persons) || persons == 0) {
+        std::fprintf(stderr, "generate_connected_family: PERSONS must be a positive number\n");
         return 2;
     }
-    std::FILE* out = argc == first + 2 ? std::fopen(argv[first + 1], "w") : stdout;
-    if (!out) {
-        std::fprintf(stderr, "generate_connected_family: cannot write %s\n", argv[first + 1]);
+    if (argc >= 3 && !ParseNumber(argv[2], seed)) {
+        std::fprintf(stderr, "generate_connected_family: SEED must be a number\n");
+        return 2;
+    }
+    const std::string text = quorvell::ConnectedFamilyGenerator(persons, seed).Text();
+    std::FILE* out = argc == 4 ? std::fopen(argv[3], "w") : stdout;
+    if (out == nullptr) {
+        std::fprintf(stderr, "generate_connected_family: cannot write %s\n", argv[3]);
         return 1;
     }
-    bool written = true;
-    if (deep) {
-        const std::string text = quorvell::DeepPedigreeWithSiblings(int(n));
-        written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    } else {
-        written = quorvell::ConnectedFamily(std::size_t(n)).Write(out);
-    }
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (out != stdout)
         written = std::fclose(out) == 0 && written;
     if (!written) {

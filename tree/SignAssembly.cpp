@@ -5,6 +5,7 @@
 #include "geometry/SceneNode.h"
 #include "platform/FileSystem.h"
 #include "render/Picture.h"
+#include "render/TextContrast.h"
 #include "tree/PersonSign.h"
 #include "tree/SignFace.h"
 
@@ -42,6 +43,7 @@ PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& cont
         panels.picture->picture = std::make_unique<Picture>(entry.file.text);
     panels.picture->FitToContent(0.0, 0.0, 0.0, 0.0);
     panels.picture->fillColour = content.colour;
+    panels.picture->textColour = ReadableTextColour(content.colour);
 
     if (panels.picture->picture != nullptr && entry.caption != nullptr) {
         panels.caption = std::make_unique<SignFace>(
@@ -49,6 +51,7 @@ PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& cont
             std::vector<SignLine> { SignLine(entry.caption->text) });
         panels.caption->FitToContent(0.0, 0.0, 0.0, 0.0);
         panels.caption->fillColour = content.colour;
+        panels.caption->textColour = ReadableTextColour(content.colour);
     }
     return panels;
 }
@@ -90,6 +93,7 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
                                            std::move(content.rows));
     main->FitToContent(0.0, 0.0, 0.0, 0.0);
     main->fillColour = content.colour;
+    main->textColour = ReadableTextColour(content.colour);
 
     std::vector<PicturePanels> panels;
     if (content.pictures != nullptr) {

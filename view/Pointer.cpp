@@ -6,6 +6,7 @@
 #include "render/PixelCoordinates.h"
 #include "tree/SignFace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,11 @@ constexpr Colour kWhite = Rgb(255, 255, 255);
 
 // A pointer within this many pixels of the press point, in x and in y, is a click.
 constexpr int kClickSlop = 3;
+
+// At most this many zooms after the first one at start-up: each magnifies the focus
+// member's panel to fill the pane, so one is enough unless truncation to whole pixels
+// made the first one fall short.
+constexpr int kStartupZoomRounds = 3;
 
 std::string YearText(std::int32_t year)
 {
@@ -284,22 +290,87 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
     lower.InvalidatePane(nullptr, true, true);
 }
 
+// First a click at the centre of the focus member's panel; when that click lands
+// elsewhere (the panel is too small to hit, or another sign covers its centre) the zoom
+// goes onto the panel directly, and while the panel fills less than half of the pane's
+// width and height, the zoom is repeated from where it got to. A pane whose first click
+// already fills it is not touched again.
 void SceneViewer::StartupZoom()
 {
-    const Face* panel = FocusPanel();
+    Face* panel = FocusPanel();
     if (panel == nullptr)
         return;
+    // Another window of the document may have zoomed onto this sign: start as the first
+    // window did, onto the sign rather than onto its panel alone.
+    if (scene != nullptr)
+        scene->zoomTarget = nullptr;
     double sx = 0.0;
     double sy = 0.0;
     for (int i = 0; i < 4; ++i) {
         sx += panel->box.projected[std::size_t(i)].x;
         sy += panel->box.projected[std::size_t(i)].y;
     }
-    ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false);
+    // A click that hits has the other pane measure the shared faces: project them for
+    // this one again. A miss leaves them as the click measured them here, and each zoom
+    // below ends with a measuring pass of this pane.
+    if (ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), false))
+        MeasureScene();
+    bool zoomed = true;
+    if (scene != nullptr && scene->pickedFace != panel)
+        zoomed = ZoomOntoPanel(*panel, ZoomStart::Fitted);
+    for (int round = 0; zoomed && round < kStartupZoomRounds && !FillsHalfThePane(*panel); ++round)
+        zoomed = ZoomOntoPanel(*panel, ZoomStart::Current);
     if (globalView != nullptr) {
         globalView->ResetCamera();
         globalView->Paint(globalView->composite);
     }
+}
+
+bool SceneViewer::FillsHalfThePane(const Face& panel) const
+{
+    double left = panel.box.projected[0].x;
+    double right = left;
+    double top = panel.box.projected[0].y;
+    double bottom = top;
+    for (std::size_t i = 1; i < 4; ++i) {
+        left = std::min(left, panel.box.projected[i].x);
+        right = std::max(right, panel.box.projected[i].x);
+        top = std::min(top, panel.box.projected[i].y);
+        bottom = std::max(bottom, panel.box.projected[i].y);
+    }
+    return right - left >= 0.5 * ClientWidth() || bottom - top >= 0.5 * ClientHeight();
+}
+
+// A click zoom of this pane onto the panel alone, as a second click on it would give,
+// starting from the fitted camera or from the current one.
+bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
+{
+    if (root == nullptr || scene == nullptr)
+        return false;
+    scene->pickedFace = &panel;
+    panel.marked = 1;
+    renderer.zoomToSelection = 1;
+    if (start == ZoomStart::Fitted)
+        ResetCamera();
+    SceneNode* found = nullptr;
+    int depth = -1;
+    root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
+    if (found != nullptr) {
+        const ScreenBounds& bounds = panel.screenBounds;
+        const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
+        const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
+        dragging = 1;
+        rubberBand = 1;
+        press = last = a;
+        UpdateZoomRect(a.x, a.y, true);
+        UpdateZoomRect(b.x, b.y, true);
+        dragging = 0;
+        UpdateZoomRect(b.x, b.y, true);   // this one zooms
+        scene->zoomTarget = found;
+    }
+    renderer.zoomToSelection = 0;
+    InvalidatePane(nullptr, true, true);
+    return found != nullptr;
 }
 
 } // namespace quorvell

@@ -29,6 +29,9 @@ class Person;
 class Scene;
 class SceneRoot;
 
+// Where a zoom starts: from the camera fitted to the whole tree or from the current one.
+enum class ZoomStart : std::uint8_t { Fitted, Current };
+
 // The left-button bit of the pointer handlers' flags.
 inline constexpr std::uint32_t kLeftButton = 1;
 
@@ -210,6 +213,11 @@ private:
     void DragStep(int x, int y);
     void ClickZoom(SceneViewer& target, Face* hit);
     bool ChooseAnchor(const Box& rectBox);
+    // Start-up zoom: whether the panel, as last projected, covers half of this pane's
+    // width or height, and a click zoom onto the panel alone, false when the panel is
+    // not in the scene.
+    bool FillsHalfThePane(const Face& panel) const;
+    bool ZoomOntoPanel(Face& panel, ZoomStart start);
     void HandZoomToLowerPane();
 };
 

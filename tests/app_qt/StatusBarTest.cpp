@@ -6,6 +6,7 @@
 
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Resources.h"
@@ -15,6 +16,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <utility>
 
 namespace quorvell {
 
@@ -64,8 +68,10 @@ private Q_SLOTS:
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CMainFrame& main = started.Main();
-        // Start-up cleared the text on white: the idle text shows.
-        QCOMPARE(main.MessagePane()->text(), kIdleText);
+        // Start-up cleared the text on white: the idle text shows, or the family file's
+        // findings (here the pictures, which are not beside the working folder) once.
+        const std::string findings = FindingsStatusText(started.Frame().Document());
+        QCOMPARE(main.MessagePane()->text(), findings.empty() ? kIdleText : QString::fromStdString(findings));
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
 
         main.ShowStatusText("Berg", Rgb(0, 128, 255));
@@ -87,6 +93,36 @@ private Q_SLOTS:
         QTest::mouseClick(started.Frame().Pane(0), Qt::RightButton, {}, QPoint(5, 5));
         QCOMPARE(main.MessagePane()->text(), kIdleText);
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
+    }
+
+    // The text is white on dark colours and black on light ones: on blue, some text
+    // pixels are as red as white is; on green, some have lost all their green.
+    void textIsWhiteOnDarkColoursAndBlackOnLightOnes()
+    {
+        CArboluxApp app(ErrorReport::StandardError);
+        CMainFrame main(app);
+        QVERIFY(main.OnCreate());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const auto extremes = [&main](auto channel) {
+            const QImage picture = main.grab().toImage();
+            const QRect pane(main.MessagePane()->mapTo(&main, QPoint(0, 0)),
+                             main.MessagePane()->size());
+            int lowest = 255;
+            int highest = 0;
+            for (int y = pane.top(); y <= pane.bottom(); ++y) {
+                for (int x = pane.left(); x <= pane.right(); ++x) {
+                    const int value = channel(picture.pixelColor(x, y));
+                    lowest = std::min(lowest, value);
+                    highest = std::max(highest, value);
+                }
+            }
+            return std::pair { lowest, highest };
+        };
+        main.ShowStatusText("Anna Berg (born in 1901) ", Rgb(0, 0, 255));
+        QVERIFY(extremes([](const QColor& c) { return c.red(); }).second > 200);
+        main.ShowStatusText("Anna Berg (born in 1901) ", Rgb(0, 255, 0));
+        QVERIFY(extremes([](const QColor& c) { return c.green(); }).first < 60);
     }
 
     // The lower pane starts zoomed onto the focus member's sign, in its middle: hovering

@@ -14,10 +14,11 @@
 
 namespace quorvell::recursive_reference {
 
-inline void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b)
+inline void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b,
+                       const SceneNode* from, const SceneNode* to)
 {
     if (a.w != 0.0 && b.w != 0.0) {
-        renderer.DrawScreenLine(surface, a, b, Rgb(0, 0, 0));
+        renderer.DrawLink(surface, a, b, SeenSmallerSide(from), SeenSmallerSide(to));
     }
 }
 
@@ -33,16 +34,19 @@ inline void UnionLinks(const FamilyNode& node, DrawSurface& surface, Renderer& r
         }
         const SceneNode* other = partner->sign;
         if (RightEdgeNotLess(&node, other)) {
-            LinkPoints(surface, renderer, AnchorPoint(&node, 1, 2), AnchorPoint(other, 0, 3));
+            LinkPoints(surface, renderer, AnchorPoint(&node, 1, 2), AnchorPoint(other, 0, 3),
+                       &node, other);
         } else {
-            LinkPoints(surface, renderer, AnchorPoint(&node, 0, 3), AnchorPoint(other, 1, 2));
+            LinkPoints(surface, renderer, AnchorPoint(&node, 0, 3), AnchorPoint(other, 1, 2),
+                       &node, other);
         }
     }
     if (!u->children.empty()) {
         const Vec4 top = AnchorPoint(&node, 0, 1);
         for (const Person* child : u->children) {
             if (child != nullptr && child->sign != nullptr) {
-                LinkPoints(surface, renderer, top, AnchorPoint(child->sign, 3, 2));
+                LinkPoints(surface, renderer, top, AnchorPoint(child->sign, 3, 2), &node,
+                           child->sign);
             }
         }
     }

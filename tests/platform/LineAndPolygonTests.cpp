@@ -149,6 +149,23 @@ TEST(PolygonTest, FillsCentresInsideThenOutlinesWithThePen)
               Rows({ "ooooo..", "oooo...", "ooo....", "oo.....", "o......", "......." }));
 }
 
+// A null pen outlines nothing and draws no lines: the polygon covers its fill alone, and
+// two polygons sharing an edge tile without overlap or gap.
+TEST(PolygonTest, ANullPenLeavesTheFillAlone)
+{
+    DeviceContext dc(7, 6, kPaper);
+    dc.SelectPen(Pen { 1, kInk, PenStyle::Null });
+    dc.SelectBrush(Brush { kFill });
+    const PixelPoint left[] = { { 1, 1 }, { 3, 1 }, { 3, 4 }, { 1, 4 } };
+    const PixelPoint right[] = { { 4, 1 }, { 6, 1 }, { 6, 4 }, { 4, 4 } };
+    EXPECT_TRUE(dc.Polygon(left, 4));
+    EXPECT_TRUE(dc.Polygon(right, 4));
+    dc.MoveTo(0, 5);
+    dc.LineTo(6, 5);
+    EXPECT_EQ(Picture(dc), Rows({ ".......", ".oo.oo.", ".oo.oo.", ".oo.oo.", ".......", "......." }));
+    EXPECT_EQ(dc.CurrentPosition().x, 6) << "the line still moves the position";
+}
+
 TEST(PolygonTest, SelfCrossingStarLeavesItsCentreOpen)
 {
     // A five-pointed star drawn in one stroke: the centre is crossed twice, so the

@@ -45,11 +45,19 @@ TEST(FillPolygon, CornersCountFromTheFirstOneInside)
         { "first inside is corner 2 of 4",
           { { { -30, -30, 0 }, { -5, -30, 0 }, { 10, 10, 0 }, { -30, 10, 0 } } }, 1, 2, true },
         { "only corner 3 inside", { { { -10, 50, 0 }, { -10, -5, 0 }, { -5, -5, 0 }, { 5, 5, 0 } } }, 1, 1, true },
-        { "x on 0 and y on the largest value are outside",
-          { { { 0, 10, 0 }, { 10, kSize, 0 }, { 0.0, 0.5, 0 }, { kSize, 20, 0 } } }, 0, 0, false },
+        { "x on 0 and y on the largest value are outside (the edges still cross the pane)",
+          { { { 0, 10, 0 }, { 10, kSize, 0 }, { 0.0, 0.5, 0 }, { kSize, 20, 0 } } }, 1, 0, true },
         { "just inside 0", { { { 1e-9, 10, 0 }, { 10, 10, 0 }, { 10, 20, 0 }, { 0, 20, 0 } } }, 1, 4, true },
+        // No corner on the pane, yet the polygon covers part of it: drawn, but counted
+        // nowhere for picking.
         { "all off the pane around it",
-          { { { -10, -10, 0 }, { 50, -10, 0 }, { 50, 50, 0 }, { -10, 50, 0 } } }, 0, 0, false },
+          { { { -10, -10, 0 }, { 50, -10, 0 }, { 50, 50, 0 }, { -10, 50, 0 } } }, 1, 0, true },
+        { "a band across the pane", { { { -10, 15, 0 }, { 50, 15, 0 }, { 50, 25, 0 }, { -10, 25, 0 } } }, 1, 0, true },
+        { "a slanted band across a corner",
+          { { { -10, 8, 0 }, { 8, -10, 0 }, { 14, -10, 0 }, { -10, 14, 0 } } }, 1, 0, true },
+        { "its box overlaps the pane, it does not",
+          { { { -10, -10, 0 }, { 5, -10, 0 }, { 4, -9, 0 }, { -10, 5, 0 } } }, 0, 0, false },
+        { "far off the pane", { { { 500, 5, 0 }, { 600, 5, 0 }, { 600, 30, 0 }, { 500, 30, 0 } } }, 0, 0, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +70,7 @@ TEST(FillPolygon, CornersCountFromTheFirstOneInside)
         renderer.pickMode = 1;
         const PassResult pick = Fill(renderer, points);
         EXPECT_EQ(pick.result, c.pickCount);
-        EXPECT_EQ(pick.filled > 0, c.filled) << "picking still draws";
+        EXPECT_EQ(pick.filled > 0, c.pickCount > 0) << "picking still draws what it counts";
     }
 }
 
@@ -102,11 +110,15 @@ TEST(FillPolygon, MeasuringWidensBoundsByCountedCornersAndDrawsNothing)
     EXPECT_EQ(renderer.boundsMin.y, 5);
     EXPECT_EQ(renderer.boundsMax.x, 90);
 
-    // Nothing inside: the bounds stay as they are.
+    // Nothing inside, off the pane or across it: the bounds stay as they are.
     Box outside = PointBox({ { -50, -50, 0 }, { -60, -50, 0 }, { -60, -40, 0 }, { -50, -40, 0 } });
     EXPECT_EQ(Fill(renderer, outside).result, 0);
+    Box across = PointBox({ { -50, 2, 0 }, { 90, 2, 0 }, { 90, 3, 0 }, { -50, 3, 0 } });
+    EXPECT_EQ(Fill(renderer, across).result, 1) << "drawn, so that it can be picked";
     EXPECT_EQ(renderer.boundsMin.x, -7);
     EXPECT_EQ(renderer.boundsMin.y, 5);
+    EXPECT_EQ(renderer.boundsMax.x, 90);
+    EXPECT_EQ(renderer.boundsMax.y, 95);
 }
 
 TEST(FillPolygon, PickingKeepsTheNearestCornerOfWhollyInsidePolygons)

@@ -198,6 +198,34 @@ TEST(GlyphFontTest, MarksSitAboveOrBelowTheirLetters)
     }
 }
 
+// A capital with a mark above is its plain capital with one row taken out of the body,
+// rows 2..11, under a mark in row 12: as tall as the letters around it but for one row.
+TEST(GlyphFontTest, AccentedCapitalsStandAtTheHeightOfTheirPlainCapital)
+{
+    const std::u32string accented =
+        U"ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝĀĂĆĈĊČĎĒĔĖĚĜĞĠĤĨĪĬİĴĹŃŇŌŎŐŔŘŚŜŠŤŨŪŬŮŰŴŶŸŹŻŽ";
+    const std::u32string plain =
+        U"AAAAAAEEEEIIIINOOOOOUUUUYAACCCCDEEEEGGGHIIIIJLNNOOORRSSSTUUUUUWYYZZZ";
+    ASSERT_EQ(accented.size(), plain.size());
+    for (std::size_t i = 0; i < accented.size(); ++i) {
+        const Rows rows = RowsOf(accented[i]);
+        const Rows base = RowsOf(plain[i]);
+        bool oneRowShorter = false;
+        for (int dropped = 2; dropped <= 12 && !oneRowShorter; ++dropped) {
+            bool same = true;
+            for (int r = 2, from = 2; r <= 11; ++r, ++from) {
+                if (from == dropped)
+                    ++from;
+                same = same && rows[std::size_t(r)] == base[std::size_t(from)];
+            }
+            oneRowShorter = same;
+        }
+        EXPECT_TRUE(oneRowShorter) << Utf8(accented[i]) << " is not " << Utf8(plain[i])
+                                   << " less one row: " << Hex(rows);
+        EXPECT_NE(rows[12], 0) << Utf8(accented[i]) << " has no mark in row 12";
+    }
+}
+
 std::u32string Decode(std::string_view text)
 {
     std::u32string out;

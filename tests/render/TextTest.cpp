@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <memory>
+#include <string>
 
 namespace quorvell {
 namespace {
@@ -86,7 +87,51 @@ TEST(DrawGlyph, ModeFollowsTheSizeOfAFontPixel)
         } else {
             EXPECT_GT(painted, 2 * SampledBits(a, 1, 1));
             // 'A' fills all 8 columns and rows 2..12; bit 7 lies one column right of x.
-            EXPECT_EQ(Edges(InkBounds(dc)), (std::array<int, 4> { 12, 14, 29, 37 }));
+            // The cells cover x from 12 to 28 and y from 14 to 36, and nothing beyond.
+            EXPECT_EQ(Edges(InkBounds(dc)), (std::array<int, 4> { 12, 14, 28, 36 }));
+        }
+    }
+}
+
+// Filled cells: each font pixel covers the screen pixels whose centres lie in it, and no
+// more, so the one-column gaps of m, w, M, W, # and % stay open at every magnification
+// from just over one screen pixel per font pixel up.
+TEST(DrawGlyph, FilledCellsKeepTheGapsBetweenStrokes)
+{
+    for (char32_t c : { U'm', U'w', U'M', U'W', U'#', U'%' }) {
+        for (double pixelsPerFontPixel : { 1.05, 1.3, 1.5, 1.99, 2.5, 4.0 }) {
+            SCOPED_TRACE(std::string(1, char(c)) + " at " + std::to_string(pixelsPerFontPixel));
+            const int glyph = Glyph(c);
+            const double colW = pixelsPerFontPixel;
+            const double rowH = pixelsPerFontPixel;
+            const double x = 3.25;
+            const double y = 60.5;
+            DeviceContext dc(48, 64, kWhite);
+            DrawSurface surface { nullptr, &dc };
+            Renderer renderer = RendererFor(48, 64);
+            renderer.DrawGlyph(surface, MatrixBox(), glyph, x, y, 0, 8 * colW, 13 * rowH,
+                               1 / colW, 1 / rowH, kInk);
+
+            // The font pixel of bit b spans x + (8 - b)·colW to one column further, row r
+            // spans y - (r + 1)·rowH to y - r·rowH; corners are truncated to pixels.
+            const std::uint8_t* rows = GlyphFont::Rows(glyph);
+            int wrong = 0;
+            for (int py = 0; py < dc.Height(); ++py) {
+                for (int px = 0; px < dc.Width(); ++px) {
+                    bool ink = false;
+                    for (int r = 0; r < 13; ++r)
+                        for (int b = 0; b < 8; ++b)
+                            if ((rows[r] >> b) & 1) {
+                                const int left = int(x + (8 - b) * colW);
+                                const int right = int(x + (9 - b) * colW);
+                                const int top = int(y - (r + 1) * rowH);
+                                const int bottom = int(y - r * rowH);
+                                ink = ink || (left <= px && px < right && top <= py && py < bottom);
+                            }
+                    wrong += (dc.Pixel(px, py) == kInk) != ink ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
         }
     }
 }

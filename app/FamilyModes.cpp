@@ -1,0 +1,105 @@
+#include "app/Dumps.h"
+
+#include "app/PictureProbe.h"
+#include "family/FamilyFile.h"
+#include "family/FamilyFindings.h"
+#include "family/FamilyStore.h"
+#include "family/FamilyWriter.h"
+#include "platform/ErrorMessage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+namespace quorvell {
+
+namespace {
+
+// Reports what the text format could not take over, one line for each kind.
+void ReportConversion(const WriteReport& report, const std::string& in, std::ostream& err)
+{
+    auto say = [&](std::size_t count, const char* one, const char* many) {
+        if (count > 0)
+            err << "quorvell: " << in << ": " << count << ' ' << (count == 1 ? one : many) << '\n';
+    };
+    say(report.marked, "person who shares a name with another has a mark such as \"(2)\" before the surname",
+        "persons who share a name with another have a mark such as \"(2)\" before the surname");
+    say(report.unnamed, "person without a name is written as \"Unnamed\"",
+        "persons without a name are written as \"Unnamed\"");
+    say(report.changedTexts, "name or value holds a keyword; its first letter is written in capitals",
+        "names or values hold a keyword; their first letters are written in capitals");
+    say(report.lostLinks, "child of a second family cannot be written and stays with its first",
+        "children of a second family cannot be written and stay with their first");
+    say(report.lostUnionFacts, "union with one partner loses its date, place or pictures",
+        "unions with one partner lose their dates, places or pictures");
+    say(report.lostUnions, "union with one partner and no children cannot be written",
+        "unions with one partner and no children cannot be written");
+    say(report.datesWithoutYear, "date without a year at its end cannot be written",
+        "dates without a year at their end cannot be written");
+}
+
+std::string FormatName(const FamilyFileInfo& info)
+{
+    if (info.format == FamilyFormat::Text)
+        return "family text";
+    return "GEDCOM, character set " + std::string(CharsetName(info.charset));
+}
+
+} // namespace
+
+int ConvertFamily(const std::string& in, const std::string& out, std::ostream& err)
+{
+    if (::access(out.c_str(), F_OK) == 0) {
+        err << "quorvell: " << out << " exists; --convert never writes over a file\n";
+        return 1;
+    }
+    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << in << '\n'; });
+    FamilyStore store;
+    const FamilyFileInfo info = ReadFamilyFile(in, store);
+    SetErrorMessageHook({});
+    if (!info.opened)
+        return 1;
+    // Made here and only here, so that no file that appeared meanwhile is written over.
+    const int created = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (created < 0) {
+        err << "quorvell: cannot write " << out << ": " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    ::close(created);
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    WriteReport report;
+    if (!file || !WriteFamilyText(store, file, report)) {
+        err << "quorvell: cannot write " << out << '\n';
+        return 1;
+    }
+    ReportConversion(report, in, err);
+    return 0;
+}
+
+int CheckFamily(const std::string& file, std::ostream& out, std::ostream& err)
+{
+    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
+    FamilyStore store;
+    FamilyFindings findings;
+    const FamilyFileInfo info = ReadAndCheckFamilyFile(file, store, findings, DrawablePicture);
+    SetErrorMessageHook({});
+    if (!info.opened)
+        return 1;
+    for (const Finding& finding : findings.items) {
+        out << file << ':';
+        if (finding.line > 0)
+            out << finding.line << ':';
+        out << ' ' << finding.message << '\n';
+    }
+    const std::size_t count = findings.items.size();
+    out << file << ": " << (count == 0 ? std::string("no findings") : std::to_string(count) + (count == 1 ? " finding" : " findings"))
+        << " (" << FormatName(info) << ")\n";
+    out.flush();
+    return count == 0 ? 0 : 1;
+}
+
+} // namespace quorvell

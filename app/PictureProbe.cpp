@@ -1,0 +1,13 @@
+#include "app/PictureProbe.h"
+
+#include "render/Picture.h"
+
+namespace quorvell {
+
+bool DrawablePicture(const std::string& path)
+{
+    const Picture picture(path);
+    return picture.dib.has_value();
+}
+
+} // namespace quorvell

@@ -1,0 +1,227 @@
+// The first paint of a document window, both panes as the program shows them at start-up
+// (the upper pane fitted to the tree, the lower one zoomed onto the focus member), on the
+// example family and on connected families of a few hundred to a few thousand persons.
+// The repaints time one pane's paint alone, once the window is open. Besides the time,
+// each first paint reports what the window shows:
+//   sign_ink    the share of the upper pane's non-white pixels that are sign colours;
+//   focus_fill  the share of the lower pane covered by the focus member's fill colour.
+
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "platform/DeviceContext.h"
+#include "tree/PersonNode.h"
+#include "tree/SceneSigns.h"
+#include "tools/ConnectedFamilyGenerator.h"
+#include "tree/SignFace.h"
+#include "view/PaintQueue.h"
+#include "view/SceneViewer.h"
+#include "view/ViewHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace quorvell {
+namespace {
+
+// The panes of the program's window at its first size.
+constexpr int kPaneWidth = 776;
+constexpr int kPaneHeight = 262;
+constexpr Colour kWhite = 0x00FFFFFF;
+
+class Pane : public ViewHost {
+public:
+    Pane() : dc(kPaneWidth, kPaneHeight) { queue.Add(nullptr, true, kPaneWidth, kPaneHeight); }
+    int ClientWidth() const override { return kPaneWidth; }
+    int ClientHeight() const override { return kPaneHeight; }
+    DeviceContext* ClientContext() override { return &dc; }
+    void InvalidateRect(const PixelRect* rect, bool erase) override
+    {
+        queue.Add(rect, erase, kPaneWidth, kPaneHeight);
+    }
+    void ShowStatusText(const std::string&, Colour) override {}
+    void SetFrameCaption(const std::string&) override {}
+
+    DeviceContext dc;
+    PaintQueue queue;
+};
+
+struct Family {
+    std::unique_ptr<FamilyStore> store = std::make_unique<FamilyStore>();
+    Scene scene;
+};
+
+std::unique_ptr<Family> ReadFamily(const std::string& path)
+{
+    auto family = std::make_unique<Family>();
+    FamilyReader reader(path, *family->store);
+    if (!reader.opened)
+        return nullptr;
+    BuildScene(family->scene, *family->store);
+    return family;
+}
+
+// Opens a window on the family and delivers paints until both panes are done.
+void OpenWindow(Family& family, Pane& upperPane, Pane& lowerPane, SceneViewer& upper,
+                SceneViewer& lower)
+{
+    upper.AttachView(&upperPane, &family.scene);
+    lower.AttachView(&lowerPane, &family.scene);
+    LinkPanes(upper, lower);
+    for (int round = 0; round < 20; ++round) {
+        const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
+        const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
+        if (!a && !b)
+            break;
+    }
+}
+
+void Report(benchmark::State& state, const Family& family, const Pane& upperPane,
+            const Pane& lowerPane)
+{
+    std::set<Colour> signColours;
+    for (const PlacedSign& sign : SignsInDrawOrder(family.scene)) {
+        if (sign.panel != nullptr)
+            signColours.insert(sign.panel->fillColour);
+    }
+    std::size_t ink = 0;
+    std::size_t signInk = 0;
+    for (Colour c : upperPane.dc.Pixels()) {
+        if (c == kWhite)
+            continue;
+        ++ink;
+        signInk += signColours.count(c);
+    }
+    const Person* focus = family.store->focus;
+    const auto* panel = focus != nullptr && focus->sign != nullptr
+                            ? SignsInDrawOrder(*focus->sign).front().panel
+                            : nullptr;
+    std::size_t focusFill = 0;
+    if (panel != nullptr) {
+        const auto pixels = lowerPane.dc.Pixels();
+        focusFill = std::size_t(std::count(pixels.begin(), pixels.end(), panel->fillColour));
+    }
+    state.counters["signs"] = double(SignsInDrawOrder(family.scene).size());
+    state.counters["sign_ink"] = ink != 0 ? double(signInk) / double(ink) : 0.0;
+    state.counters["focus_fill"] = double(focusFill) / double(kPaneWidth * kPaneHeight);
+}
+
+// The scene is built once; every round opens a fresh window on it.
+void FirstPaint(benchmark::State& state, const std::string& path)
+{
+    std::unique_ptr<Family> family = ReadFamily(path);
+    if (family == nullptr) {
+        state.SkipWithError("the family file did not read");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto upperPane = std::make_unique<Pane>();
+        auto lowerPane = std::make_unique<Pane>();
+        auto upper = std::make_unique<SceneViewer>();
+        auto lower = std::make_unique<SceneViewer>();
+        family->scene.pickedFace = nullptr;
+        family->scene.anchorFace = nullptr;
+        family->scene.zoomTarget = nullptr;
+        state.ResumeTiming();
+
+        OpenWindow(*family, *upperPane, *lowerPane, *upper, *lower);
+
+        state.PauseTiming();
+        Report(state, *family, *upperPane, *lowerPane);
+        state.ResumeTiming();
+    }
+}
+
+enum class PaneRow : std::uint8_t { Upper, Lower };
+
+// Repaints of one pane of an open window.
+void Repaint(benchmark::State& state, const std::string& path, PaneRow row)
+{
+    std::unique_ptr<Family> family = ReadFamily(path);
+    if (family == nullptr) {
+        state.SkipWithError("the family file did not read");
+        return;
+    }
+    Pane upperPane;
+    Pane lowerPane;
+    SceneViewer upper;
+    SceneViewer lower;
+    OpenWindow(*family, upperPane, lowerPane, upper, lower);
+    Pane& pane = row == PaneRow::Lower ? lowerPane : upperPane;
+    SceneViewer& viewer = row == PaneRow::Lower ? lower : upper;
+    for (auto _ : state) {
+        pane.queue.Add(nullptr, true, kPaneWidth, kPaneHeight);
+        pane.queue.Deliver(viewer, &pane.dc);
+    }
+}
+
+const std::string& ExamplePath()
+{
+    static const std::string path = std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt";
+    return path;
+}
+
+// A connected family of the given size, written once per size to a temporary file.
+std::string ConnectedPath(std::int64_t persons)
+{
+    const std::string path = (std::filesystem::temp_directory_path()
+                              / ("quorvell-bench-connected-" + std::to_string(persons) + ".txt")).string();
+    if (std::filesystem::exists(path))
+        return path;
+    const std::string text = ConnectedFamilyGenerator(std::size_t(persons), 1).Text();
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out != nullptr)
+        std::fclose(out);
+    if (!written)
+        std::abort();
+    return path;
+}
+
+void ExampleFamily(benchmark::State& state)
+{
+    FirstPaint(state, ExamplePath());
+}
+BENCHMARK(ExampleFamily)->Unit(benchmark::kMillisecond);
+
+void ConnectedFamily(benchmark::State& state)
+{
+    FirstPaint(state, ConnectedPath(state.range(0)));
+}
+BENCHMARK(ConnectedFamily)->Arg(300)->Arg(3'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+void ExampleUpperRepaint(benchmark::State& state)
+{
+    Repaint(state, ExamplePath(), PaneRow::Upper);
+}
+BENCHMARK(ExampleUpperRepaint)->Unit(benchmark::kMillisecond);
+
+void ExampleLowerRepaint(benchmark::State& state)
+{
+    Repaint(state, ExamplePath(), PaneRow::Lower);
+}
+BENCHMARK(ExampleLowerRepaint)->Unit(benchmark::kMillisecond);
+
+void ConnectedUpperRepaint(benchmark::State& state)
+{
+    Repaint(state, ConnectedPath(state.range(0)), PaneRow::Upper);
+}
+BENCHMARK(ConnectedUpperRepaint)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+void ConnectedLowerRepaint(benchmark::State& state)
+{
+    Repaint(state, ConnectedPath(state.range(0)), PaneRow::Lower);
+}
+BENCHMARK(ConnectedLowerRepaint)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quorvell
+BENCHMARK_MAIN();

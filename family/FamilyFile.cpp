@@ -1,0 +1,79 @@
+#include "family/FamilyFile.h"
+
+#include "family/FamilyCheck.h"
+#include "family/FamilyFindings.h"
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "family/GedcomReader.h"
+#include "platform/ErrorMessage.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+namespace quorvell {
+
+namespace {
+
+bool IsGedcomFile(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    char head[64];
+    std::size_t count = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return LooksLikeGedcom(std::string_view(head, count));
+}
+
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+FamilyFileInfo Read(const std::string& path, FamilyStore& store, FamilyFindings* findings)
+{
+    FamilyFileInfo info;
+    if (!IsGedcomFile(path)) {
+        // Also the file that cannot be read: the text reader reports it.
+        FamilyReader reader(path, store);
+        info.opened = reader.opened;
+        return info;
+    }
+    info.format = FamilyFormat::Gedcom;
+    auto bytes = ReadFileBytes(path);
+    if (!bytes) {
+        ShowErrorMessage("Error Reading Family File");
+        return info;
+    }
+    info.opened = true;
+    std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    info.charset = ReadGedcom(content, FolderOf(path), store, findings);
+    return info;
+}
+
+} // namespace
+
+FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
+{
+    return Read(path, store, nullptr);
+}
+
+FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store, FamilyFindings& findings,
+                                      const PictureProbe& probe)
+{
+    FamilyFileInfo info = Read(path, store, &findings);
+    if (!info.opened)
+        return info;
+    const std::vector<const Person*> unlinked = UnlinkedPersons(store);
+    if (info.format == FamilyFormat::Text)
+        CheckFamilyText(path, store, unlinked, findings);
+    CheckFamilyStore(store, unlinked, findings, probe);
+    std::stable_sort(findings.items.begin(), findings.items.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return info;
+}
+
+} // namespace quorvell

@@ -1,0 +1,30 @@
+#pragma once
+
+// What a reading of a family file could not use or found likely to be a mistake, one
+// finding per line of the file, for the checker and the viewer to tell the user.
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvell {
+
+class Person;
+
+struct Finding {
+    std::size_t line = 0; // 1-based line of the file; 0 for the file as a whole
+    std::string message;
+};
+
+struct FamilyFindings {
+    std::vector<Finding> items;
+    // Where each person is first written (its record, or its first name line), and
+    // where each picture file is named, for the findings about the whole family.
+    std::unordered_map<const Person*, std::size_t> personLines;
+    std::unordered_map<std::string, std::size_t> pictureLines;
+
+    void Add(std::size_t line, std::string message) { items.push_back({ line, std::move(message) }); }
+};
+
+} // namespace quorvell

@@ -1,0 +1,272 @@
+#include "family/FamilyWriter.h"
+
+#include "family/Dates.h"
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+
+#include <cctype>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorvell {
+
+namespace {
+
+// A word that is a keyword would start a new pair where the text meant a name or a
+// place; with a capital first letter it is no keyword (every form starts lowercase).
+std::string WithoutKeywords(std::string_view text, bool& changed)
+{
+    std::string out(text);
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find(' ', start);
+        if (end == std::string::npos)
+            end = out.size();
+        if (FindKeyword(std::string_view(out).substr(start, end - start)) != Keyword::None) {
+            out[start] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[start])));
+            changed = true;
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+class TextWriter {
+public:
+    TextWriter(const FamilyStore& store, std::ostream& out, WriteReport& report)
+        : store(store)
+        , out(out)
+        , report(report)
+    {
+    }
+
+    bool Run()
+    {
+        std::vector<Person*> order = WritingOrder(store);
+        ChooseNames();
+        CountWhatCannotBeWritten();
+        for (Person* person : order)
+            WriteBlock(*person);
+        // Lines that must come after a union is made, and genders that later lines of
+        // other blocks changed, go at the end.
+        for (const auto& [person, lines] : deferred)
+            out << names.at(person) << '\n' << lines;
+        for (const auto& entry : store.persons) {
+            const Person* person = entry.get();
+            if (Gender(person) != person->gender)
+                out << names.at(person) << '\n' << (person->gender == kFemale ? "- female\n" : "- male\n");
+        }
+        out << "END\n";
+        out.flush();
+        return static_cast<bool>(out);
+    }
+
+private:
+    void ChooseNames()
+    {
+        std::unordered_set<std::string> used;
+        for (const auto& entry : store.persons) {
+            const Person* person = entry.get();
+            bool changed = false;
+            std::string base = WithoutKeywords(person->name, changed);
+            while (!base.empty() && base.front() == '-') {
+                base.erase(0, 1);
+                changed = true;
+            }
+            base = NormaliseLine(base);
+            if (base.empty()) {
+                base = "Unnamed";
+                ++report.unnamed;
+            }
+            if (changed)
+                ++report.changedTexts;
+            std::string name = base;
+            // "END" is the end marker, not a name.
+            for (int mark = 2; name == "END" || !used.insert(name).second; ++mark) {
+                std::size_t space = base.rfind(' ');
+                std::string tag = "(" + std::to_string(mark) + ")";
+                name = space == std::string::npos ? tag + ' ' + base
+                                                  : base.substr(0, space) + ' ' + tag + base.substr(space);
+            }
+            if (name != base)
+                ++report.marked;
+            names.emplace(person, std::move(name));
+        }
+    }
+
+    void CountWhatCannotBeWritten()
+    {
+        for (const auto& entry : store.unions) {
+            const Union& u = *entry;
+            bool oneSided = !u.partner1 || !u.partner2;
+            if (oneSided && u.children.empty())
+                ++report.lostUnions;
+            else if (oneSided && (!u.date.empty() || u.place || !u.divorceDate.empty() || !u.pictures.empty() ||
+                                  u.marriedName1 || u.marriedName2))
+                ++report.lostUnionFacts;
+            for (const Person* child : u.children) {
+                if (ParentsOf(*child) != &u)
+                    ++report.lostLinks;
+            }
+        }
+    }
+
+    // The union the text reader puts a person into at the end of its block.
+    static const Union* ParentsOf(const Person& person)
+    {
+        if (!person.mother && !person.father)
+            return nullptr;
+        const Union* parents = person.father ? person.father->FindUnionWith(person.mother) : nullptr;
+        if (!parents && person.mother)
+            parents = person.mother->FindUnionWith(person.father);
+        return parents;
+    }
+
+    std::string Text(std::string_view value)
+    {
+        bool changed = false;
+        std::string text = WithoutKeywords(value, changed);
+        if (changed)
+            ++report.changedTexts;
+        return text;
+    }
+
+    void Date(std::string& line, std::string_view keyword, const std::string& date)
+    {
+        if (date.empty())
+            return;
+        if (!IsYearDate(date)) {
+            ++report.datesWithoutYear;
+            return;
+        }
+        line += ' ';
+        line += keyword;
+        line += ' ';
+        line += Text(date);
+    }
+
+    std::uint8_t Gender(const Person* person) const
+    {
+        auto found = textGender.find(person);
+        return found == textGender.end() ? kMale : found->second;
+    }
+
+    void BornOrDied(std::string_view keyword, const std::string& date, const std::optional<std::string>& place,
+                    std::string& block)
+    {
+        if (date.empty() && !place)
+            return;
+        std::string line = "-";
+        Date(line, keyword, date);
+        if (line == "-" && !place)
+            return;
+        if (line == "-") {
+            line += ' ';
+            line += keyword;
+        }
+        if (place)
+            line += " in " + Text(*place);
+        block += line + '\n';
+    }
+
+    void WriteBlock(const Person& person)
+    {
+        std::string block = names.at(&person) + '\n';
+        block += person.gender == kFemale ? "- female\n" : "- male\n";
+        textGender[&person] = person.gender;
+        BornOrDied("born", person.birthDate, person.birthPlace, block);
+        if (person.father) {
+            block += "- father " + names.at(person.father) + '\n';
+            textGender[person.father] = kMale;
+        }
+        if (person.mother) {
+            block += "- mother " + names.at(person.mother) + '\n';
+            textGender[person.mother] = kFemale;
+        }
+        for (const Union* u : person.unions)
+            MarriedLines(person, *u, block);
+        for (const auto& picture : person.pictures) {
+            block += "- picture " + Text(picture->file.text);
+            if (picture->caption)
+                block += " caption " + picture->caption->text;
+            block += '\n';
+        }
+        for (const auto& note : person.notes)
+            block += "- note " + note->text + '\n';
+        BornOrDied("died", person.deathDate, person.deathPlace, block);
+        out << block;
+        if (const Union* parents = ParentsOf(person))
+            made.insert(parents);
+    }
+
+    void MarriedLines(const Person& person, const Union& u, std::string& block)
+    {
+        if (u.partner1 == &person && u.partner2) {
+            std::string spouse = "- married " + names.at(u.partner2);
+            std::string line = spouse;
+            Date(line, "on", u.date);
+            if (u.place)
+                line += " in " + Text(*u.place);
+            Date(line, "divorced", u.divorceDate);
+            if (u.marriedName2)
+                line += " marriedname " + Text(*u.marriedName2);
+            std::vector<std::string> more;
+            bool first = true;
+            for (const auto& picture : u.pictures) {
+                std::string part = " picture " + Text(picture->file.text);
+                if (picture->caption)
+                    part += " caption " + picture->caption->text;
+                if (first)
+                    line += part;
+                else
+                    more.push_back(spouse + part);
+                first = false;
+            }
+            block += line + '\n';
+            for (const std::string& extra : more)
+                block += extra + '\n';
+            if (made.insert(&u).second)
+                textGender[u.partner2] = Gender(&person) == kFemale ? kMale : kFemale;
+            return;
+        }
+        if (u.partner2 == &person && u.partner1 && u.marriedName1) {
+            std::string line = "- married " + names.at(u.partner1) + " marriedname " + Text(*u.marriedName1) + '\n';
+            // Before the union is made, this line would make it the other way round.
+            if (made.contains(&u))
+                block += line;
+            else
+                deferred.emplace_back(&person, line);
+        }
+    }
+
+    const FamilyStore& store;
+    std::ostream& out;
+    WriteReport& report;
+    std::unordered_map<const Person*, std::string> names;
+    std::unordered_map<const Person*, std::uint8_t> textGender;
+    std::unordered_set<const Union*> made;
+    std::vector<std::pair<const Person*, std::string>> deferred;
+};
+
+} // namespace
+
+std::vector<Person*> WritingOrder(const FamilyStore& store)
+{
+    std::vector<Person*> order;
+    order.reserve(store.persons.size());
+    if (store.focus)
+        order.push_back(store.focus);
+    for (const auto& person : store.persons) {
+        if (person.get() != store.focus)
+            order.push_back(person.get());
+    }
+    return order;
+}
+
+bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report)
+{
+    return TextWriter(store, out, report).Run();
+}
+
+} // namespace quorvell

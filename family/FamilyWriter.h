@@ -1,0 +1,33 @@
+#pragma once
+
+// Writes a store as a family text file a person can go on editing by hand: one block
+// per person, the focus member first, then everyone in the store's order. Reading the
+// written file gives the same store, except where the text format cannot say a thing
+// (WriteReport counts those).
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+namespace quorvell {
+
+class FamilyStore;
+class Person;
+
+// The order of the blocks: the focus member, then every other person in store order.
+std::vector<Person*> WritingOrder(const FamilyStore& store);
+
+struct WriteReport {
+    std::size_t marked = 0;          // persons whose name got a distinguishing mark
+    std::size_t unnamed = 0;         // persons without a name, written as "Unnamed"
+    std::size_t changedTexts = 0;    // names and values with a keyword word, capitalised
+    std::size_t lostLinks = 0;       // children of a union other than their parents'
+    std::size_t lostUnionFacts = 0;  // unions without a spouse that have a date, place or pictures
+    std::size_t lostUnions = 0;      // unions with one partner and no children
+    std::size_t datesWithoutYear = 0;
+};
+
+// False when the stream failed.
+bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report);
+
+} // namespace quorvell

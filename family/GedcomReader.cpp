@@ -1,0 +1,751 @@
+#include "family/GedcomReader.h"
+
+#include "family/Dates.h"
+#include "family/FamilyFindings.h"
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "family/FamilyWriter.h"
+#include "family/GedcomDate.h"
+#include "family/GedcomLines.h"
+#include "family/GedcomStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvell {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// One line of a record, with its place in the record's tree.
+struct Node {
+    RawLine line;
+    int firstChild = -1;
+    int nextSibling = -1;
+};
+
+struct Record {
+    std::size_t offset = 0; // of its level-0 line
+    std::size_t line = 0;   // the level-0 line's number, 1-based
+    std::string_view tag;
+    std::string_view xref;
+};
+
+// Record ids to record positions, the first record of an id winning. Open addressing:
+// a large file asks once for every link, and a node-based map spends that time
+// waiting for memory.
+class XrefTable {
+public:
+    void Build(const std::vector<Record>& records)
+    {
+        std::size_t capacity = 16;
+        while (capacity < records.size() * 2)
+            capacity *= 2;
+        slots.assign(capacity, Slot {});
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].xref.empty())
+                continue;
+            Slot& slot = SlotOf(records[i].xref, HashOf(records[i].xref));
+            if (slot.position == kEmpty)
+                slot = Slot { HashOf(records[i].xref), records[i].xref, i };
+        }
+    }
+
+    std::optional<std::size_t> Find(std::string_view xref) const
+    {
+        if (slots.empty())
+            return std::nullopt;
+        const Slot& slot = const_cast<XrefTable*>(this)->SlotOf(xref, HashOf(xref));
+        if (slot.position == kEmpty)
+            return std::nullopt;
+        return slot.position;
+    }
+
+private:
+    static constexpr std::size_t kEmpty = ~std::size_t(0);
+
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view xref;
+        std::size_t position = kEmpty;
+    };
+
+    static std::uint64_t HashOf(std::string_view text)
+    {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (char c : text)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        return hash ^ (hash >> 29);
+    }
+
+    // The slot holding the id, or the empty slot where it belongs.
+    Slot& SlotOf(std::string_view xref, std::uint64_t hash)
+    {
+        std::size_t mask = slots.size() - 1;
+        std::size_t at = static_cast<std::size_t>(hash) & mask;
+        while (slots[at].position != kEmpty && (slots[at].hash != hash || slots[at].xref != xref))
+            at = (at + 1) & mask;
+        return slots[at];
+    }
+
+    std::vector<Slot> slots;
+};
+
+struct Picture {
+    std::string file;
+    std::optional<std::string> caption;
+};
+
+// The event fields the store keeps.
+struct Event {
+    std::string date;
+    std::optional<std::string> place;
+    bool present = false;
+};
+
+class GedcomParser {
+public:
+    GedcomParser(std::string_view bytes, const std::string& folder, FamilyStore& store, FamilyFindings* findings,
+                 GedcomCharset charset)
+        : bytes(bytes)
+        , folder(folder)
+        , store(store)
+        , findings(findings)
+        , charset(charset)
+    {
+    }
+
+    void Run()
+    {
+        IndexRecords();
+        personOfRecord.assign(records.size(), 0);
+        if (findings)
+            findings->personLines.reserve(records.size());
+        GedcomFamily family(store);
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            if (records[r].tag == "INDI")
+                ReadPerson(r, family);
+        }
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            if (records[r].tag == "FAM")
+                ReadFamily(r, family);
+            else if (records[r].tag != "INDI")
+                CountOtherRecord(records[r]);
+        }
+        CheckFamilyPointers();
+        family.Link(findings);
+        ReportSkipped();
+        if (!sawTrailer)
+            Note(lastLine, "the file ends without its TRLR line: it may have been cut short");
+    }
+
+private:
+    void Note(std::size_t line, std::string message)
+    {
+        if (findings)
+            findings->Add(line, std::move(message));
+    }
+
+    void IndexRecords()
+    {
+        LineCursor cursor(bytes, 0, 0);
+        std::string_view text;
+        std::size_t number = 0;
+        RawLine line;
+        while (cursor.Next(text, number)) {
+            lastLine = number;
+            if (!ParseLine(text, line)) {
+                if (text.find_first_not_of(" \t") != std::string_view::npos)
+                    Note(number, "this line is not a GEDCOM line (level, tag, value) and is skipped");
+                continue;
+            }
+            if (line.level != 0)
+                continue;
+            if (line.tag == "TRLR")
+                sawTrailer = true;
+            records.push_back({ cursor.LineStart(), number, line.tag, line.xref });
+        }
+        byXref.Build(records);
+    }
+
+    // The lines of record r as a tree in `nodes` (node 0 is the record line). A line
+    // deeper than one below its predecessor is read one level below it.
+    void ParseRecord(std::size_t r, std::vector<Node>& nodes, bool report)
+    {
+        nodes.clear();
+        LineCursor cursor(bytes, records[r].offset, records[r].line - 1);
+        std::string_view text;
+        std::size_t number = 0;
+        std::vector<int>& open = openNodes; // the last node of each level
+        std::vector<int>& lastChild = lastChildren;
+        open.clear();
+        lastChild.clear();
+        RawLine line;
+        while (cursor.Next(text, number)) {
+            if (!ParseLine(text, line))
+                continue;
+            if (!nodes.empty() && line.level == 0)
+                break;
+            line.number = number;
+            int level = line.level;
+            if (level > static_cast<int>(open.size())) {
+                if (report)
+                    Note(number, "level " + std::to_string(level) + " follows level " +
+                                     std::to_string(open.size() - 1) + "; read as level " +
+                                     std::to_string(open.size()));
+                level = static_cast<int>(open.size());
+            }
+            open.resize(static_cast<std::size_t>(level));
+            lastChild.resize(static_cast<std::size_t>(level));
+            int index = static_cast<int>(nodes.size());
+            nodes.push_back({ line, -1, -1 });
+            if (level > 0) {
+                int parent = open[static_cast<std::size_t>(level) - 1];
+                int& previous = lastChild[static_cast<std::size_t>(level) - 1];
+                if (previous < 0 || nodes[static_cast<std::size_t>(parent)].firstChild < 0)
+                    nodes[static_cast<std::size_t>(parent)].firstChild = index;
+                else
+                    nodes[static_cast<std::size_t>(previous)].nextSibling = index;
+                previous = index;
+            }
+            open.push_back(index);
+            lastChild.push_back(-1);
+        }
+    }
+
+    std::string Decode(std::string_view raw) const
+    {
+        std::string out;
+        AppendDecoded(raw, charset, out);
+        out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
+        return out;
+    }
+
+    // The node's value with its CONC and CONT lines; CONT starts a new line.
+    std::string FullText(const std::vector<Node>& nodes, int index) const
+    {
+        const Node& node = nodes[static_cast<std::size_t>(index)];
+        std::string text = Decode(node.line.value);
+        for (int child = node.firstChild; child >= 0; child = nodes[static_cast<std::size_t>(child)].nextSibling) {
+            const RawLine& line = nodes[static_cast<std::size_t>(child)].line;
+            if (line.tag == "CONC")
+                text += Decode(line.value);
+            else if (line.tag == "CONT")
+                text += '\n' + Decode(line.value);
+        }
+        return text;
+    }
+
+    // The text on one line, as the family text keeps texts.
+    std::string OneLine(const std::vector<Node>& nodes, int index) const
+    {
+        std::string text = FullText(nodes, index);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return NormaliseLine(text);
+    }
+
+    void Skip(const RawLine& line)
+    {
+        auto& entry = skipped[std::string(line.tag)];
+        if (entry.first++ == 0)
+            entry.second = line.number;
+    }
+
+    static bool IsPointer(std::string_view value)
+    {
+        return value.size() > 2 && value.front() == '@' && value.back() == '@' &&
+               value.find(' ') == std::string_view::npos;
+    }
+
+    // The record a pointer value names, or none with a finding.
+    std::optional<std::size_t> Resolve(const RawLine& line, std::string_view expectedTag, std::string_view what)
+    {
+        std::string_view value = line.value;
+        while (!value.empty() && IsBlank(value.back()))
+            value.remove_suffix(1);
+        // Version 7 says "no record" in so many words.
+        if (value == "@VOID@")
+            return std::nullopt;
+        std::optional<std::size_t> found = byXref.Find(value);
+        if (!found) {
+            Note(line.number, std::string(value) + " is not a record of this file; " + std::string(line.tag) +
+                                  " is skipped");
+            return std::nullopt;
+        }
+        if (records[*found].tag != expectedTag) {
+            Note(line.number, std::string(value) + " is a " + std::string(records[*found].tag) + " record, not " +
+                                  std::string(what) + "; " + std::string(line.tag) + " is skipped");
+            return std::nullopt;
+        }
+        return found;
+    }
+
+    static std::string FormatName(std::string_view value)
+    {
+        std::size_t open = value.find('/');
+        if (open == std::string_view::npos)
+            return NormaliseLine(value);
+        std::size_t close = value.find('/', open + 1);
+        std::string_view given = value.substr(0, open);
+        std::string_view surname = close == std::string_view::npos ? value.substr(open + 1)
+                                                                   : value.substr(open + 1, close - open - 1);
+        std::string_view suffix = close == std::string_view::npos ? std::string_view() : value.substr(close + 1);
+        // The surname goes last, where the store looks for it.
+        std::string name = std::string(given) + ' ' + std::string(suffix) + ' ' + std::string(surname);
+        return NormaliseLine(name);
+    }
+
+    std::string NameOf(const std::vector<Node>& nodes, int index) const
+    {
+        std::string value = OneLine(nodes, index);
+        if (!value.empty())
+            return FormatName(value);
+        std::string given;
+        std::string surname;
+        std::string suffix;
+        for (int c = nodes[static_cast<std::size_t>(index)].firstChild; c >= 0;
+             c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+            std::string_view tag = nodes[static_cast<std::size_t>(c)].line.tag;
+            if (tag == "GIVN")
+                given = OneLine(nodes, c);
+            else if (tag == "SURN")
+                surname = OneLine(nodes, c);
+            else if (tag == "NSFX")
+                suffix = OneLine(nodes, c);
+        }
+        return NormaliseLine(given + ' ' + suffix + ' ' + surname);
+    }
+
+    std::string ResolvePicture(std::string file) const
+    {
+        if (StartsWith(file, "file://"))
+            file.erase(0, 7);
+        std::replace(file.begin(), file.end(), '\\', '/');
+        bool absolute = !file.empty() && (file.front() == '/' || (file.size() > 1 && file[1] == ':'));
+        if (absolute || folder.empty() || file.empty())
+            return file;
+        return folder + '/' + file;
+    }
+
+    // The pictures of an OBJE structure (inline or the record it points to). The
+    // record's own line is never followed again: a record may point to itself.
+    void ReadObject(const std::vector<Node>& nodes, int index, std::vector<Picture>& pictures)
+    {
+        const Node& node = nodes[static_cast<std::size_t>(index)];
+        if (node.line.level > 0 && IsPointer(node.line.value)) {
+            auto record = Resolve(node.line, "OBJE", "a picture");
+            if (!record)
+                return;
+            std::vector<Node> object;
+            ParseRecord(*record, object, false);
+            ReadObject(object, 0, pictures);
+            return;
+        }
+        std::optional<std::string> title;
+        std::size_t first = pictures.size();
+        for (int c = node.firstChild; c >= 0; c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+            const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
+            if (line.tag == "TITL") {
+                title = OneLine(nodes, c);
+            } else if (line.tag == "FILE") {
+                Picture picture { ResolvePicture(OneLine(nodes, c)), std::nullopt };
+                for (int t = nodes[static_cast<std::size_t>(c)].firstChild; t >= 0;
+                     t = nodes[static_cast<std::size_t>(t)].nextSibling) {
+                    if (nodes[static_cast<std::size_t>(t)].line.tag == "TITL")
+                        picture.caption = OneLine(nodes, t);
+                }
+                if (findings)
+                    findings->pictureLines.emplace(picture.file, line.number);
+                pictures.push_back(std::move(picture));
+            } else if (line.tag != "FORM" && line.tag != "CONC" && line.tag != "CONT") {
+                Skip(line);
+            }
+        }
+        for (std::size_t p = first; p < pictures.size(); ++p) {
+            if (!pictures[p].caption)
+                pictures[p].caption = title;
+        }
+    }
+
+    // The date of an event line, or nothing, with a finding when it cannot be used.
+    std::string DateOf(const std::vector<Node>& nodes, int index)
+    {
+        std::string value = OneLine(nodes, index);
+        GedcomDate date = ReadGedcomDate(value);
+        std::size_t line = nodes[static_cast<std::size_t>(index)].line.number;
+        if (date.kind == GedcomDate::Kind::NoYear)
+            Note(line, "the date '" + value + "' has no year; it is left out");
+        else if (date.kind == GedcomDate::Kind::Unreadable && date.text.empty())
+            Note(line, "the date '" + value + "' could not be read; it is left out");
+        else if (date.kind == GedcomDate::Kind::Unreadable)
+            Note(line, "the date '" + value + "' could not be read; kept as '" + date.text + "'");
+        return date.text;
+    }
+
+    Event ReadEvent(const std::vector<Node>& nodes, int index)
+    {
+        Event event;
+        event.present = true;
+        for (int c = nodes[static_cast<std::size_t>(index)].firstChild; c >= 0;
+             c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+            const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
+            if (line.tag == "DATE") {
+                if (event.date.empty())
+                    event.date = DateOf(nodes, c);
+            } else if (line.tag == "PLAC") {
+                std::string place = OneLine(nodes, c);
+                if (!event.place && !place.empty())
+                    event.place = std::move(place);
+            } else {
+                Skip(line);
+            }
+        }
+        return event;
+    }
+
+    void AddNotes(Person& person, const std::vector<Node>& nodes, int index)
+    {
+        const Node& node = nodes[static_cast<std::size_t>(index)];
+        std::string text;
+        if (IsPointer(node.line.value)) {
+            auto record = Resolve(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
+            if (!record)
+                return;
+            std::vector<Node> note;
+            ParseRecord(*record, note, false);
+            text = FullText(note, 0);
+        } else {
+            text = FullText(nodes, index);
+        }
+        // Each line of a note is a note row of the sign.
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string row = NormaliseLine(std::string_view(text).substr(start, end - start));
+            if (!row.empty())
+                person.AddNote(std::move(row));
+            start = end + 1;
+        }
+    }
+
+    void ReadPerson(std::size_t r, GedcomFamily& family)
+    {
+        std::vector<Node>& nodes = buffer;
+        ParseRecord(r, nodes, true);
+        GedcomPerson entry;
+        entry.line = records[r].line;
+        std::string name;
+        bool named = false;
+        std::optional<std::string> marriedName;
+        std::string marriedSurname;
+        Event births[3];
+        Event deaths[2];
+        std::vector<Picture> pictures;
+        Person* person = family.AddPerson();
+        entry.person = person;
+        for (int c = nodes[0].firstChild; c >= 0; c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+            const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
+            std::string_view tag = line.tag;
+            if (tag == "NAME") {
+                bool married = false;
+                for (int t = nodes[static_cast<std::size_t>(c)].firstChild; t >= 0;
+                     t = nodes[static_cast<std::size_t>(t)].nextSibling) {
+                    const RawLine& sub = nodes[static_cast<std::size_t>(t)].line;
+                    if (sub.tag == "TYPE" && EqualsIgnoringCase(NormaliseLine(Decode(sub.value)), "married"))
+                        married = true;
+                    else if (sub.tag == "_MARNM")
+                        marriedSurname = OneLine(nodes, t);
+                }
+                if (married && !marriedName)
+                    marriedName = NameOf(nodes, c);
+                else if (!named) {
+                    name = NameOf(nodes, c);
+                    named = true;
+                }
+            } else if (tag == "_MARNM") {
+                marriedSurname = OneLine(nodes, c);
+            } else if (tag == "SEX") {
+                std::string sex = NormaliseLine(Decode(line.value));
+                if (!sex.empty() && (sex[0] == 'F' || sex[0] == 'f')) {
+                    person->gender = kFemale;
+                    entry.sexGiven = true;
+                } else if (!sex.empty() && (sex[0] == 'M' || sex[0] == 'm')) {
+                    person->gender = kMale;
+                    entry.sexGiven = true;
+                }
+            } else if (tag == "BIRT" || tag == "CHR" || tag == "BAPM") {
+                Event& slot = births[tag == "BIRT" ? 0 : tag == "CHR" ? 1 : 2];
+                if (!slot.present)
+                    slot = ReadEvent(nodes, c);
+            } else if (tag == "DEAT" || tag == "BURI") {
+                Event& slot = deaths[tag == "DEAT" ? 0 : 1];
+                if (!slot.present)
+                    slot = ReadEvent(nodes, c);
+            } else if (tag == "NOTE" || tag == "SNOTE") {
+                AddNotes(*person, nodes, c);
+            } else if (tag == "OBJE") {
+                ReadObject(nodes, c, pictures);
+            } else if (tag == "FAMC" || tag == "FAMS") {
+                // The FAM records say who belongs to a family; these only point back.
+                if (findings)
+                    pendingFamilyPointers.push_back(line);
+            } else {
+                Skip(line);
+            }
+        }
+        person->name = name;
+        if (!marriedName && !marriedSurname.empty()) {
+            if (marriedSurname.find('/') != std::string::npos) {
+                marriedName = FormatName(marriedSurname);
+            } else {
+                std::size_t space = name.rfind(' ');
+                std::string given = space == std::string::npos ? std::string() : name.substr(0, space);
+                marriedName = NormaliseLine(given + ' ' + marriedSurname);
+            }
+        }
+        entry.marriedName = std::move(marriedName);
+        // A birth with a date or a place; a christening or a baptism stands in for it.
+        for (const Event& event : births) {
+            if (event.present && (!event.date.empty() || event.place)) {
+                person->birthDate = event.date;
+                person->birthPlace = event.place;
+                break;
+            }
+        }
+        for (const Event& event : deaths) {
+            if (event.present && (!event.date.empty() || event.place)) {
+                person->deathDate = event.date;
+                person->deathPlace = event.place;
+                break;
+            }
+        }
+        for (Picture& picture : pictures) {
+            PictureRef* added = person->AddPicture(std::move(picture.file));
+            if (picture.caption)
+                added->caption = std::make_unique<TextItem>(std::move(*picture.caption));
+        }
+        personOfRecord[r] = family.persons.size();
+        family.persons.push_back(std::move(entry));
+        if (findings)
+            findings->personLines.emplace(person, records[r].line);
+    }
+
+    std::optional<std::size_t> PersonIndex(const RawLine& line)
+    {
+        auto record = Resolve(line, "INDI", "a person");
+        if (!record)
+            return std::nullopt;
+        return personOfRecord[*record];
+    }
+
+    void ReadFamily(std::size_t r, GedcomFamily& family)
+    {
+        std::vector<Node>& nodes = buffer;
+        ParseRecord(r, nodes, true);
+        GedcomUnion entry;
+        entry.line = records[r].line;
+        entry.id = std::string(records[r].xref);
+        std::vector<Picture> pictures;
+        for (int c = nodes[0].firstChild; c >= 0; c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+            const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
+            std::string_view tag = line.tag;
+            if (tag == "HUSB" || tag == "WIFE") {
+                auto index = PersonIndex(line);
+                auto& slot = tag == "HUSB" ? entry.husband : entry.wife;
+                if (index && !slot)
+                    slot = *index;
+            } else if (tag == "CHIL") {
+                if (auto index = PersonIndex(line))
+                    entry.children.push_back(*index);
+            } else if (tag == "MARR") {
+                Event event = ReadEvent(nodes, c);
+                if (entry.date.empty())
+                    entry.date = event.date;
+                if (!entry.place)
+                    entry.place = event.place;
+            } else if (tag == "DIV") {
+                // A divorce without a date is a divorce the store cannot show.
+                Event event = ReadEvent(nodes, c);
+                if (entry.divorceDate.empty())
+                    entry.divorceDate = event.date;
+            } else if (tag == "OBJE") {
+                ReadObject(nodes, c, pictures);
+            } else {
+                Skip(line);
+            }
+        }
+        for (Picture& picture : pictures)
+            entry.pictures.emplace_back(std::move(picture.file), std::move(picture.caption));
+        family.unions.push_back(std::move(entry));
+    }
+
+    void CountOtherRecord(const Record& record)
+    {
+        // The header, the trailer and the submitter are the file's frame, not its content.
+        if (record.tag == "HEAD" || record.tag == "TRLR" || record.tag == "SUBM" || record.tag == "SUBN" ||
+            record.tag == "NOTE" || record.tag == "SNOTE" || record.tag == "OBJE")
+            return;
+        RawLine line;
+        line.tag = record.tag;
+        line.number = record.line;
+        Skip(line);
+    }
+
+    // FAMC and FAMS only point back at the families; a pointer to nothing is reported.
+    void CheckFamilyPointers()
+    {
+        for (const RawLine& line : pendingFamilyPointers)
+            Resolve(line, "FAM", "a family");
+    }
+
+    void ReportSkipped()
+    {
+        for (const auto& [tag, entry] : skipped) {
+            Note(entry.second, "'" + tag + "' skipped " + std::to_string(entry.first) +
+                                   (entry.first == 1 ? " time" : " times") + " (the first here)");
+        }
+    }
+
+    std::string_view bytes;
+    const std::string& folder;
+    FamilyStore& store;
+    FamilyFindings* findings;
+    GedcomCharset charset;
+    std::vector<Record> records;
+    XrefTable byXref;
+    std::vector<std::size_t> personOfRecord; // by record, for INDI records
+    std::map<std::string, std::pair<std::size_t, std::size_t>> skipped; // count, first line
+    std::vector<RawLine> pendingFamilyPointers;
+    std::vector<Node> buffer;
+    std::vector<int> openNodes;
+    std::vector<int> lastChildren;
+    std::size_t lastLine = 0;
+    bool sawTrailer = false;
+};
+
+// The header's CHAR value, read from the ASCII bytes of the header record.
+std::optional<std::string> HeaderCharset(std::string_view bytes)
+{
+    LineCursor cursor(bytes, 0, 0);
+    std::string_view text;
+    std::size_t number = 0;
+    RawLine line;
+    bool first = true;
+    while (cursor.Next(text, number)) {
+        if (!ParseLine(text, line))
+            continue;
+        if (line.level == 0 && !first)
+            break;
+        first = false;
+        if (line.level == 1 && line.tag == "CHAR")
+            return NormaliseLine(line.value);
+    }
+    return std::nullopt;
+}
+
+bool IsUtf16(std::string_view bytes, bool& bigEndian, std::size_t& skip)
+{
+    if (StartsWith(bytes, "\xFF\xFE")) {
+        bigEndian = false;
+        skip = 2;
+        return true;
+    }
+    if (StartsWith(bytes, "\xFE\xFF")) {
+        bigEndian = true;
+        skip = 2;
+        return true;
+    }
+    skip = 0;
+    // Without a mark, the "0" of "0 HEAD" gives the byte order away.
+    if (bytes.size() >= 2 && bytes[0] == '0' && bytes[1] == '\0') {
+        bigEndian = false;
+        return true;
+    }
+    if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '0') {
+        bigEndian = true;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool LooksLikeGedcom(std::string_view head)
+{
+    std::string decoded;
+    bool bigEndian = false;
+    std::size_t skip = 0;
+    if (IsUtf16(head, bigEndian, skip)) {
+        decoded = DecodeUtf16(head.substr(skip, 64), bigEndian);
+        head = decoded;
+    } else if (StartsWith(head, kUtf8Mark)) {
+        head.remove_prefix(kUtf8Mark.size());
+    }
+    std::size_t i = 0;
+    while (i < head.size() && IsBlank(head[i]))
+        ++i;
+    if (head.substr(i, 1) != "0")
+        return false;
+    ++i;
+    if (i == head.size() || !IsBlank(head[i]))
+        return false;
+    while (i < head.size() && IsBlank(head[i]))
+        ++i;
+    if (head.substr(i, 4) != "HEAD")
+        return false;
+    i += 4;
+    return i == head.size() || IsBlank(head[i]) || head[i] == '\r' || head[i] == '\n';
+}
+
+GedcomCharset ReadGedcom(std::string_view bytes, const std::string& folder, FamilyStore& store,
+                         FamilyFindings* findings)
+{
+    GedcomCharset charset = GedcomCharset::Utf8;
+    std::string decoded;
+    bool bigEndian = false;
+    std::size_t skip = 0;
+    if (IsUtf16(bytes, bigEndian, skip)) {
+        decoded = DecodeUtf16(bytes.substr(skip), bigEndian);
+        bytes = decoded;
+        charset = bigEndian ? GedcomCharset::Utf16BigEndian : GedcomCharset::Utf16LittleEndian;
+    } else {
+        bool marked = StartsWith(bytes, kUtf8Mark);
+        if (marked)
+            bytes.remove_prefix(kUtf8Mark.size());
+        std::optional<std::string> name = HeaderCharset(bytes);
+        GedcomCharset named = GedcomCharset::Utf8;
+        if (name && !marked && CharsetFromName(*name, named) && named != GedcomCharset::Utf16LittleEndian) {
+            charset = named;
+        } else if (name && !marked && !CharsetFromName(*name, named) && findings) {
+            findings->Add(0, "the character set '" + *name + "' is not one Quorvell knows; read as UTF-8");
+        }
+    }
+    // UTF-16 content is read as the UTF-8 it was turned into.
+    GedcomCharset lineCharset = charset == GedcomCharset::Utf16BigEndian || charset == GedcomCharset::Utf16LittleEndian
+                                    ? GedcomCharset::Utf8
+                                    : charset;
+    GedcomParser(bytes, folder, store, findings, lineCharset).Run();
+    return charset;
+}
+
+} // namespace quorvell

@@ -1,0 +1,129 @@
+#include "family/FamilyFile.h"
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "family/FamilyWriter.h"
+#include "tests/family/GedcomFixture.h"
+#include "tests/support/FamilyFixture.h"
+#include "tools/FamilyGenerator.h"
+#include "tools/GedcomExport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+namespace quorvell {
+namespace {
+
+struct Converted {
+    std::string text; // the written family text
+    WriteReport report;
+    std::unique_ptr<FamilyStore> store = std::make_unique<FamilyStore>(); // the text read back
+};
+
+Converted Convert(const FamilyStore& store)
+{
+    Converted converted;
+    std::ostringstream out;
+    EXPECT_TRUE(WriteFamilyText(store, out, converted.report));
+    converted.text = out.str();
+    TemporaryFile file(converted.text);
+    FamilyReader reader(file.path, *converted.store);
+    return converted;
+}
+
+// The converted store as it would be without the marks that keep namesakes apart.
+std::string Unmarked(const FamilyStore& store)
+{
+    return std::regex_replace(StoreText(store), std::regex(" \\([0-9]+\\)"), "");
+}
+
+std::string AsGedcom(const FamilyStore& store)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(GedcomExport(store).Write(out));
+    return out.str();
+}
+
+TEST(FamilyWriter, TheExampleFamilyWrittenAsGedcomConvertsBackToTheSameStore)
+{
+    ScopedYear year(2026);
+    FamilyStore example;
+    ReadFamilyFile(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", example);
+    ASSERT_GT(example.persons.size(), 40u);
+    ReadResult gedcom = ReadFamilyBytes(AsGedcom(example));
+    ASSERT_EQ(gedcom.store->persons.size(), example.persons.size());
+    Converted converted = Convert(*gedcom.store);
+    EXPECT_EQ(StoreText(*converted.store), StoreText(*gedcom.store));
+    EXPECT_EQ(converted.text.substr(0, converted.text.find('\n')), example.focus->name) << "the focus member first";
+}
+
+TEST(FamilyWriter, AGeneratedFamilyConvertsBackToTheSameStore)
+{
+    ScopedYear year(2026);
+    TemporaryFile text("");
+    std::FILE* out = std::fopen(text.path.c_str(), "w");
+    ASSERT_TRUE(out && FamilyGenerator(3000).Write(out));
+    std::fclose(out);
+    FamilyStore generated;
+    ReadFamilyFile(text.path, generated);
+    ReadResult gedcom = ReadFamilyBytes(AsGedcom(generated));
+    ASSERT_EQ(gedcom.store->persons.size(), 3000u);
+    Converted converted = Convert(*gedcom.store);
+    EXPECT_EQ(StoreText(*converted.store), StoreText(*gedcom.store));
+}
+
+// The cases the order of the written blocks has to get right: namesakes, married names
+// on either side, a wife who is the husband, spouses of one year, a child written before
+// its parents, a lone parent, several union pictures with captions.
+TEST(FamilyWriter, TheHardCasesConvertBackToTheSameStoreButForTheMarks)
+{
+    ScopedYear year(2026);
+    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"
+                                        "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1931\n"
+                                        "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1900\n"
+                                        "0 @I3@ INDI\n1 NAME Anna /Berg/\n"
+                                        "0 @I4@ INDI\n1 NAME Bo /Adler/\n1 NAME Bo /Berg/\n2 TYPE married\n"
+                                        "0 @I5@ INDI\n1 NAME Kim /Zorn/\n1 SEX F\n1 _MARNM Adler\n"
+                                        "0 @I6@ INDI\n1 NAME Sam /Adler/\n1 SEX F\n"
+                                        "0 @I7@ INDI\n1 NAME Ulf /Zorn/\n"
+                                        "0 @I8@ INDI\n1 NAME Vera /Zorn/\n"
+                                        "0 @F1@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n1 CHIL @I1@\n1 CHIL @I3@\n"
+                                        "1 MARR\n2 DATE 1925\n1 OBJE\n2 FILE a.bmp\n2 TITL First\n1 OBJE\n2 FILE b.bmp\n"
+                                        "2 TITL Second\n"
+                                        "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 MARR\n2 DATE 1925\n2 PLAC Lund\n"
+                                        "0 @F3@ FAM\n1 HUSB @I6@\n1 WIFE @I5@\n1 CHIL @I7@\n"
+                                        "0 @F4@ FAM\n1 WIFE @I8@\n1 CHIL @I6@\n"
+                                        "0 TRLR\n");
+    const FamilyStore& store = *gedcom.store;
+    ASSERT_EQ(store.persons.size(), 8u);
+    Converted converted = Convert(store);
+    EXPECT_EQ(Unmarked(*converted.store), StoreText(store)) << converted.text;
+    EXPECT_EQ(converted.report.marked, 2u);
+    EXPECT_NE(converted.text.find("Anna (2) Berg\n"), std::string::npos) << converted.text;
+    EXPECT_NE(converted.text.find("Anna (3) Berg\n"), std::string::npos) << converted.text;
+    EXPECT_EQ(converted.report.lostLinks + converted.report.lostUnions + converted.report.lostUnionFacts, 0u);
+}
+
+TEST(FamilyWriter, SaysWhatTheTextFormatCannotHold)
+{
+    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"
+                                        "0 @I1@ INDI\n1 NAME Anna in /Berg/\n"
+                                        "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 BIRT\n2 PLAC Church on the hill\n"
+                                        "0 @I3@ INDI\n1 NAME Olof /Lind/\n"
+                                        "0 @I4@ INDI\n1 NAME Eva /Lind/\n"
+                                        "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n1 MARR\n2 DATE 1950\n"
+                                        "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n"
+                                        "0 @F3@ FAM\n1 WIFE @I4@\n1 MARR\n2 DATE 1960\n"
+                                        "0 TRLR\n");
+    Converted converted = Convert(*gedcom.store);
+    EXPECT_EQ(converted.report.changedTexts, 2u);
+    EXPECT_NE(converted.text.find("Anna In Berg\n"), std::string::npos) << converted.text;
+    EXPECT_NE(converted.text.find("- born in Church On the hill\n"), std::string::npos) << converted.text;
+    EXPECT_EQ(converted.report.lostLinks, 1u) << "Anna is a child of two families";
+    EXPECT_EQ(converted.report.lostUnionFacts, 1u) << "Karl's lone marriage date";
+    EXPECT_EQ(converted.report.lostUnions, 1u) << "Eva's union with no one and no child";
+}
+
+} // namespace
+} // namespace quorvell
