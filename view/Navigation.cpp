@@ -155,7 +155,7 @@ Person* SceneViewer::PersonAt(int x, int y)
     Face* best = nullptr;
     double bestDistance = kNoHit;
     Vec4 hit;
-    root->Pick(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    PickTree(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
     // The pick clears every mark; the picked face keeps its own.
     if (scene != nullptr && scene->pickedFace != nullptr)
         scene->pickedFace->marked = 1;
