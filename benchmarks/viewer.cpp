@@ -160,12 +160,11 @@ std::string FamilyFile(std::size_t persons)
 {
     const std::string path = (std::filesystem::temp_directory_path()
                               / ("quorvell-bench-clan-" + std::to_string(persons) + ".txt")).string();
-    if (!std::filesystem::exists(path)) {
-        std::FILE* out = std::fopen(path.c_str(), "w");
-        if (!out || !ConnectedFamily(persons).Write(out))
-            std::abort();
-        std::fclose(out);
-    }
+    // Written afresh by every run, so that a file of an older generator is never measured.
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out || !ConnectedFamily(persons).Write(out))
+        std::abort();
+    std::fclose(out);
     return path;
 }
 
