@@ -184,6 +184,7 @@ bool SceneViewer::ShowPerson(const Person& person)
     // A first click's zoom goes onto the whole sign.
     scene->zoomTarget = nullptr;
     ClickZoom(*this, panel);
+    ZoomOnUntilFilled(*panel);
     InvalidateOtherPane();
     UpdateTelescope();
     ShowSignText(*panel);

@@ -318,11 +318,19 @@ void SceneViewer::StartupZoom()
     bool zoomed = true;
     if (scene != nullptr && scene->pickedFace != panel)
         zoomed = ZoomOntoPanel(*panel, ZoomStart::Fitted);
-    for (int round = 0; zoomed && round < kStartupZoomRounds && !FillsHalfThePane(*panel); ++round)
-        zoomed = ZoomOntoPanel(*panel, ZoomStart::Current);
+    if (zoomed)
+        ZoomOnUntilFilled(*panel);
     if (globalView != nullptr) {
         globalView->ResetCamera();
         globalView->Paint(globalView->composite);
+    }
+}
+
+void SceneViewer::ZoomOnUntilFilled(Face& panel)
+{
+    for (int round = 0; round < kStartupZoomRounds && !FillsHalfThePane(panel); ++round) {
+        if (!ZoomOntoPanel(panel, ZoomStart::Current))
+            return;
     }
 }
 

@@ -218,6 +218,9 @@ private:
     // not in the scene.
     bool FillsHalfThePane(const Face& panel) const;
     bool ZoomOntoPanel(Face& panel, ZoomStart start);
+    // Zooms onto the panel again, a few rounds at most, while it fills less than half
+    // of the pane: one zoom from far out on a large family leaves it small.
+    void ZoomOnUntilFilled(Face& panel);
     void HandZoomToLowerPane();
 };
 

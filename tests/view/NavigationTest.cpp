@@ -5,6 +5,7 @@
 
 #include "family/FamilyReader.h"
 #include "geometry/Vector.h"
+#include "tools/ConnectedFamilyGenerator.h"
 #include "tree/SceneSigns.h"
 #include "view/SceneFocus.h"
 
@@ -407,6 +408,35 @@ TEST(Find, ShowPersonZoomsAsAPowerViewClickAndNamesThePerson)
     EXPECT_FALSE(window.lower.ShowPerson(*stranger));
     EXPECT_FALSE(window.upper.ShowPerson(*eva));
     EXPECT_TRUE(window.lower.CurrentCamera() == kept);
+}
+
+// On a family of thousands one click zoom from the fitted view leaves a distant
+// relative's sign a few pixels wide: the zoom goes on until the sign fills the pane.
+TEST(Find, ShowPersonFillsThePaneWithADistantRelativeOfALargeFamily)
+{
+    ScopedYear year(2026);
+    Document doc(ReadFamilyText(ConnectedFamilyGenerator(3000, 7).Text()));
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    // The last person in the store's order who has a sign and is not the focus member.
+    Person* far = nullptr;
+    for (const auto& entry : doc.store->persons)
+        if (entry->sign != nullptr && entry.get() != doc.store->focus)
+            far = entry.get();
+    ASSERT_NE(far, nullptr);
+    ASSERT_TRUE(window.lower.ShowPerson(*far));
+    Window::Repaint(window.lowerPane, window.lower);
+    const SignFace* panel = FirstPanel(far->sign);
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (const Vec4& p : panel->box.projected) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    EXPECT_TRUE(right - left >= 200.0 || bottom - top >= 150.0)
+        << far->name << "'s panel spans " << right - left << " x " << bottom - top;
+    EXPECT_GT(CountPixels(*window.lowerPane.dc, panel->fillColour), 400 * 300 / 5);
 }
 
 TEST(Find, PersonAtNamesTheSignUnderThePointerInEitherPane)
