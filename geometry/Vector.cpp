@@ -278,13 +278,14 @@ void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, 
 
 void ResizeBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz)
 {
-    ResizeAnyBox(box, cx, cy, cz, hx, hy, hz);
+    box.center = Vec4 { cx, cy, cz, 1.0 };
+    box.corners.Set(cx, cy, cz, hx, hy, hz);
 }
 
 void InitBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz,
              const Matrix4& matrix)
 {
-    ResizeAnyBox(box, cx, cy, cz, hx, hy, hz);
+    ResizeBox(box, cx, cy, cz, hx, hy, hz);
     box.matrix = matrix;
 }
 

@@ -207,6 +207,16 @@ bool Same(const std::array<Vec4, N>& a, const std::array<Vec4, N>& b)
     return true;
 }
 
+bool Same(const NodeCorners& a, const NodeCorners& b)
+{
+    for (std::size_t k = 0; k < NodeCorners::size(); ++k) {
+        if (!Same(a[k], b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Everything a pass may write, node by node and face by face.
 void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
 {

@@ -28,7 +28,7 @@ void FitAll(SceneNode& node)
     Face* highFace[3] = { node.maxXFace, node.maxYFace, node.maxZFace };
     // Corners and matrix of a face's or a node's box.
     struct Corners {
-        const std::array<Vec4, 8>& corners;
+        std::array<Vec4, 8> corners;
         const Matrix4& matrix;
     };
     auto extremes = [](const Corners& b, double (&l)[3], double (&h)[3]) {
@@ -48,7 +48,10 @@ void FitAll(SceneNode& node)
     }
     for (NodeList::Link* l = node.childNodes.first; l != nullptr; l = l->next) {
         if (SceneNode* c = l->object.get()) {
-            items.push_back({ { c->box.corners, c->box.matrix }, { c->minXFace, c->minYFace, c->minZFace },
+            std::array<Vec4, 8> corners;
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                corners[k] = c->box.corners[k];
+            items.push_back({ { corners, c->box.matrix }, { c->minXFace, c->minYFace, c->minZFace },
                               { c->maxXFace, c->maxYFace, c->maxZFace } });
         }
     }
