@@ -55,7 +55,7 @@ namespace {
 
 // Every tracker gets a number of its own, so that marks left in nodes by an earlier
 // build count as none.
-std::uint32_t NextSession()
+std::uint32_t NextTrackerNumber()
 {
     static std::atomic<std::uint32_t> last { 0 };
     return ++last;
@@ -63,20 +63,20 @@ std::uint32_t NextSession()
 
 } // namespace
 
-RefitTracker::RefitTracker() : session(NextSession()) {}
+RefitTracker::RefitTracker() : number(NextTrackerNumber()) {}
 
 SceneNode::RefitMark& RefitTracker::MarkOf(SceneNode* node) const
 {
     SceneNode::RefitMark& mark = node->refitMark;
-    if (mark.session != session) {
-        mark = SceneNode::RefitMark { nullptr, session, false };
+    if (mark.tracker != number) {
+        mark = SceneNode::RefitMark { nullptr, number, false };
     }
     return mark;
 }
 
 bool RefitTracker::Settled(const SceneNode* node) const
 {
-    return node->refitMark.session == session && node->refitMark.settled;
+    return node->refitMark.tracker == number && node->refitMark.settled;
 }
 
 void RefitTracker::UpdateBounds(SceneNode* node)
@@ -175,7 +175,7 @@ RefitTracker& CurrentRefits()
 
 PedigreeFacts& CurrentPedigreeFacts()
 {
-    assert(currentFacts != nullptr && "CurrentPedigreeFacts(): no layout session is open");
+    assert(currentFacts != nullptr && "CurrentPedigreeFacts(): no LayoutSession is open");
     return *currentFacts;
 }
 

@@ -22,7 +22,7 @@
 // added (Changed, or the Insert helpers) and a frame moved or scaled (the frame setters
 // here, which mark the node whose frame it is). It keeps its marks in the nodes (the
 // parent a refit last saw and whether the node is settled), numbered with the tracker's
-// own session so that a later build starts from none; it lives for one build, while
+// own number so that a later build starts from none; it lives for one build, while
 // none of its nodes is destroyed.
 
 #include "geometry/SceneNode.h"
@@ -65,7 +65,7 @@ private:
     void InsertFirstNode(SceneNode* parent, SceneNode* child);
     void InsertLastNode(SceneNode* parent, SceneNode* child);
 
-    std::uint32_t session;   // the number this tracker's marks carry
+    std::uint32_t number;   // carried by this tracker's marks
 };
 
 template <class T>

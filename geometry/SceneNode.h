@@ -87,7 +87,7 @@ public:
     // node is settled, and which tracker wrote it.
     struct RefitMark {
         const SceneNode* parent = nullptr;
-        std::uint32_t session = 0;
+        std::uint32_t tracker = 0;
         bool settled = false;
     };
     RefitMark refitMark;
