@@ -164,8 +164,12 @@ void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                     std::uint8_t force) const
 {
-    for (SceneNode* node : nodes) {
-        ResetScreenBounds(node->screenBounds);
+    // A million nodes scattered over memory cost more to visit than the pick itself.
+    if (!nodeBoundsEmpty) {
+        for (SceneNode* node : nodes) {
+            ResetScreenBounds(node->screenBounds);
+        }
+        nodeBoundsEmpty = true;
     }
     for (Face* face : pickOrder) {
         if ((force || face->drawn) && MightHit(*face, p)) {

@@ -66,6 +66,10 @@ public:
     // tested with the inverse of their view matrix; a face seen nearly edge-on always is.
     void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
               std::uint8_t force) const;
+    // Project writes nodes' screen bounds, which Pick then has to reset: call after any
+    // pass but Pick that writes them. Until then Pick leaves the nodes alone, their
+    // bounds being empty already since its last reset.
+    void NodeBoundsWritten() const { nodeBoundsEmpty = false; }
 
 private:
     struct FaceEntry {
@@ -81,6 +85,7 @@ private:
     std::vector<FaceEntry> drawOrder;     // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;    // nodes that draw lines of their own
     std::vector<Face*> pickOrder;         // faces as Pick tests them
+    mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
 };
 
 } // namespace quorvell

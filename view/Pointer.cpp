@@ -265,8 +265,7 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
     SceneNode* found = nullptr;
     if (lower.root != nullptr) {
         int depth = -1;
-        lower.root->Project(lower.Surface(), lower.renderer, lower.composite, depth, found, 1,
-                            lower.dragging, 0);
+        lower.ProjectTree(depth, found);
     }
     if (lower.root != nullptr && found != nullptr) {
         lower.dragging = 1;
@@ -362,7 +361,7 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
         ResetCamera();
     SceneNode* found = nullptr;
     int depth = -1;
-    root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
+    ProjectTree(depth, found);
     if (found != nullptr) {
         const ScreenBounds& bounds = panel.screenBounds;
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };

@@ -343,6 +343,15 @@ void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
         root->DrawLinks(s, renderer, matrix, dragging);
 }
 
+void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
+{
+    if (root == nullptr)
+        return;
+    root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
+    if (const DrawList* flat = FlatList())
+        flat->NodeBoundsWritten();
+}
+
 void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
                            std::uint8_t force)
 {

@@ -28,6 +28,7 @@ class Face;
 class Person;
 class Scene;
 class SceneRoot;
+class SceneNode;
 
 // Where a zoom starts: from the camera fitted to the whole tree or from the current one.
 enum class ZoomStart : std::uint8_t { Fitted, Current };
@@ -201,6 +202,9 @@ private:
     void PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
                   std::uint8_t force);
     const DrawList* FlatList() const;
+    // The tree's Project with composite, wanted depth 1 and dragging as quick, telling
+    // the flat lists that node bounds were written.
+    void ProjectTree(int& depth, SceneNode*& found);
     DrawList::ComposedView composedView;   // this pane's node matrices, kept between passes
     // The front panel of the focus member's sign, or none.
     Face* FocusPanel() const;

@@ -430,8 +430,24 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 double distanceB = kNoHit;
                 Vec4 hitA;
                 Vec4 hitB;
+                const bool afterProject = i % 40 == 0;
+                if (afterProject) {
+                    // Project writes node bounds, which the next pick must reset.
+                    int depthA = -1;
+                    int depthB = -1;
+                    SceneNode* foundA = nullptr;
+                    SceneNode* foundB = nullptr;
+                    a.root->Project(pa.surface, pa.renderer, *view, depthA, foundA, 1, 0, 1);
+                    b.root->Project(pb.surface, pb.renderer, *view, depthB, foundB, 1, 0, 1);
+                    list.NodeBoundsWritten();
+                }
                 a.root->Pick(p, bestA, distanceA, hitA, force);
                 list.Pick(p, bestB, distanceB, hitB, force);
+                if (afterProject) {
+                    a.log.clear();
+                    b.log.clear();
+                    ExpectSameState(a, b, "pick after project");
+                }
                 const std::string when = "pick at " + std::to_string(x) + "," + std::to_string(y);
                 ASSERT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << when;
                 EXPECT_EQ(distanceA, distanceB) << when;
