@@ -11,7 +11,8 @@ case "$command" in
   *) echo "usage: $0 start|test" >&2; exit 2 ;;
 esac
 
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev libbenchmark-dev)
+# poppler-utils rasterises the printed PDF page in the window tests.
+packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils libbenchmark-dev)
 
 install_missing_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -55,10 +56,12 @@ if [ "$command" = start ]; then
   exec "$top/build/app/quorvell" MyFamily.txt
 fi
 
-build "$top/build" -DQUORVELL_BUILD_BENCHMARKS=ON
-ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+# Tests and the program are asked for by name: "start" leaves build/ configured without
+# tests, and a folder that builds no tests must not pass for one whose tests all pass.
+build "$top/build" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_BUILD_APP=ON -DQUORVELL_BUILD_BENCHMARKS=ON
+ctest --test-dir "$top/build" --output-on-failure --no-tests=error -j "$jobs"
 # Every benchmark of the viewer once, on a small family, so that none stops working.
 QUORVELL_BENCHMARK_SMOKE=1 "$top/build/benchmarks/viewer"
 # The core once more under the address and undefined-behaviour sanitizers.
-build "$top/build-sanitize" -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir "$top/build-sanitize" --output-on-failure -j "$jobs"
+build "$top/build-sanitize" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir "$top/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"

@@ -3,9 +3,12 @@
 #include "app/Icons.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <array>
 
 namespace quorvell {
@@ -88,25 +91,62 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("About Quorvell"));
     setModal(true);
     const DialogUnits units(font());
-    setFixedSize(units.X(620), units.Y(360));
+
+    // The box is 620 units wide unless that is wider than the window it belongs to (or
+    // the screen); its texts wrap to that width, one below the other in their order, and
+    // the box grows to hold them all.
+    int width = units.X(620);
+    const QWidget* owner = parent != nullptr ? parent->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (owner != nullptr) {
+        width = std::min(width, owner->width());
+    }
+    if (screen != nullptr) {
+        width = std::min(width, screen->availableGeometry().width());
+    }
+    const int margin = units.X(5);
+    const int textLeft = units.X(10) - margin > 0 ? units.X(10) : margin;
+    const int textWidth = width - textLeft - margin;
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
     icon->setPixmap(ApplicationIcon().pixmap(32, 32));
     icon->setGeometry(units.X(11), units.Y(17), 32, 32);
 
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("aboutOk"));
+    ok->setDefault(true);
+    const QSize okSize(std::max(units.X(50), ok->sizeHint().width()), std::max(units.Y(14), ok->sizeHint().height()));
+    ok->setGeometry(width - margin - okSize.width(), units.Y(7), okSize.width(), okSize.height());
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    int y = units.Y(10);
+    bool first = true;
     for (const AboutText& line : kAboutTexts) {
         auto* label = new QLabel(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())), this);
         label->setObjectName(QStringLiteral("aboutText"));
         label->setTextFormat(Qt::PlainText);
-        label->setGeometry(units.Rect(line.x, line.y, 600, 8));
+        if (first) {
+            // The version line, right of the icon and left of OK.
+            const int left = units.X(line.x);
+            label->setGeometry(left, y, ok->x() - margin - left, lineHeight);
+            y = std::max(icon->geometry().bottom(), ok->geometry().bottom()) + units.Y(8);
+            first = false;
+            continue;
+        }
+        if (line.text.empty()) {
+            // A blank spacer line: half a line of room.
+            label->setGeometry(textLeft, y, textWidth, lineHeight / 2);
+            y += lineHeight / 2;
+            continue;
+        }
+        label->setWordWrap(true);
+        const int height = label->heightForWidth(textWidth);
+        label->setGeometry(textLeft, y, textWidth, height);
+        y += height;
     }
-
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("aboutOk"));
-    ok->setDefault(true);
-    ok->setGeometry(units.Rect(550, 7, 50, 14));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    setFixedSize(width, y + margin);
 }
 
 CAboutDlg::~CAboutDlg() = default;

@@ -3,13 +3,20 @@
 #include "app/AboutDialog.h"
 #include "app/ArboluxDoc.h"
 #include "app/ChildFrame.h"
+#include "app/FamilyLoad.h"
 #include "app/Icons.h"
+#include "app/ImageDecoder.h"
 #include "app/MainFrame.h"
 #include "app/Resources.h"
 #include "platform/ErrorMessage.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <algorithm>
 #include <cassert>
@@ -57,16 +64,24 @@ bool CArboluxApp::InitInstance(const std::string& familyFile,
     QApplication::setApplicationName(ResourceText(128));
     QApplication::setOrganizationName(QStringLiteral("Quorvell"));
     QApplication::setWindowIcon(ApplicationIcon());
+    RegisterImageDecoder();
 
     if (report == ErrorReport::MessageBox) {
         SetErrorMessageHook([this](const std::string& text) {
-            QMessageBox box(QMessageBox::Critical, ResourceText(57344),
-                            QString::fromStdString(text), QMessageBox::Ok, mainFrame.get());
+            // The first line is the message; the lines below it (which file, and why)
+            // are its details.
+            const QString message = QString::fromStdString(text);
+            const qsizetype cut = message.indexOf(QLatin1Char('\n'));
+            QMessageBox box(QMessageBox::Critical, ResourceText(57344), message.left(cut),
+                            QMessageBox::Ok, mainFrame.get());
+            if (cut >= 0) {
+                box.setInformativeText(message.mid(cut + 1));
+            }
             box.exec();
         });
     } else {
-        SetErrorMessageHook([familyFile](const std::string& text) {
-            std::fprintf(stderr, "%s: %s\n", text.c_str(), familyFile.c_str());
+        SetErrorMessageHook([](const std::string& text) {
+            std::fprintf(stderr, "%s\n", OneLine(text).c_str());
         });
     }
 
@@ -74,6 +89,12 @@ bool CArboluxApp::InitInstance(const std::string& familyFile,
     if (!mainFrame->OnCreate()) {
         mainFrame.reset();
         return false;
+    }
+    if (mainWindowSize) {
+        mainFrame->resize(mainWindowSize->first, mainWindowSize->second);
+    }
+    if (report == ErrorReport::MessageBox) {
+        LoadRecentFileList();
     }
     if (OnFileNew(familyFile, focusName) == nullptr) {
         return false;
@@ -92,11 +113,23 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    if (!document->OnNewDocument(familyFile, focusName) ||
-        mainFrame->CreateChildFrame(*document) == nullptr) {
+    if (!document->OnNewDocument(familyFile, focusName)) {
         unknownFocus = document->unknownFocus;
         OnFrameClosed(document);
         return nullptr;
+    }
+    return ShowDocument(document);
+}
+
+CArboluxDoc* CArboluxApp::ShowDocument(CArboluxDoc* document)
+{
+    if (mainFrame->CreateChildFrame(*document) == nullptr) {
+        OnFrameClosed(document);
+        return nullptr;
+    }
+    // A snapshot is taken at once: only the interactive program follows the file.
+    if (report == ErrorReport::MessageBox) {
+        document->WatchFiles();
     }
     return document;
 }
@@ -105,6 +138,104 @@ void CArboluxApp::OnAppAbout()
 {
     CAboutDlg dialog(mainFrame.get());
     dialog.exec();
+}
+
+void CArboluxApp::OnFileOpen()
+{
+    QString folder;
+    if (const CChildFrame* frame = mainFrame->ActiveChildFrame()) {
+        folder = QFileInfo(QString::fromStdString(frame->Document().PathName())).absolutePath();
+    }
+    QFileDialog dialog(mainFrame.get(), QStringLiteral("Open"), folder,
+                       QString::fromStdString(FamilyFileFilter()));
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    OpenDocumentFile(QDir::toNativeSeparators(dialog.selectedFiles().first()).toStdString());
+}
+
+CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    const std::string absolute = info.absoluteFilePath().toStdString();
+    for (const auto& document : documents) {
+        const QString open = QFileInfo(QString::fromStdString(document->PathName())).absoluteFilePath();
+        if (open.toStdString() == absolute && !document->Frames().empty()) {
+            CChildFrame* frame = document->Frames().front();
+            mainFrame->MdiArea()->setActiveSubWindow(frame);
+            return document.get();
+        }
+    }
+    // Read first: a file that cannot be read gets its message and no empty window.
+    auto store = std::make_unique<FamilyStore>();
+    FamilyFindings findings;
+    if (const auto reason = LoadFamilyFile(absolute, *store, &findings)) {
+        RemoveFromRecentFileList(absolute);
+        ShowErrorMessage(FamilyFileErrorText(absolute, *reason));
+        return nullptr;
+    }
+    documents.push_back(std::make_unique<CArboluxDoc>());
+    CArboluxDoc* document = documents.back().get();
+    document->OnOpenDocument(absolute, std::move(store), std::move(findings));
+    document = ShowDocument(document);
+    if (document != nullptr) {
+        AddToRecentFileList(absolute);
+    }
+    return document;
+}
+
+void CArboluxApp::AddToRecentFileList(const std::string& path)
+{
+    recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
+    recentFiles.insert(recentFiles.begin(), path);
+    if (recentFiles.size() > kRecentFileCount) {
+        recentFiles.resize(kRecentFileCount);
+    }
+    SaveRecentFileList();
+}
+
+void CArboluxApp::RemoveFromRecentFileList(const std::string& path)
+{
+    const std::size_t before = recentFiles.size();
+    recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
+    if (recentFiles.size() != before) {
+        SaveRecentFileList();
+    }
+}
+
+// The settings live under the program's old registry key, in the group and with the
+// names its recent-file list always had.
+void CArboluxApp::LoadRecentFileList()
+{
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"), ResourceText(128));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    recentFiles.clear();
+    for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
+        const QString file = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!file.isEmpty()) {
+            recentFiles.push_back(file.toStdString());
+        }
+    }
+}
+
+void CArboluxApp::SaveRecentFileList() const
+{
+    if (report != ErrorReport::MessageBox) {
+        return;
+    }
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"), ResourceText(128));
+    settings.beginGroup(QStringLiteral("Recent File List"));
+    for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= recentFiles.size()) {
+            settings.setValue(key, QString::fromStdString(recentFiles[i - 1]));
+        } else {
+            settings.remove(key);
+        }
+    }
 }
 
 void CArboluxApp::OnFrameClosed(CArboluxDoc* document)

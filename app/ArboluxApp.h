@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -16,9 +17,9 @@ class CMainFrame;
 // close a box).
 enum class ErrorReport : std::uint8_t { MessageBox, StandardError };
 
-// The one application object: creates the main frame and the documents and keeps the
-// focus bookkeeping for New Window. A QApplication must exist first. Keeps no settings
-// and no recent-file list: a document only ever comes from the family file.
+// The one application object: creates the main frame and the documents, keeps the
+// focus bookkeeping for New Window and, in the interactive program, the list of the
+// last four family files opened. A QApplication must exist first.
 class CArboluxApp {
 public:
     explicit CArboluxApp(ErrorReport report);
@@ -46,6 +47,20 @@ public:
                            const std::optional<std::string>& focusName = std::nullopt);
     // Shows the About box modally.
     void OnAppAbout();
+
+    // File > Open: the platform's file dialog, then OpenDocumentFile on the chosen file.
+    void OnFileOpen();
+    // Opens a family file in a new document window; a file already open gets its window
+    // activated instead. A file that cannot be read is reported and opens nothing (and
+    // leaves the recent-file list). The document, or nullptr.
+    CArboluxDoc* OpenDocumentFile(const std::string& path);
+    // The recent-file list, most recent first, at most kRecentFileCount absolute names.
+    const std::vector<std::string>& RecentFiles() const { return recentFiles; }
+    void AddToRecentFileList(const std::string& path);
+    static constexpr std::size_t kRecentFileCount = 4;
+
+    // Before InitInstance: the main window's size instead of 800 x 650 (the snapshot).
+    std::optional<std::pair<int, int>> mainWindowSize;
     // Called by a document window that closes; the document goes with its last window.
     void OnFrameClosed(CArboluxDoc* document);
 
@@ -54,7 +69,15 @@ public:
     bool unknownFocus = false;                 // a focus name named nobody
 
 private:
+    // The document's first window, and the following of its files; nullptr when the
+    // window cannot be made (the document is then gone).
+    CArboluxDoc* ShowDocument(CArboluxDoc* document);
+    void LoadRecentFileList();
+    void SaveRecentFileList() const;
+    void RemoveFromRecentFileList(const std::string& path);
+
     ErrorReport report;
+    std::vector<std::string> recentFiles;
     std::vector<std::unique_ptr<CArboluxDoc>> documents;
     std::unique_ptr<CMainFrame> mainFrame;
 };

@@ -3,8 +3,12 @@
 #include "app/ArboluxApp.h"
 #include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
-#include "app/PictureProbe.h"
-#include "family/FamilyFile.h"
+#include "app/CheckFamilyDialog.h"
+#include "app/FamilyLoad.h"
+#include "app/FileWatch.h"
+#include "app/MainFrame.h"
+#include "platform/ErrorMessage.h"
+#include "platform/PictureLookup.h"
 #include "tree/PersonNode.h"
 #include "view/SceneFocus.h"
 
@@ -13,7 +17,7 @@
 
 namespace quorvell {
 
-CArboluxDoc::CArboluxDoc() = default;
+CArboluxDoc::CArboluxDoc() : store(std::make_unique<FamilyStore>()) {}
 
 CArboluxDoc::~CArboluxDoc()
 {
@@ -24,20 +28,174 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
                                 const std::optional<std::string>& focusName)
 {
     familyFile = path;
-    familyFileRead = ReadAndCheckFamilyFile(path, store, findings, DrawablePicture).opened;
+    const std::optional<std::string> reason = LoadFamilyFile(path, *store, &findings);
+    familyFileRead = !reason;
+    if (reason) {
+        ShowErrorMessage(FamilyFileErrorText(path, *reason));
+    }
+    firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
     // An unread file has been reported; its empty tree has no one to grow around.
     if (focusName && familyFileRead) {
-        Person* person = store.FindPerson(*focusName);
+        Person* person = store->FindPerson(*focusName);
         if (person == nullptr) {
             unknownFocus = true;
             return false;
         }
-        store.focus = person;
+        store->focus = person;
     }
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
-    BuildScene(scene, store);
+    BuildScene(scene, *store);
     return true;
+}
+
+void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
+                                 FamilyFindings readFindings)
+{
+    familyFile = path;
+    familyFileRead = true;
+    store = std::move(readStore);
+    findings = std::move(readFindings);
+    firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
+    const std::size_t slash = path.find_last_of('/');
+    SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+    BuildScene(scene, *store);
+}
+
+std::optional<std::string> CArboluxDoc::Reload()
+{
+    auto fresh = std::make_unique<FamilyStore>();
+    FamilyFindings freshFindings;
+    std::optional<std::string> reason = LoadFamilyFile(familyFile, *fresh, &freshFindings);
+    if (reason) {
+        // The last tree read stays: an editor that rewrites the file may have left it
+        // unreadable only for a moment.
+        const CArboluxApp* app = CArboluxApp::Instance();
+        if (app != nullptr && app->MainFrame() != nullptr) {
+            app->MainFrame()->ShowStatusText(
+                OneLine(FamilyFileErrorText(familyFile, *reason)) + " - showing the tree read before", 0);
+        }
+        if (watch != nullptr) {
+            watch->Watch(WatchedFiles());
+        }
+        return reason;
+    }
+    familyFileRead = true;
+    // A tree grown around someone other than the file's first person (found, or named at
+    // start-up) stays around them while the file names them; otherwise it follows the
+    // file's first person, who may be a new one now.
+    const Person* shownFocus = store->focus;
+    const bool titledByFocus = shownFocus != nullptr && title == shownFocus->name;
+    Person* focus = fresh->focus;
+    if (shownFocus != nullptr && shownFocus->name != firstPersonName) {
+        if (Person* same = fresh->FindPerson(shownFocus->name)) {
+            focus = same;
+        }
+    }
+    // The history of focus members goes over to the new records by name.
+    std::vector<std::string> history;
+    for (const Person* person : focusHistory) {
+        history.push_back(person->name);
+    }
+    firstPersonName = fresh->focus != nullptr ? fresh->focus->name : std::string();
+    RebuildScene(std::move(fresh), focus);
+    focusHistory.clear();
+    focusIndex = 0;
+    for (const std::string& name : history) {
+        if (Person* person = store->FindPerson(name)) {
+            focusHistory.push_back(person);
+        }
+    }
+    const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
+    if (shown == focusHistory.end()) {
+        focusHistory.clear();   // begun again with the focus member when next asked
+    } else {
+        focusIndex = std::size_t(shown - focusHistory.begin());
+    }
+    // What the new text could not use is told again, once.
+    findings = std::move(freshFindings);
+    findingsTold = false;
+    if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
+        TellFindingsOnce(*app->MainFrame(), *this);
+    }
+    if (titledByFocus && store->focus != nullptr) {
+        SetTitle(store->focus->name);
+        CArboluxApp* app = CArboluxApp::Instance();
+        if (app != nullptr && app->lastDocument == this) {
+            app->lastFocusName = store->focus->name;
+        }
+    }
+    if (watch != nullptr) {
+        watch->Watch(WatchedFiles());
+    }
+    return std::nullopt;
+}
+
+void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus)
+{
+    struct Shown {
+        CArboluxView* pane;
+        SceneViewer::ShownSign sign;
+    };
+    std::vector<Shown> shown;
+    for (CChildFrame* frame : frames) {
+        for (int row = 0; row < frame->PaneCount(); ++row) {
+            CArboluxView* pane = frame->Pane(row);
+            shown.push_back({ pane, pane->viewer.SignShown() });
+        }
+    }
+    // The old scene refers to the old store's records: it goes first.
+    scene.pickedFace = nullptr;
+    scene.anchorFace = nullptr;
+    scene.zoomTarget = nullptr;
+    scene.root.reset();
+    if (newStore != nullptr) {
+        store = std::move(newStore);
+    }
+    BuildSceneAround(scene, *store, focus != nullptr ? focus : store->focus);
+    // Upper panes first: a lower pane's camera then places the telescope of its upper one.
+    for (const bool upper : { true, false }) {
+        for (const Shown& entry : shown) {
+            if ((entry.pane->viewer.localView != nullptr) == upper) {
+                entry.pane->viewer.SceneRebuilt(&scene, entry.sign);
+            }
+        }
+    }
+}
+
+void CArboluxDoc::WatchFiles()
+{
+    if (watch == nullptr) {
+        watch = std::make_unique<FileWatch>([this] { Reload(); });
+    }
+    watch->Watch(WatchedFiles());
+}
+
+std::vector<std::string> CArboluxDoc::WatchedFiles() const
+{
+    std::vector<std::string> files { familyFile };
+    auto add = [&](const std::vector<std::unique_ptr<PictureRef>>& pictures) {
+        for (const auto& picture : pictures) {
+            const std::string& name = picture->file.text;
+            if (name.empty()) {
+                continue;
+            }
+            std::string file = FindPictureFile(name, store->folder);
+            if (file.empty()) {
+                file = name.front() == '/' || store->folder.empty() ? name : store->folder + '/' + name;
+            }
+            files.push_back(std::move(file));
+        }
+    };
+    for (const auto& person : store->persons) {
+        add(person->pictures);
+    }
+    for (const auto& u : store->unions) {
+        add(u->pictures);
+    }
+    std::sort(files.begin() + 1, files.end());
+    files.erase(std::unique(files.begin() + 1, files.end()), files.end());
+    return files;
 }
 
 void CArboluxDoc::SetTitle(std::string newTitle)
@@ -72,8 +230,8 @@ void CArboluxDoc::UpdateFrameCaptions()
 
 std::vector<Person*>& CArboluxDoc::FocusHistory()
 {
-    if (focusHistory.empty() && store.focus != nullptr) {
-        focusHistory.push_back(store.focus);
+    if (focusHistory.empty() && store->focus != nullptr) {
+        focusHistory.push_back(store->focus);
         focusIndex = 0;
     }
     return focusHistory;
@@ -81,7 +239,7 @@ std::vector<Person*>& CArboluxDoc::FocusHistory()
 
 void CArboluxDoc::ShowTreeAround(Person* person)
 {
-    if (person == nullptr || person == store.focus)
+    if (person == nullptr || person == store->focus)
         return;
     std::vector<Person*>& history = FocusHistory();
     if (!history.empty())
@@ -115,7 +273,7 @@ void CArboluxDoc::GoForward()
 
 void CArboluxDoc::ReplaceScene(Person* focus)
 {
-    BuildSceneAround(scene, store, focus);
+    BuildSceneAround(scene, *store, focus);
     for (CChildFrame* frame : frames) {
         for (int row = 0; row < frame->PaneCount(); ++row)
             frame->Pane(row)->viewer.Restart();

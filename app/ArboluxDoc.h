@@ -4,6 +4,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 namespace quorvell {
 
 class CChildFrame;
+class FileWatch;
 
 // The document: the family store read from the family file and the scene built from it.
-// Built once, never rebuilt and never written back. Its document windows register
-// themselves so that a new title reaches every caption.
+// Never written back. When the family file or one of its pictures changes on disk, the
+// document reads it again and rebuilds its scene. Its document windows register
+// themselves so that a new title or scene reaches every pane.
 class CArboluxDoc {
 public:
     CArboluxDoc();
@@ -23,12 +26,34 @@ public:
     CArboluxDoc& operator=(const CArboluxDoc&) = delete;
 
     // Reads the family file at path into the store, titles the document with the file's
-    // name and builds the scene. A file that cannot be read has been reported by the
-    // reader; the document still opens, with an empty tree. With focusName the tree grows
-    // around the person of that name instead of the file's first person; false (and
-    // unknownFocus set) when the file names no one so.
+    // name and builds the scene. A file that cannot be read is reported (with its name
+    // and the reason); the document still opens, with an empty tree. With focusName the
+    // tree grows around the person of that name instead of the file's first person; false
+    // (and unknownFocus set) when the file names no one so.
     bool OnNewDocument(const std::string& path,
                        const std::optional<std::string>& focusName = std::nullopt);
+    // The same with a store already read from path, and what the reading could not use
+    // (File > Open reads before it opens).
+    void OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
+                        FamilyFindings readFindings);
+
+    // Reads the family file again. On success the store and scene are replaced
+    // (RebuildScene), the tree still grown around the person it was grown around when the
+    // file still names them (else around the file's first person); on failure the last
+    // tree stays, the status bar says why, and the reason is returned.
+    std::optional<std::string> Reload();
+
+    // Replaces the store with newStore (when given; else keeps it) and the scene with one
+    // grown around focus (a person of the store; none: the store's focus member), then has
+    // every pane show the new scene where it showed the old one: the upper panes fit it,
+    // the lower panes stay on the sign they showed where it still exists.
+    void RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus = nullptr);
+
+    // Watch the family file and its pictures, reloading after their writes settle.
+    void WatchFiles();
+
+    // The family file as given to OnNewDocument.
+    const std::string& PathName() const { return familyFile; }
 
     const std::string& GetTitle() const { return title; }
     void SetTitle(std::string newTitle);
@@ -52,8 +77,8 @@ public:
     void GoBack();
     void GoForward();
 
-    // Whether OnNewDocument could read the family file, and whether its focus name named
-    // nobody.
+    // Whether the family file could be read the last time it was read, and whether the
+    // focus name OnNewDocument was given named nobody.
     bool familyFileRead = false;
     bool unknownFocus = false;
     // What the reading could not use or found likely to be a mistake (File > Check
@@ -65,7 +90,7 @@ public:
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
     Scene scene;
-    FamilyStore store;
+    std::unique_ptr<FamilyStore> store;
 
 private:
     // Replaces the scene by one grown around focus, restarts every pane on it and titles
@@ -73,11 +98,16 @@ private:
     void ReplaceScene(Person* focus);
     // The history as it stands, begun with the store's focus member when still empty.
     std::vector<Person*>& FocusHistory();
+    // The files whose changes the document follows: the family file and its pictures
+    // (where they are, or where a missing one would be looked up first).
+    std::vector<std::string> WatchedFiles() const;
 
+    std::string firstPersonName;        // the file's first person, as last read
     std::string title;
     std::vector<CChildFrame*> frames;   // not owned
     std::vector<Person*> focusHistory;  // not owned; the store's persons
     std::size_t focusIndex = 0;         // the entry shown
+    std::unique_ptr<FileWatch> watch;
 };
 
 } // namespace quorvell

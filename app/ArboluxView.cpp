@@ -159,7 +159,9 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // The first click of a double click has picked as a click does; the second grows the
-// tree around the person whose sign it is on.
+// tree around the person whose sign it is on. Anywhere else it is a press like any other:
+// Qt sends it instead of the second press, and a click then a press in PowerView must not
+// lose the press.
 void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
@@ -168,8 +170,10 @@ void CArboluxView::mouseDoubleClickEvent(QMouseEvent* event)
     const PixelPoint at = PanePoint(event);
     Person* person = viewer.PersonAt(at.x, at.y);
     CMainFrame* main = MainWindow();
-    if (person == nullptr || main == nullptr)
+    if (person == nullptr || main == nullptr) {
+        mousePressEvent(event);
         return;
+    }
     ignoreRelease = true;
     main->ShowTreeAround(document, person);
 }
@@ -195,7 +199,7 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     auto* menu = new QMenu(this);
     QAction* show = menu->addAction(
         QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
-    show->setEnabled(person != document.store.focus);
+    show->setEnabled(person != document.store->focus);
     connect(show, &QAction::triggered, this, [this, person] {
         if (CMainFrame* main = MainWindow())
             main->ShowTreeAround(document, person);
@@ -221,7 +225,7 @@ void CArboluxView::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (CArboluxApp* app = CArboluxApp::Instance()) {
         app->lastDocument = &document;
-        if (const Person* member = document.store.focus) {
+        if (const Person* member = document.store->focus) {
             app->lastFocusName = member->name;
             document.SetTitle(member->name);
         }

@@ -10,16 +10,39 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QSplitter>
 
 #include <algorithm>
 
 namespace quorvell {
 
+namespace {
+
+// A maximised document window keeps its own title bar. Otherwise Qt moves its buttons
+// into the menu bar and adds its caption to the main window's title, which names the
+// document already: "Quorvell - NAME - [NAME]".
+class KeepTitleBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_Workspace_FillSpaceOnMaximize) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 CChildFrame::CChildFrame(CArboluxDoc& document, CMainFrame& mainFrame)
     : document(document), mainFrame(mainFrame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* style = new KeepTitleBarStyle;
+    style->setParent(this);
+    setStyle(style);
     setWindowIcon(DocumentIcon());
     document.AddFrame(this);
 }
@@ -113,6 +136,15 @@ void CChildFrame::SetActiveView(CArboluxView* view)
 {
     activeView = view;
     mainFrame.UpdateCommands();
+}
+
+QSize CChildFrame::sizeHint() const
+{
+    if (const QMdiArea* area = mdiArea()) {
+        const QSize room = area->viewport()->size();
+        return QSize(std::max(200, room.width() * 3 / 4), std::max(150, room.height() * 3 / 4));
+    }
+    return QMdiSubWindow::sizeHint();
 }
 
 void CChildFrame::keyPressEvent(QKeyEvent* event)

@@ -36,6 +36,10 @@ public:
 
     void SetCaption(const std::string& caption);
 
+    // Three quarters of the MDI area, so that Cascade leaves every window a useful size
+    // (the panes themselves ask for none).
+    QSize sizeHint() const override;
+
     // The keys of the panes, whichever has the keyboard focus: the arrows pan the lower
     // pane, + and - zoom it about its centre, Backspace steps it back a zoom, Home gives
     // both panes their start-up views and Escape drops a zoom rectangle being dragged.

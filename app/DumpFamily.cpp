@@ -1,11 +1,10 @@
 #include "app/Dumps.h"
 
+#include "app/FamilyLoad.h"
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
-#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
-#include "platform/ErrorMessage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -154,12 +153,11 @@ void WriteList(std::ostream& out, std::string_view key, const Records& records, 
 int DumpFamily(const std::string& file, const std::optional<std::string>& focusName,
                std::ostream& out, std::ostream& err)
 {
-    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
-    const FamilyFileInfo reader = ReadFamilyFile(file, store);
-    SetErrorMessageHook({});
-    if (!reader.opened)
+    if (const auto reason = LoadFamilyFile(file, store)) {
+        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
+    }
     if (focusName) {
         store.focus = store.FindPerson(*focusName);
         if (store.focus == nullptr) {

@@ -1,11 +1,10 @@
 #include "app/Dumps.h"
 
-#include "app/PictureProbe.h"
+#include "app/FamilyLoad.h"
 #include "family/FamilyFile.h"
 #include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "family/FamilyWriter.h"
-#include "platform/ErrorMessage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -57,12 +56,11 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
         err << "quorvell: " << out << " exists; --convert never writes over a file\n";
         return 1;
     }
-    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << in << '\n'; });
     FamilyStore store;
-    const FamilyFileInfo info = ReadFamilyFile(in, store);
-    SetErrorMessageHook({});
-    if (!info.opened)
+    if (const auto reason = LoadFamilyFile(in, store)) {
+        err << OneLine(FamilyFileErrorText(in, *reason)) << '\n';
         return 1;
+    }
     // Made here and only here, so that no file that appeared meanwhile is written over.
     const int created = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (created < 0) {
@@ -82,13 +80,13 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
 
 int CheckFamily(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    SetErrorMessageHook([&](const std::string& text) { err << text << ": " << file << '\n'; });
     FamilyStore store;
     FamilyFindings findings;
-    const FamilyFileInfo info = ReadAndCheckFamilyFile(file, store, findings, DrawablePicture);
-    SetErrorMessageHook({});
-    if (!info.opened)
+    FamilyFileInfo info;
+    if (const auto reason = LoadFamilyFile(file, store, &findings, &info)) {
+        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
+    }
     for (const Finding& finding : findings.items) {
         out << file << ':';
         if (finding.line > 0)

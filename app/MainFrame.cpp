@@ -5,20 +5,33 @@
 #include "app/ArboluxView.h"
 #include "app/CheckFamilyDialog.h"
 #include "app/ChildFrame.h"
+#include "app/ExportDialog.h"
 #include "app/FindDialog.h"
 #include "app/Icons.h"
+#include "app/PanePicture.h"
+#include "app/Printing.h"
 #include "app/Resources.h"
 #include "render/TextContrast.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QUrl>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -49,8 +62,9 @@ constexpr int kAllCommands[] = {
     kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,        kCmdRecentFile,   kCmdEditCopy,
     kCmdEditCut,     kCmdEditPaste,     kCmdEditUndo,     kCmdWindowNew,    kCmdWindowArrange,
     kCmdWindowCascade, kCmdWindowTile,  kCmdAbout,        kCmdExit,         kCmdNextPane,
-    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar, kCmdFind,       kCmdBack,
-    kCmdForward, kCmdCheckFamilyFile,
+    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar, kCmdFileOpen,     kCmdFileClose,
+    kCmdReload,      kCmdPrintPreview,  kCmdExportPicture, kCmdPrintDirect,  kCmdFind,
+    kCmdBack,        kCmdForward,       kCmdCheckFamilyFile,
 };
 
 } // namespace
@@ -81,6 +95,8 @@ bool CMainFrame::OnCreate()
         UpdateCommands();
     });
     CreateActions();
+    CreateRecentFileActions();
+    setAcceptDrops(true);
     if (!CreateToolBar() || !CreateStatusBar()) {
         return false;
     }
@@ -158,6 +174,7 @@ bool CMainFrame::CreateStatusBar()
 void CMainFrame::BuildMenu(int menuId)
 {
     QMenuBar* bar = menuBar();
+    windowMenu = nullptr;
     for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
         delete menu;
     }
@@ -169,12 +186,22 @@ void CMainFrame::BuildMenu(int menuId)
             popup = new QMenu(Text(item.text), bar);
             connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
             bar->addMenu(popup);
+            if (item.text == "&Window") {
+                windowMenu = popup;
+                windowListActions.clear();
+                connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowList);
+            }
             break;
         case MenuItem::Kind::Separator:
             popup->addSeparator();
             break;
         case MenuItem::Kind::Command:
             popup->addAction(actions.at(item.id));
+            if (item.id == kCmdRecentFile) {
+                for (QAction* recent : recentFileActions) {
+                    popup->addAction(recent);
+                }
+            }
             break;
         }
     }
@@ -193,10 +220,13 @@ void CMainFrame::UpdateCommands()
     }
     const CArboluxView* view = ActiveView();
     auto set = [this](int id, bool enabled) { actions.at(id)->setEnabled(enabled); };
-    // The panes draw nothing on a printer, so printing is not offered.
-    set(kCmdPrint, false);
-    set(kCmdPrintSetup, false);
-    set(kCmdRecentFile, false);
+    for (int id : { kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdExportPicture, kCmdFileClose,
+                    kCmdReload }) {
+        set(id, view != nullptr);
+    }
+    set(kCmdPrintSetup, true);
+    set(kCmdFileOpen, true);
+    UpdateRecentFileActions();
     // No command handles the Edit items.
     for (int id : { kCmdEditUndo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste }) {
         set(id, false);
@@ -273,6 +303,30 @@ void CMainFrame::OnCommand(int id)
     case kCmdWindowArrange:
         ArrangeIcons();
         break;
+    case kCmdFileOpen:
+        app.OnFileOpen();
+        break;
+    case kCmdFileClose:
+        OnFileClose();
+        break;
+    case kCmdReload:
+        OnReload();
+        break;
+    case kCmdPrint:
+        OnPrint(true);
+        break;
+    case kCmdPrintDirect:
+        OnPrint(false);
+        break;
+    case kCmdPrintPreview:
+        OnPrintPreview();
+        break;
+    case kCmdPrintSetup:
+        OnPrintSetup();
+        break;
+    case kCmdExportPicture:
+        OnExportPicture();
+        break;
     case kCmdNextPane:
         OnNextPane(1);
         break;
@@ -301,7 +355,7 @@ void CMainFrame::OnFind()
     if (frame == nullptr) {
         return;
     }
-    CFindDialog dialog(frame->Document().store, this);
+    CFindDialog dialog(*frame->Document().store, this);
     if (dialog.exec() == QDialog::Accepted && dialog.Chosen() != nullptr) {
         ShowFoundPerson(*frame, dialog.Chosen());
     }
@@ -436,11 +490,223 @@ CArboluxView* CMainFrame::ActiveView() const
 // to its title does.
 void CMainFrame::UpdateTitle()
 {
+    setWindowTitle(WantedTitle());
+}
+
+QString CMainFrame::WantedTitle() const
+{
     QString title = Text(ResourceString(57344));
     if (const CChildFrame* frame = ActiveChildFrame()) {
         title += QStringLiteral(" - ") + QString::fromStdString(frame->Document().GetTitle());
     }
-    setWindowTitle(title);
+    return title;
+}
+
+// The recent-file list's four entries, shown in place of the grayed "Recent File" item
+// once it has any.
+void CMainFrame::CreateRecentFileActions()
+{
+    for (std::size_t i = 0; i < recentFileActions.size(); ++i) {
+        const int id = kCmdRecentFile + int(i);
+        auto* action = new QAction(this);
+        action->setData(id);
+        action->setStatusTip(Text(CommandPrompt(id)));
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this, [this, i] {
+            const std::vector<std::string>& files = app.RecentFiles();
+            if (i < files.size()) {
+                const std::string file = files[i];
+                app.OpenDocumentFile(file);
+            }
+            UpdateCommands();
+        });
+        recentFileActions[i] = action;
+    }
+}
+
+void CMainFrame::UpdateRecentFileActions()
+{
+    const std::vector<std::string>& files = app.RecentFiles();
+    QAction* placeholder = actions.at(kCmdRecentFile);
+    placeholder->setVisible(files.empty());
+    placeholder->setEnabled(false);
+    for (std::size_t i = 0; i < recentFileActions.size(); ++i) {
+        QAction* action = recentFileActions[i];
+        action->setVisible(i < files.size());
+        if (i < files.size()) {
+            QString name = QString::fromStdString(files[i]);
+            name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        }
+    }
+}
+
+// The open document windows, numbered, the active one checked, as MDI programs list them.
+void CMainFrame::UpdateWindowList()
+{
+    if (windowMenu == nullptr) {
+        return;
+    }
+    for (QAction* action : windowListActions) {
+        windowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) {
+        return;
+    }
+    windowListActions.push_back(windowMenu->addSeparator());
+    QMdiSubWindow* active = mdiArea->activeSubWindow();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QString title = window->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        action->setCheckable(true);
+        action->setChecked(window == active);
+        connect(action, &QAction::triggered, this, [this, window] {
+            if (mdiArea->subWindowList().contains(window)) {
+                mdiArea->setActiveSubWindow(window);
+            }
+        });
+        windowListActions.push_back(action);
+    }
+}
+
+// Every window of the active document closes, and the document with them.
+void CMainFrame::OnFileClose()
+{
+    CChildFrame* active = ActiveChildFrame();
+    if (active == nullptr) {
+        return;
+    }
+    const std::vector<CChildFrame*> frames = active->Document().Frames();
+    for (CChildFrame* frame : frames) {
+        frame->close();
+    }
+}
+
+void CMainFrame::OnReload()
+{
+    if (CChildFrame* frame = ActiveChildFrame()) {
+        frame->Document().Reload();
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data != nullptr && data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+        }
+    }
+    QMainWindow::dragEnterEvent(event);
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data == nullptr || !data->hasUrls()) {
+        QMainWindow::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    // The files open after the drop has ended, so that a message box about one of them
+    // does not run inside the drag and drop.
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            files.append(url.toLocalFile());
+        }
+    }
+    QTimer::singleShot(0, this, [this, files] {
+        for (const QString& file : files) {
+            app.OpenDocumentFile(file.toStdString());
+        }
+        UpdateCommands();
+    });
+}
+
+QPrinter& CMainFrame::Printer()
+{
+    if (printer == nullptr) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *printer;
+}
+
+void CMainFrame::OnPrint(bool withDialog)
+{
+    CArboluxView* view = ActiveView();
+    if (view == nullptr) {
+        return;
+    }
+    if (withDialog) {
+        QPrintDialog dialog(&Printer(), this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+    }
+    PrintPane(Printer(), *view);
+}
+
+void CMainFrame::OnPrintPreview()
+{
+    CArboluxView* view = ActiveView();
+    if (view == nullptr) {
+        return;
+    }
+    QPrintPreviewDialog dialog(&Printer(), this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [view](QPrinter* target) { PrintPane(*target, *view); });
+    dialog.exec();
+}
+
+void CMainFrame::OnPrintSetup()
+{
+    QPageSetupDialog dialog(&Printer(), this);
+    dialog.exec();
+}
+
+bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& file)
+{
+    QImage picture;
+    if (source == ExportSource::WholeWindow) {
+        picture = WindowPicture(*this, scale);
+    } else if (CArboluxView* view = ActiveView()) {
+        picture = PanePicture(*view, scale);
+    }
+    return !picture.isNull() && picture.save(file, "PNG");
+}
+
+void CMainFrame::OnExportPicture()
+{
+    CArboluxView* view = ActiveView();
+    if (view == nullptr) {
+        return;
+    }
+    ExportDialog choice(view->size(), size(), this);
+    if (choice.exec() != QDialog::Accepted) {
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("Export Picture"), QString(),
+                       QStringLiteral("PNG pictures (*.png)"));
+    dialog.setObjectName(QStringLiteral("exportFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString file = dialog.selectedFiles().first();
+    if (!ExportPicture(choice.Source(), choice.Scale(), file)) {
+        QMessageBox::warning(this, Text(ResourceString(57344)),
+                             QStringLiteral("The picture could not be saved as %1.").arg(file));
+    }
 }
 
 } // namespace quorvell

@@ -5,13 +5,18 @@
 #include <QMainWindow>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QPrinter;
 class QStatusBar;
 class QToolBar;
 
@@ -53,6 +58,13 @@ public:
     // The main window's title: the program's name and the active document's title.
     void UpdateTitle();
 
+    // What File > Export Picture saves, and how large.
+    enum class ExportSource : std::uint8_t { ActivePane, WholeWindow };
+    // Saves the active pane (or the whole window) as a PNG file, drawn at scale times
+    // its pixels. False when there is nothing to draw or the file cannot be written.
+    bool ExportPicture(ExportSource source, int scale, const QString& file);
+    // The printer the print commands use, with the settings Print Setup chose.
+    QPrinter& Printer();
     // Grows document's tree around person and runs the start-up of its panes again.
     void ShowTreeAround(CArboluxDoc& document, Person* person);
     // What Enter in the find field does with the person chosen: the lower pane of frame
@@ -66,8 +78,24 @@ public:
     QStatusBar* statusBar = nullptr;
     QToolBar* toolBar = nullptr;
 
+protected:
+    // A family file dropped on the window opens as from File > Open.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    QString WantedTitle() const;
     void CreateActions();
+    void CreateRecentFileActions();
+    void UpdateRecentFileActions();
+    // The Window menu's list of the open document windows, after its commands.
+    void UpdateWindowList();
+    void OnFileClose();
+    void OnReload();
+    void OnExportPicture();
+    void OnPrint(bool withDialog);
+    void OnPrintPreview();
+    void OnPrintSetup();
     bool CreateToolBar();
     bool CreateStatusBar();
     void BuildMenu(int menuId);
@@ -85,6 +113,10 @@ private:
     QLabel* messagePane = nullptr;
     std::array<QLabel*, 3> indicators{};
     std::map<int, QAction*> actions;
+    std::array<QAction*, 4> recentFileActions{};
+    QMenu* windowMenu = nullptr;
+    std::vector<QAction*> windowListActions;
+    std::unique_ptr<QPrinter> printer;
     int currentMenu = 0;
     Colour statusColour = 0;   // the status bar's background; 0 until a text sets one
 };

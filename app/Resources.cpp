@@ -26,10 +26,16 @@ constexpr std::array kStrings{
     StringEntry{ 57345, "Drag to magnify, double-click a person to centre the tree on them" },
     StringEntry{ kCmdFileNew, "Create a new document\nNew" },
     StringEntry{ kCmdFileOpen, "Open an existing document\nOpen" },
+    StringEntry{ kCmdFileClose, "Close the active document\nClose" },
+    StringEntry{ kCmdReload, "Read the family file again and rebuild the tree\nReload" },
+    StringEntry{ kCmdExportPicture, "Save the active pane or the whole window as a PNG picture\nExport Picture" },
     StringEntry{ kCmdPrintSetup, "Change the printer and printing options\nPrint Setup" },
     StringEntry{ kCmdPrint, "Print the active document\nPrint" },
     StringEntry{ kCmdPrintPreview, "Display full pages\nPrint Preview" },
     StringEntry{ kCmdRecentFile, "Open this document" },
+    StringEntry{ kCmdRecentFile + 1, "Open this document" },
+    StringEntry{ kCmdRecentFile + 2, "Open this document" },
+    StringEntry{ kCmdRecentFileLast, "Open this document" },
     StringEntry{ kCmdEditCopy, "Copy the selection and put it on the Clipboard\nCopy" },
     StringEntry{ kCmdEditCut, "Cut the selection and put it on the Clipboard\nCut" },
     StringEntry{ kCmdEditPaste, "Insert Clipboard contents\nPaste" },
@@ -61,6 +67,7 @@ constexpr MenuItem Separator() { return { Kind::Separator, {}, 0, false }; }
 
 constexpr std::array kMenu128{
     Popup("&File"),
+    Item("&Open...\tCtrl+O", kCmdFileOpen),
     Item("P&rint Setup...", kCmdPrintSetup),
     Separator(),
     Grayed("Recent File", kCmdRecentFile),
@@ -75,10 +82,15 @@ constexpr std::array kMenu128{
 
 constexpr std::array kMenu129{
     Popup("&File"),
+    Item("&Open...\tCtrl+O", kCmdFileOpen),
+    Item("&Close", kCmdFileClose),
+    Item("&Reload\tF5", kCmdReload),
     Item("&Check Family File\u2026", kCmdCheckFamilyFile),
     Separator(),
     Item("&Print...\tCtrl+P", kCmdPrint),
+    Item("Print Pre&view", kCmdPrintPreview),
     Item("P&rint Setup...", kCmdPrintSetup),
+    Item("&Export Picture...", kCmdExportPicture),
     Separator(),
     Grayed("Recent File", kCmdRecentFile),
     Separator(),
@@ -113,6 +125,7 @@ constexpr std::array kAccelerators{
     Accelerator{ "Alt+Backspace", kCmdEditUndo }, Accelerator{ "Shift+Del", kCmdEditCut },
     Accelerator{ "Ctrl+Ins", kCmdEditCopy },     Accelerator{ "Shift+Ins", kCmdEditPaste },
     Accelerator{ "F6", kCmdNextPane },           Accelerator{ "Shift+F6", kCmdPrevPane },
+    Accelerator{ "Ctrl+O", kCmdFileOpen },       Accelerator{ "F5", kCmdReload },
     Accelerator{ "Ctrl+F", kCmdFind },           Accelerator{ "Alt+Left", kCmdBack },
     Accelerator{ "Alt+Right", kCmdForward },
 };

@@ -13,17 +13,21 @@ namespace quorvell {
 // Command ids, as the menus, accelerators and toolbar name them.
 enum CommandId : int {
     kCmdPowerView = 32771,
+    kCmdReload = 32801,
+    kCmdExportPicture = 32802,
     kCmdFind = 32772,
     kCmdBack = 32773,
     kCmdForward = 32774,
     kCmdCheckFamilyFile = 32775,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
+    kCmdFileClose = 57602,
     kCmdPrintSetup = 57606,
     kCmdPrint = 57607,
     kCmdPrintDirect = 57608,
     kCmdPrintPreview = 57609,
-    kCmdRecentFile = 57616,
+    kCmdRecentFile = 57616,      // the first entry of the recent-file list, or its placeholder
+    kCmdRecentFileLast = 57619,  // the fourth
     kCmdEditCopy = 57634,
     kCmdEditCut = 57635,
     kCmdEditPaste = 57637,

@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/FocusOption.h"
 #include "app/MainFrame.h"
+#include "app/PanePicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +77,7 @@ int RunViewer(int argc, char** argv, const std::string& familyFile,
 }
 
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
-                const std::optional<std::string>& focusName)
+                const std::optional<std::string>& focusName, const SnapshotSize& size)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -92,6 +93,7 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     defaultMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
     QApplication application(argc, argv);
     CArboluxApp app(ErrorReport::StandardError);
+    app.mainWindowSize = std::make_pair(size.width, size.height);
     if (!app.InitInstance(familyFile, focusName)) {
         return StartFailed(app, familyFile, focusName);
     }
@@ -106,8 +108,8 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
             break;
         }
     }
-    const QPixmap picture = app.MainFrame()->grab();
-    if (!picture.save(QString::fromStdString(pngFile), "PNG")) {
+    const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
+    if (picture.isNull() || !picture.save(QString::fromStdString(pngFile), "PNG")) {
         std::fprintf(stderr, "Cannot write the snapshot: %s\n", pngFile.c_str());
         return 1;
     }

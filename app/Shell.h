@@ -14,11 +14,19 @@ namespace quorvell {
 int RunViewer(int argc, char** argv, const std::string& familyFile,
               const std::optional<std::string>& focusName);
 
+// The snapshot's main window size, in pixels, and how many times its pixels it is drawn.
+struct SnapshotSize {
+    int width = 800;
+    int height = 650;
+    int scale = 1;
+};
+
 // Renders the main window as it looks after start-up, without a display (the offscreen
-// platform unless QT_QPA_PLATFORM names another), and writes it to pngFile. 0 on success;
-// 1 when the family file cannot be read or the image cannot be written, 2 when focusName
-// names nobody, with the reason on standard error.
+// platform unless QT_QPA_PLATFORM names another), and writes it to pngFile, the panes
+// drawn by the renderer at the snapshot's scale. 0 on success; 1 when the family file
+// cannot be read or the image cannot be written, 2 when focusName names nobody, with the
+// reason on standard error.
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
-                const std::optional<std::string>& focusName);
+                const std::optional<std::string>& focusName, const SnapshotSize& size = {});
 
 } // namespace quorvell

@@ -1,29 +1,41 @@
 #include "app/Dumps.h"
+#include "app/ImageDecoder.h"
 #include "app/Shell.h"
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr const char* kDefaultFamilyFile = "MyFamily.txt";
+// The snapshot's limits: a window side in pixels, the scale, and the pixels drawn.
+constexpr int kMinSide = 200;
+constexpr int kMaxSide = 8000;
+constexpr int kMaxScale = 8;
+constexpr std::int64_t kMaxPixels = std::int64_t(25) * 1000 * 1000;
 
 int Usage(std::ostream& out, int code)
 {
     out << "usage: quorvell [--focus NAME] [FILE]\n"
            "       quorvell --dump-family [--focus NAME] [FILE]\n"
            "       quorvell --dump-scene [--focus NAME] [FILE]\n"
-           "       quorvell --snapshot OUT.png [--focus NAME] [FILE]\n"
+           "       quorvell --snapshot OUT.png [--size WxH] [--scale N] [--focus NAME] [FILE]\n"
            "       quorvell --convert IN OUT.txt\n"
            "       quorvell --check [FILE]\n"
            "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
            "--focus grows the tree around the person named NAME, written exactly as in the\n"
            "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
-           "into the PNG file OUT.png.\n"
+           "into the PNG file OUT.png. --size sets the main window's size in pixels (default\n"
+           "800x650, each side " << kMinSide << " to " << kMaxSide << "); --scale draws it at N times its pixels\n"
+           "(1 to " << kMaxScale << ").\n"
            "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
            "--convert writes IN as a new family text file OUT.txt; it never writes over a file.\n"
            "--check lists every line of FILE that could not be used or looks like a mistake;\n"
@@ -31,10 +43,81 @@ int Usage(std::ostream& out, int code)
     return code;
 }
 
+// A whole decimal number from first to last, or none.
+std::optional<int> WholeNumber(std::string_view text, int first, int last)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < first || value > last)
+        return std::nullopt;
+    return value;
+}
+
+// The snapshot's options after OUT.png: --size and --scale, then at most one FILE. A
+// nonsense value is named on standard error; the result is then none.
+std::optional<std::pair<quorvell::SnapshotSize, std::string>>
+SnapshotOptions(std::span<const std::string_view> options)
+{
+    quorvell::SnapshotSize size;
+    std::string file = kDefaultFamilyFile;
+    bool fileGiven = false;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const std::string_view argument = options[i];
+        if (argument == "--size" || argument == "--scale") {
+            if (i + 1 >= options.size()) {
+                std::cerr << "quorvell: " << argument << " needs a value\n";
+                return std::nullopt;
+            }
+            const std::string_view value = options[++i];
+            if (argument == "--scale") {
+                const auto scale = WholeNumber(value, 1, kMaxScale);
+                if (!scale) {
+                    std::cerr << "quorvell: --scale " << value << ": give a whole number from 1 to "
+                              << kMaxScale << "\n";
+                    return std::nullopt;
+                }
+                size.scale = *scale;
+                continue;
+            }
+            const std::size_t cross = value.find('x');
+            const auto width = cross == std::string_view::npos
+                                   ? std::nullopt
+                                   : WholeNumber(value.substr(0, cross), kMinSide, kMaxSide);
+            const auto height = cross == std::string_view::npos
+                                    ? std::nullopt
+                                    : WholeNumber(value.substr(cross + 1), kMinSide, kMaxSide);
+            if (!width || !height) {
+                std::cerr << "quorvell: --size " << value << ": give WIDTHxHEIGHT in pixels, each from "
+                          << kMinSide << " to " << kMaxSide << "\n";
+                return std::nullopt;
+            }
+            size.width = *width;
+            size.height = *height;
+        } else if (!argument.empty() && argument.front() == '-') {
+            std::cerr << "quorvell: unknown option " << argument << "\n";
+            return std::nullopt;
+        } else if (fileGiven) {
+            std::cerr << "quorvell: one family file at most\n";
+            return std::nullopt;
+        } else {
+            file = std::string(argument);
+            fileGiven = true;
+        }
+    }
+    if (std::int64_t(size.width) * size.scale * std::int64_t(size.height) * size.scale > kMaxPixels) {
+        std::cerr << "quorvell: a snapshot of " << size.width * size.scale << "x"
+                  << size.height * size.scale << " pixels is too large\n";
+        return std::nullopt;
+    }
+    return std::make_pair(size, file);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Pictures in PNG, JPEG and other formats, in every mode.
+    quorvell::RegisterImageDecoder();
     // --focus NAME may stand anywhere after the program's name; the rest keeps its order.
     std::vector<std::string_view> args;
     std::optional<std::string> focus;
@@ -72,10 +155,13 @@ int main(int argc, char** argv)
     // Qt sees only the program's name: the file names are ours.
     int qtArgc = 1;
     if (mode == "--snapshot") {
-        if (count < 2 || count > 3 || args[1].empty())
+        if (count < 2 || args[1].empty() || args[1].front() == '-')
             return Usage(std::cerr, 2);
-        const std::string file = count == 3 ? std::string(args[2]) : kDefaultFamilyFile;
-        return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), file, focus);
+        const auto options = SnapshotOptions(std::span(args).subspan(2));
+        if (!options)
+            return Usage(std::cerr, 2);
+        return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
+                                     options->first);
     }
     if (mode == "--help" || mode == "-h")
         return Usage(std::cout, 0);

@@ -5,6 +5,7 @@
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "platform/FileSystem.h"
+#include "platform/PictureLookup.h"
 
 #include <algorithm>
 #include <array>
@@ -342,9 +343,10 @@ void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const Pic
             return;
         auto found = findings.pictureLines.find(file);
         std::size_t line = found == findings.pictureLines.end() ? 0 : found->second;
-        if (!FileExists(file))
+        const std::string path = FindPictureFile(file, store.folder);
+        if (path.empty())
             findings.Add(line, "the picture " + Quoted(file) + " does not exist");
-        else if (probe && !probe(file))
+        else if (probe && !probe(path))
             findings.Add(line, "the picture " + Quoted(file) + " is not a picture Quorvell can draw");
     };
     for (const auto& person : store.persons) {

@@ -7,6 +7,7 @@
 #include "family/GedcomReader.h"
 #include "platform/ErrorMessage.h"
 #include "platform/FileSystem.h"
+#include "platform/PictureLookup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,15 +28,11 @@ bool IsGedcomFile(const std::string& path)
     return LooksLikeGedcom(std::string_view(head, count));
 }
 
-std::string FolderOf(const std::string& path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 FamilyFileInfo Read(const std::string& path, FamilyStore& store, FamilyFindings* findings)
 {
     FamilyFileInfo info;
+    // Relative picture names are looked up beside the file first.
+    store.folder = FolderOf(path);
     if (!IsGedcomFile(path)) {
         // Also the file that cannot be read: the text reader reports it.
         FamilyReader reader(path, store);

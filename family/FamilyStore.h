@@ -165,6 +165,9 @@ public:
     Person* focus = nullptr;
     std::int32_t earliestYear;
     std::int32_t latestYear;
+    // The folder of the family file read into the store ("" for the working folder):
+    // relative picture names are looked up there first.
+    std::string folder;
 
     // The first person whose name equals `name` byte for byte; an empty name finds no one.
     Person* FindPerson(std::string_view name) const;

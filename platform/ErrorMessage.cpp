@@ -20,6 +20,13 @@ void SetErrorMessageHook(ErrorMessageHook hook)
     Hook() = std::move(hook);
 }
 
+ErrorMessageHook ExchangeErrorMessageHook(ErrorMessageHook hook)
+{
+    ErrorMessageHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
 void ShowErrorMessage(const std::string& text)
 {
     if (const auto& hook = Hook()) {

@@ -10,6 +10,9 @@ namespace quorvell {
 using ErrorMessageHook = std::function<void(const std::string& text)>;
 
 void SetErrorMessageHook(ErrorMessageHook hook);
+// Installs hook and gives back the one it replaces, for a caller that shows a message of
+// its own in place of the core's and then puts the previous hook back.
+ErrorMessageHook ExchangeErrorMessageHook(ErrorMessageHook hook);
 void ShowErrorMessage(const std::string& text);
 
 } // namespace quorvell

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "render/BitmapFile.h"
+#include "render/PictureDecoder.h"
 
 #include <utility>
 
@@ -26,9 +27,19 @@ Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& lay
 Picture::Picture(std::string path_) : path(std::move(path_))
 {
     auto bytes = ReadFileBytes(path);
-    if (!bytes || bytes->size() < kFileHeaderSize || (*bytes)[0] != 'B' || (*bytes)[1] != 'M')
+    if (!bytes)
         return;
-    std::vector<std::uint8_t> data(bytes->begin() + kFileHeaderSize, bytes->end());
+    std::vector<std::uint8_t> data;
+    if (bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
+        if (bytes->size() < kFileHeaderSize)
+            return;
+        data.assign(bytes->begin() + kFileHeaderSize, bytes->end());
+    } else if (auto decoded = DecodePictureData(*bytes)) {
+        // Another format, made into the same 256-colour bitmap data.
+        data = std::move(*decoded);
+    } else {
+        return;
+    }
     auto layout = ReadBitmapLayout(data);
     if (!layout)
         return;

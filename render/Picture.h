@@ -18,7 +18,7 @@ public:
     explicit Picture(std::string path);
     virtual ~Picture();
 
-    std::string path;                          // the family file's picture value, unchanged
+    std::string path;                          // the file it was read from
     std::optional<std::vector<std::uint8_t>> dib;  // the file after its 14-byte header
     std::optional<Palette> palette;            // from the colour table; none without one
     std::int32_t width = 0;                    // in pixels, from the header

@@ -3,7 +3,7 @@
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
-#include "platform/FileSystem.h"
+#include "platform/PictureLookup.h"
 #include "render/Picture.h"
 #include "render/TextContrast.h"
 #include "tree/PersonSign.h"
@@ -32,15 +32,17 @@ struct PicturePanels {
     std::unique_ptr<SignFace> caption;
 };
 
-PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& content)
+PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& content,
+                                const std::string& familyFolder)
 {
     PicturePanels panels;
     panels.picture =
         std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
                                    std::vector<SignLine> {});
     // Only an existence test: a missing file leaves a zero-size panel without caption.
-    if (!entry.file.text.empty() && FileExists(entry.file.text))
-        panels.picture->picture = std::make_unique<Picture>(entry.file.text);
+    const std::string file = FindPictureFile(entry.file.text, familyFolder);
+    if (!file.empty())
+        panels.picture->picture = std::make_unique<Picture>(file);
     panels.picture->FitToContent(0.0, 0.0, 0.0, 0.0);
     panels.picture->fillColour = content.colour;
     panels.picture->textColour = ReadableTextColour(content.colour);
@@ -99,7 +101,7 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
     if (content.pictures != nullptr) {
         for (const std::unique_ptr<PictureRef>& entry : *content.pictures) {
             if (entry != nullptr)
-                panels.push_back(MakePicturePanels(*entry, content));
+                panels.push_back(MakePicturePanels(*entry, content, store.folder));
         }
     }
     StackPictures(*main, panels);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvell {
@@ -104,6 +105,34 @@ public:
     void ZoomToRect();
     // The lower pane's zoom onto the focus member during its first paint.
     void StartupZoom();
+
+    // ---- A rebuilt scene ----
+
+    // The sign a pane shows, to be found again in a scene rebuilt from a new store: the
+    // sign the pane was last zoomed onto while it is in view, else the one whose main
+    // panel's centre lies nearest the middle of the pane; by name (a union by its
+    // partners' names), with that centre in world units.
+    struct ShownSign {
+        bool found = false;
+        bool isUnion = false;
+        std::string name;                  // a person's name, or a union's first partner's
+        std::string partner;               // a union's second partner's name
+        Vec4 centre;
+    };
+    ShownSign SignShown() const;
+    // Takes the document's rebuilt scene (the old one is gone: no picked face, no anchor,
+    // no zoom target). The upper pane fits the new tree; the lower pane keeps its camera,
+    // moved with the sign it showed when that sign is in the new scene. Invalidates the
+    // whole pane.
+    void SceneRebuilt(Scene* newScene, const ShownSign& shown);
+
+    // ---- Pictures of the pane ----
+
+    // Draws what the pane shows into dc at factor times the pane's pixels (dc is best
+    // factor times the client size): the tree, the pick dot and the telescope, as a paint
+    // draws them, anew and at that resolution (no rubber band). The pane's cameras and
+    // its own picture stay as they are.
+    void DrawScaled(DeviceContext& dc, double factor);
 
     // ---- Finding your way: wheel, keys, refocus and find ----
     // Each goes through the camera operations above, so the telescope and the other pane

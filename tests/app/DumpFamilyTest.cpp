@@ -150,15 +150,19 @@ TEST(DumpFamily, AFileThatCannotBeOpenedFails)
 {
     TemporaryFolder folder;
     std::filesystem::create_directory(folder.path / "a folder");
-    for (const std::string name : { "missing.txt", "a folder" }) {
+    const std::pair<std::string, std::string> cases[] = {
+        { "missing.txt", "No such file" },
+        { "a folder", "It is a folder, not a file" },
+    };
+    for (const auto& [name, reason] : cases) {
         RunResult run = RunQuorvell({ "--dump-family", name }, folder.path);
         EXPECT_EQ(run.code, 1) << name;
         EXPECT_EQ(run.out, "") << name;
-        EXPECT_EQ(run.err, "Error Reading Family File: " + name + "\n") << name;
+        EXPECT_EQ(run.err, "Error Reading Family File: " + name + ": " + reason + "\n") << name;
     }
     RunResult defaultName = RunQuorvell({ "--dump-family" }, folder.path);
     EXPECT_EQ(defaultName.code, 1);
-    EXPECT_EQ(defaultName.err, "Error Reading Family File: MyFamily.txt\n");
+    EXPECT_EQ(defaultName.err, "Error Reading Family File: MyFamily.txt: No such file\n");
 }
 
 } // namespace

@@ -93,7 +93,7 @@ TEST(Convert, RefusesWhatItCannotReadOrIsNotAsked)
     TemporaryFolder folder;
     RunResult missing = RunQuorvell({ "--convert", "missing.ged", "out.txt" }, folder.path);
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "Error Reading Family File: missing.ged\n");
+    EXPECT_EQ(missing.err, "Error Reading Family File: missing.ged: No such file\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "out.txt"));
     for (const auto& arguments : { std::vector<std::string> { "--convert", "in.ged" },
                                    std::vector<std::string> { "--convert", "in.ged", "out.txt", "more" } }) {
@@ -134,7 +134,7 @@ TEST(Check, PrintsOneLinePerFindingAndASummary)
     RunResult missing = RunQuorvell({ "--check", "missing.txt" }, folder.path);
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, "Error Reading Family File: missing.txt\n");
+    EXPECT_EQ(missing.err, "Error Reading Family File: missing.txt: No such file\n");
     EXPECT_EQ(RunQuorvell({ "--check", "a.txt", "b.txt" }, folder.path).code, 2);
 }
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         StartedApp started = StartApp(path);
         const CArboluxDoc& document = started.Frame().Document();
         QVERIFY(document.familyFileRead);
-        QCOMPARE(document.store.persons.size(), std::size_t(2));
+        QCOMPARE(document.store->persons.size(), std::size_t(2));
         QCOMPARE(started.Main().MessagePane()->text(),
                  QStringLiteral("2 lines of Family.ged could not be used: File > Check Family File"));
     }

@@ -84,10 +84,15 @@ private Q_SLOTS:
         QTRY_COMPARE(main.CurrentMenu(), kMenuNoDocument);
         QCOMPARE(MenuTitles(main), (QStringList{ "&File", "&View", "&Help" }));
         QStringList fileItems;
-        for (const QAction* action : FindMenu(main, QStringLiteral("&File"))->actions()) {
-            fileItems.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        QMenu* file = FindMenu(main, QStringLiteral("&File"));
+        Q_EMIT file->aboutToShow();
+        for (const QAction* action : file->actions()) {
+            if (action->isVisible()) {
+                fileItems.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+            }
         }
-        QCOMPARE(fileItems, (QStringList{ "P&rint Setup...", "-", "Recent File", "-", "E&xit" }));
+        // With nothing opened yet, the recent-file list shows its grayed placeholder.
+        QCOMPARE(fileItems, (QStringList{ "&Open...\tCtrl+O", "P&rint Setup...", "-", "Recent File", "-", "E&xit" }));
         QVERIFY(!main.Action(kCmdRecentFile)->isEnabled());
     }
 
@@ -134,7 +139,7 @@ private Q_SLOTS:
         for (const QAction* button : buttons) {
             QVERIFY(!button->icon().isNull());
         }
-        QVERIFY(!buttons[1]->isEnabled());   // nothing is printed
+        QVERIFY(buttons[1]->isEnabled());
         // No other person has been shown yet.
         QVERIFY(!buttons[2]->isEnabled() && !buttons[3]->isEnabled());
 

@@ -156,18 +156,18 @@ private Q_SLOTS:
         CMainFrame& main = started.Main();
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        Person* ingrid = document.store.focus;
+        Person* ingrid = document.store->focus;
         const std::vector<Colour> upperStart = Pixels(*frame.Pane(0));
         const std::vector<Colour> lowerStart = Pixels(*frame.Pane(1));
         QVERIFY(!main.Action(kCmdBack)->isEnabled());
 
-        Person* gustaf = document.store.FindPerson("Gustaf Tallqvist");
+        Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
         QVERIFY(gustaf != nullptr);
         const QPoint at = SignCentre(*frame.Pane(0), *gustaf);
         QTest::mouseDClick(frame.Pane(0), Qt::LeftButton, {}, at);
         Settle(*started.app);
 
-        QCOMPARE(document.store.focus, gustaf);
+        QCOMPARE(document.store->focus, gustaf);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Gustaf Tallqvist"));
         QVERIFY(main.windowTitle().endsWith(QStringLiteral("Gustaf Tallqvist")));
         // The panes started over on the new tree: the lower one shows Gustaf's sign.
@@ -176,13 +176,13 @@ private Q_SLOTS:
         const QStringList dumped = DumpedRows(RunDump(
             { "--dump-scene", "--focus", "Gustaf Tallqvist", QString::fromStdString(ExampleFamilyFile()) }));
         QVERIFY(dumped.size() > 40);
-        QCOMPARE(SceneRows(document.scene, document.store), dumped);
+        QCOMPARE(SceneRows(document.scene, *document.store), dumped);
 
         QVERIFY(main.Action(kCmdBack)->isEnabled());
         QVERIFY(!main.Action(kCmdForward)->isEnabled());
         main.Action(kCmdBack)->trigger();
         Settle(*started.app);
-        QCOMPARE(document.store.focus, ingrid);
+        QCOMPARE(document.store->focus, ingrid);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Ingrid Tallqvist"));
         QVERIFY(Pixels(*frame.Pane(0)) == upperStart);
         QVERIFY(Pixels(*frame.Pane(1)) == lowerStart);
@@ -190,16 +190,16 @@ private Q_SLOTS:
 
         QTest::keyClick(&main, Qt::Key_Right, Qt::AltModifier);
         Settle(*started.app);
-        QCOMPARE(document.store.focus, gustaf);
+        QCOMPARE(document.store->focus, gustaf);
 
         // A new person after going back drops what lay ahead.
         QTest::keyClick(&main, Qt::Key_Left, Qt::AltModifier);
-        Person* maria = document.store.FindPerson("Maria Sołowiej");
+        Person* maria = document.store->FindPerson("Maria Sołowiej");
         main.ShowTreeAround(document, maria);
-        QCOMPARE(document.store.focus, maria);
+        QCOMPARE(document.store->focus, maria);
         QVERIFY(!main.Action(kCmdForward)->isEnabled());
         main.Action(kCmdBack)->trigger();
-        QCOMPARE(document.store.focus, ingrid);
+        QCOMPARE(document.store->focus, ingrid);
     }
 
     void signMenuOffersTheTreeAroundItsPerson()
@@ -207,7 +207,7 @@ private Q_SLOTS:
         StartedApp started = StartApp(ExampleFamilyFile());
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        Person* gustaf = document.store.FindPerson("Gustaf Tallqvist");
+        Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
         CArboluxView& upper = *frame.Pane(0);
 
         QVERIFY(upper.SignMenu(QPoint(0, 0)) == nullptr);
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QAction* show = menu->actions().front();
         QCOMPARE(show->text(), QStringLiteral("Show Tree Around Gustaf Tallqvist"));
         show->trigger();
-        QCOMPARE(document.store.focus, gustaf);
+        QCOMPARE(document.store->focus, gustaf);
 
         // The focus member's own sign offers nothing new.
         Settle(*started.app);
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(&second.Document(), &document);
         main.Action(kCmdWindowTile)->trigger();   // both in sight, so both paint
 
-        Person* gustaf = document.store.FindPerson("Gustaf Tallqvist");
+        Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
         main.ShowTreeAround(document, gustaf);
         Settle(*started.app);
         QCOMPARE(first.windowTitle(), QStringLiteral("Gustaf Tallqvist:1"));
@@ -407,19 +407,19 @@ private Q_SLOTS:
         CMainFrame& main = started.Main();
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        Person* karin = document.store.FindPerson("Karin Östling");
+        Person* karin = document.store->FindPerson("Karin Östling");
         QVERIFY(karin->sign != nullptr);
 
         main.ShowFoundPerson(frame, karin);
         QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
-        QCOMPARE(document.store.focus->name, std::string("Anna Berg"));
+        QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
         QCOMPARE(main.MessagePane()->text(), QStringLiteral("Karin Östling (born in 1927) "));
 
-        Person* jean = document.store.FindPerson("Jean-Luc Aho");
+        Person* jean = document.store->FindPerson("Jean-Luc Aho");
         QVERIFY(jean->sign == nullptr);   // not related to anyone
         main.ShowFoundPerson(frame, jean);
         Settle(*started.app);
-        QCOMPARE(document.store.focus, jean);
+        QCOMPARE(document.store->focus, jean);
         QCOMPARE(document.scene.pickedFace, SignPanelOf(jean));
     }
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
         CArboluxApp app(ErrorReport::MessageBox);
         QVERIFY(app.InitInstance(ExampleFamilyFile(), std::string("Gustaf Tallqvist")));
         Settle(app);
-        QCOMPARE(app.Documents().front()->store.focus->name, std::string("Gustaf Tallqvist"));
+        QCOMPARE(app.Documents().front()->store->focus->name, std::string("Gustaf Tallqvist"));
         QVERIFY(!app.Documents().front()->CanGoBack());
     }
 };

@@ -34,12 +34,18 @@ ModalAnswerer::ModalAnswerer()
         titles.append(dialog->windowTitle());
         if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             texts.append(box->text());
+            details.append(box->informativeText());
             icons.append(int(box->icon()));
         } else {
             texts.append(dialog->windowTitle());
+            details.append(QString());
             icons.append(-1);
         }
-        dialog->accept();
+        if (answer) {
+            answer(dialog);
+        } else {
+            dialog->accept();
+        }
     });
     timer.start();
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QDialog;
 class QImage;
 class QWidget;
 
@@ -33,9 +34,12 @@ class ModalAnswerer {
 public:
     ModalAnswerer();
     ~ModalAnswerer();
+    // When set, answers a dialog instead of accepting it (a file dialog, to pick a file).
+    std::function<void(QDialog*)> answer;
     int count = 0;
     QStringList texts;       // a message box's text, else the dialog's window title
     QStringList titles;
+    QStringList details;     // a message box's informative text
     QList<int> icons;        // QMessageBox::Icon of message boxes, -1 for other dialogs
 
 private:

@@ -21,6 +21,11 @@ int main(int argc, char** argv)
     if (runtimeDir.isValid()) {
         ::setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
     }
+    // Settings (the recent-file list) of this run only, never the user's.
+    QTemporaryDir configDir(QDir::tempPath() + QStringLiteral("/quorvell-config-XXXXXX"));
+    if (configDir.isValid()) {
+        ::setenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit().constData(), 1);
+    }
     QApplication application(argc, argv);
 
     auto& registry = quorvell::TestRegistry();

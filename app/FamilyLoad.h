@@ -1,0 +1,32 @@
+#pragma once
+
+// Reading a family file into a store, for every part of the program that does: the
+// document windows, the reload and the dump and snapshot modes.
+
+#include <optional>
+#include <string>
+
+namespace quorvell {
+
+class FamilyStore;
+struct FamilyFileInfo;
+struct FamilyFindings;
+
+// Reads the family file at path, a family text or a GEDCOM file, into store (which must
+// be empty); with findings also what the file holds that could not be used, with info
+// what kind of file it was. Shows nothing: on failure returns why the file could not be
+// read ("No such file", "Permission denied", ...), for the caller to report.
+std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
+                                          FamilyFindings* findings = nullptr,
+                                          FamilyFileInfo* info = nullptr);
+
+// The file dialog's filter for the family files the program reads.
+std::string FamilyFileFilter();
+
+// The message for a family file that cannot be read: "Error Reading Family File", then
+// the file's name and the reason on the lines below it.
+std::string FamilyFileErrorText(const std::string& path, const std::string& reason);
+// The same on one line, its parts joined by ": ", for standard error.
+std::string OneLine(const std::string& text);
+
+} // namespace quorvell
