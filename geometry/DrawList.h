@@ -62,14 +62,19 @@ public:
 
     // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
     // bounds reset and every mark cleared, and the strictly nearest hit of the faces in
-    // Pick's order. Only faces whose last projected front rectangle comes near p are
-    // tested with the inverse of their view matrix; a face seen nearly edge-on always is.
+    // Pick's order. Only faces whose front rectangle, as their view matrix places it now,
+    // comes near p are tested with the inverse of that matrix; a face seen nearly edge-on
+    // always is. Those faces are found through a grid of the rectangles on the screen,
+    // made again whenever the view matrices changed since it was made.
     void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
               std::uint8_t force) const;
-    // Project writes nodes' screen bounds, which Pick then has to reset: call after any
-    // pass but Pick that writes them. Until then Pick leaves the nodes alone, their
-    // bounds being empty already since its last reset.
-    void NodeBoundsWritten() const { nodeBoundsEmpty = false; }
+
+    // Pick relies on what it and this list's Draw leave behind, and is told of the rest.
+    // After a pass over the node tree itself (Draw, Project), which may write the faces'
+    // view matrices and screen bounds and the nodes' screen bounds:
+    void TreePassRan() const;
+    // After a face was marked:
+    void FaceMarked() const { facesClean = false; }
 
 private:
     struct FaceEntry {
@@ -85,7 +90,31 @@ private:
     std::vector<FaceEntry> drawOrder;     // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;    // nodes that draw lines of their own
     std::vector<Face*> pickOrder;         // faces as Pick tests them
+
+    // Where the faces' front rectangles lie on the screen, as the view matrices placed
+    // them when it was made: for each cell of a window of the screen, the faces (by
+    // their place in pickOrder, ascending) whose rectangle, widened as Pick widens it,
+    // meets the cell. Faces seen edge-on, or too large to list cell by cell, are in
+    // every cell. A point outside the window has every face tested.
+    struct PickGrid {
+        bool valid = false;
+        Matrix4 view;                         // the view the faces were drawn under
+        double left = 0.0, top = 0.0;         // the window's corner
+        double cellWidth = 1.0, cellHeight = 1.0;
+        int columns = 0, rows = 0;
+        std::vector<std::uint32_t> cellStart; // per cell, where its faces start; one more
+        std::vector<std::uint32_t> cellFaces;
+        std::vector<std::uint32_t> everywhere;
+    };
+    void MakePickGrid() const;
+    void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
+                Vec4& hit, std::uint8_t force) const;
+
+    mutable PickGrid grid;
+    mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
+    mutable bool viewKnown = false;       // every face's view matrix is of drawnView
     mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
+    mutable bool facesClean = false;      // every face's bounds reset and mark clear
 };
 
 } // namespace quorvell

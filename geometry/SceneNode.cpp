@@ -202,4 +202,18 @@ void Scene::ForgetFlatList()
     flatList.reset();
 }
 
+void Scene::FaceMarked() const
+{
+    if (flatList != nullptr) {
+        flatList->FaceMarked();
+    }
+}
+
+void Scene::TreePassRan() const
+{
+    if (flatList != nullptr) {
+        flatList->TreePassRan();
+    }
+}
+
 } // namespace quorvell

@@ -135,6 +135,9 @@ public:
     // Call after changing the layout below a root that has been drawn: adding or removing
     // nodes or faces, or moving a node.
     void ForgetFlatList();
+    // Tell the flat lists' picks of what they did not do themselves (DrawList).
+    void FaceMarked() const;
+    void TreePassRan() const;
 
     Face* pickedFace = nullptr;
     Face* anchorFace = nullptr;

@@ -50,6 +50,7 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
         root->DrawLinks(target, scaled, pass, 0);
         pass = matrix;
         root->Draw(target, scaled, pass, 0);
+        TreePassRan();
     }
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)

@@ -239,7 +239,7 @@ bool SceneViewer::ClickPick(int x, int y, bool fromRelease)
         }
         return false;
     }
-    hit->marked = 1;
+    Mark(*hit);
     // Without PowerView a click names what it marked, as hovering does.
     if (powerView == 0)
         ShowSignText(*hit);
@@ -355,7 +355,7 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
     if (root == nullptr || scene == nullptr)
         return false;
     scene->pickedFace = &panel;
-    panel.marked = 1;
+    Mark(panel);
     renderer.zoomToSelection = 1;
     if (start == ZoomStart::Fitted)
         ResetCamera();

@@ -170,7 +170,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
         renderer.DrawQuadOutline(s, zoomRect, kMagenta);
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
-        picked->marked = 1;
+        Mark(*picked);
 
     // Without a root there is no tree to draw and no length for the telescope.
     const std::int16_t length = TelescopeLength(RootDiagonal());
@@ -324,10 +324,12 @@ const DrawList* SceneViewer::FlatList() const
 void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
 {
     const DrawList* flat = FlatList();
-    if (flat != nullptr && flat->Compose(matrix, composedView))
+    if (flat != nullptr && flat->Compose(matrix, composedView)) {
         flat->Draw(s, renderer, composedView, dragging);
-    else if (root != nullptr)
+    } else if (root != nullptr) {
         root->Draw(s, renderer, matrix, dragging);
+        TreePassRan();
+    }
 }
 
 void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
@@ -348,8 +350,20 @@ void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
     if (root == nullptr)
         return;
     root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
-    if (const DrawList* flat = FlatList())
-        flat->NodeBoundsWritten();
+    TreePassRan();
+}
+
+void SceneViewer::Mark(Face& face)
+{
+    face.marked = 1;
+    if (scene != nullptr)
+        scene->FaceMarked();
+}
+
+void SceneViewer::TreePassRan()
+{
+    if (scene != nullptr)
+        scene->TreePassRan();
 }
 
 void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,

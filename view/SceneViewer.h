@@ -231,9 +231,12 @@ private:
     void PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
                   std::uint8_t force);
     const DrawList* FlatList() const;
-    // The tree's Project with composite, wanted depth 1 and dragging as quick, telling
-    // the flat lists that node bounds were written.
+    // The tree's Project with composite, wanted depth 1 and dragging as quick.
     void ProjectTree(int& depth, SceneNode*& found);
+    // Every mark of a face, and every pass over the tree itself, is told to the scene's
+    // flat lists, whose picks rely on what they did themselves.
+    void Mark(Face& face);
+    void TreePassRan();
     DrawList::ComposedView composedView;   // this pane's node matrices, kept between passes
     // The front panel of the focus member's sign, or none.
     Face* FocusPanel() const;

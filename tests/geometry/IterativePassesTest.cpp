@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
@@ -373,6 +375,8 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                                     Multiply(RotationMatrix(1.2, Vec4 { 1, 0, 0, 1 }),
                                              Multiply(RotationMatrix(1.5707, Vec4 { 0, 1, 0, 1 }),
                                                       ScalingMatrix(3, 3, 3))));
+    // Close up, where faces cover much of the pane and beyond.
+    const Matrix4 near = Multiply(TranslationMatrix(-400, -300, 0), ScalingMatrix(40, 40, 40));
     DrawList::ComposedView composed;
     {
         // Composed for a list that is gone by the time the real one is made.
@@ -383,7 +387,7 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
     DrawList list(*b.root);
     // A view that is not finite cannot be composed: identity nodes would not pass it on.
     EXPECT_FALSE(list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
-    for (const Matrix4* view : { &kView, &turned }) {
+    for (const Matrix4* view : { &kView, &turned, &near }) {
         Pane pa;
         Pane pb;
         a.log.clear();
@@ -413,6 +417,11 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
             Vec4 c = Transform(face->viewBox.matrix, face->box.center);
             points.push_back(Vec4 { c.x, c.y, 100.0, 1.0 });
         }
+        // Far off the pane, and on no number.
+        points.push_back(Vec4 { -5000.0, 20.0, 100.0, 1.0 });
+        points.push_back(Vec4 { 2e4, 2e4, 100.0, 1.0 });
+        points.push_back(Vec4 { std::nan(""), 20.0, 100.0, 1.0 });
+        std::shuffle(points.begin(), points.end(), rng);
         int hits = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             {
@@ -423,6 +432,7 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 if (below(4) == 0) {
                     const std::size_t f = below(a.faces.size());
                     a.faces[f]->marked = b.faces[f]->marked = 1;
+                    list.FaceMarked();
                 }
                 Face* bestA = nullptr;
                 Face* bestB = nullptr;
@@ -430,16 +440,24 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 double distanceB = kNoHit;
                 Vec4 hitA;
                 Vec4 hitB;
+                if (i % 40 == 30) {
+                    // Drawn again: the list picks through what it drew once more.
+                    a.root->Draw(pa.surface, pa.renderer, *view, 0);
+                    list.Draw(pb.surface, pb.renderer, composed, 0);
+                }
                 const bool afterProject = i % 40 == 0;
                 if (afterProject) {
-                    // Project writes node bounds, which the next pick must reset.
+                    // Project writes node and face bounds, which the next pick must reset,
+                    // and, under the other view, moves every face away from where the
+                    // list drew it: the next picks must see them where they are now.
+                    const Matrix4& under = i % 80 == 0 ? *view : (view == &kView ? near : kView);
                     int depthA = -1;
                     int depthB = -1;
                     SceneNode* foundA = nullptr;
                     SceneNode* foundB = nullptr;
-                    a.root->Project(pa.surface, pa.renderer, *view, depthA, foundA, 1, 0, 1);
-                    b.root->Project(pb.surface, pb.renderer, *view, depthB, foundB, 1, 0, 1);
-                    list.NodeBoundsWritten();
+                    a.root->Project(pa.surface, pa.renderer, under, depthA, foundA, 1, 0, 1);
+                    b.root->Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0, 1);
+                    list.TreePassRan();
                 }
                 a.root->Pick(p, bestA, distanceA, hitA, force);
                 list.Pick(p, bestB, distanceB, hitB, force);
