@@ -1,6 +1,7 @@
 #include "geometry/DrawList.h"
 
 #include "geometry/SceneNode.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -169,14 +170,73 @@ bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
     return finite;
 }
 
+namespace {
+
+bool SameVector(const Vec4& a, const Vec4& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool SameBox(const Box& a, const Box& b)
+{
+    if (!SameVector(a.center, b.center) || a.matrix.m != b.matrix.m) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.corners.size(); ++k) {
+        if (!SameVector(a.corners[k], b.corners[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// What a measuring pass reads: the faces' boxes, matrices and anchor flags, and of the
+// renderer its screen volume, the bounds it widens and the point it records. It draws
+// nothing and leaves text out whatever quick says; picking passes are never repeated.
+bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
+{
+    const Measured& m = lastMeasure;
+    return m.valid && viewKnown && drawnView.m == view.m && m.view.m == view.m
+        && renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0
+        && SameVector(renderer.boundsMin, m.boundsMin) && SameVector(renderer.boundsMax, m.boundsMax)
+        && SameVector(renderer.lastPoint, m.lastPoint) && SameBox(renderer.screenBox, m.screenBox);
+}
+
 void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
                     std::uint8_t quick) const
 {
+    // Hovering measures the tree again and again under the same view.
+    if (SameMeasure(renderer, composed.view)) {
+        renderer.boundsMin = lastMeasure.boundsMinAfter;
+        renderer.boundsMax = lastMeasure.boundsMaxAfter;
+        renderer.lastPoint = lastMeasure.lastPointAfter;
+        return;
+    }
+    Measured before;
+    const bool measuring = renderer.measureOnly != 0 && renderer.pickMode == 0
+        && renderer.recordPoint == 0;
+    if (measuring) {
+        before.view = composed.view;
+        before.screenBox = renderer.screenBox;
+        before.boundsMin = renderer.boundsMin;
+        before.boundsMax = renderer.boundsMax;
+        before.lastPoint = renderer.lastPoint;
+    }
     for (const FaceEntry& entry : drawOrder) {
         entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
     }
     drawnView = composed.view;
     viewKnown = true;
+    lastMeasure.valid = false;
+    if (measuring) {
+        lastMeasure = before;
+        lastMeasure.boundsMinAfter = renderer.boundsMin;
+        lastMeasure.boundsMaxAfter = renderer.boundsMax;
+        lastMeasure.lastPointAfter = renderer.lastPoint;
+        lastMeasure.valid = true;
+    }
 }
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
@@ -189,6 +249,7 @@ void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 void DrawList::TreePassRan() const
 {
     viewKnown = false;
+    lastMeasure.valid = false;
     nodeBoundsEmpty = false;
     facesClean = false;
 }

@@ -54,7 +54,10 @@ public:
     // parent's on unchanged (infinity times 0), and Draw must not be used.
     bool Compose(const Matrix4& view, ComposedView& composed) const;
 
-    // As top.Draw (surface, renderer, view, quick) with composed made for view.
+    // As top.Draw (surface, renderer, view, quick) with composed made for view. A
+    // measuring pass just like the last pass (the same view, screen volume and renderer
+    // state, the faces as it left them) would leave everything as it was: it only sets
+    // what that pass left in the renderer.
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
               std::uint8_t quick) const;
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
@@ -73,8 +76,12 @@ public:
     // After a pass over the node tree itself (Draw, Project), which may write the faces'
     // view matrices and screen bounds and the nodes' screen bounds:
     void TreePassRan() const;
-    // After a face was marked:
-    void FaceMarked() const { facesClean = false; }
+    // After a face was marked, or made the zoom anchor or no longer it:
+    void FaceFlagsChanged() const
+    {
+        facesClean = false;
+        lastMeasure.valid = false;
+    }
 
 private:
     struct FaceEntry {
@@ -110,6 +117,17 @@ private:
     void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
                 Vec4& hit, std::uint8_t force) const;
 
+    // The last pass, when it measured: what it started from and what it left.
+    struct Measured {
+        bool valid = false;
+        Matrix4 view;
+        Box screenBox;
+        Vec4 boundsMin, boundsMax, lastPoint;            // before
+        Vec4 boundsMinAfter, boundsMaxAfter, lastPointAfter;
+    };
+    bool SameMeasure(const Renderer& renderer, const Matrix4& view) const;
+
+    mutable Measured lastMeasure;
     mutable PickGrid grid;
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView

@@ -202,10 +202,10 @@ void Scene::ForgetFlatList()
     flatList.reset();
 }
 
-void Scene::FaceMarked() const
+void Scene::FaceFlagsChanged() const
 {
     if (flatList != nullptr) {
-        flatList->FaceMarked();
+        flatList->FaceFlagsChanged();
     }
 }
 

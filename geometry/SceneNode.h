@@ -136,7 +136,7 @@ public:
     // nodes or faces, or moving a node.
     void ForgetFlatList();
     // Tell the flat lists' picks of what they did not do themselves (DrawList).
-    void FaceMarked() const;
+    void FaceFlagsChanged() const;
     void TreePassRan() const;
 
     Face* pickedFace = nullptr;

@@ -94,7 +94,7 @@ void SceneViewer::Restart()
     root = scene != nullptr ? scene->root.get() : nullptr;
     if (scene != nullptr) {
         if (scene->anchorFace != nullptr)
-            scene->anchorFace->anchor = 0;
+            SetAnchor(*scene->anchorFace, 0);
         if (scene->pickedFace != nullptr)
             scene->pickedFace->marked = 0;
         scene->pickedFace = nullptr;

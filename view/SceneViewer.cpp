@@ -357,7 +357,14 @@ void SceneViewer::Mark(Face& face)
 {
     face.marked = 1;
     if (scene != nullptr)
-        scene->FaceMarked();
+        scene->FaceFlagsChanged();
+}
+
+void SceneViewer::SetAnchor(Face& face, std::uint8_t anchor)
+{
+    face.anchor = anchor;
+    if (scene != nullptr)
+        scene->FaceFlagsChanged();
 }
 
 void SceneViewer::TreePassRan()

@@ -432,7 +432,7 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 if (below(4) == 0) {
                     const std::size_t f = below(a.faces.size());
                     a.faces[f]->marked = b.faces[f]->marked = 1;
-                    list.FaceMarked();
+                    list.FaceFlagsChanged();
                 }
                 Face* bestA = nullptr;
                 Face* bestB = nullptr;
