@@ -366,7 +366,7 @@ void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
     // itself: what the last pick reset stays reset until a tree pass or a mark.
     if (!nodeBoundsEmpty) {
         for (SceneNode* node : nodes) {
-            ResetScreenBounds(node->screenBounds);
+            node->screenBounds.Reset();
         }
         nodeBoundsEmpty = true;
     }

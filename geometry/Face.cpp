@@ -133,10 +133,11 @@ void FaceList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
         face->Project(surface, renderer, w, g, quick, force);
         if (force) {
             if (target != nullptr) {
+                ScreenBounds& bounds = target->screenBounds.Write();
                 if (link == last) {
-                    target->screenBounds = face->screenBounds;
+                    bounds = face->screenBounds;
                 }
-                MergeScreenBounds(target->screenBounds, face->screenBounds);
+                MergeScreenBounds(bounds, face->screenBounds);
             }
             if (g >= 0) {
                 depth = g;

@@ -163,7 +163,7 @@ void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit
     const std::size_t base = stack.size();
     SceneNode* node = this;
     while (true) {
-        ResetScreenBounds(node->screenBounds);
+        node->screenBounds.Reset();
         node->faces.HitWalk(p, best, bestDistance, hit, force);
         if (NodeList::Link* first = SkipEmptyForward(node->childNodes.first)) {
             stack.push_back(first);

@@ -81,7 +81,7 @@ public:
     NodeList childNodes;
     FaceList faces;
     NodeBox box;                // bounds of the contents in this node's frame, local matrix
-    ScreenBounds screenBounds;  // device units; written by Project, reset by Pick
+    NodeScreenBounds screenBounds;   // device units; written by Project, reset by Pick
 
     // Kept by the RefitTracker of a build: the parent its last refit saw, whether the
     // node is settled, and which tracker wrote it.

@@ -272,7 +272,7 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
         if (ownPane || emptyClick == 0)
             lower.rubberBand = 1;
         const bool again = ownPane && scene != nullptr && found == scene->zoomTarget;
-        const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds;
+        const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds.Get();
         // The screen rectangle grown by one pixel; q0 is (min x, max y), q2 (max x, min y).
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
         const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };

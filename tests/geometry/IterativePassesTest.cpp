@@ -229,7 +229,7 @@ void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
         const SceneNode& y = *b.nodes[i];
         EXPECT_TRUE(Same(x.box.center, y.box.center) && Same(x.box.corners, y.box.corners))
             << when << ": box of node " << i;
-        EXPECT_TRUE(Same(x.screenBounds.q, y.screenBounds.q)) << when << ": bounds of node " << i;
+        EXPECT_TRUE(Same(x.screenBounds.Get().q, y.screenBounds.Get().q)) << when << ": bounds of node " << i;
         const Face* xs[] = { x.minXFace, x.minYFace, x.minZFace, x.maxXFace, x.maxYFace, x.maxZFace };
         const Face* ys[] = { y.minXFace, y.minYFace, y.minZFace, y.maxXFace, y.maxYFace, y.maxZFace };
         for (int k = 0; k < 6; ++k) {
