@@ -3,7 +3,6 @@
 #include "geometry/SceneNode.h"
 #include "render/Renderer.h"
 
-#include <cstring>
 
 namespace quorvell {
 
@@ -26,19 +25,12 @@ void KeepNearer(Face* face, double t, const Vec4& point, Face*& best, double& be
 Face::Face()
 {
     InitBox(box, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
-    InitBox(viewBox, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
 }
 
 Face::~Face() = default;
 
 void Face::RefreshViewBox(const Matrix4& parentMatrix)
 {
-    // The corners rarely change after the layout: copied only when they did, so that a
-    // paint does not rewrite every face's view box.
-    if (std::memcmp(viewBox.corners.data(), box.corners.data(), sizeof box.corners) != 0) {
-        viewBox.corners = box.corners;
-    }
-    viewBox.center = box.center;
     viewBox.refreshInverse = box.refreshInverse;
     viewBox.matrix = Multiply(parentMatrix, box.matrix);
 }
@@ -47,7 +39,7 @@ void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentM
                 std::uint8_t /*quick*/)
 {
     RefreshViewBox(parentMatrix);
-    drawn = renderer.DrawBoxEdges(surface, viewBox, box, kBlack, BoxSides::Included) ? 1 : 0;
+    drawn = renderer.DrawBoxEdges(surface, ViewFrame(), box, kBlack, BoxSides::Included) ? 1 : 0;
 }
 
 void Face::DrawLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/,

@@ -89,7 +89,7 @@ void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
     // drawing of the panels that follow.
     AnchorRecording recording(renderer, anchor != 0);
     const TextBox textBox { textX, textY, textZ, charWidth, lineHeight };
-    drawn = renderer.DrawSignText(surface, viewBox, box, kBlack, kGreen, shown, textBox, kBlack,
+    drawn = renderer.DrawSignText(surface, ViewFrame(), box, kBlack, kGreen, shown, textBox, kBlack,
                                   marked != 0, kRed);
 }
 
@@ -150,7 +150,7 @@ void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
         textShown ? std::span<const SignLine>(lines) : std::span<const SignLine>();
     {
         AnchorRecording recording(renderer, anchor != 0);
-        drawn = renderer.DrawSignLines(surface, viewBox, box, kBlack, fillColour, shown, textX,
+        drawn = renderer.DrawSignLines(surface, ViewFrame(), box, kBlack, fillColour, shown, textX,
                                        textY, textZ, charWidth, lineHeight, textY, textColour,
                                        marked != 0, fillColour, picture.get());
     }

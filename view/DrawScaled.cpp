@@ -54,7 +54,7 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     }
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
-        scaled.DrawDot(target, picked->viewBox, hitPoint, std::max(2, int(2.0 * factor)), kBlue);
+        scaled.DrawDot(target, picked->ViewFrame(), hitPoint, std::max(2, int(2.0 * factor)), kBlue);
     if (telescopeShown)
         scaled.DrawPrism(target, telescope, matrix, kRed, kRed, kRed, std::int16_t(-length));
 }

@@ -194,7 +194,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
     }
 
     if (picked != nullptr)
-        renderer.DrawDot(s, picked->viewBox, hitPoint, 2, kBlue);
+        renderer.DrawDot(s, picked->ViewFrame(), hitPoint, 2, kBlue);
     if (telescopeShown)
         renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed,
                            std::int16_t(-length));

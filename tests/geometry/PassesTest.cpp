@@ -70,7 +70,6 @@ TEST(DrawPasses, BaseFaceDrawsItsWireBoxAndKeepsTheComposedViewBox)
     // Parent times local: the node's shift is not scaled by the face's matrix.
     EXPECT_DOUBLE_EQ(face->viewBox.matrix(0, 3), 20.0);
     EXPECT_DOUBLE_EQ(face->viewBox.matrix(0, 0), 2.0);
-    EXPECT_EQ(face->viewBox.corners[1].x, face->box.corners[1].x);
     EXPECT_EQ(pane.dc.Pixel(20, 10), Rgb(0, 0, 0));   // the edge 2-3 at y = 10
     EXPECT_EQ(pane.dc.Pixel(20, 20), Rgb(255, 255, 255));
 }
