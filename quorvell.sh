@@ -11,8 +11,10 @@ case "$command" in
   *) echo "usage: $0 start|test" >&2; exit 2 ;;
 esac
 
-# poppler-utils rasterises the printed PDF page in the window tests.
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils libbenchmark-dev)
+# poppler-utils rasterises the printed PDF page in the window tests; clang and its
+# runtime build the fuzz targets.
+packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils clang
+          libclang-rt-14-dev libbenchmark-dev)
 
 install_missing_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -65,3 +67,5 @@ QUORVELL_BENCHMARK_SMOKE=1 "$top/build/benchmarks/viewer"
 # The core once more under the address and undefined-behaviour sanitizers.
 build "$top/build-sanitize" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$top/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"
+# The fuzz targets, built by clang: each over its seeds, then fuzzing for a few seconds.
+QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 10

@@ -8,8 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <ostream>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvell {
@@ -18,9 +23,60 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json TextOrNull(const std::optional<std::string>& text)
+// The dump's text, handed to the stream a large piece at a time.
+class DumpText {
+public:
+    explicit DumpText(std::ostream& out)
+        : out(out)
+    {
+        text.reserve(kPiece + kPiece / 4);
+    }
+    ~DumpText() { Flush(); }
+    DumpText(const DumpText&) = delete;
+    DumpText& operator=(const DumpText&) = delete;
+
+    std::string text;
+
+    // Passes the text on once a piece is full; at the end, whatever is left.
+    void Flush(bool whenFull = false)
+    {
+        if (whenFull && text.size() < kPiece)
+            return;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t(1) << 20;
+    std::ostream& out;
+};
+
+void AppendNumber(std::string& out, std::size_t number)
 {
-    return text ? Json(JsonText(*text)) : Json(nullptr);
+    char digits[24];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, end);
+}
+
+// A double as the JSON library writes it: a whole number with ".0".
+void AppendDouble(std::string& out, double number)
+{
+    if (number == std::floor(number) && std::fabs(number) < 1e15 && !(number == 0 && std::signbit(number))) {
+        char digits[24];
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(number));
+        out.append(digits, end);
+        out += ".0";
+        return;
+    }
+    out += Json(number).dump();
+}
+
+void AppendTextOrNull(std::string& out, const std::optional<std::string>& text)
+{
+    if (text)
+        AppendJsonString(out, *text);
+    else
+        out += "null";
 }
 
 // The position of each record in its store list. An open-addressing table: the dump
@@ -29,7 +85,8 @@ Json TextOrNull(const std::optional<std::string>& text)
 template<typename Record>
 class Positions {
 public:
-    explicit Positions(const std::vector<std::unique_ptr<Record>>& records)
+    template<typename List>
+    explicit Positions(const List& records)
     {
         std::size_t capacity = 16;
         while (capacity < records.size() * 2)
@@ -42,12 +99,14 @@ public:
         }
     }
 
-    Json Of(const Record* record) const
+    // The position, or null for no record or one outside the list.
+    void Append(std::string& out, const Record* record) const
     {
-        if (!record)
-            return nullptr;
-        const Slot& slot = const_cast<Positions*>(this)->Find(record);
-        return slot.record ? Json(slot.position) : Json(nullptr);
+        const Slot* slot = record ? &const_cast<Positions*>(this)->Find(record) : nullptr;
+        if (slot && slot->record)
+            AppendNumber(out, slot->position);
+        else
+            out += "null";
     }
 
 private:
@@ -70,80 +129,161 @@ private:
     std::vector<Slot> slots;
 };
 
-Json PicturesJson(const std::vector<std::unique_ptr<PictureRef>>& pictures)
+void AppendPictures(std::string& out, const std::vector<std::unique_ptr<PictureRef>>& pictures)
 {
-    Json list = Json::array();
+    out += '[';
+    const char* separator = "";
     for (const auto& picture : pictures) {
-        Json entry;
-        entry["file"] = JsonText(picture->file.text);
-        entry["caption"] = picture->caption ? Json(JsonText(picture->caption->text)) : Json(nullptr);
-        list.push_back(std::move(entry));
+        out += separator;
+        out += "{\"file\":";
+        AppendJsonString(out, picture->file.text);
+        out += ",\"caption\":";
+        if (picture->caption)
+            AppendJsonString(out, picture->caption->text);
+        else
+            out += "null";
+        out += '}';
+        separator = ",";
     }
-    return list;
+    out += ']';
 }
 
-Json PersonJson(const FamilyStore& store, const Person& person, const Positions<Person>& persons,
-                const Positions<Union>& unions)
+// Everything one dump of persons needs besides the person; only read, so shared by the
+// threads that write persons.
+struct PersonContext {
+    const FamilyStore& store;
+    const Positions<Person>& persons;
+    const Positions<Union>& unions;
+    std::int32_t currentYear;
+};
+
+void AppendPerson(std::string& out, const Person& person, const PersonContext& context)
 {
-    Json entry;
-    entry["name"] = JsonText(person.name);
-    entry["gender"] = person.gender == kFemale ? "female" : "male";
-    entry["birthDate"] = JsonText(person.birthDate);
-    entry["birthPlace"] = TextOrNull(person.birthPlace);
-    entry["deathDate"] = JsonText(person.deathDate);
-    entry["deathPlace"] = TextOrNull(person.deathPlace);
-    entry["father"] = persons.Of(person.father);
-    entry["mother"] = persons.Of(person.mother);
-    Json unionList = Json::array();
-    for (const Union* u : person.unions)
-        unionList.push_back(unions.Of(u));
-    entry["unions"] = std::move(unionList);
-    Json notes = Json::array();
-    for (const auto& note : person.notes)
-        notes.push_back(JsonText(note->text));
-    entry["notes"] = std::move(notes);
-    entry["pictures"] = PicturesJson(person.pictures);
-    entry["sortKey"] = JsonText(SortKey(person));
-    auto surname = person.SurnameOf();
-    entry["surname"] = surname ? Json(JsonText(*surname)) : Json(nullptr);
-    entry["surnameIndex"] = store.SurnameIndex(person);
+    out += "{\"name\":";
+    AppendJsonString(out, person.name);
+    out += person.gender == kFemale ? ",\"gender\":\"female\"" : ",\"gender\":\"male\"";
+    out += ",\"birthDate\":";
+    AppendJsonString(out, person.birthDate);
+    out += ",\"birthPlace\":";
+    AppendTextOrNull(out, person.birthPlace);
+    out += ",\"deathDate\":";
+    AppendJsonString(out, person.deathDate);
+    out += ",\"deathPlace\":";
+    AppendTextOrNull(out, person.deathPlace);
+    out += ",\"father\":";
+    context.persons.Append(out, person.father);
+    out += ",\"mother\":";
+    context.persons.Append(out, person.mother);
+    out += ",\"unions\":[";
+    const char* separator = "";
+    for (const Union* u : person.unions) {
+        out += separator;
+        context.unions.Append(out, u);
+        separator = ",";
+    }
+    out += "],\"notes\":[";
+    separator = "";
+    for (const auto& note : person.notes) {
+        out += separator;
+        AppendJsonString(out, note->text);
+        separator = ",";
+    }
+    out += "],\"pictures\":";
+    AppendPictures(out, person.pictures);
+    out += ",\"sortKey\":";
+    AppendJsonString(out, SortKey(person));
+    out += ",\"surname\":";
+    if (auto surname = person.SurnameOf())
+        AppendJsonString(out, *surname);
+    else
+        out += "null";
+    out += ",\"surnameIndex\":";
+    AppendNumber(out, context.store.SurnameIndex(person));
     double age = 0;
-    std::string_view label = AgeLabel(store, &person, age);
-    entry["age"] = age;
-    entry["ageLabel"] = std::string(label);
-    return entry;
+    std::string_view label = AgeLabel(context.store, &person, age, context.currentYear);
+    out += ",\"age\":";
+    AppendDouble(out, age);
+    out += ",\"ageLabel\":";
+    AppendJsonString(out, label);
+    out += '}';
 }
 
-Json UnionJson(const Union& u, const Positions<Person>& persons)
+void AppendUnion(std::string& out, const Union& u, const Positions<Person>& persons)
 {
-    Json entry;
-    entry["partner1"] = persons.Of(u.partner1);
-    entry["partner2"] = persons.Of(u.partner2);
-    entry["date"] = JsonText(u.date);
-    entry["place"] = TextOrNull(u.place);
-    entry["marriedName1"] = TextOrNull(u.marriedName1);
-    entry["marriedName2"] = TextOrNull(u.marriedName2);
-    entry["divorceDate"] = JsonText(u.divorceDate);
-    Json children = Json::array();
-    for (const Person* child : u.children)
-        children.push_back(persons.Of(child));
-    entry["children"] = std::move(children);
-    entry["pictures"] = PicturesJson(u.pictures);
-    return entry;
-}
-
-// Writes a list one element to a line, so that a family of any size is written
-// without holding its whole text in memory.
-template<typename Records, typename ToJson>
-void WriteList(std::ostream& out, std::string_view key, const Records& records, ToJson toJson, bool last)
-{
-    out << "  \"" << key << "\": [";
-    const char* separator = "\n    ";
-    for (const auto& record : records) {
-        out << separator << toJson(*record).dump();
-        separator = ",\n    ";
+    out += "{\"partner1\":";
+    persons.Append(out, u.partner1);
+    out += ",\"partner2\":";
+    persons.Append(out, u.partner2);
+    out += ",\"date\":";
+    AppendJsonString(out, u.date);
+    out += ",\"place\":";
+    AppendTextOrNull(out, u.place);
+    out += ",\"marriedName1\":";
+    AppendTextOrNull(out, u.marriedName1);
+    out += ",\"marriedName2\":";
+    AppendTextOrNull(out, u.marriedName2);
+    out += ",\"divorceDate\":";
+    AppendJsonString(out, u.divorceDate);
+    out += ",\"children\":[";
+    const char* separator = "";
+    for (const Person* child : u.children) {
+        out += separator;
+        persons.Append(out, child);
+        separator = ",";
     }
-    out << (records.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
+    out += "],\"pictures\":";
+    AppendPictures(out, u.pictures);
+    out += '}';
+}
+
+// Records are written in blocks of this many, on up to kMostThreads threads at once.
+constexpr std::size_t kBlockRecords = 4096;
+constexpr unsigned kMostThreads = 8;
+
+// Writes a list one element to a line as it goes, so that a family of any size is
+// written without holding its whole text in memory. A large list is written a round of
+// blocks at a time, each block on a thread of its own into its own text, and the
+// texts are passed on in order; `appendRecord` must therefore only read.
+template<typename Records, typename AppendRecord>
+void WriteList(DumpText& dump, std::string_view key, const Records& records, const AppendRecord& appendRecord, bool last)
+{
+    std::string& out = dump.text;
+    out += "  \"";
+    out += key;
+    out += "\": [";
+    auto appendBlock = [&](std::string& into, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            into += i == 0 ? "\n    " : ",\n    ";
+            appendRecord(into, *records[i]);
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    if (records.size() <= kBlockRecords || threads < 2) {
+        for (std::size_t begin = 0; begin < records.size(); begin += kBlockRecords) {
+            appendBlock(out, begin, std::min(records.size(), begin + kBlockRecords));
+            dump.Flush(true);
+        }
+    } else {
+        std::vector<std::string> blocks(threads);
+        for (std::size_t round = 0; round < records.size(); round += kBlockRecords * threads) {
+            {
+                std::vector<std::jthread> workers;
+                for (unsigned t = 0; t < threads; ++t) {
+                    std::size_t begin = std::min(records.size(), round + t * kBlockRecords);
+                    std::size_t end = std::min(records.size(), begin + kBlockRecords);
+                    blocks[t].clear();
+                    if (begin < end)
+                        workers.emplace_back([&, t, begin, end] { appendBlock(blocks[t], begin, end); });
+                }
+            } // joins
+            for (const std::string& block : blocks) {
+                out += block;
+                dump.Flush(true);
+            }
+        }
+    }
+    out += records.empty() ? "]" : "\n  ]";
+    out += last ? "\n" : ",\n";
 }
 
 } // namespace
@@ -168,16 +308,30 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
 
     Positions<Person> persons(store.persons);
     Positions<Union> unions(store.unions);
-    out << "{\n";
-    out << "  \"file\": " << Json(JsonText(file)).dump() << ",\n";
-    out << "  \"currentYear\": " << CurrentYear() << ",\n";
-    out << "  \"focus\": " << persons.Of(store.focus).dump() << ",\n";
-    out << "  \"earliestYear\": " << store.earliestYear << ",\n";
-    out << "  \"latestYear\": " << store.latestYear << ",\n";
-    WriteList(out, "persons", store.persons,
-              [&](const Person& person) { return PersonJson(store, person, persons, unions); }, false);
-    WriteList(out, "unions", store.unions, [&](const Union& u) { return UnionJson(u, persons); }, true);
-    out << "}\n";
+    // One year for every age, the one the dump names.
+    const PersonContext context { store, persons, unions, CurrentYear() };
+    // From here on the store is only read, by several threads at once.
+    store.IndexSurnames();
+    {
+        DumpText dump(out);
+        std::string& text = dump.text;
+        text += "{\n  \"file\": ";
+        AppendJsonString(text, file);
+        text += ",\n  \"currentYear\": ";
+        text += std::to_string(context.currentYear);
+        text += ",\n  \"focus\": ";
+        persons.Append(text, store.focus);
+        text += ",\n  \"earliestYear\": ";
+        text += std::to_string(store.earliestYear);
+        text += ",\n  \"latestYear\": ";
+        text += std::to_string(store.latestYear);
+        text += ",\n";
+        WriteList(dump, "persons", store.persons,
+                  [&](std::string& into, const Person& person) { AppendPerson(into, person, context); }, false);
+        WriteList(dump, "unions", store.unions,
+                  [&](std::string& into, const Union& u) { AppendUnion(into, u, persons); }, true);
+        text += "}\n";
+    }
     out.flush();
     return out ? 0 : 1;
 }

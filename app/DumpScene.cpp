@@ -35,9 +35,8 @@ std::string HexColour(Colour c)
     return text;
 }
 
-template <typename Record>
-std::unordered_map<const Record*, std::size_t>
-PositionsOf(const std::vector<std::unique_ptr<Record>>& records)
+template <typename Records, typename Record = typename Records::value_type::element_type>
+std::unordered_map<const Record*, std::size_t> PositionsOf(const Records& records)
 {
     std::unordered_map<const Record*, std::size_t> positions;
     positions.reserve(records.size());
@@ -92,19 +91,20 @@ Json SignJson(const PlacedSign& placed,
     return entry;
 }
 
-// A value dumped on its own, moved right by `by` spaces after each of its line ends (a
-// dump has line ends only between its parts: those in strings are escaped).
-std::string Indented(const std::string& text, std::size_t by)
+// Writes a value as the root's member at this depth of a document pretty-printed with
+// two spaces: the value's own lines shifted right by `indent` spaces. Strings of the
+// dump hold no raw line feed, so every line feed starts a line of the value.
+void WriteIndented(std::ostream& out, const Json& value, std::size_t indent)
 {
-    std::string moved;
-    moved.reserve(text.size() + text.size() / 8);
+    std::string text = value.dump(2);
+    std::string shifted;
+    shifted.reserve(text.size() + text.size() / 8);
     for (char c : text) {
-        moved += c;
-        if (c == '\n') {
-            moved.append(by, ' ');
-        }
+        shifted += c;
+        if (c == '\n')
+            shifted.append(indent, ' ');
     }
-    return moved;
+    out << shifted;
 }
 
 } // namespace
@@ -133,21 +133,19 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
     BuildSceneAround(scene, store, focus);
     const auto persons = PositionsOf(store.persons);
     const auto unions = PositionsOf(store.unions);
-    // Written sign by sign, laid out as the whole document dumped with an indent of 2.
-    out << "{\n  \"bounds\": " << Indented(BoundsOf(scene.root->box).dump(2), 2)
-        << ",\n  \"signs\": ";
+    // The same text as the whole document pretty-printed at once, written a sign at a
+    // time.
+    out << "{\n  \"bounds\": ";
+    WriteIndented(out, BoundsOf(scene.root->box), 2);
+    out << ",\n  \"signs\": [";
+    const char* separator = "\n    ";
     const std::vector<PlacedSign> signs = SignsInDrawOrder(scene);
-    if (signs.empty()) {
-        out << "[]";
-    } else {
-        out << "[\n";
-        for (std::size_t i = 0; i < signs.size(); ++i) {
-            out << "    " << Indented(SignJson(signs[i], persons, unions).dump(2), 4)
-                << (i + 1 < signs.size() ? ",\n" : "\n");
-        }
-        out << "  ]";
+    for (const PlacedSign& placed : signs) {
+        out << separator;
+        WriteIndented(out, SignJson(placed, persons, unions), 4);
+        separator = ",\n    ";
     }
-    out << "\n}\n";
+    out << (signs.empty() ? "]" : "\n  ]") << "\n}\n";
     return out ? 0 : 1;
 }
 

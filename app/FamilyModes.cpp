@@ -39,6 +39,10 @@ void ReportConversion(const WriteReport& report, const std::string& in, std::ost
         "unions with one partner and no children cannot be written");
     say(report.datesWithoutYear, "date without a year at its end cannot be written",
         "dates without a year at their end cannot be written");
+    say(report.cutTexts, "name or value is too long for a line and is cut short",
+        "names or values are too long for a line and are cut short");
+    say(report.splitNotes, "note is too long for a line and is written as several notes",
+        "notes are too long for a line and are written as several notes");
 }
 
 std::string FormatName(const FamilyFileInfo& info)

@@ -72,4 +72,54 @@ std::string JsonText(std::string_view bytes)
     return out;
 }
 
+void AppendJsonString(std::string& out, std::string_view bytes)
+{
+    out += '"';
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // A run of plain printable ASCII goes over in one piece.
+        std::size_t plain = at;
+        while (plain < bytes.size()) {
+            auto byte = static_cast<std::uint8_t>(bytes[plain]);
+            if (byte < 0x20 || byte >= 0x80 || byte == '"' || byte == '\\')
+                break;
+            ++plain;
+        }
+        out.append(bytes, at, plain - at);
+        at = plain;
+        if (at == bytes.size())
+            break;
+        auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if (byte >= 0x80) {
+            std::size_t length = ValidSequenceLength(bytes, at);
+            if (length > 0) {
+                out.append(bytes, at, length);
+                at += length;
+            } else {
+                out += static_cast<char>(0xC0 | (byte >> 6));
+                out += static_cast<char>(0x80 | (byte & 0x3F));
+                ++at;
+            }
+            continue;
+        }
+        ++at;
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+        }
+    }
+    out += '"';
+}
+
 } // namespace quorvell

@@ -1,6 +1,10 @@
-// Reading generated family files of growing size: the time per person must stay flat,
-// which it does only while every lookup of the reader is answered from an index.
+// Reading generated family files of growing size, and dumping them. The time per person
+// must stay flat, which it does only while every lookup of the reader is answered from
+// an index.
 
+#ifdef QUORVELL_HAVE_DUMPS
+#include "app/Dumps.h"
+#endif
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "tools/FamilyGenerator.h"
@@ -9,6 +13,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -40,6 +47,48 @@ void ReadFamily(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(ReadFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Reading and sorting alone: the store is taken apart outside the timed part.
+void ReadAndSortFamily(benchmark::State& state)
+{
+    auto persons = static_cast<std::size_t>(state.range(0));
+    std::string path = GeneratedFile(persons);
+    for (auto _ : state) {
+        auto store = std::make_unique<quorvell::FamilyStore>();
+        {
+            quorvell::FamilyReader reader(path, *store);
+            if (!reader.opened || store->persons.size() != persons)
+                state.SkipWithError("the generated file did not read back");
+        }
+        benchmark::DoNotOptimize(store->persons.data());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(ReadAndSortFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+#ifdef QUORVELL_HAVE_DUMPS
+// --dump-family as the program runs it, the reading included, into a stream that keeps
+// nothing.
+void DumpFamilyToNowhere(benchmark::State& state)
+{
+    auto persons = static_cast<std::size_t>(state.range(0));
+    std::string path = GeneratedFile(persons);
+    for (auto _ : state) {
+        std::ofstream out("/dev/null", std::ios::binary);
+        std::ostringstream err;
+        if (quorvell::DumpFamily(path, std::nullopt, out, err) != 0)
+            state.SkipWithError("the dump failed");
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    std::filesystem::remove(path);
+}
+BENCHMARK(DumpFamilyToNowhere)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+#endif
 
 // SurnameIndex is asked once for every sign built.
 void SurnameIndexOfEveryone(benchmark::State& state)

@@ -48,34 +48,38 @@ std::int32_t CurrentYear()
 
 void RecordYear(FamilyStore& store, std::string_view text)
 {
-    if (IsYearDate(text))
-        RecordYear(store, text, CurrentYear());
+    RecordYear(store, text, CurrentYear());
 }
 
-void RecordYear(FamilyStore& store, std::string_view text, std::int32_t now)
+void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear)
 {
     if (!IsYearDate(text))
         return;
     std::int32_t year = YearOf(text);
     // A range end later than now is "not set", so the next year replaces it.
-    if (store.earliestYear > now || year < store.earliestYear)
+    if (store.earliestYear > currentYear || year < store.earliestYear)
         store.earliestYear = year;
-    if (store.latestYear > now || year > store.latestYear)
+    if (store.latestYear > currentYear || year > store.latestYear)
         store.latestYear = year;
 }
 
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age)
 {
-    age = CurrentYear() - store.earliestYear;
+    return AgeLabel(store, person, age, CurrentYear());
+}
+
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age, std::int32_t currentYear)
+{
+    age = currentYear - store.earliestYear;
     if (!person)
         return "- male";
     bool female = person->gender == kFemale;
     std::int32_t birthYear = BirthYear(*person);
     if (birthYear == 0) {
-        age = CurrentYear() - store.earliestYear;
+        age = currentYear - store.earliestYear;
         return female ? "- female" : "- male";
     }
-    age = static_cast<double>(CurrentYear() - birthYear);
+    age = static_cast<double>(currentYear - birthYear);
     // Each threshold belongs to the row it closes.
     if (age <= 2.0)
         return female ? "- baby girl" : "- baby boy";

@@ -23,13 +23,16 @@ std::int32_t CurrentYear();
 // Widens the store's year range by the year of a date text (given as written in the
 // file, before it is cut). A year later than the current one stands for "not set".
 void RecordYear(FamilyStore& store, std::string_view text);
-// The same with the current year given: a reader reads the clock once for the file.
-void RecordYear(FamilyStore& store, std::string_view text, std::int32_t now);
+// The same against a current year the caller read once, for a reader that records
+// many dates.
+void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear);
 
 // The age-and-gender label of a person ("- young woman", "- baby boy", ...), with the
 // age in years given back through `age`. A person without a birth year, and no
 // person at all (nullptr), get the age of the store's earliest year and the label
 // "- female" or "- male". The returned text is a constant with static lifetime.
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age);
+// The same against a current year the caller read once, for one answer over many persons.
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age, std::int32_t currentYear);
 
 } // namespace quorvell

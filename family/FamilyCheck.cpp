@@ -115,7 +115,7 @@ public:
 
     void Run(std::FILE* file)
     {
-        constexpr int kPieceLength = 9999;
+        constexpr int kPieceLength = int(kLinePieceLength);
         auto buffer = std::make_unique<char[]>(kPieceLength + 2);
         bool lineEnded = true;
         while (std::fgets(buffer.get(), kPieceLength + 1, file)) {

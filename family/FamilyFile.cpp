@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 namespace quorvell {
@@ -40,7 +41,8 @@ FamilyFileInfo Read(const std::string& path, FamilyStore& store, FamilyFindings*
         return info;
     }
     info.format = FamilyFormat::Gedcom;
-    auto bytes = ReadFileBytes(path);
+    // A family file is as large as its family: no cap but its size, which memory may refuse.
+    auto bytes = ReadFileBytes(path, std::numeric_limits<std::uint64_t>::max());
     if (!bytes) {
         ShowErrorMessage("Error Reading Family File");
         return info;

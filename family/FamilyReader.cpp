@@ -4,23 +4,30 @@
 #include "family/FamilyStore.h"
 #include "platform/ErrorMessage.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quorvell {
 
 namespace {
 
-// One physical read takes at most this many bytes, the line feed included; a longer
-// line is read in pieces of this size, each handled as a line of its own.
-constexpr int kPieceLength = 9999;
-constexpr std::size_t kLineBufferSize = 10001;
+// A longer line is taken in pieces of this size, each handled as a line of its own.
+constexpr std::size_t kPieceLength = kLinePieceLength;
 
 bool IsWhitespace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    // Space, \t, \n, \v, \f and \r, as bits of one mask.
+    constexpr std::uint64_t kWhitespace = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
+    auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && (kWhitespace >> byte & 1) != 0;
 }
 
 struct KeywordForm {
@@ -66,29 +73,61 @@ constexpr std::array kKeywordForms {
     KeywordForm { "deceased:", Keyword::Died },
 };
 
-void NormaliseInto(std::string_view text, std::string& out)
+constexpr std::size_t kLongestForm = 12;
+constexpr std::size_t kMostFormsOfALength = 8;
+
+// The forms of each length, as positions in kKeywordForms, so that a word is compared
+// with the few forms of its own length only.
+struct FormsByLength {
+    std::array<std::array<std::uint8_t, kMostFormsOfALength>, kLongestForm + 1> forms {};
+    std::array<std::uint8_t, kLongestForm + 1> count {};
+};
+
+constexpr FormsByLength MakeFormsByLength()
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsWhitespace(text[begin]))
-        ++begin;
-    while (end > begin && IsWhitespace(text[end - 1]))
-        --end;
-    out.resize(end - begin);
-    std::size_t length = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        // A whitespace character right after another one is dropped: a run keeps its first.
-        if (IsWhitespace(text[i]) && IsWhitespace(text[i - 1]))
-            continue;
-        out[length++] = text[i];
+    FormsByLength table;
+    for (std::size_t i = 0; i < kKeywordForms.size(); ++i) {
+        std::size_t length = kKeywordForms[i].form.size();
+        table.forms[length][table.count[length]++] = static_cast<std::uint8_t>(i);
     }
-    out.resize(length);
+    return table;
+}
+
+constexpr FormsByLength kFormsByLength = MakeFormsByLength();
+
+// What the reader makes of a piece: whether its text ends at a NUL byte.
+enum class NulEnds : bool { No, Yes };
+
+// Leading and trailing whitespace dropped, each inner run of it kept as its first
+// character, in one pass over the text where it lies; the new length. The text never
+// grows, so each byte is written only after it has been read.
+std::size_t NormaliseInPlace(char* text, std::size_t size, NulEnds nulEnds = NulEnds::No)
+{
+    std::size_t length = 0;
+    bool afterWhitespace = true; // so that leading whitespace is dropped
+    for (std::size_t i = 0; i < size; ++i) {
+        char c = text[i];
+        if (c == '\0' && nulEnds == NulEnds::Yes)
+            break;
+        bool whitespace = IsWhitespace(c);
+        // A whitespace character right after another one is dropped: a run keeps its first.
+        if (whitespace && afterWhitespace)
+            continue;
+        text[length++] = c;
+        afterWhitespace = whitespace;
+    }
+    // A trailing run is down to its first character by now.
+    if (length > 0 && IsWhitespace(text[length - 1]))
+        --length;
+    return length;
 }
 
 std::size_t WordEnd(std::string_view words, std::size_t position)
 {
-    std::size_t end = words.find(' ', position);
-    return end == std::string_view::npos ? words.size() : end;
+    // Words are short: a plain loop beats a library search call for each.
+    while (position < words.size() && words[position] != ' ')
+        ++position;
+    return position;
 }
 
 std::size_t AfterWord(std::string_view words, std::size_t wordEnd)
@@ -107,10 +146,12 @@ Keyword FindKeyword(std::string_view word)
 {
     // Most words of a value (names, places) are turned away by their first byte.
     constexpr std::string_view kFirstBytes = "bcdfimnop";
-    if (word.empty() || word.size() > 12 || kFirstBytes.find(word.front()) == std::string_view::npos)
+    if (word.empty() || word.size() > kLongestForm || kFirstBytes.find(word.front()) == std::string_view::npos)
         return Keyword::None;
-    for (const auto& entry : kKeywordForms) {
-        if (entry.form == word)
+    std::size_t length = word.size();
+    for (std::size_t i = 0; i < kFormsByLength.count[length]; ++i) {
+        const KeywordForm& entry = kKeywordForms[kFormsByLength.forms[length][i]];
+        if (entry.form.front() == word.front() && entry.form == word)
             return entry.keyword;
     }
     return Keyword::None;
@@ -118,8 +159,8 @@ Keyword FindKeyword(std::string_view word)
 
 std::string NormaliseLine(std::string_view line)
 {
-    std::string out;
-    NormaliseInto(line, out);
+    std::string out(line);
+    out.resize(NormaliseInPlace(out.data(), out.size()));
     return out;
 }
 
@@ -159,81 +200,228 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
     : path(path)
     , store(store)
 {
-    if (!Open()) {
+    if (!Load()) {
         ShowErrorMessage("Error Reading Family File");
         return;
     }
     opened = true;
     currentYear = CurrentYear();
     ReadAll();
+    text.reset(); // every text kept was copied out of it
 }
 
-FamilyReader::~FamilyReader()
-{
-    if (file)
-        std::fclose(file);
-}
+FamilyReader::~FamilyReader() = default;
 
-bool FamilyReader::Open()
+bool FamilyReader::Load()
 {
-    lineBuffer.reset(new (std::nothrow) char[kLineBufferSize]);
-    if (!lineBuffer)
-        return false;
-    file = std::fopen(path.c_str(), "r");
-    if (!file)
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
     // A folder opens but cannot be read: that is a file that cannot be read, not an
     // empty family.
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        file = nullptr;
+    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
         return false;
     }
-    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
-    return true;
+    // The size is a first guess only: a file that is not a regular one, or one that
+    // grows while it is read, is read on to its end.
+    std::size_t capacity = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
+    text.reset(new (std::nothrow) char[capacity]);
+    bool loaded = text != nullptr;
+    while (loaded) {
+        if (textSize == capacity) {
+            std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity * 2]);
+            if (!larger) {
+                loaded = false;
+                break;
+            }
+            std::memcpy(larger.get(), text.get(), textSize);
+            text = std::move(larger);
+            capacity *= 2;
+        }
+        ssize_t got = ::read(descriptor, text.get() + textSize, capacity - textSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        // A read error ends the file where it happened, as the end of the file does.
+        if (got <= 0)
+            break;
+        textSize += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    return loaded;
 }
 
-bool FamilyReader::ReadLine()
+namespace {
+
+// The words of an attribute line: the text after "-" and one optional space.
+std::string_view AttributeWords(std::string_view line)
 {
-    char* buffer = lineBuffer.get();
-    while (std::fgets(buffer, kPieceLength + 1, file)) {
-        // The text of a piece ends at its first NUL byte, if it holds one.
-        NormaliseInto(std::string_view(buffer, std::strlen(buffer)), line);
-        if (!line.empty())
-            return true;
+    std::string_view words = line.substr(1);
+    if (!words.empty() && words.front() == ' ')
+        words.remove_prefix(1);
+    return words;
+}
+
+std::string_view FirstWord(std::string_view words)
+{
+    return words.substr(0, WordEnd(words, 0));
+}
+
+// Files smaller than this are read on the calling thread alone.
+constexpr std::size_t kStretchBytes = std::size_t(1) << 20;
+constexpr unsigned kMostThreads = 8;
+// How many names ahead the lookups ask for their memory.
+constexpr std::size_t kNamesAhead = 16;
+
+void PrefetchPerson(const Person* person)
+{
+    if (person) {
+        __builtin_prefetch(person);
+        __builtin_prefetch(reinterpret_cast<const char*>(person) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(person) + 128);
     }
-    return false;
+}
+
+void PrefetchUnionsOf(const Person* person)
+{
+    if (person && !person->unions.empty())
+        __builtin_prefetch(person->unions.data());
+}
+
+} // namespace
+
+void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch)
+{
+    // About one line in 25 bytes.
+    stretch.lines.reserve((end - begin) / 25 + 16);
+    stretch.names.reserve((end - begin) / 40 + 16);
+    std::size_t at = begin;
+    while (at < end) {
+        char* piece = text.get() + at;
+        std::size_t left = std::min(end - at, kPieceLength);
+        const void* feed = std::memchr(piece, '\n', left);
+        std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - piece) + 1 : left;
+        at += length;
+        // The text of a piece ends at its first NUL byte, if it holds one.
+        length = NormaliseInPlace(piece, length, NulEnds::Yes);
+        if (length == 0)
+            continue;
+        std::string_view line(piece, length);
+        std::size_t namesBefore = stretch.names.size();
+        if (line.front() != '-') {
+            if (line != "END")
+                stretch.names.push_back({ line, NameHash(line), nullptr, true });
+        } else {
+            // The names the line's handler looks up, in its order.
+            std::string_view words = AttributeWords(line);
+            Keyword first = FindKeyword(FirstWord(words));
+            if (first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married) {
+                for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+                    if (pair.keyword == first)
+                        stretch.names.push_back({ pair.value, pair.value.empty() ? 0 : NameHash(pair.value) });
+                }
+            }
+        }
+        stretch.lines.push_back({ piece, static_cast<std::uint32_t>(length),
+                                  static_cast<std::uint32_t>(stretch.names.size() - namesBefore) });
+    }
+}
+
+void FamilyReader::FindNames(Stretch& stretch)
+{
+    std::vector<NameUse>& names = stretch.names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i + kNamesAhead < names.size())
+            store.PrefetchName(names[i + kNamesAhead].hash);
+        if (i + kNamesAhead / 2 < names.size())
+            store.PrefetchNameEntry(names[i + kNamesAhead / 2].hash);
+        NameUse& use = names[i];
+        // Attribute lines before the first person line are not read, nor their names.
+        if (!anyoneYet && !use.ofPersonLine)
+            continue;
+        anyoneYet = true;
+        use.person = store.FindOrCreatePerson(use.name, use.hash);
+    }
 }
 
 void FamilyReader::ReadAll()
 {
-    while (ReadLine()) {
-        if (line.front() == '-') {
-            if (currentPerson) {
-                std::string_view words = std::string_view(line).substr(1);
-                if (!words.empty() && words.front() == ' ')
-                    words.remove_prefix(1);
-                HandleAttributeLine(words);
+    // Lines are taken apart on several threads, a stretch of the file each; a stretch
+    // ends after a line feed, so that its lines and pieces are those of the whole file.
+    std::size_t wanted = std::clamp<std::size_t>(textSize / kStretchBytes, 1, kMostThreads);
+    auto threads = static_cast<unsigned>(std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::size_t> bounds { 0 };
+    for (unsigned part = 1; part < threads; ++part) {
+        std::size_t at = std::max(bounds.back(), textSize / threads * part);
+        const void* feed = at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
+        bounds.push_back(feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.get()) + 1 : textSize);
+    }
+    bounds.push_back(textSize);
+    std::vector<Stretch> stretches(threads);
+    if (threads == 1) {
+        ScanStretch(0, textSize, stretches[0]);
+    } else {
+        std::vector<std::jthread> workers;
+        for (unsigned part = 0; part < threads; ++part)
+            workers.emplace_back([this, &bounds, &stretches, part] { ScanStretch(bounds[part], bounds[part + 1], stretches[part]); });
+    }
+
+    // Then, in file order, the names are looked up and the lines handled.
+    std::size_t personLines = 0;
+    for (const Stretch& stretch : stretches)
+        personLines += static_cast<std::size_t>(std::count_if(stretch.names.begin(), stretch.names.end(),
+                                                              [](const NameUse& use) { return use.ofPersonLine; }));
+    store.ReserveNames(personLines);
+    for (Stretch& stretch : stretches) {
+        FindNames(stretch);
+        const NameUse* names = stretch.names.data();
+        const NameUse* namesStop = names + stretch.names.size();
+        for (const Line& line : stretch.lines) {
+            // The persons of the lines ahead are fetched while these lines are handled.
+            if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
+                PrefetchPerson(names[kNamesAhead].person);
+                PrefetchUnionsOf(names[kNamesAhead / 2].person);
             }
-            continue;
+            nextName = names;
+            namesEnd = names + line.names;
+            names = namesEnd;
+            HandleLine(std::string_view(line.begin, line.length));
         }
-        if (line == "END")
-            continue;
-        if (currentPerson)
-            FinishPerson();
-        currentPerson = store.FindOrCreatePerson(line);
-        if (!store.focus)
-            store.focus = currentPerson;
+        stretch = Stretch(); // its memory is no longer needed
     }
     if (currentPerson)
         FinishPerson();
     store.SortFamily();
 }
 
+void FamilyReader::HandleLine(std::string_view line)
+{
+    if (line.front() == '-') {
+        if (currentPerson)
+            HandleAttributeLine(AttributeWords(line));
+        return;
+    }
+    if (line == "END")
+        return;
+    if (currentPerson)
+        FinishPerson();
+    currentPerson = TakeName(line);
+    if (!store.focus)
+        store.focus = currentPerson;
+}
+
+Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
+{
+    // The first pass noted the same names in the same order.
+    assert(nextName != namesEnd && nextName->name.data() == name.data() && nextName->name.size() == name.size());
+    return (nextName++)->person;
+}
+
 void FamilyReader::HandleAttributeLine(std::string_view words)
 {
-    Keyword first = NextPair(words, 0).keyword;
+    // The line's first word decides; its value is taken apart by the handler.
+    Keyword first = FindKeyword(FirstWord(words));
     switch (first) {
     case Keyword::Male:
     case Keyword::Female:
@@ -287,7 +475,7 @@ void FamilyReader::HandleParent(std::string_view words, Keyword which)
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
         if (pair.keyword != which)
             continue;
-        Person* parent = store.FindOrCreatePerson(pair.value);
+        Person* parent = TakeName(pair.value);
         if (which == Keyword::Father) {
             currentPerson->father = parent;
             parent->gender = kMale;
@@ -304,13 +492,11 @@ void FamilyReader::HandleMarried(std::string_view words)
     PictureRef* lastPicture = nullptr;
     for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
         if (pair.keyword == Keyword::Married) {
-            Person* spouse = store.FindOrCreatePerson(pair.value);
+            Person* spouse = TakeName(pair.value);
             current = currentPerson->FindUnionWith(spouse);
             if (!current) {
-                auto made = std::make_unique<Union>(currentPerson, spouse);
-                current = made.get();
-                currentPerson->AddUnion(current, &store); // the store takes it over
-                made.release();
+                current = store.MakeUnion(currentPerson, spouse);
+                currentPerson->AddUnion(current, &store);
                 spouse->AddUnion(current, &store);
                 spouse->gender = currentPerson->gender == kFemale ? kMale : kFemale;
             }
@@ -385,11 +571,9 @@ void FamilyReader::FinishPerson()
     if (!parents && mother)
         parents = mother->FindUnionWith(father);
     if (!parents) {
-        auto made = std::make_unique<Union>(mother, father);
-        parents = made.get();
+        parents = store.MakeUnion(mother, father);
         Person* first = mother ? mother : father;
-        first->AddUnion(parents, &store); // the store takes it over
-        made.release();
+        first->AddUnion(parents, &store);
         if (father && first != father)
             father->AddUnion(parents, &store);
     }

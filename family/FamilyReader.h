@@ -1,13 +1,15 @@
 #pragma once
 
 // Reads a family file into a FamilyStore: one block per person, a name line followed
-// by "- keyword value ..." attribute lines. The file is opened read-only and only read.
+// by "- keyword value ..." attribute lines. The file is opened read-only and read whole
+// into memory, then taken apart there.
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvell {
 
@@ -32,6 +34,10 @@ enum class Keyword : std::uint8_t {
     Note,
     Died,
 };
+
+// The longest line the reader takes as one, line feed included: a longer line is read
+// in pieces of this length, each handled as a line of its own.
+inline constexpr std::size_t kLinePieceLength = 9999;
 
 // The canonical keyword of a word (exact, case-sensitive); None for an empty word.
 Keyword FindKeyword(std::string_view word);
@@ -65,10 +71,35 @@ public:
     bool opened = false;
 
 private:
-    bool Open();
+    // A non-empty line, normalised where it lies in `text`.
+    struct Line {
+        const char* begin;
+        std::uint32_t length;
+        std::uint32_t names; // how many persons the line names
+    };
+    // A name the reading looks up, in the order it does: the name of a person line, or
+    // the value of a father, mother or married pair that its line is about.
+    struct NameUse {
+        std::string_view name;
+        std::uint64_t hash = 0;      // NameHash(name)
+        Person* person = nullptr;    // the person it names, once looked up
+        bool ofPersonLine = false;
+    };
+    // The lines and names of one stretch of the file, which starts at a line start.
+    struct Stretch {
+        std::vector<Line> lines;
+        std::vector<NameUse> names;
+    };
+
+    // Reads the whole file into `text`; false when it cannot be opened or is a folder.
+    bool Load();
     void ReadAll();
-    // The next normalised, non-empty line into `line`; false at the end of the file.
-    bool ReadLine();
+    // The first pass over the bytes from `begin` to `end`, which may run beside that of
+    // other stretches: normalises every line and notes the names it uses.
+    void ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch);
+    // Looks the names up in order, each a few lookups ahead of the memory it needs.
+    void FindNames(Stretch& stretch);
+    void HandleLine(std::string_view line);
     void HandleAttributeLine(std::string_view words);
     void HandleBornOrDied(std::string_view words, Keyword which);
     void HandleParent(std::string_view words, Keyword which);
@@ -77,13 +108,17 @@ private:
     void HandleNote(std::string_view words);
     // Puts the current person into the union of its parents.
     void FinishPerson();
+    // The person the line's next name use found; `name` is that use's text.
+    Person* TakeName(std::string_view name);
 
-    std::unique_ptr<char[]> lineBuffer;
-    std::string line;
+    std::unique_ptr<char[]> text; // the file's bytes
+    std::size_t textSize = 0;
+    const NameUse* nextName = nullptr; // of the line being handled
+    const NameUse* namesEnd = nullptr;
+    bool anyoneYet = false;            // whether a person line has been looked up
     Person* currentPerson = nullptr;
-    std::int32_t currentYear = 0;   // read from the clock once, when reading starts
+    std::int32_t currentYear = 0; // read from the clock once per reading
     std::string path;
-    std::FILE* file = nullptr;
     FamilyStore& store;
 };
 

@@ -1,11 +1,10 @@
 #include "family/FamilyStore.h"
 
 #include "family/Dates.h"
+#include "family/SortPersons.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
-#include <string_view>
 #include <utility>
 
 namespace quorvell {
@@ -15,7 +14,30 @@ namespace {
 // Lists up to this length are scanned; longer ones are answered from an index.
 constexpr std::size_t kScanLimit = 8;
 
+// Appends the record `make` returns to the list; the place comes first, so that a
+// record made is never without its owner.
+template<typename List, typename Make>
+auto* AppendMade(List& list, Make make)
+{
+    list.emplace_back();
+    try {
+        list.back().reset(make());
+    } catch (...) {
+        list.pop_back();
+        throw;
+    }
+    return list.back().get();
+}
+
 } // namespace
+
+// A person made in the store's chunks, to be owned by its list.
+Person* MakePerson(RecordChunks<Person>& chunks, std::string_view name)
+{
+    Person* person = chunks.Make(std::string(name));
+    person->inChunk = true;
+    return person;
+}
 
 TextItem::~TextItem() = default;
 
@@ -188,18 +210,47 @@ Person* FamilyStore::FindPerson(std::string_view name) const
 
 Person* FamilyStore::FindOrCreatePerson(std::string_view name)
 {
-    if (name.empty()) {
-        persons.push_back(std::make_unique<Person>(std::string()));
-        return persons.back().get();
-    }
+    return FindOrCreatePerson(name, name.empty() ? 0 : NameHash(name));
+}
+
+void FamilyStore::ReserveNames(std::size_t count)
+{
+    CoverNames();
+    persons.reserve(persons.size() + count);
+    nameIndex.byName.Reserve(persons.size() + count);
+}
+
+void FamilyStore::PrefetchName(std::uint64_t nameHash) const
+{
+    nameIndex.byName.Prefetch(nameHash);
+}
+
+void FamilyStore::PrefetchNameEntry(std::uint64_t nameHash) const
+{
+    nameIndex.byName.PrefetchEntry(nameHash);
+}
+
+Person* FamilyStore::FindOrCreatePerson(std::string_view name, std::uint64_t nameHash)
+{
+    if (name.empty())
+        return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     CoverNames();
     // One probe both finds the person and holds the place for a new one.
-    Person* person = nameIndex.byName.FindOrAdd(name, [&] {
-        persons.push_back(std::make_unique<Person>(std::string(name)));
-        return persons.back().get();
+    Person* person = nameIndex.byName.FindOrAdd(name, nameHash, [&] {
+        return AppendMade(persons, [&] { return MakePerson(personChunks, name); });
     });
     nameIndex.covered = persons.size();
     return person;
+}
+
+Union* FamilyStore::MakeUnion(Person* partner1, Person* partner2)
+{
+    return AppendMade(unions, [&] {
+        Union* u = unionChunks.Make(partner1, partner2);
+        u->inChunk = true;
+        u->adoptedBy = this;
+        return u;
+    });
 }
 
 bool FamilyStore::HasUnion(const Union* u) const
@@ -219,73 +270,25 @@ bool FamilyStore::HasUnion(const Union* u) const
 
 void FamilyStore::SortFamily()
 {
-    // Each person's unions and each union's children first, while persons are still in
-    // creation order and so walked through memory in the order they were made.
-    // A list of one is sorted already; a stable sort would still ask for a buffer.
-    for (auto& person : persons) {
-        if (person->unions.size() > 1)
-            std::stable_sort(person->unions.begin(), person->unions.end(),
-                             [](const Union* a, const Union* b) { return YearOf(a->date) > YearOf(b->date); });
-    }
-    for (auto& u : unions) {
-        if (u->children.size() > 1)
-            std::stable_sort(u->children.begin(), u->children.end(),
-                             [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
-    }
-
-    // The keys side by side in one buffer, each entry with its first eight bytes as a
-    // number that orders as they do, so that most comparisons touch neither the buffer
-    // nor a person. Equal keys keep the creation order, as a stable sort would.
-    struct Keyed {
-        std::uint64_t head;       // the key's first eight bytes, big-endian, zero-padded
-        std::size_t offset;       // in keys
-        std::size_t length;
-        std::size_t position;     // in persons, before the sort
-    };
-    std::string keys;
-    std::vector<Keyed> keyed;
-    keyed.reserve(persons.size());
-    for (std::size_t i = 0; i < persons.size(); ++i) {
-        const std::string key = SortKey(*persons[i]);
-        std::uint64_t head = 0;
-        for (std::size_t b = 0; b < 8; ++b)
-            head = (head << 8) | (b < key.size() ? std::uint8_t(key[b]) : 0u);
-        keyed.push_back({ head, keys.size(), key.size(), i });
-        keys += key;
-    }
-    const std::string_view all(keys);
-    // Bytes compare as unsigned values and a prefix comes first, as std::string's do.
-    std::sort(keyed.begin(), keyed.end(), [all](const Keyed& a, const Keyed& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        const int order = all.substr(a.offset, a.length).compare(all.substr(b.offset, b.length));
-        return order != 0 ? order < 0 : a.position < b.position;
-    });
-    std::vector<std::unique_ptr<Person>> sorted;
-    sorted.reserve(persons.size());
-    for (const Keyed& k : keyed)
-        sorted.push_back(std::move(persons[k.position]));
-    persons = std::move(sorted);
-    ResetIndexes();
-}
-
-void FamilyStore::ResetIndexes()
-{
     // Each index covers a prefix of its list and only follows appends, so every one over
     // a reordered list is dropped: a prefix of the old order is not one of the new order.
+    // Each person's unions and each union's children are sorted first, while persons are
+    // still in creation order and so walked through memory in the order they were made.
+    for (auto& person : persons) {
+        SortStably(person->unions, [](const Union* u) { return -YearOf(u->date); });
+        person->unionIndex.reset();
+    }
+    for (auto& u : unions) {
+        SortStably(u->children, [](const Person* child) { return BirthYear(*child); });
+        u->childIndex.reset();
+    }
+    SortPersonsByKey(persons);
     nameIndex = NameIndex();
     surnameIndex = SurnameIndexTable();
-    for (auto& person : persons)
-        person->unionIndex.reset();
-    for (auto& u : unions)
-        u->childIndex.reset();
 }
 
-std::size_t FamilyStore::SurnameIndex(const Person& person) const
+void FamilyStore::IndexSurnames() const
 {
-    auto surname = person.SurnameOf();
-    if (!surname)
-        return 0;
     if (surnameIndex.covered > persons.size())
         surnameIndex = SurnameIndexTable();
     for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
@@ -293,6 +296,14 @@ std::size_t FamilyStore::SurnameIndex(const Person& person) const
         if (each && !surnameIndex.firstPosition.contains(*each))
             surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);
     }
+}
+
+std::size_t FamilyStore::SurnameIndex(const Person& person) const
+{
+    auto surname = person.SurnameOf();
+    if (!surname)
+        return 0;
+    IndexSurnames();
     auto found = surnameIndex.firstPosition.find(*surname);
     return found == surnameIndex.firstPosition.end() ? 0 : found->second;
 }

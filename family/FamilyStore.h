@@ -10,8 +10,9 @@
 // Lookups keep the meaning of a scan in list order (the first match wins), but are
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
-// by SortFamily, which resets every index it keeps, so each is rebuilt from the new order. Lookups bring the indexes up to date, so a store is
-// used from one thread at a time.
+// by SortFamily, which drops every index it keeps, so each is rebuilt from the new
+// order. Lookups bring the indexes up to date, so a store is used from one thread at a
+// time.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "family/PersonNameTable.h"
+#include "family/RecordChunks.h"
 
 namespace quorvell {
 
@@ -56,6 +58,22 @@ public:
 
     TextItem file;                     // the picture's file name as written
     std::unique_ptr<TextItem> caption; // none when the picture has no caption
+};
+
+// Deletes a record of a store's lists: one the store made in its chunks is only
+// destroyed (the store frees the chunks), any other is deleted. A list takes over a
+// record from std::make_unique or new as well.
+template<typename Record>
+struct RecordDelete {
+    RecordDelete() = default;
+    RecordDelete(std::default_delete<Record>) { }
+    void operator()(Record* record) const
+    {
+        if (record->inChunk)
+            record->~Record();
+        else
+            delete record;
+    }
 };
 
 // Hashing for maps keyed by owned text that are searched with a string_view.
@@ -111,7 +129,10 @@ public:
 
 private:
     friend class FamilyStore;
+    friend struct RecordDelete<Person>;
+    friend Person* MakePerson(RecordChunks<Person>& chunks, std::string_view name);
     const UnionListIndex* IndexedUnions() const;
+    bool inChunk = false; // made by a store in its chunks
     mutable std::unique_ptr<UnionListIndex> unionIndex;
 };
 
@@ -143,6 +164,8 @@ public:
 private:
     friend class FamilyStore;
     friend class Person;
+    friend struct RecordDelete<Union>;
+    bool inChunk = false; // made by a store in its chunks
     const FamilyStore* adoptedBy = nullptr; // the store that took it over through AddUnion
 
     struct ChildIndex {
@@ -160,8 +183,10 @@ public:
     FamilyStore(const FamilyStore&) = delete;
     FamilyStore& operator=(const FamilyStore&) = delete;
 
-    std::vector<std::unique_ptr<Person>> persons; // creation order, then SortKey order
-    std::vector<std::unique_ptr<Union>> unions;   // creation order; never sorted
+    // Each record is owned by its list; those the store makes lie side by side in the
+    // store's chunks, freed with the store.
+    std::vector<std::unique_ptr<Person, RecordDelete<Person>>> persons; // creation order, then SortKey order
+    std::vector<std::unique_ptr<Union, RecordDelete<Union>>> unions;    // creation order; never sorted
     Person* focus = nullptr;
     std::int32_t earliestYear;
     std::int32_t latestYear;
@@ -172,19 +197,32 @@ public:
     // The first person whose name equals `name` byte for byte; an empty name finds no one.
     Person* FindPerson(std::string_view name) const;
     Person* FindOrCreatePerson(std::string_view name);
+    // Room for `count` more persons without growing the lists and the name index.
+    void ReserveNames(std::size_t count);
+    // As above, with NameHash(name) worked out beforehand.
+    Person* FindOrCreatePerson(std::string_view name, std::uint64_t nameHash);
+    // Brings what a lookup of a name with this hash reads first into the cache, so that
+    // a reader that knows its next names can have the lookups overlap; changes nothing.
+    void PrefetchName(std::uint64_t nameHash) const;
+    // The next step, a few lookups later: what that memory leads to.
+    void PrefetchNameEntry(std::uint64_t nameHash) const;
+    // A new union of the two, made and owned by the store and appended to `unions`;
+    // AddUnion then puts it into the partners' lists.
+    Union* MakeUnion(Person* partner1, Person* partner2);
     // Persons by SortKey, each union's children by birth year (earliest first, none
     // as 0), each person's unions by year (latest first, none as 0). Stable.
     void SortFamily();
     // The position in `persons` of the first named person sharing this person's
     // surname; 0 for an empty name or when no one matches.
     std::size_t SurnameIndex(const Person& person) const;
+    // Brings the surname index up to date with `persons`. Until the lists change again,
+    // SurnameIndex then only reads, so several threads may ask it at once.
+    void IndexSurnames() const;
 
 private:
     friend class Person;
     bool HasUnion(const Union* u) const;
     void CoverNames() const;
-    // Drops the store's indexes and those of every person and union in its lists.
-    void ResetIndexes();
 
     struct NameIndex {
         std::size_t covered = 0;
@@ -199,10 +237,20 @@ private:
         std::size_t covered = 0;
         std::unordered_set<const Union*> members;
     };
+    // Declared after the lists, so destroyed before them: the destructor empties the
+    // lists itself first.
+    RecordChunks<Person> personChunks;
+    RecordChunks<Union> unionChunks;
     mutable NameIndex nameIndex;
     mutable SurnameIndexTable surnameIndex;
     mutable UnionMembership unionMembership;
 };
+
+// The hash the store files a person's name under.
+inline std::uint64_t NameHash(std::string_view name)
+{
+    return PersonNameTable::Hash(name);
+}
 
 // "Surname, Given Names": SurnameOf, ",", then a space and the part of the name before
 // its last space when the name has one. "Berg" gives "Berg,"; an empty name gives ",".

@@ -32,6 +32,26 @@ std::string WithoutKeywords(std::string_view text, bool& changed)
     return out;
 }
 
+// A line longer than the reader's piece would be read back as several lines, the rest
+// of it as a person of its own. Names and values are cut to a length that keeps even the
+// longest line, a marriage with all its facts and a picture, well within one piece; a
+// note may have a line to itself.
+constexpr std::size_t kTextBytes = 1000;
+constexpr std::size_t kNoteRowBytes = kLinePieceLength - 16;
+static_assert(8 * kTextBytes < kLinePieceLength,
+              "a marriage line: a name, two dates, a place, a married name, a picture, a caption, keywords");
+
+// How many bytes of the text to keep for at most `limit`: never half a UTF-8 character.
+std::size_t FittingLength(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    std::size_t length = limit;
+    for (int back = 0; back < 3 && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80; ++back)
+        --length;
+    return length;
+}
+
 class TextWriter {
 public:
     TextWriter(const FamilyStore& store, std::ostream& out, WriteReport& report)
@@ -74,7 +94,7 @@ private:
                 base.erase(0, 1);
                 changed = true;
             }
-            base = NormaliseLine(base);
+            base = NormaliseLine(Fit(base));
             if (base.empty()) {
                 base = "Unnamed";
                 ++report.unnamed;
@@ -123,13 +143,41 @@ private:
         return parents;
     }
 
+    // The text cut to kTextBytes, as the reader will read it back.
+    std::string Fit(std::string_view text)
+    {
+        std::size_t length = FittingLength(text, kTextBytes);
+        if (length == text.size())
+            return std::string(text);
+        ++report.cutTexts;
+        return NormaliseLine(text.substr(0, length));
+    }
+
     std::string Text(std::string_view value)
     {
         bool changed = false;
-        std::string text = WithoutKeywords(value, changed);
+        std::string text = WithoutKeywords(Fit(value), changed);
         if (changed)
             ++report.changedTexts;
         return text;
+    }
+
+    std::string Caption(const PictureRef& picture)
+    {
+        return picture.caption ? " caption " + Fit(picture.caption->text) : std::string();
+    }
+
+    void NoteLines(std::string_view text, std::string& block)
+    {
+        if (text.size() > kNoteRowBytes)
+            ++report.splitNotes;
+        while (!text.empty()) {
+            std::size_t length = FittingLength(text, kNoteRowBytes);
+            std::string row = NormaliseLine(text.substr(0, length));
+            if (!row.empty())
+                block += "- note " + row + '\n';
+            text.remove_prefix(length);
+        }
     }
 
     void Date(std::string& line, std::string_view keyword, const std::string& date)
@@ -186,14 +234,10 @@ private:
         }
         for (const Union* u : person.unions)
             MarriedLines(person, *u, block);
-        for (const auto& picture : person.pictures) {
-            block += "- picture " + Text(picture->file.text);
-            if (picture->caption)
-                block += " caption " + picture->caption->text;
-            block += '\n';
-        }
+        for (const auto& picture : person.pictures)
+            block += "- picture " + Text(picture->file.text) + Caption(*picture) + '\n';
         for (const auto& note : person.notes)
-            block += "- note " + note->text + '\n';
+            NoteLines(note->text, block);
         BornOrDied("died", person.deathDate, person.deathPlace, block);
         out << block;
         if (const Union* parents = ParentsOf(person))
@@ -214,9 +258,7 @@ private:
             std::vector<std::string> more;
             bool first = true;
             for (const auto& picture : u.pictures) {
-                std::string part = " picture " + Text(picture->file.text);
-                if (picture->caption)
-                    part += " caption " + picture->caption->text;
+                std::string part = " picture " + Text(picture->file.text) + Caption(*picture);
                 if (first)
                     line += part;
                 else

@@ -25,6 +25,8 @@ struct WriteReport {
     std::size_t lostUnionFacts = 0;  // unions without a spouse that have a date, place or pictures
     std::size_t lostUnions = 0;      // unions with one partner and no children
     std::size_t datesWithoutYear = 0;
+    std::size_t cutTexts = 0;        // names and values too long for a line, cut short
+    std::size_t splitNotes = 0;      // notes too long for a line, written as several
 };
 
 // False when the stream failed.

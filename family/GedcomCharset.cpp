@@ -169,7 +169,7 @@ void AppendAnsel(std::string_view bytes, std::string& out)
     };
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0xE0 && kAnselMarks[byte - 0xE0] != 0) {
+        if (byte >= 0xE0 && byte - 0xE0u < kAnselMarks.size() && kAnselMarks[byte - 0xE0] != 0) {
             if (pendingCount == std::size(pending))
                 flushMarks();
             pending[pendingCount++] = kAnselMarks[byte - 0xE0];

@@ -22,6 +22,8 @@ namespace quorvell {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// What copies of shared notes and pictures may take in all, however small the file.
+constexpr std::size_t kLeastSharedCopies = std::size_t(1) << 20;
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -130,6 +132,7 @@ public:
         , store(store)
         , findings(findings)
         , charset(charset)
+        , sharedBytesLeft(std::max<std::size_t>(kLeastSharedCopies, 4 * bytes.size()))
     {
     }
 
@@ -275,6 +278,28 @@ private:
                value.find(' ') == std::string_view::npos;
     }
 
+    // The record a pointer to a note or a picture names, or none with a finding. Such a
+    // record is read again and copied for every pointer to it: a small file of many
+    // pointers to one large record would make a family thousands of times its own size.
+    // The copies share a budget of four times the file (at least kLeastSharedCopies);
+    // a pointer beyond it is skipped.
+    std::optional<std::size_t> ResolveShared(const RawLine& line, std::string_view expectedTag,
+                                             std::string_view what)
+    {
+        std::optional<std::size_t> found = Resolve(line, expectedTag, what);
+        if (!found)
+            return found;
+        const std::size_t end = *found + 1 < records.size() ? records[*found + 1].offset : bytes.size();
+        const std::size_t size = end - records[*found].offset;
+        if (size > sharedBytesLeft) {
+            Note(line.number, std::string(line.value) + " is copied so often that the copies would outgrow the file; " +
+                                  std::string(line.tag) + " is skipped");
+            return std::nullopt;
+        }
+        sharedBytesLeft -= size;
+        return found;
+    }
+
     // The record a pointer value names, or none with a finding.
     std::optional<std::size_t> Resolve(const RawLine& line, std::string_view expectedTag, std::string_view what)
     {
@@ -351,7 +376,7 @@ private:
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
         if (node.line.level > 0 && IsPointer(node.line.value)) {
-            auto record = Resolve(node.line, "OBJE", "a picture");
+            auto record = ResolveShared(node.line, "OBJE", "a picture");
             if (!record)
                 return;
             std::vector<Node> object;
@@ -426,7 +451,7 @@ private:
         const Node& node = nodes[static_cast<std::size_t>(index)];
         std::string text;
         if (IsPointer(node.line.value)) {
-            auto record = Resolve(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
+            auto record = ResolveShared(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
             if (!record)
                 return;
             std::vector<Node> note;
@@ -641,6 +666,7 @@ private:
     std::vector<int> lastChildren;
     std::size_t lastLine = 0;
     bool sawTrailer = false;
+    std::size_t sharedBytesLeft; // for copies of shared records, see ResolveShared
 };
 
 // The header's CHAR value, read from the ASCII bytes of the header record.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -9,12 +10,21 @@ namespace quorvell {
 
 class Person;
 
-// Persons by name: an open-addressing hash table of (hash, person) slots with linear
-// probing, kept at most half full. A family of a million persons is looked up some
-// three million times while it is read, in no useful order; a node-based map would
-// spend that time chasing pointers through memory. The names stay in the persons.
+// Persons by name: an open-addressing hash table with linear probing, kept at most half
+// full. A family of a million persons is looked up some three million times while it is
+// read, in no useful order. Each slot carries a tag of the name's hash, its length and a
+// view of the name's bytes interned in the table's own chunks, so a probe compares names
+// without touching a person, and the names it reads lie together in insertion order.
 class PersonNameTable {
 public:
+    PersonNameTable() = default;
+    PersonNameTable(PersonNameTable&&) noexcept = default;
+    PersonNameTable& operator=(PersonNameTable&&) noexcept = default;
+
+    // The hash a name is filed under; a pure function, so it may be worked out ahead,
+    // on any thread.
+    static std::uint64_t Hash(std::string_view name);
+
     Person* Find(std::string_view name) const;
 
     // The person entered under that name; when there is none, the one `make` returns
@@ -22,32 +32,54 @@ public:
     template<typename Make>
     Person* FindOrAdd(std::string_view name, Make make)
     {
+        return FindOrAdd(name, Hash(name), make);
+    }
+
+    // As above, with Hash(name) given.
+    template<typename Make>
+    Person* FindOrAdd(std::string_view name, std::uint64_t hash, Make make)
+    {
         Reserve(used + 1);
-        std::uint64_t hash = Hash(name);
         Slot& slot = slots[Probe(name, hash)];
         if (!slot.person) {
             slot.person = make();
-            slot.hash = hash;
-            ++used;
+            Enter(slot, name, hash);
         }
         return slot.person;
     }
+
+    // Asks for the slot where a probe for this hash starts to be brought into the cache;
+    // what the table holds does not change.
+    void Prefetch(std::uint64_t hash) const;
+    // The next step, once that slot is in the cache: when it holds a name of this hash,
+    // its bytes and its person are asked for too.
+    void PrefetchEntry(std::uint64_t hash) const;
+
+    // Room for `count` names in all without growing.
+    void Reserve(std::size_t count);
 
     void Clear();
 
 private:
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;    // the high half of the name's hash
+        std::uint32_t length = 0; // of the name in bytes
+        const char* text = nullptr;
         Person* person = nullptr; // none: the slot is free
     };
 
-    static std::uint64_t Hash(std::string_view name);
+    static std::size_t Home(std::uint64_t hash, std::size_t mask);
     // The slot holding the name, or the free slot where it belongs.
     std::size_t Probe(std::string_view name, std::uint64_t hash) const;
-    void Reserve(std::size_t count);
+    void Enter(Slot& slot, std::string_view name, std::uint64_t hash);
+    // A copy of the name's bytes that lives as long as the table.
+    const char* Intern(std::string_view name);
 
     std::vector<Slot> slots;
     std::size_t used = 0;
+    std::vector<std::unique_ptr<char[]>> chunks;
+    char* chunkFree = nullptr;
+    std::size_t chunkLeft = 0;
 };
 
 } // namespace quorvell

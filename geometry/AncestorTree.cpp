@@ -26,7 +26,8 @@ double HeightOf(const SceneNode* sign)
     return FrameCorner(sign, 0, 1) - FrameCorner(sign, 3, 1);
 }
 
-PedigreeRow& RowOf(std::vector<PedigreeRow>& rows, std::uint32_t i)
+template <typename Row>
+Row& RowOf(std::vector<Row>& rows, std::uint32_t i)
 {
     if (rows.size() <= i) {
         rows.resize(std::size_t(i) + 1);
@@ -66,6 +67,12 @@ const PedigreeRow& AncestorTree::UnionRow(std::uint32_t g) const
 {
     static const PedigreeRow none;
     return g < unionRows.size() ? unionRows[g] : none;
+}
+
+const std::vector<SignlessAncestor>& AncestorTree::SignlessRow(std::uint32_t g) const
+{
+    static const std::vector<SignlessAncestor> none;
+    return g < signlessRows.size() ? signlessRows[g] : none;
 }
 
 std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* facts)
@@ -207,6 +214,7 @@ void AncestorTree::BuildAncestors()
     // something to place: a side branch of a long line keeps none.
     personRows.clear();
     unionRows.clear();
+    signlessRows.clear();
     rowHeights.clear();
     maxWidth = 0.0;
 
@@ -281,6 +289,8 @@ void AncestorTree::FillPedigree(Person* start)
                 if (auto sign = BuildPersonSign(store, p)) {
                     RowOf(personRows, i).push_back({ sign.get(), slot });
                     madeSigns.push_back(std::move(sign));
+                } else if (p != member) {
+                    RowOf(signlessRows, i).push_back({ p, slot });
                 }
                 p->visited = 1;
             }

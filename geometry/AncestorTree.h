@@ -35,6 +35,14 @@ struct PedigreeEntry {
 // The filled slots of one row of 2^i slots, left to right. Empty slots are not listed.
 using PedigreeRow = std::vector<PedigreeEntry>;
 
+// An ancestor the pedigree reached but could give no sign (a person without a name has
+// none), and the slot they would have had. Nothing of theirs is drawn, but their other
+// partners and children are still relatives to grow.
+struct SignlessAncestor {
+    Person* person = nullptr;
+    PedigreeSlots::Index slot = PedigreeSlots::kNone;
+};
+
 class AncestorTree : public FamilyNode {
 public:
     // Builds the member's pedigree; then, when both the member and the parent exist,
@@ -59,13 +67,17 @@ public:
     Person* member = nullptr;
     std::uint32_t generationCount = 0;    // n; 0 without a member
     // Person row g (2^g slots) and union row g (2^g slots, the unions of the couples of
-    // person row g + 1), for g below n; empty past the rows held.
+    // person row g + 1), and the ancestors of person row g without a sign, for g below n;
+    // empty past the rows held.
     const PedigreeRow& PersonRow(std::uint32_t g) const;
     const PedigreeRow& UnionRow(std::uint32_t g) const;
+    const std::vector<SignlessAncestor>& SignlessRow(std::uint32_t g) const;
 
-    // n rows, n - 1 rows and n heights, or none at all when no sign is placed.
+    // At most n rows, n - 1 rows, n rows and n heights: the rows grow as they are filled,
+    // so that a pedigree with nothing to place holds none.
     std::vector<PedigreeRow> personRows;  // row i has 2^i slots
     std::vector<PedigreeRow> unionRows;   // row i has 2^i slots
+    std::vector<std::vector<SignlessAncestor>> signlessRows;   // left to right
     std::vector<double> rowHeights;       // persons of row i and unions of row i - 1
     double maxWidth = 0.0;                // the largest sign width over both tables
     FamilyNode* group = nullptr;          // holds every sign; owned through the child lists

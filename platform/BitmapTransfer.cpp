@@ -73,7 +73,10 @@ bool DeviceContext::BitBlt(int dx, int dy, int width, int height, const DeviceCo
         const std::int64_t last = std::min({ count, toSize - to, fromSize - from });
         return std::pair { first, std::max(first, last) };
     };
-    const auto [firstColumn, lastColumn] = stepRange(width, dx, Width(), sx, source.Width());
+    // Plain variables, not structured bindings: the row lambda below captures the columns.
+    const auto columns = stepRange(width, dx, Width(), sx, source.Width());
+    const std::int64_t firstColumn = columns.first;
+    const std::int64_t lastColumn = columns.second;
     const auto [firstRow, lastRow] = stepRange(height, dy, Height(), sy, source.Height());
     if (firstColumn >= lastColumn || firstRow >= lastRow) {
         return true;

@@ -1,6 +1,12 @@
 #include "render/BitmapFile.h"
 
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <array>
 #include <cassert>
+#include <new>
+#include <span>
 
 namespace quorvell {
 namespace {
@@ -119,6 +125,38 @@ ColourEntry ColourTableEntry(std::span<const std::uint8_t> data, const BitmapLay
     std::size_t at = layout.colourTableOffset + std::size_t(index) * layout.colourEntrySize;
     assert(at + 3 <= data.size() && "ColourTableEntry: layout does not fit the data");
     return ColourEntry { data[at + 2], data[at + 1], data[at] };
+}
+
+std::optional<PictureFileContent> ReadPictureFile(const std::string& path, bool otherFormats)
+{
+    constexpr std::size_t kFileHeaderSize = 14;
+    auto file = ReadOnlyFile::Open(path);
+    if (!file || file->Size() > kMaxBitmapFileSize)
+        return std::nullopt;
+    std::array<std::uint8_t, kFileHeaderSize> header {};
+    const std::size_t first = file->Read(header);
+    if (first != std::min<std::uint64_t>(file->Size(), kFileHeaderSize))
+        return std::nullopt;
+    PictureFileContent content;
+    content.bitmap = first >= 2 && header[0] == 'B' && header[1] == 'M';
+    if (content.bitmap ? first < kFileHeaderSize : !otherFormats)
+        return std::nullopt;
+    // Another format is decoded from the whole file, its first bytes included.
+    const std::size_t kept = content.bitmap ? 0 : first;
+    try {
+        content.data.resize(std::size_t(file->Size()) - first + kept);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    std::copy_n(header.begin(), kept, content.data.begin());
+    if (file->Read(std::span(content.data).subspan(kept)) != content.data.size() - kept)
+        return std::nullopt;
+    return content;
+}
+
+bool LaysInPixels(const BitmapLayout& layout)
+{
+    return layout.infoLayout && layout.bitsPerPixel == 8 && layout.width > 0 && layout.height > 0;
 }
 
 } // namespace quorvell

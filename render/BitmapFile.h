@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace quorvell {
 
@@ -25,6 +27,22 @@ struct BitmapLayout {
 
 inline constexpr std::uint32_t kMaxColours = 256;
 
+// The largest picture file read: 256 MiB holds a 256-colour picture of 16384 x 16384.
+inline constexpr std::uint64_t kMaxBitmapFileSize = std::uint64_t(256) << 20;
+
+// What a picture file holds: for a file that starts with "BM" its bitmap data (the file
+// after its 14-byte file header), for any other file the whole file.
+struct PictureFileContent {
+    bool bitmap = false;
+    std::vector<std::uint8_t> data;
+};
+
+// Reads a picture file, only ever a regular file of at most kMaxBitmapFileSize bytes. A
+// file that does not start with "BM" is read on only when `otherFormats` says it may be
+// decoded, and refused after its first 14 bytes otherwise. None when the file cannot be
+// used, is a bitmap shorter than its file header, or ends before its size said.
+std::optional<PictureFileContent> ReadPictureFile(const std::string& path, bool otherFormats);
+
 // Reads the layout of bitmap data, or none when the data is refused: shorter than its
 // info header, its colour table or its pixel rows say; a negative width or height; more
 // than kMaxColours colour-table entries.
@@ -38,5 +56,9 @@ struct ColourEntry {
 };
 ColourEntry ColourTableEntry(std::span<const std::uint8_t> data, const BitmapLayout& layout,
                              std::uint32_t index);
+
+// True when drawing lays in the pixels of this layout: 8 bits per pixel after the 40-byte
+// header, at least one pixel wide and high. Other bitmaps are read but never shown.
+bool LaysInPixels(const BitmapLayout& layout);
 
 } // namespace quorvell

@@ -124,7 +124,7 @@ bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
     bool framed = f != 0;
     // Only 8-bit pixels after a 40-byte header are laid in; other pictures get the
     // outline alone, as a picture without a bit count does.
-    if (layout->bitsPerPixel == 8 && layout->infoLayout) {
+    if (LaysInPixels(*layout)) {
         // Only the part of the bounding box on the surface is mapped: a panel zoomed far
         // beyond the pane costs what is visible. In box coordinates:
         const PixelRect window {
@@ -148,6 +148,15 @@ bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
     if (picture.palette)
         dc.SelectPalette(oldPalette, PaletteMode::Background);
     return result;
+}
+
+bool CanDrawPicture(const Picture& picture)
+{
+    if (!picture.dib)
+        return false;
+    auto layout = ReadBitmapLayout(*picture.dib);
+    return layout && LaysInPixels(*layout) && layout->width == picture.width &&
+        layout->height == picture.height;
 }
 
 } // namespace quorvell

@@ -1,6 +1,5 @@
 #include "render/Picture.h"
 
-#include "platform/FileSystem.h"
 #include "render/BitmapFile.h"
 #include "render/PictureDecoder.h"
 
@@ -8,8 +7,6 @@
 
 namespace quorvell {
 namespace {
-
-constexpr std::size_t kFileHeaderSize = 14;
 
 Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& layout)
 {
@@ -26,15 +23,13 @@ Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& lay
 
 Picture::Picture(std::string path_) : path(std::move(path_))
 {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes)
+    auto content = ReadPictureFile(path, HasPictureDecoder());
+    if (!content)
         return;
     std::vector<std::uint8_t> data;
-    if (bytes->size() >= 2 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
-        if (bytes->size() < kFileHeaderSize)
-            return;
-        data.assign(bytes->begin() + kFileHeaderSize, bytes->end());
-    } else if (auto decoded = DecodePictureData(*bytes)) {
+    if (content->bitmap) {
+        data = std::move(content->data);
+    } else if (auto decoded = DecodePictureData(content->data)) {
         // Another format, made into the same 256-colour bitmap data.
         data = std::move(*decoded);
     } else {

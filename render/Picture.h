@@ -32,4 +32,8 @@ public:
 bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
                  const Picture& picture, int frameWidth, Colour frameColour);
 
+// True when DrawPicture lays this picture's pixels in. A sign lays out a picture it
+// cannot draw as one whose file is missing, so that its header cannot size the panel.
+bool CanDrawPicture(const Picture& picture);
+
 } // namespace quorvell

@@ -29,6 +29,11 @@ void SetPictureDecoder(PictureDecoder decoder)
     Registered() = std::move(decoder);
 }
 
+bool HasPictureDecoder()
+{
+    return static_cast<bool>(Registered());
+}
+
 std::optional<std::vector<std::uint8_t>> DecodePictureData(std::span<const std::uint8_t> file)
 {
     const PictureDecoder& decoder = Registered();

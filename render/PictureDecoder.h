@@ -32,6 +32,9 @@ using PictureDecoder = std::function<std::optional<IndexedImage>(std::span<const
 // Registers the decoder for every picture loaded from now on; an empty one removes it.
 void SetPictureDecoder(PictureDecoder decoder);
 
+// Whether a decoder is registered: without one, a file that is no bitmap is not read.
+bool HasPictureDecoder();
+
 // The bitmap data a Picture holds (the file after its 14-byte header: a 40-byte info
 // header, the colour table, rows bottom row first, each padded to 4 bytes) for the
 // registered decoder's result; none without a decoder, when it refuses the bytes, or

@@ -152,7 +152,8 @@ void PersonNode::AddAncestorBranches(SceneNode* group, BranchList& branches) con
         return;
     }
     // A pedigree with nothing placed holds no rows, however many generations it has.
-    const std::size_t rows = std::min<std::size_t>(tree->generationCount, tree->personRows.size());
+    const std::size_t rows = std::min<std::size_t>(
+        tree->generationCount, std::max(tree->personRows.size(), tree->signlessRows.size()));
     for (std::uint32_t g = std::uint32_t(rows); g-- > 0;) {
         if (g > 0) {
             for (const PedigreeEntry& e : tree->UnionRow(g - 1)) {
@@ -161,6 +162,9 @@ void PersonNode::AddAncestorBranches(SceneNode* group, BranchList& branches) con
         }
         for (const PedigreeEntry& e : tree->PersonRow(g)) {
             AddOtherPartners(group, e.sign, tree->SideOf(e), int(g), branches);
+        }
+        for (const SignlessAncestor& a : tree->SignlessRow(g)) {
+            AddPartnersAndChildrenOf(a.person, tree->slots.Side(a.slot), int(g), branches);
         }
     }
 }
@@ -184,7 +188,12 @@ void PersonNode::AddOtherPartners(SceneNode* group, const FamilyNode* personSign
     if (group == nullptr || personSign == nullptr || personSign->person == nullptr) {
         return;
     }
-    const Person* p = personSign->person;
+    AddPartnersAndChildrenOf(personSign->person, side, generation, branches);
+}
+
+void PersonNode::AddPartnersAndChildrenOf(const Person* p, int side, int generation,
+                                          BranchList& branches) const
+{
     for (const Union* u : p->unions) {
         if (u == nullptr) {
             continue;
@@ -192,6 +201,21 @@ void PersonNode::AddOtherPartners(SceneNode* group, const FamilyNode* personSign
         for (Person* partner : { u->partner1, u->partner2 }) {
             if (partner != nullptr && partner != p) {
                 branches.push_back({ partner, side, generation, 1.0, false });
+            }
+        }
+    }
+    // Then the children of those unions, grown as siblings are. A partner's branch shows
+    // the children it has with p among its descendants, so by their turn these are
+    // visited; what is left are the children of a union without another partner (a
+    // child recorded with one parent only, or one whose other parent was reached
+    // earlier), whom nothing else would show.
+    for (const Union* u : p->unions) {
+        if (u == nullptr) {
+            continue;
+        }
+        for (Person* child : u->children) {
+            if (child != nullptr) {
+                branches.push_back({ child, side, generation, 1.0, false });
             }
         }
     }
@@ -204,19 +228,13 @@ void PersonNode::AddDescendantPartners(SceneNode* group, BranchList& branches,
         return;
     }
     const auto* lineage = dynamic_cast<const LineageTree*>(placements.front()->node);
-    const SceneNode* part = lineage != nullptr ? lineage->descendants : nullptr;
-    // The member's sign: the first child three times from the part, then the last child.
-    const SceneNode* n = part;
-    for (int i = 0; i < 3 && n != nullptr; ++i) {
-        n = n->childNodes.FirstObject();
-    }
-    const NodeList::Link* last = n != nullptr ? n->childNodes.last : nullptr;
-    const auto* sign = last != nullptr ? dynamic_cast<const FamilyNode*>(last->object.get())
-                                       : nullptr;
-    if (sign == nullptr || sign->person == nullptr) {
+    if (lineage == nullptr || lineage->descendants == nullptr || person == nullptr) {
         return;
     }
-    AddPartnersBelow(group, sign->person, -1, 0, branches, walk);
+    // The descent starts from the member, whom the descendant part shows first. It is
+    // taken from this node rather than from the member's sign, since a member without a
+    // name has no sign, yet the descendants shown below them have partners to grow.
+    AddPartnersBelow(group, person, -1, 0, branches, walk);
 }
 
 // Depth first: each union's children (with their sides) before its partners. A person
@@ -281,6 +299,16 @@ void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int generatio
         for (Person* partner : { u->partner1, u->partner2 }) {
             if (partner != nullptr && partner != s.p) {
                 branches.push_back({ partner, d, s.generation, 2.0, true });
+            }
+        }
+        // A child's parents are the union's partners, unless a later block of the child
+        // named another father or mother: that parent is grown beside the partners.
+        for (Person* child : u->children) {
+            for (Person* parent : { child != nullptr ? child->mother : nullptr,
+                                    child != nullptr ? child->father : nullptr }) {
+                if (parent != nullptr && parent != u->partner1 && parent != u->partner2) {
+                    branches.push_back({ parent, d, s.generation, 2.0, true });
+                }
             }
         }
         s.partners = false;

@@ -98,6 +98,9 @@ private:
     PersonNode(FamilyStore& store, Person* member, Unplanted);
 
     void Grow();
+    // The partners of each of p's unions, then the children of those unions.
+    void AddPartnersAndChildrenOf(const Person* p, int side, int generation,
+                                  BranchList& branches) const;
     // The branch group in two halves, around the growth of the branches: the group chain,
     // the lineage placed first and the ancestors' relatives listed; then the chain handed
     // to this node and refitted.

@@ -39,10 +39,15 @@ PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& cont
     panels.picture =
         std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
                                    std::vector<SignLine> {});
-    // Only an existence test: a missing file leaves a zero-size panel without caption.
+    // Only an existence test finds the file: a missing file leaves a zero-size panel
+    // without caption, and so does a picture that cannot be drawn, whose header alone
+    // must not size the panel.
     const std::string file = FindPictureFile(entry.file.text, familyFolder);
-    if (!file.empty())
-        panels.picture->picture = std::make_unique<Picture>(file);
+    if (!file.empty()) {
+        auto picture = std::make_unique<Picture>(file);
+        if (CanDrawPicture(*picture))
+            panels.picture->picture = std::move(picture);
+    }
     panels.picture->FitToContent(0.0, 0.0, 0.0, 0.0);
     panels.picture->fillColour = content.colour;
     panels.picture->textColour = ReadableTextColour(content.colour);

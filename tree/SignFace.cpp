@@ -109,10 +109,10 @@ SignFace::~SignFace() = default;
 void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 {
     if (picture != nullptr) {
-        // A picture without data, or with no height, has no proportions to give: its
-        // panel keeps its size, as one whose file was missing. A picture of no width is
-        // still 100 units high.
-        if (picture->height <= 0)
+        // A picture that cannot be drawn (no data, no width or height, pixels that are
+        // not laid in) has no proportions to give: its panel keeps its size, as one whose
+        // file was missing.
+        if (!CanDrawPicture(*picture))
             return;
         const double w = double(picture->width);
         const double h = double(picture->height);

@@ -146,17 +146,18 @@ private Q_SLOTS:
         }
     }
 
-    // A file that no reader knows gives an empty panel, as a broken bitmap does.
-    void unknownContentGivesAnEmptyPanel()
+    // A file that no reader knows counts as missing, as a broken bitmap does: the sign
+    // is there, without a picture to size its panel.
+    void unknownContentCountsAsMissing()
     {
         QTemporaryDir folder;
         WriteFile(folder.filePath(QStringLiteral("notes.png")), "not a picture at all");
         const QString family = WriteFile(folder.filePath(QStringLiteral("family.txt")),
                                          "Anna Berg\n- picture notes.png\n");
         StartedApp started = StartApp(family.toStdString());
-        const Picture* picture = PictureOf(*started.Frame().Document().store->focus);
-        QVERIFY(picture != nullptr);
-        QVERIFY(!picture->dib.has_value());
+        const Person& anna = *started.Frame().Document().store->focus;
+        QVERIFY(anna.sign != nullptr);
+        QCOMPARE(PictureOf(anna), nullptr);
         QCOMPARE(started.modals->count, 0);
     }
 

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvell {
@@ -444,6 +448,24 @@ TEST(FamilyReader, AFileThatCannotBeOpenedIsReportedOnce)
     EXPECT_TRUE(reader.opened);
     EXPECT_TRUE(shown.empty());
     SetErrorMessageHook({});
+}
+
+// A pipe has no size to go by: the reader reads on to its end, past any first guess.
+TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "Person " + std::to_string(i) + "\n- born " + std::to_string(1800 + i % 200) + "\n";
+    std::string path = (std::filesystem::temp_directory_path() / ("quorvell-pipe-" + std::to_string(getpid()))).string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(path, std::ios::binary) << text; });
+    FamilyStore store;
+    FamilyReader reader(path, store);
+    writer.join();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(reader.opened);
+    ASSERT_EQ(store.persons.size(), 20000u);
+    EXPECT_EQ(store.FindPerson("Person 19999")->birthDate, "1999");
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,19 @@ TEST(FamilyStore, FindPersonAmongManyNames)
     EXPECT_EQ(store.FindPerson("Person 4999"), made[4999]);
 }
 
+TEST(FamilyStore, FindPersonKnowsNamesLongerThanTheTablesChunks)
+{
+    FamilyStore store;
+    std::string longName(3u << 20, 'b');
+    Person* first = store.FindOrCreatePerson("Anna Berg");
+    Person* longOne = store.FindOrCreatePerson(longName);
+    Person* after = store.FindOrCreatePerson("Karl Berg");
+    EXPECT_EQ(store.FindPerson(longName), longOne);
+    EXPECT_EQ(store.FindPerson(longName.substr(1)), nullptr);
+    EXPECT_EQ(store.FindPerson("Anna Berg"), first);
+    EXPECT_EQ(store.FindPerson("Karl Berg"), after);
+}
+
 TEST(FamilyStore, FindPersonSeesPersonsAppendedDirectly)
 {
     FamilyStore store;
@@ -111,6 +128,61 @@ TEST(FamilyStore, SortFamilyOrdersPersonsByKeyComparingUnsignedBytes)
     // 0xC5 sorts after every ASCII letter.
     EXPECT_EQ(Names(store),
               (std::vector<std::string> { "Zed Ab", "Berg", "Anna Berg", "Karl Berg", "\xc5sa Berg", "Olof Bergman" }));
+}
+
+// Names from a few bytes chosen to collide: shared long prefixes, commas and spaces that
+// meet the key's own ", ", bytes above 0x7F, duplicates and empty names.
+std::string CollidingName(std::uint32_t& state)
+{
+    static const std::string_view kPieces[] = { "Berg", "Bergman", "Bergmansson", ",", " ", "a", "\xc5", "Z", "" };
+    std::string name;
+    do {
+        state = state * 1664525u + 1013904223u;
+        name += kPieces[(state >> 24) % std::size(kPieces)];
+    } while ((state >> 8) % 4 != 0);
+    return name;
+}
+
+TEST(FamilyStore, SortFamilyOrdersAsAStableSortOnSortKeyAtEverySize)
+{
+    // The largest size is sorted on several threads.
+    for (std::size_t count : { 2u, 50u, 70'000u }) {
+        FamilyStore store;
+        std::uint32_t state = 7;
+        for (std::size_t i = 0; i < count; ++i)
+            store.persons.push_back(std::make_unique<Person>(CollidingName(state)));
+        std::vector<std::pair<std::string, Person*>> expected;
+        for (const auto& person : store.persons)
+            expected.emplace_back(SortKey(*person), person.get());
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        store.SortFamily();
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            differing += store.persons[i].get() != expected[i].second;
+        EXPECT_EQ(differing, 0u) << count << " persons";
+    }
+}
+
+TEST(FamilyStore, SortFamilyKeepsTheOrderOfEqualYearsInListsOfEveryLength)
+{
+    for (std::size_t count : { 2u, 16u, 17u, 300u }) {
+        FamilyStore store;
+        Person* anna = store.FindOrCreatePerson("Anna Berg");
+        auto* u = new Union(anna, nullptr);
+        anna->AddUnion(u, &store);
+        std::vector<Person*> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            Person* child = store.FindOrCreatePerson("child " + std::to_string(i));
+            child->birthDate = i % 3 == 0 ? "" : std::to_string(1900 + (i * 7919) % 5);
+            u->AddChild(child);
+            expected.push_back(child);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
+        store.SortFamily();
+        EXPECT_EQ(u->children, expected) << count << " children";
+    }
 }
 
 TEST(FamilyStore, SortFamilyOrdersUnionsLatestFirstAndChildrenEarliestFirst)

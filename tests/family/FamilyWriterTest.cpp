@@ -105,6 +105,47 @@ TEST(FamilyWriter, TheHardCasesConvertBackToTheSameStoreButForTheMarks)
     EXPECT_EQ(converted.report.lostLinks + converted.report.lostUnions + converted.report.lostUnionFacts, 0u);
 }
 
+// Every written line must be read back as one line: the rest of a longer one would be a
+// person of its own. Long names and places are cut, a long note becomes several.
+TEST(FamilyWriter, TextsTooLongForALineAreCutAndLongNotesSplit)
+{
+    const std::string longName = "Anna " + std::string(3000, 'a') + " /Berg/";
+    const std::string longNote(25'000, 'n');
+    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"
+                                        "0 @I1@ INDI\n1 NAME " + longName + "\n1 SEX F\n1 NOTE " +
+                                        longNote.substr(0, 12'000) + "\n2 CONC " + longNote.substr(12'000) + "\n"
+                                        "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 BIRT\n2 PLAC " + std::string(2000, 'p') +
+                                        "\n0 @I3@ INDI\n1 NAME Cara /Berg/\n"
+                                        "0 @I4@ INDI\n1 NAME " + longName + "\n"
+                                        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 MARR\n2 PLAC " +
+                                        std::string(5000, 'q') + "\n0 TRLR\n");
+    ASSERT_EQ(gedcom.store->persons.size(), 4u);
+    Converted converted = Convert(*gedcom.store);
+    std::istringstream lines(converted.text);
+    for (std::string line; std::getline(lines, line);)
+        ASSERT_LT(line.size() + 1, kLinePieceLength) << line.substr(0, 40);
+
+    const FamilyStore& back = *converted.store;
+    ASSERT_EQ(back.persons.size(), 4u) << "no piece of a line became a person";
+    ASSERT_EQ(back.unions.size(), 1u);
+    const Person* cara = back.FindPerson("Cara Berg");
+    ASSERT_TRUE(cara && cara->mother && cara->father);
+    std::string mother = cara->mother->name;
+    if (std::size_t mark = mother.find(" (2)"); mark != std::string::npos)
+        mother.erase(mark, 4);
+    EXPECT_EQ(mother, longName.substr(0, 1000));
+    EXPECT_EQ(cara->father->birthPlace.value_or("").size(), 1000u);
+    ASSERT_EQ(back.unions[0]->place.value_or("").size(), 1000u);
+    std::string note;
+    for (const auto& row : cara->mother->notes)
+        note += row->text;
+    EXPECT_EQ(note, longNote);
+    EXPECT_EQ(cara->mother->notes.size(), 3u);
+    EXPECT_EQ(converted.report.cutTexts, 4u) << "two names and two places";
+    EXPECT_EQ(converted.report.splitNotes, 1u);
+    EXPECT_EQ(converted.report.marked, 1u) << "the two names, cut alike, are kept apart";
+}
+
 TEST(FamilyWriter, SaysWhatTheTextFormatCannotHold)
 {
     ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"

@@ -65,6 +65,7 @@ TEST(GedcomCharset, EverySetReachesTheStoreAsUtf8)
         { "ANSEL marks without a precomposed letter", OnePerson("ANSEL", "\xE8q /\xB2\xE3\xE8o/"),
           "q\xCC\x88 \xC3\xB8\xC3\xB4\xCC\x88", "ANSEL" },
         { "ANSEL undefined byte", OnePerson("ANSEL", "A\x90 /B/"), "A\xC2\x90 B", "ANSEL" },
+        { "ANSEL 0xFF, past the last mark", OnePerson("ANSEL", "A\xFF /B/"), "A\xC3\xBF B", "ANSEL" },
         { "ANSI", OnePerson("ANSI", "\x80 Jos\xE9 /\x8A" "afr\xE1nek/"), "\xE2\x82\xAC Jos\xC3\xA9 \xC5\xA0" "afr\xC3\xA1nek",
           "ANSI" },
         { "IBMPC", OnePerson("IBMPC", "J\x81rgen /\x99rn/ \x9B"), "J\xC3\xBCrgen \xC2\xA2 \xC3\x96rn", "IBMPC" },

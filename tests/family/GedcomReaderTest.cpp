@@ -313,5 +313,49 @@ TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
     }
 }
 
+// A note or picture record is copied for each pointer to it: many pointers to a large
+// record must not make a family of gigabytes from a file of kilobytes.
+TEST(GedcomReader, CopiesOfSharedRecordsStayWithinABudget)
+{
+    auto total = [](const FamilyStore& store) {
+        std::size_t bytes = 0, copies = 0;
+        for (const auto& person : store.persons) {
+            for (const auto& note : person->notes) {
+                bytes += note->text.size();
+                ++copies;
+            }
+            for (const auto& picture : person->pictures) {
+                bytes += picture->file.text.size() + (picture->caption ? picture->caption->text.size() : 0);
+                ++copies;
+            }
+        }
+        return std::pair(bytes, copies);
+    };
+    // Fifty persons citing one note of a kilobyte and one picture record: every copy is kept.
+    std::string shared = "0 HEAD\n";
+    for (int i = 0; i < 50; ++i)
+        shared += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /Q/\n1 NOTE @N1@\n1 OBJE @O1@\n";
+    shared += "0 @N1@ NOTE " + std::string(1000, 'n') + "\n0 @O1@ OBJE\n1 FILE /nowhere/a.bmp\n2 TITL Tea\n0 TRLR\n";
+    ReadResult fifty = ReadFamilyBytes(shared);
+    EXPECT_EQ(total(*fifty.store).second, 100u);
+
+    // One person citing a note of 10 kB two thousand times, and a picture record with a
+    // title of 10 kB as often, in a file of 80 kB: about a megabyte of copies in all.
+    std::string hostile = "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n";
+    for (int i = 0; i < 2000; ++i)
+        hostile += "1 NOTE @N1@\n1 OBJE @O1@\n";
+    hostile += "0 @N1@ NOTE " + std::string(10'000, 'n') + "\n0 @O1@ OBJE\n1 FILE /nowhere/a.bmp\n2 TITL " +
+               std::string(10'000, 't') + "\n0 TRLR\n";
+    ReadResult many = ReadFamilyBytes(hostile);
+    auto [bytes, copies] = total(*many.store);
+    EXPECT_LE(bytes, std::size_t(1) << 20);
+    EXPECT_GT(copies, 90u) << "copies within the budget are kept";
+    ASSERT_FALSE(many.findings.items.empty());
+    const Finding& first = many.findings.items.front();
+    EXPECT_EQ(first.line, 4 + copies);
+    EXPECT_NE(first.message.find(" is copied so often that the copies would outgrow the file; "), std::string::npos)
+        << first.message;
+}
+
 } // namespace
 } // namespace quorvell

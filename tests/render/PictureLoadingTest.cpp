@@ -1,8 +1,12 @@
 #include "render/Picture.h"
 
 #include "RenderFixtures.h"
+#include "render/BitmapFile.h"
+#include "tests/support/TemporaryFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace quorvell {
 namespace {
@@ -125,6 +129,42 @@ TEST(PictureLoading, PaletteComesFromTheColourTable)
         EXPECT_EQ(Rgb(e.red, e.green, e.blue), table[i]) << "entry " << i;
         EXPECT_EQ(e.flags, 0);
     }
+}
+
+// A picture name may be anything: only a regular file is read, its header is checked
+// before the rest is, and a file larger than the cap is never read at all.
+TEST(PictureLoading, OnlyRegularFilesWithinTheCapAreRead)
+{
+    TemporaryFolder folder;
+    const std::string pipe = (folder.path / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Sparse files of a good picture's first bytes, at and one past the cap.
+    std::vector<std::uint8_t> head = GoodFile();
+    auto sparse = [&](const char* name, std::uint64_t size) {
+        const std::string path = (folder.path / name).string();
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+        }
+        std::filesystem::resize_file(path, size);
+        return path;
+    };
+    const std::string over = sparse("over.bmp", kMaxBitmapFileSize + 1);
+    for (const std::string& path : { pipe, folder.path.string(), std::string("/dev/zero"), over }) {
+        Picture picture(path);
+        EXPECT_FALSE(picture.dib) << path;
+        EXPECT_EQ(picture.width, 0) << path;
+    }
+    // The standard input on a pipe that nobody writes to or closes.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int savedInput = ::dup(0);
+    ASSERT_EQ(::dup2(ends[0], 0), 0);
+    Picture fromInput("/dev/stdin");
+    ::dup2(savedInput, 0);
+    for (int fd : { savedInput, ends[0], ends[1] })
+        ::close(fd);
+    EXPECT_FALSE(fromInput.dib);
 }
 
 TEST(PictureLoading, MissingFileGivesNoData)

@@ -5,6 +5,7 @@
 #include "geometry/SceneNode.h"
 #include "tests/support/FamilyFixture.h"
 #include "tests/support/LayoutFamilies.h"
+#include "tests/support/Relatives.h"
 #include "tree/SceneSigns.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,14 @@ void ExpectEachShownAtMostOnce(const Shown& shown, const std::string& label)
     }
     for (const auto& [u, n] : shown.unions) {
         EXPECT_EQ(n, 1) << label << ": a union";
+    }
+}
+
+// Every named person linked to the focus member has a sign.
+void ExpectEveryRelativeShown(const FamilyStore& store, const Shown& shown, const std::string& label)
+{
+    for (const Person* p : ConnectedNamedPersons(store)) {
+        EXPECT_EQ(shown.persons.count(p), 1u) << label << ": " << p->name << " has no sign";
     }
 }
 
@@ -125,13 +134,26 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
         "Cai Lind\n- mother Ada Berg\n",
         "Ada Berg\n- mother Eva Holm\nEva Holm\n- mother Ada Berg\n- married Bo Berg\n"
         "Bo Berg\n- father Ada Berg\n",
+        // A half-brother through a mother without a name, who has no sign: his wife is
+        // still reached from the nameless mother's branch.
+        "Ny Berg\n- father Karl Berg\nDag Berg\n- married Li Holm\n- father Karl Berg\n- mother\n",
+        // A second block gives the member nameless parents: the first father, now the
+        // partner of a nameless mother, is still grown.
+        "Sib Berg\n- father Nils Berg\n- mother\nSib Berg\n- father\n",
+        // A second block names another mother for a child, or another father for a
+        // member's father: each is grown beside the partners of the descendant.
+        "Ada Berg\nBo Berg\n- mother Ada Berg\n- married Ada Berg\nBo Berg\n- mother Vera Holm\n",
+        "Ada Lind\nBo Berg\n- father Cai Lind\nCai Lind\n- mother Ada Lind\nBo Berg\n- father Cai\n"
+        "Cai Lind\n- father Bo Berg\n",
     };
     for (const char* text : loops) {
         ScopedYear year(2026);
         auto store = ReadFamilyText(text);
         Scene scene;
         BuildScene(scene, *store);
-        ExpectEachShownAtMostOnce(Count(SignsInDrawOrder(scene)), text);
+        const Shown shown = Count(SignsInDrawOrder(scene));
+        ExpectEachShownAtMostOnce(shown, text);
+        ExpectEveryRelativeShown(*store, shown, text);
     }
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
@@ -149,7 +171,9 @@ TEST(BuildScene, LoopsAndTanglesBuildAFiniteSceneShowingEachOnce)
         auto store = ReadFamilyText(text);
         Scene scene;
         BuildScene(scene, *store);
-        ExpectEachShownAtMostOnce(Count(SignsInDrawOrder(scene)), "tangle " + std::to_string(seed));
+        const Shown shown = Count(SignsInDrawOrder(scene));
+        ExpectEachShownAtMostOnce(shown, "tangle " + std::to_string(seed));
+        ExpectEveryRelativeShown(*store, shown, "tangle " + std::to_string(seed));
     }
 }
 

@@ -77,6 +77,28 @@ TEST(PersonNode, SiblingsGoRightInTheParentsRowInBirthOrder)
     EXPECT_EQ(node.placements.size(), 3u);
 }
 
+// Half-siblings recorded with one parent only belong to a union with no other partner:
+// neither the siblings of the pedigree's unions nor the other partners reach them, so
+// they are grown beside that parent's other partners, after them.
+TEST(PersonNode, HalfSiblingsOfAOneParentUnionGoBesideThatParent)
+{
+    ScopedYear year(2026);
+    auto store = ReadFamilyText(
+        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
+        "Half Lind\n- mother Anna Lind\n"
+        "Step Berg\n- father Olof Berg\n"
+        "Anna Lind\n- married Nils Ek\n"
+        "Ek Lind\n- mother Anna Lind\n- father Nils Ek\n");
+    PersonNode node(*store, store->focus, nullptr);
+    // Olof is slot 0 of two (left), Anna slot 1 (right); Ek Lind is shown in Nils Ek's
+    // cluster, among his descendants.
+    EXPECT_EQ(RowNames(node.upperLeft, 1), (Names { "Step Berg" }));
+    EXPECT_EQ(RowNames(node.upperRight, 1), (Names { "Nils Ek", "Half Lind" }));
+    EXPECT_EQ(node.upperRight[1][1]->sizeFactor, 1.0);
+    EXPECT_EQ(node.placements.size(), 4u);
+    EXPECT_NE(store->FindPerson("Ek Lind")->sign, nullptr);
+}
+
 TEST(PersonNode, SiblingsOfFourGrandparentsSplitByTheSlotRule)
 {
     ScopedYear year(2026);
@@ -239,11 +261,29 @@ public:
                     for (Person* c : e.sign->union_->children)
                         if (c && !c->visited)
                             Branch(placed, c, side(*tree, e, 1u << (g - 1)), int(g), 1.0);
-            for (const PedigreeEntry& e : tree->PersonRow(g))
+            for (const PedigreeEntry& e : tree->PersonRow(g)) {
                 for (const Union* u : e.sign->person->unions)
                     for (Person* q : { u->partner1, u->partner2 })
                         if (q && q != e.sign->person && !q->visited)
                             Branch(placed, q, side(*tree, e, 1u << g), int(g), 1.0);
+                // Children of the ancestor's unions that no partner's branch showed.
+                for (const Union* u : e.sign->person->unions)
+                    for (Person* c : u->children)
+                        if (c && !c->visited)
+                            Branch(placed, c, side(*tree, e, 1u << g), int(g), 1.0);
+            }
+            // The same for ancestors without a sign.
+            for (const SignlessAncestor& a : tree->SignlessRow(g)) {
+                const int s = tree->slots.Side(a.slot);
+                for (const Union* u : a.person->unions)
+                    for (Person* q : { u->partner1, u->partner2 })
+                        if (q && q != a.person && !q->visited)
+                            Branch(placed, q, s, int(g), 1.0);
+                for (const Union* u : a.person->unions)
+                    for (Person* c : u->children)
+                        if (c && !c->visited)
+                            Branch(placed, c, s, int(g), 1.0);
+            }
         }
         PartnersBelow(placed, member, -1, 0);
         return placed;
@@ -272,6 +312,10 @@ private:
             const int d = side != 0 ? side : (i > m / 2 ? 1 : -1);
             for (Person* q : { u->partner1, u->partner2 })
                 if (q && q != p && !q->visited && !q->sign) Branch(placed, q, d, g, 2.0);
+            for (Person* c : u->children)
+                for (Person* q : { c ? c->mother : nullptr, c ? c->father : nullptr })
+                    if (q && q != u->partner1 && q != u->partner2 && !q->visited && !q->sign)
+                        Branch(placed, q, d, g, 2.0);
         }
     }
 

@@ -186,6 +186,58 @@ TEST(PersonSignPictures, MissingFileGivesZeroPanelWithoutCaption)
     EXPECT_DOUBLE_EQ(found.box.matrix(1, 3), 5.0);
 }
 
+// A picture that is read but cannot be drawn takes the place of a missing file: its
+// header must not size the panel (a 54-byte file of no bits per pixel once made a tree
+// billions of units wide), and it gets no caption.
+TEST(PersonSignPictures, APictureThatCannotBeDrawnIsLaidOutAsMissing)
+{
+    auto header = [](std::uint32_t width, std::uint32_t height, std::uint16_t bits) {
+        std::string b = tree_test::SolidBitmap(4, 4, Rgb(1, 2, 3));
+        b.resize(54);   // file and info header, no colour table, no pixels
+        for (int i = 0; i < 4; ++i) {
+            b[std::size_t(18 + i)] = char((width >> (8 * i)) & 0xFF);
+            b[std::size_t(22 + i)] = char((height >> (8 * i)) & 0xFF);
+            b[std::size_t(46 + i)] = 0;   // colours used: by the bit count
+        }
+        b[28] = char(bits & 0xFF);
+        b[29] = char(bits >> 8);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "no bits per pixel, widest width", header(0x7FFFFFFF, 100, 0) },
+        { "no bits per pixel, widest height", header(100, 0x7FFFFFFF, 0) },
+        { "24 bits per pixel", [] {
+              std::string b = tree_test::SolidBitmap(4, 4, Rgb(1, 2, 3)).substr(0, 54);
+              b[28] = 24;
+              b[46] = b[47] = 0;
+              return b + std::string(4 * 12, '\x55');
+          }() },
+        { "no width", tree_test::SolidBitmap(0, 40, Rgb(1, 2, 3)) },
+        { "no height", tree_test::SolidBitmap(40, 0, Rgb(1, 2, 3)) },
+    };
+    ScopedYear year(2026);
+    TemporaryFile square(tree_test::SolidBitmap(100, 100, Rgb(200, 0, 0)), ".bmp");
+    for (const Case& c : cases) {
+        TemporaryFile bad(c.bytes, ".bmp");
+        auto store = ReadFamilyText("Anna Berg\n- picture " + bad.path + " caption Lost\n" +
+                                    "- picture " + square.path + "\n");
+        auto sign = BuildPersonSign(*store, store->FindPerson("Anna Berg"));
+        ASSERT_NE(sign, nullptr) << c.name;
+        const SignParts parts = PartsOf(*sign);
+        ASSERT_EQ(parts.faces.size(), 3u) << c.name << ": main, the empty panel, the square";
+        const SignFace& lost = *parts.faces[1];
+        EXPECT_EQ(lost.picture, nullptr) << c.name;
+        EXPECT_EQ(Width(lost), 0.0) << c.name;
+        EXPECT_EQ(Height(lost), 0.0) << c.name;
+        EXPECT_DOUBLE_EQ(parts.faces[2]->box.matrix(0, 3), Width(*parts.faces[0]) + 55.0) << c.name;
+        EXPECT_DOUBLE_EQ(parts.faces[2]->box.matrix(1, 3), 5.0) << c.name;
+    }
+}
+
 TEST(AgeDepth, LatestYearAtFrontEarliestAtTheBack)
 {
     // A store spanning 100 years: ages 0 (latest) to 100 (earliest).

@@ -73,8 +73,6 @@ TEST(SignFaceFitToContent, PicturePanelIsHundredHighInItsProportions)
     const PictureCase cases[] = {
         { "wide", 200, 100, 200.0 },
         { "tall", 30, 60, 50.0 },
-        // A readable picture of no width still has a height to give.
-        { "no width", 0, 40, 0.0 },
     };
     for (const PictureCase& c : cases) {
         TemporaryFile file(tree_test::SolidBitmap(c.pixelsWide, c.pixelsHigh, Rgb(10, 20, 30)),
@@ -92,17 +90,21 @@ TEST(SignFaceFitToContent, PicturePanelIsHundredHighInItsProportions)
 
 TEST(SignFaceFitToContent, PanelWithoutContentKeepsZeroSize)
 {
-    // No picture and no lines; a picture whose file is no bitmap, and one of no height,
-    // which have no proportions to give.
+    // No picture and no lines; a picture whose file is no bitmap, and readable ones that
+    // cannot be drawn, which have no proportions to give.
     TemporaryFile notABitmap("not a bitmap", ".bmp");
     TemporaryFile flat(tree_test::SolidBitmap(24, 0, Rgb(10, 20, 30)), ".bmp");
+    TemporaryFile thin(tree_test::SolidBitmap(0, 40, Rgb(10, 20, 30)), ".bmp");
     SignFace empty(kPicturePanelLayout, nullptr, nullptr, {});
     SignFace unreadable(kPicturePanelLayout, nullptr, nullptr, {});
     unreadable.picture = std::make_unique<Picture>(notABitmap.path);
     SignFace noHeight(kPicturePanelLayout, nullptr, nullptr, {});
     noHeight.picture = std::make_unique<Picture>(flat.path);
     ASSERT_TRUE(noHeight.picture->dib.has_value());
-    for (SignFace* face : { &empty, &unreadable, &noHeight }) {
+    SignFace noWidth(kPicturePanelLayout, nullptr, nullptr, {});
+    noWidth.picture = std::make_unique<Picture>(thin.path);
+    ASSERT_TRUE(noWidth.picture->dib.has_value());
+    for (SignFace* face : { &empty, &unreadable, &noHeight, &noWidth }) {
         face->FitToContent(0.0, 0.0, 0.0, 0.0);
         EXPECT_EQ(Width(*face), 0.0);
         EXPECT_EQ(Height(*face), 0.0);

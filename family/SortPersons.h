@@ -1,0 +1,51 @@
+#pragma once
+
+// The sorts SortFamily runs: short lists in place, the persons on keys laid out together.
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace quorvell {
+
+class Person;
+template<typename Record>
+struct RecordDelete;
+using PersonList = std::vector<std::unique_ptr<Person, RecordDelete<Person>>>;
+
+// Sorts the list by the integer `keyOf` gives for each element, keeping the order of
+// equal keys. Most lists hold one or two elements and are left as they are or sorted
+// in place; only long ones use a buffer.
+template<typename Element, typename KeyOf>
+void SortStably(std::vector<Element*>& list, KeyOf keyOf)
+{
+    if (list.size() < 2)
+        return;
+    if (list.size() <= 16) {
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            Element* moving = list[i];
+            auto key = keyOf(moving);
+            std::size_t j = i;
+            for (; j > 0 && key < keyOf(list[j - 1]); --j)
+                list[j] = list[j - 1];
+            list[j] = moving;
+        }
+        return;
+    }
+    std::vector<std::pair<decltype(keyOf(list[0])), Element*>> keyed;
+    keyed.reserve(list.size());
+    for (Element* element : list)
+        keyed.emplace_back(keyOf(element), element);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] = keyed[i].second;
+}
+
+// Orders the persons by SortKey, bytes compared as unsigned values and a prefix first,
+// keeping the order of equal keys. Large lists are sorted on several threads.
+void SortPersonsByKey(PersonList& persons);
+
+} // namespace quorvell
