@@ -93,10 +93,11 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
             }
         } else if (parent.d >= 0) {
             if (parent.target != nullptr) {
+                ScreenBounds& bounds = parent.target->screenBounds.Write();
                 if (parent.visiting == parent.list->last) {
-                    parent.target->screenBounds = child->screenBounds;
+                    bounds = child->screenBounds.Get();
                 }
-                MergeScreenBounds(parent.target->screenBounds, child->screenBounds);
+                MergeScreenBounds(bounds, child->screenBounds.Get());
             }
             depthOf(top - 1) = parent.d;
         }

@@ -1,9 +1,11 @@
 #include "geometry/RefitTracker.h"
 
+#include "geometry/PedigreeFacts.h"
 #include "geometry/RefitArithmetic.h"
 #include "geometry/SceneNode.h"
 
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <vector>
 
@@ -35,10 +37,13 @@ void Fit(SceneNode& n)
 
 thread_local RefitTracker* currentTracker = nullptr;
 
+thread_local PedigreeFacts* currentFacts = nullptr;
+
 RefitTracker& AcquireTracker(bool& outermost)
 {
     if (currentTracker == nullptr) {
         currentTracker = new RefitTracker;
+        currentFacts = new PedigreeFacts;
         outermost = true;
     }
     return *currentTracker;
@@ -46,15 +51,32 @@ RefitTracker& AcquireTracker(bool& outermost)
 
 } // namespace
 
-RefitTracker::RefitTracker()
+namespace {
+
+// Every tracker gets a number of its own, so that marks left in nodes by an earlier
+// build count as none.
+std::uint32_t NextTrackerNumber()
 {
-    states.reserve(1024);
+    static std::atomic<std::uint32_t> last { 0 };
+    return ++last;
+}
+
+} // namespace
+
+RefitTracker::RefitTracker() : number(NextTrackerNumber()) {}
+
+SceneNode::RefitMark& RefitTracker::MarkOf(SceneNode* node) const
+{
+    SceneNode::RefitMark& mark = node->refitMark;
+    if (mark.tracker != number) {
+        mark = SceneNode::RefitMark { nullptr, number, false };
+    }
+    return mark;
 }
 
 bool RefitTracker::Settled(const SceneNode* node) const
 {
-    auto found = states.find(node);
-    return found != states.end() && found->second.settled;
+    return node->refitMark.tracker == number && node->refitMark.settled;
 }
 
 void RefitTracker::UpdateBounds(SceneNode* node)
@@ -72,7 +94,7 @@ void RefitTracker::UpdateBounds(SceneNode* node)
             if (child == nullptr) {
                 continue;
             }
-            State& s = states[child];
+            SceneNode::RefitMark& s = MarkOf(child);
             s.parent = v.node;
             if (!s.settled) {
                 descend = child;
@@ -85,7 +107,7 @@ void RefitTracker::UpdateBounds(SceneNode* node)
         Fit(*v.node);
         SceneNode* done = v.node;
         const bool settled = v.childrenSettled;
-        states[done].settled = settled;
+        MarkOf(done).settled = settled;
         stack.pop_back();
         if (!stack.empty()) {
             stack.back().childrenSettled = stack.back().childrenSettled && settled;
@@ -95,14 +117,13 @@ void RefitTracker::UpdateBounds(SceneNode* node)
 
 void RefitTracker::Changed(SceneNode* node)
 {
-    const SceneNode* n = node;
+    SceneNode* n = node;
     while (n != nullptr) {
-        auto found = states.find(n);
-        if (found == states.end() || !found->second.settled) {
+        if (!Settled(n)) {
             return;   // nothing above an unsettled node is settled
         }
-        found->second.settled = false;
-        n = found->second.parent;
+        n->refitMark.settled = false;
+        n = const_cast<SceneNode*>(n->refitMark.parent);
     }
 }
 
@@ -152,11 +173,19 @@ RefitTracker& CurrentRefits()
     return *currentTracker;
 }
 
+PedigreeFacts& CurrentPedigreeFacts()
+{
+    assert(currentFacts != nullptr && "CurrentPedigreeFacts(): no LayoutSession is open");
+    return *currentFacts;
+}
+
 LayoutSession::~LayoutSession()
 {
     if (outermost) {
         delete currentTracker;
         currentTracker = nullptr;
+        delete currentFacts;
+        currentFacts = nullptr;
     }
 }
 

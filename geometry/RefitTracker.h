@@ -20,16 +20,18 @@
 //
 // The tracker must hear of every change below a node it has seen settle: a child or face
 // added (Changed, or the Insert helpers) and a frame moved or scaled (the frame setters
-// here, which mark the node whose frame it is). It keeps references to nodes; it lives
-// for one build, while none of them is destroyed.
+// here, which mark the node whose frame it is). It keeps its marks in the nodes (the
+// parent a refit last saw and whether the node is settled), numbered with the tracker's
+// own number so that a later build starts from none; it lives for one build, while
+// none of its nodes is destroyed.
+
+#include "geometry/SceneNode.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 namespace quorvell {
 
-class SceneNode;
 
 class RefitTracker {
 public:
@@ -57,15 +59,13 @@ public:
     T* InsertLast(SceneNode* parent, std::unique_ptr<T> child);
 
 private:
-    struct State {
-        const SceneNode* parent = nullptr;   // as last seen by a refit
-        bool settled = false;
-    };
+    // The node's mark for this tracker: a mark of another build reads as none.
+    SceneNode::RefitMark& MarkOf(SceneNode* node) const;
     bool Settled(const SceneNode* node) const;
     void InsertFirstNode(SceneNode* parent, SceneNode* child);
     void InsertLastNode(SceneNode* parent, SceneNode* child);
 
-    std::unordered_map<const SceneNode*, State> states;
+    std::uint32_t number;   // carried by this tracker's marks
 };
 
 template <class T>

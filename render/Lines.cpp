@@ -26,7 +26,7 @@ void JoinPixels(DeviceContext& dc, int penWidth, Colour colour, const Vec4& from
 
 } // namespace
 
-bool Renderer::DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
+bool Renderer::DrawDot(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& point, int penWidth,
                        Colour colour)
 {
     const Vec4 p = Transform(matrixBox.matrix, point);
@@ -57,7 +57,7 @@ bool Renderer::DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4&
     return true;
 }
 
-bool Renderer::DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
+bool Renderer::DrawLine(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& a, const Vec4& b,
                         Colour colour, std::int16_t length)
 {
     return DrawLine(surface, matrixBox.matrix, a, b, colour, length);
@@ -111,7 +111,7 @@ bool Renderer::DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix
     return true;
 }
 
-bool Renderer::DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox,
+bool Renderer::DrawBoxEdges(DrawSurface& surface, MatrixFrame matrixBox, const Box& pointBox,
                             Colour colour, BoxSides sides)
 {
     const auto& c = pointBox.corners;

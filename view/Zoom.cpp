@@ -49,7 +49,7 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     renderer.pickedNode = nullptr;
     Face*& anchor = scene->anchorFace;
     if (anchor != nullptr)
-        anchor->anchor = 0;
+        SetAnchor(*anchor, 0);
     const Box kept = renderer.screenBox;
     renderer.screenBox = rectBox;
 
@@ -75,7 +75,7 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     // With skipPick the other pane has chosen the anchor; without one there is none.
     if ((skipPick == 0 && renderer.pickedNode == nullptr) || anchor == nullptr) {
         if (anchor != nullptr)
-            anchor->anchor = 1;
+            SetAnchor(*anchor, 1);
         renderer.screenBox = kept;
         renderer.pickMode = 0;
         renderer.measureOnly = 0;
@@ -83,7 +83,7 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     }
 
     // The anchor's corner 0 before the zoom, recorded by its own drawing.
-    anchor->anchor = 1;
+    SetAnchor(*anchor, 1);
     renderer.pickMode = 0;
     DrawScene();
     DrawSceneLinks();
