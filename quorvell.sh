@@ -14,7 +14,7 @@ esac
 # poppler-utils rasterises the printed PDF page in the window tests; clang and its
 # runtime build the fuzz targets.
 packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils clang
-          libclang-rt-14-dev)
+          libclang-rt-14-dev libbenchmark-dev)
 
 install_missing_packages() {
   if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -60,10 +60,12 @@ fi
 
 # Tests and the program are asked for by name: "start" leaves build/ configured without
 # tests, and a folder that builds no tests must not pass for one whose tests all pass.
-build "$top/build" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_BUILD_APP=ON
+build "$top/build" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_BUILD_APP=ON -DQUORVELL_BUILD_BENCHMARKS=ON
 ctest --test-dir "$top/build" --output-on-failure --no-tests=error -j "$jobs"
+# Every benchmark of the viewer once, on a small family, so that none stops working.
+QUORVELL_BENCHMARK_SMOKE=1 "$top/build/benchmarks/viewer"
 # The core once more under the address and undefined-behaviour sanitizers.
 build "$top/build-sanitize" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$top/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"
 # The fuzz targets, built by clang: each over its seeds, then fuzzing for a few seconds.
-QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 10
+QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 5

@@ -8,10 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -306,12 +307,19 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
         }
     }
 
-    Positions<Person> persons(store.persons);
-    Positions<Union> unions(store.unions);
+    // Three indexes of the store, each made apart from the others, side by side. From
+    // here on the store is only read, by several threads at once.
+    std::unique_ptr<Positions<Person>> personPositions;
+    std::unique_ptr<Positions<Union>> unionPositions;
+    {
+        std::jthread personIndexer([&] { personPositions = std::make_unique<Positions<Person>>(store.persons); });
+        std::jthread unionIndexer([&] { unionPositions = std::make_unique<Positions<Union>>(store.unions); });
+        store.IndexSurnames();
+    }
+    const Positions<Person>& persons = *personPositions;
+    const Positions<Union>& unions = *unionPositions;
     // One year for every age, the one the dump names.
     const PersonContext context { store, persons, unions, CurrentYear() };
-    // From here on the store is only read, by several threads at once.
-    store.IndexSurnames();
     {
         DumpText dump(out);
         std::string& text = dump.text;

@@ -53,7 +53,7 @@ Json IndexOf(const std::unordered_map<const Record*, std::size_t>& positions, co
     return found == positions.end() ? Json(nullptr) : Json(found->second);
 }
 
-Json BoundsOf(const Box& box)
+Json BoundsOf(const NodeBox& box)
 {
     Vec4 lo = box.corners[0];
     Vec4 hi = box.corners[0];

@@ -6,6 +6,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tests/support/LayoutFamilies.h"
+#include "tools/ConnectedFamily.h"
 #include "tools/FamilyGenerator.h"
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
@@ -92,6 +93,17 @@ void AncestorLine(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(AncestorLine)->Arg(60)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A line of fathers, each with a brother: every brother's branch stands below the whole
+// line above it.
+void DeepPedigreeWithSiblings(benchmark::State& state)
+{
+    const std::string path = WriteFile("quorvell-bench-deep-pedigree.txt",
+                                       quorvell::DeepPedigreeWithSiblings(int(state.range(0))));
+    BuildFrom(state, path);
+    std::filesystem::remove(path);
+}
+BENCHMARK(DeepPedigreeWithSiblings)->Arg(2'000)->Arg(4'000)->Arg(8'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -268,7 +268,8 @@ std::string_view FirstWord(std::string_view words)
     return words.substr(0, WordEnd(words, 0));
 }
 
-// Files smaller than this are read on the calling thread alone.
+// Each thread of the first pass takes at least this much of the file, so a smaller
+// file is taken apart on the calling thread alone.
 constexpr std::size_t kStretchBytes = std::size_t(1) << 20;
 constexpr unsigned kMostThreads = 8;
 // How many names ahead the lookups ask for their memory.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <thread>
 #include <utility>
 
 namespace quorvell {
@@ -13,6 +14,10 @@ namespace {
 
 // Lists up to this length are scanned; longer ones are answered from an index.
 constexpr std::size_t kScanLimit = 8;
+
+// A family with this many records or more has its lists sorted on several threads.
+constexpr std::size_t kParallelListsFrom = std::size_t(1) << 16;
+constexpr unsigned kMostThreads = 8;
 
 // Appends the record `make` returns to the list; the place comes first, so that a
 // record made is never without its owner.
@@ -274,13 +279,27 @@ void FamilyStore::SortFamily()
     // a reordered list is dropped: a prefix of the old order is not one of the new order.
     // Each person's unions and each union's children are sorted first, while persons are
     // still in creation order and so walked through memory in the order they were made.
-    for (auto& person : persons) {
-        SortStably(person->unions, [](const Union* u) { return -YearOf(u->date); });
-        person->unionIndex.reset();
-    }
-    for (auto& u : unions) {
-        SortStably(u->children, [](const Person* child) { return BirthYear(*child); });
-        u->childIndex.reset();
+    // Every list is sorted on its own and only read from elsewhere, so a large family's
+    // lists are sorted in parts on several threads.
+    auto sortLists = [this](std::size_t part, std::size_t parts) {
+        for (std::size_t i = persons.size() * part / parts; i < persons.size() * (part + 1) / parts; ++i) {
+            SortStably(persons[i]->unions, [](const Union* u) { return -YearOf(u->date); });
+            persons[i]->unionIndex.reset();
+        }
+        for (std::size_t i = unions.size() * part / parts; i < unions.size() * (part + 1) / parts; ++i) {
+            SortStably(unions[i]->children, [](const Person* child) { return BirthYear(*child); });
+            unions[i]->childIndex.reset();
+        }
+    };
+    const unsigned parts = persons.size() + unions.size() < kParallelListsFrom
+        ? 1u
+        : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    if (parts == 1) {
+        sortLists(0, 1);
+    } else {
+        std::vector<std::jthread> workers;
+        for (unsigned part = 0; part < parts; ++part)
+            workers.emplace_back(sortLists, part, parts);
     }
     SortPersonsByKey(persons);
     nameIndex = NameIndex();

@@ -94,7 +94,7 @@ void PersonNameTable::Reserve(std::size_t count)
     std::size_t size = std::max<std::size_t>(64, slots.size() * 2);
     while (count * 2 > size)
         size *= 2;
-    std::vector<Slot> old = std::move(slots);
+    auto old = std::move(slots);
     slots.assign(size, Slot());
     std::size_t mask = slots.size() - 1;
     for (const Slot& slot : old) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "family/LargePages.h"
+
 namespace quorvell {
 
 class Person;
@@ -75,7 +77,7 @@ private:
     // A copy of the name's bytes that lives as long as the table.
     const char* Intern(std::string_view name);
 
-    std::vector<Slot> slots;
+    std::vector<Slot, LargePageAllocator<Slot>> slots;
     std::size_t used = 0;
     std::vector<std::unique_ptr<char[]>> chunks;
     char* chunkFree = nullptr;

@@ -11,11 +11,12 @@ namespace quorvell {
 
 namespace {
 
-// One person's key: its text lies in a buffer shared by all keys, in list order, and
-// its first eight bytes are kept as a number so that most comparisons read no text.
+// One person's key: its text lies in a buffer shared by the keys of one part of the
+// list, and its first eight bytes are kept as a number so that most comparisons read no
+// text.
 struct KeyEntry {
     std::uint64_t prefix = 0; // the first eight bytes, big-endian, zero after the end
-    std::size_t offset = 0;   // of the text in the key buffer
+    const char* text = nullptr;
     std::uint32_t length = 0;
     std::uint32_t index = 0;  // in the list before sorting; orders equal keys
 };
@@ -46,49 +47,63 @@ std::uint64_t PrefixOf(std::string_view key)
     return prefix;
 }
 
-class KeyOrder {
-public:
-    explicit KeyOrder(const char* keys)
-        : keys(keys)
-    {
-    }
-
-    bool operator()(const KeyEntry& a, const KeyEntry& b) const
-    {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        std::uint32_t common = std::min(a.length, b.length);
-        if (int order = std::memcmp(keys + a.offset, keys + b.offset, common); order != 0)
-            return order < 0;
-        if (a.length != b.length)
-            return a.length < b.length;
-        return a.index < b.index;
-    }
-
-private:
-    const char* keys;
-};
-
-// Sorts the entries: equal parts on separate threads, then merged pairwise, a round of
-// merges at a time. Every key is distinct through its index, so the result is that of
-// any correct sort.
-void SortEntries(std::vector<KeyEntry>& entries, const KeyOrder& order)
+bool KeyOrder(const KeyEntry& a, const KeyEntry& b)
 {
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-    if (entries.size() < kParallelFrom || threads < 2) {
-        std::sort(entries.begin(), entries.end(), order);
-        return;
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    std::uint32_t common = std::min(a.length, b.length);
+    if (int order = std::memcmp(a.text, b.text, common); order != 0)
+        return order < 0;
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.index < b.index;
+}
+
+// Makes the keys of persons [begin, end) into `keys` and their entries, then sorts
+// those entries.
+void MakeAndSortPart(const PersonList& persons, std::size_t begin, std::size_t end, std::string& keys,
+                     std::vector<KeyEntry>& entries)
+{
+    std::vector<std::size_t> offsets(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        offsets[i - begin] = keys.size();
+        AppendKey(*persons[i], keys);
     }
+    // The buffer is complete, so views into it stay good.
+    for (std::size_t i = begin; i < end; ++i) {
+        KeyEntry& entry = entries[i];
+        std::size_t offset = offsets[i - begin];
+        std::size_t next = i + 1 < end ? offsets[i + 1 - begin] : keys.size();
+        entry.text = keys.data() + offset;
+        entry.length = static_cast<std::uint32_t>(next - offset);
+        entry.prefix = PrefixOf(std::string_view(entry.text, entry.length));
+        entry.index = static_cast<std::uint32_t>(i);
+    }
+    std::sort(entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(end), KeyOrder);
+}
+
+// The entries of the whole list, sorted: its keys made and sorted in equal parts on
+// separate threads, then merged pairwise, a round of merges at a time. Every key is
+// distinct through its index, so the result is that of any correct sort. The keys
+// live in `keys`.
+std::vector<KeyEntry> SortedEntries(const PersonList& persons, std::vector<std::string>& keys)
+{
+    std::vector<KeyEntry> entries(persons.size());
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    if (persons.size() < kParallelFrom)
+        threads = 1;
+    keys.resize(threads);
     std::vector<std::size_t> bounds;
     for (unsigned part = 0; part <= threads; ++part)
-        bounds.push_back(entries.size() * part / threads);
+        bounds.push_back(persons.size() * part / threads);
+    if (threads == 1) {
+        MakeAndSortPart(persons, 0, persons.size(), keys[0], entries);
+        return entries;
+    }
     {
         std::vector<std::jthread> workers;
         for (unsigned part = 0; part < threads; ++part) {
-            workers.emplace_back([&, part] {
-                std::sort(entries.begin() + std::ptrdiff_t(bounds[part]),
-                          entries.begin() + std::ptrdiff_t(bounds[part + 1]), order);
-            });
+            workers.emplace_back([&, part] { MakeAndSortPart(persons, bounds[part], bounds[part + 1], keys[part], entries); });
         }
     }
     std::vector<KeyEntry> spare(entries.size());
@@ -103,7 +118,7 @@ void SortEntries(std::vector<KeyEntry>& entries, const KeyOrder& order)
             workers.emplace_back([&, begin, middle, end] {
                 std::merge(entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(middle),
                            entries.begin() + std::ptrdiff_t(middle), entries.begin() + std::ptrdiff_t(end),
-                           spare.begin() + std::ptrdiff_t(begin), order);
+                           spare.begin() + std::ptrdiff_t(begin), KeyOrder);
             });
         }
         merged.push_back(entries.size());
@@ -111,6 +126,7 @@ void SortEntries(std::vector<KeyEntry>& entries, const KeyOrder& order)
         entries.swap(spare);
         bounds = std::move(merged);
     }
+    return entries;
 }
 
 } // namespace
@@ -119,17 +135,8 @@ void SortPersonsByKey(PersonList& persons)
 {
     if (persons.size() < 2)
         return;
-    std::string keys;
-    std::vector<KeyEntry> entries(persons.size());
-    for (std::size_t i = 0; i < persons.size(); ++i) {
-        KeyEntry& entry = entries[i];
-        entry.offset = keys.size();
-        AppendKey(*persons[i], keys);
-        entry.length = static_cast<std::uint32_t>(keys.size() - entry.offset);
-        entry.prefix = PrefixOf(std::string_view(keys).substr(entry.offset, entry.length));
-        entry.index = static_cast<std::uint32_t>(i);
-    }
-    SortEntries(entries, KeyOrder(keys.data()));
+    std::vector<std::string> keys;
+    std::vector<KeyEntry> entries = SortedEntries(persons, keys);
     PersonList sorted(persons.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         sorted[i] = std::move(persons[entries[i].index]);

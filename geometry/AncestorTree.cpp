@@ -2,6 +2,7 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/LayoutSession.h"
+#include "geometry/PedigreeFacts.h"
 #include "geometry/SignMeasures.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
@@ -15,6 +16,15 @@ namespace quorvell {
 namespace {
 
 using Index = PedigreeSlots::Index;
+
+template <typename Row>
+Row& RowOf(std::vector<Row>& rows, std::uint32_t i)
+{
+    if (rows.size() <= i) {
+        rows.resize(std::size_t(i) + 1);
+    }
+    return rows[i];
+}
 
 std::unique_ptr<FamilyNode> EmptyGroup(Person* person)
 {
@@ -31,7 +41,7 @@ AncestorTree::AncestorTree(FamilyStore& store, Person* member, SceneNode* parent
       member(member)
 {
     const SessionOrOwn session(given);
-    BuildAncestors(session->refits);
+    BuildAncestors(*session);
     if (member != nullptr && parent != nullptr) {
         session->refits.InsertFirst(parent, std::unique_ptr<SceneNode>(this));
     }
@@ -39,21 +49,63 @@ AncestorTree::AncestorTree(FamilyStore& store, Person* member, SceneNode* parent
 
 AncestorTree::~AncestorTree() = default;
 
-std::uint32_t AncestorTree::PedigreeDepth(const Person* person)
+const PedigreeRow& AncestorTree::PersonRow(std::uint32_t g) const
+{
+    static const PedigreeRow none;
+    return g < personRows.size() ? personRows[g] : none;
+}
+
+const PedigreeRow& AncestorTree::UnionRow(std::uint32_t g) const
+{
+    static const PedigreeRow none;
+    return g < unionRows.size() ? unionRows[g] : none;
+}
+
+const std::vector<SignlessAncestor>& AncestorTree::SignlessRow(std::uint32_t g) const
+{
+    static const std::vector<SignlessAncestor> none;
+    return g < signlessRows.size() ? signlessRows[g] : none;
+}
+
+std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* facts)
 {
     if (person == nullptr) {
         return 0;
     }
     // depth 0 marks a person whose depth is being worked out: met again on the way up,
-    // it counts as a missing parent.
+    // it counts as a missing parent. A depth that met such a loop depends on where the
+    // walk started ("looped"); every other one holds for the whole build and is kept in
+    // facts, where later walks stop.
     std::unordered_map<const Person*, std::uint32_t> depth;
+    std::unordered_set<const Person*> looped;
     struct Step {
         const Person* p;
         int phase;
     };
+    auto settled = [facts](const Person* p) -> const std::uint32_t* {
+        if (facts == nullptr) {
+            return nullptr;
+        }
+        auto found = facts->depth.find(p);
+        return found != facts->depth.end() ? &found->second : nullptr;
+    };
+    if (const std::uint32_t* known = settled(person)) {
+        return *known;
+    }
     std::vector<Step> stack { { person, 0 } };
-    auto known = [&depth](const Person* p) { return p == nullptr || depth.count(p) != 0; };
-    auto of = [&depth](const Person* p) { return p == nullptr ? 0u : depth[p]; };
+    auto known = [&](const Person* p) {
+        return p == nullptr || depth.count(p) != 0 || settled(p) != nullptr;
+    };
+    auto of = [&](const Person* p) {
+        if (p == nullptr) {
+            return 0u;
+        }
+        auto found = depth.find(p);
+        return found != depth.end() ? found->second : *settled(p);
+    };
+    auto loops = [&](const Person* p) {
+        return p != nullptr && depth.count(p) != 0 && (depth[p] == 0 || looped.count(p) != 0);
+    };
     while (!stack.empty()) {
         Step& s = stack.back();
         const Person* p = s.p;
@@ -73,27 +125,107 @@ std::uint32_t AncestorTree::PedigreeDepth(const Person* person)
                 stack.push_back({ p->mother, 0 });
             }
         } else {
+            const bool inLoop = loops(p->father) || loops(p->mother);
             depth[p] = 1 + std::max(of(p->father), of(p->mother));
+            if (inLoop) {
+                looped.insert(p);
+            } else if (facts != nullptr) {
+                facts->depth.emplace(p, depth[p]);
+            }
             stack.pop_back();
         }
     }
     return depth[person];
 }
 
-void AncestorTree::BuildAncestors(RefitTracker& refits)
+// Whether FillPedigree would find nothing left to show at or above person: everyone up
+// there visited, with the union of their parents. Walks at most up to the first person
+// that still needs a sign; what it proves is kept in facts, and a failure marks every
+// person on the way to it in notShown, so that no later climb of the same tree repeats
+// the walk.
+bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
+                                 std::unordered_set<const Person*>& notShown)
 {
-    const std::uint32_t n = member != nullptr ? PedigreeDepth(member) : 0;
+    auto ownPart = [](const Person* p) {
+        if (p->visited == 0) {
+            return false;
+        }
+        if (p->father == nullptr && p->mother == nullptr) {
+            return true;
+        }
+        const Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
+                                              : p->father->FindUnionWithChild(p);
+        return u == nullptr || u->visited != 0;
+    };
+    struct Step {
+        const Person* p;
+        int next;   // 0 father, 1 mother, 2 done
+    };
+    std::vector<Step> path;
+    std::vector<const Person*> proven;
+    std::unordered_set<const Person*> seen;
+    auto enter = [&](const Person* p) {
+        if (p == nullptr || facts.shown.count(p) != 0 || !seen.insert(p).second) {
+            return true;
+        }
+        if (notShown.count(p) != 0 || !ownPart(p)) {
+            return false;
+        }
+        path.push_back({ p, 0 });
+        return true;
+    };
+    bool shown = enter(person);
+    while (shown && !path.empty()) {
+        Step& s = path.back();
+        if (s.next == 2) {
+            proven.push_back(s.p);
+            path.pop_back();
+            continue;
+        }
+        const Person* parent = s.next == 0 ? s.p->father : s.p->mother;
+        ++s.next;
+        shown = enter(parent);
+    }
+    if (!shown) {
+        notShown.insert(person);
+        for (const Step& s : path) {
+            notShown.insert(s.p);
+        }
+        return false;
+    }
+    facts.shown.insert(proven.begin(), proven.end());
+    return true;
+}
+
+void AncestorTree::BuildAncestors(LayoutSession& session)
+{
+    RefitTracker& refits = session.refits;
+    const std::uint32_t n = member != nullptr ? PedigreeDepth(member, &session.pedigrees) : 0;
     generationCount = n;
-    personRows.assign(n, PedigreeRow {});
-    unionRows.assign(n > 0 ? n - 1 : 0, PedigreeRow {});
-    signlessRows.assign(n, {});
-    rowHeights.assign(n, 0.0);
+    // The rows grow as signs are filled in, and get their full count only when there is
+    // something to place: a side branch of a long line keeps none.
+    personRows.clear();
+    unionRows.clear();
+    signlessRows.clear();
+    rowHeights.clear();
     maxWidth = 0.0;
 
     if (n > 0) {
-        FillPedigree(member);
-        MeasureRows();
-        PlaceGenerations(refits);
+        FillPedigree(member, session.pedigrees);
+        if (madeSigns.empty()) {
+            // Nothing to place: the empty group that placing would leave, without
+            // walking the rows (a side branch of a long line has all of them empty).
+            madeGroup = EmptyGroup(member);
+            group = madeGroup.get();
+            refits.Changed(group);
+            refits.UpdateBounds(group);
+        } else {
+            personRows.resize(n);
+            unionRows.resize(n - 1);
+            rowHeights.assign(n, 0.0);
+            MeasureRows();
+            PlaceGenerations(refits);
+        }
     }
     if (madeGroup != nullptr) {
         auto wrapper = EmptyGroup(member);
@@ -111,7 +243,7 @@ void AncestorTree::BuildAncestors(RefitTracker& refits)
 // reaches them. A person met again is not followed a second time: everything above them
 // has been reached already, and no slot above a repeat could get a sign. That also breaks
 // a loop of parent links at its first repeat.
-void AncestorTree::FillPedigree(Person* start)
+void AncestorTree::FillPedigree(Person* start, PedigreeFacts& facts)
 {
     if (start == nullptr) {
         return;
@@ -124,9 +256,14 @@ void AncestorTree::FillPedigree(Person* start)
     };
     std::unordered_set<const Person*> reached { start };
     std::vector<Step> stack { { start, slots.Root(), 0 } };
+    // A parent whose whole pedigree is shown already adds nothing to this one: no sign,
+    // and no slot between signs (slots only order the signs, in-order). Not climbing
+    // there keeps a side branch of a long line from walking the line again.
+    std::unordered_set<const Person*> notShown;
     auto climb = [&](Person* parent, Index from, int step) {
         const std::uint32_t generation = slots[from].generation + 1;
-        if (parent == nullptr || generation >= n || !reached.insert(parent).second) {
+        if (parent == nullptr || generation >= n || PedigreeShown(parent, facts, notShown)
+            || !reached.insert(parent).second) {
             return;
         }
         const Index slot = slots.Child(from, step);
@@ -166,10 +303,10 @@ void AncestorTree::SignPerson(Person* p, Index slot, std::uint32_t i)
         return;
     }
     if (auto sign = BuildPersonSign(store, p)) {
-        personRows[i].push_back({ sign.get(), slot });
+        RowOf(personRows, i).push_back({ sign.get(), slot });
         madeSigns.push_back(std::move(sign));
     } else if (p != member) {
-        signlessRows[i].push_back({ p, slot });
+        RowOf(signlessRows, i).push_back({ p, slot });
     }
     p->visited = 1;
 }
@@ -184,7 +321,7 @@ void AncestorTree::SignParentsUnion(const Person* p, Index slot, std::uint32_t i
         return;
     }
     if (auto sign = BuildUnionSign(store, u)) {
-        unionRows[i].push_back({ sign.get(), slot });
+        RowOf(unionRows, i).push_back({ sign.get(), slot });
         madeSigns.push_back(std::move(sign));
     }
     u->visited = 1;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvell {
@@ -23,6 +24,7 @@ class FamilyStore;
 class Person;
 class RefitTracker;
 struct LayoutSession;
+struct PedigreeFacts;
 
 // One filled slot of a pedigree row: the sign and where it stands.
 struct PedigreeEntry {
@@ -55,7 +57,7 @@ public:
     // 1 for a person with neither father nor mother, else 1 + the larger depth of the
     // two (a missing parent counts 0). A parent who is already on the way up from the
     // person counts as missing, so that a family whose parent links loop stays finite.
-    static std::uint32_t PedigreeDepth(const Person* person);
+    static std::uint32_t PedigreeDepth(const Person* person, PedigreeFacts* facts = nullptr);
 
     // The side the relatives of an entry hang on (-1 left, +1 right), by the slot rule.
     int SideOf(const PedigreeEntry& entry) const { return slots.Side(entry.slot); }
@@ -68,17 +70,28 @@ public:
     FamilyStore& store;
     Person* member = nullptr;
     std::uint32_t generationCount = 0;    // n; 0 without a member
-    std::vector<PedigreeRow> personRows;  // n rows; row i has 2^i slots
-    std::vector<PedigreeRow> unionRows;   // n - 1 rows; row i has 2^i slots
-    std::vector<std::vector<SignlessAncestor>> signlessRows;   // n rows, left to right
-    std::vector<double> rowHeights;       // n: persons of row i and unions of row i - 1
+    // Person row g (2^g slots) and union row g (2^g slots, the unions of the couples of
+    // person row g + 1), and the ancestors of person row g without a sign, for g below n;
+    // empty past the rows held.
+    const PedigreeRow& PersonRow(std::uint32_t g) const;
+    const PedigreeRow& UnionRow(std::uint32_t g) const;
+    const std::vector<SignlessAncestor>& SignlessRow(std::uint32_t g) const;
+
+    // At most n rows, n - 1 rows, n rows and n heights: the rows grow as they are filled,
+    // so that a pedigree with nothing to place holds none.
+    std::vector<PedigreeRow> personRows;  // row i has 2^i slots
+    std::vector<PedigreeRow> unionRows;   // row i has 2^i slots
+    std::vector<std::vector<SignlessAncestor>> signlessRows;   // left to right
+    std::vector<double> rowHeights;       // persons of row i and unions of row i - 1
     double maxWidth = 0.0;                // the largest sign width over both tables
     FamilyNode* group = nullptr;          // holds every sign; owned through the child lists
     PedigreeSlots slots;                  // the slots on the way to every filled one
 
 private:
-    void BuildAncestors(RefitTracker& refits);
-    void FillPedigree(Person* person);
+    static bool PedigreeShown(const Person* person, PedigreeFacts& facts,
+                              std::unordered_set<const Person*>& notShown);
+    void BuildAncestors(LayoutSession& session);
+    void FillPedigree(Person* person, PedigreeFacts& facts);
     void SignPerson(Person* p, PedigreeSlots::Index slot, std::uint32_t i);
     void SignParentsUnion(const Person* p, PedigreeSlots::Index slot, std::uint32_t i);
     void MeasureRows();

@@ -3,19 +3,12 @@
 #include "geometry/SceneNode.h"
 #include "render/Renderer.h"
 
+
 namespace quorvell {
 
 namespace {
 
 constexpr Colour kBlack = Rgb(0, 0, 0);
-
-// Takes the box with the matrix composed from the owner's world matrix: the state every
-// drawing or projecting of a face starts from.
-void RefreshViewBox(Face& face, const Matrix4& parentMatrix)
-{
-    face.viewBox = face.box;
-    face.viewBox.matrix = Multiply(parentMatrix, face.box.matrix);
-}
 
 void KeepNearer(Face* face, double t, const Vec4& point, Face*& best, double& bestDistance,
                 Vec4& hit)
@@ -32,16 +25,21 @@ void KeepNearer(Face* face, double t, const Vec4& point, Face*& best, double& be
 Face::Face()
 {
     InitBox(box, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
-    InitBox(viewBox, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
 }
 
 Face::~Face() = default;
 
+void Face::RefreshViewBox(const Matrix4& parentMatrix)
+{
+    viewBox.refreshInverse = box.refreshInverse;
+    viewBox.matrix = Multiply(parentMatrix, box.matrix);
+}
+
 void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                 std::uint8_t /*quick*/)
 {
-    RefreshViewBox(*this, parentMatrix);
-    renderer.DrawBoxEdges(surface, viewBox, box, kBlack, BoxSides::Included);
+    RefreshViewBox(parentMatrix);
+    renderer.DrawBoxEdges(surface, ViewFrame(), box, kBlack, BoxSides::Included);
     drawn = 1;   // a plain face always counts as drawn, on the pane or not
 }
 
@@ -58,7 +56,7 @@ void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matri
     } else if (!force) {
         return;
     }
-    RefreshViewBox(*this, parentMatrix);
+    RefreshViewBox(parentMatrix);
     // The view matrix maps straight to device units; w is never divided out.
     for (std::size_t k = 0; k < screenBounds.q.size(); ++k) {
         screenBounds.q[k] = Transform(viewBox.matrix, box.corners[k]);
@@ -128,10 +126,11 @@ void FaceList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
         face->Project(surface, renderer, w, g, quick, force);
         if (force) {
             if (target != nullptr) {
+                ScreenBounds& bounds = target->screenBounds.Write();
                 if (link == last) {
-                    target->screenBounds = face->screenBounds;
+                    bounds = face->screenBounds;
                 }
-                MergeScreenBounds(target->screenBounds, face->screenBounds);
+                MergeScreenBounds(bounds, face->screenBounds);
             }
             if (g >= 0) {
                 depth = g;

@@ -3,6 +3,7 @@
 #include "geometry/OwningList.h"
 #include "geometry/ScreenBounds.h"
 #include "geometry/Vector.h"
+#include "render/Renderer.h"
 
 #include <cstdint>
 
@@ -44,8 +45,22 @@ public:
     void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                  std::uint8_t force);
 
+    // Makes viewBox the face's as drawn or projected now: matrix = parentMatrix x
+    // box.matrix. Every drawing and projecting of a face starts with it.
+    void RefreshViewBox(const Matrix4& parentMatrix);
+
+    // The panel's view matrix as last drawn or projected, parent x local, with the inverse
+    // the hit test keeps. The corners are box's own.
+    struct ViewBox {
+        Matrix4 matrix;
+        Matrix4 inverse;
+        std::uint8_t refreshInverse = 1;
+    };
+
     Box box;                     // the panel in its own frame, with its local matrix
-    Box viewBox;                 // box as last drawn or projected, matrix = parent x local
+    ViewBox viewBox;
+    // The frame the renderer draws the panel in: the view matrix and the panel's corners.
+    MatrixFrame ViewFrame() const { return MatrixFrame(viewBox.matrix, box.corners[0]); }
     std::uint8_t marked = 0;     // set by the views on the picked face
     std::uint8_t drawn = 0;      // result of the last Draw
     std::uint8_t anchor = 0;     // set by the views on the zoom anchor face

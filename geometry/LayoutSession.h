@@ -1,8 +1,10 @@
 #pragma once
 
 // One build of a layout. The outermost builder makes it (or is given one) and hands it
-// to every builder it calls, so that one scene is refitted by one tracker.
+// to every builder it calls, so that one scene is refitted by one tracker and what one
+// pedigree has found out serves the others.
 
+#include "geometry/PedigreeFacts.h"
 #include "geometry/RefitTracker.h"
 
 #include <optional>
@@ -11,6 +13,7 @@ namespace quorvell {
 
 struct LayoutSession {
     RefitTracker refits;
+    PedigreeFacts pedigrees;
 };
 
 // The session a builder works in: the one it was given, or else one of its own that lasts

@@ -41,10 +41,11 @@ void ReportToList(ProjectEntry& entry, int& listDepth)
         }
     } else if (entry.d >= 0) {
         if (entry.target != nullptr) {
+            ScreenBounds& bounds = entry.target->screenBounds.Write();
             if (entry.visiting == entry.list->last) {
-                entry.target->screenBounds = child->screenBounds;
+                bounds = child->screenBounds.Get();
             }
-            MergeScreenBounds(entry.target->screenBounds, child->screenBounds);
+            MergeScreenBounds(bounds, child->screenBounds.Get());
         }
         listDepth = entry.d;
     }

@@ -15,7 +15,8 @@ struct Extremes {
     Vec4 hi;
 };
 
-inline Extremes CornerExtremes(const Box& box)
+template <class AnyBox>
+inline Extremes CornerExtremes(const AnyBox& box)
 {
     Extremes e { box.corners[0], box.corners[0] };
     for (const Vec4& c : box.corners) {
@@ -33,7 +34,8 @@ inline Extremes CornerExtremes(const Box& box)
 
 // Only the two extreme corners are carried into the parent's frame: exact for the
 // translations and axis scalings the layout uses.
-inline Extremes TransformedExtremes(const Box& box)
+template <class AnyBox>
+inline Extremes TransformedExtremes(const AnyBox& box)
 {
     const Extremes e = CornerExtremes(box);
     return { Transform(box.matrix, e.lo), Transform(box.matrix, e.hi) };

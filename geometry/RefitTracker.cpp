@@ -4,6 +4,7 @@
 #include "geometry/SceneNode.h"
 
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <vector>
 
@@ -33,17 +34,30 @@ void Fit(SceneNode& n)
     FinishRefit(n, r);
 }
 
+// Every tracker gets a number of its own, so that marks left in nodes by an earlier
+// build count as none.
+std::uint32_t NextTrackerNumber()
+{
+    static std::atomic<std::uint32_t> last { 0 };
+    return ++last;
+}
+
 } // namespace
 
-RefitTracker::RefitTracker()
+RefitTracker::RefitTracker() : number(NextTrackerNumber()) {}
+
+SceneNode::RefitMark& RefitTracker::MarkOf(SceneNode* node) const
 {
-    states.reserve(1024);
+    SceneNode::RefitMark& mark = node->refitMark;
+    if (mark.tracker != number) {
+        mark = SceneNode::RefitMark { nullptr, number, false };
+    }
+    return mark;
 }
 
 bool RefitTracker::Settled(const SceneNode* node) const
 {
-    auto found = states.find(node);
-    return found != states.end() && found->second.settled;
+    return node->refitMark.tracker == number && node->refitMark.settled;
 }
 
 void RefitTracker::UpdateBounds(SceneNode* node)
@@ -61,7 +75,7 @@ void RefitTracker::UpdateBounds(SceneNode* node)
             if (child == nullptr) {
                 continue;
             }
-            State& s = states[child];
+            SceneNode::RefitMark& s = MarkOf(child);
             s.parent = v.node;
             if (!s.settled) {
                 descend = child;
@@ -74,7 +88,7 @@ void RefitTracker::UpdateBounds(SceneNode* node)
         Fit(*v.node);
         SceneNode* done = v.node;
         const bool settled = v.childrenSettled;
-        states[done].settled = settled;
+        MarkOf(done).settled = settled;
         stack.pop_back();
         if (!stack.empty()) {
             stack.back().childrenSettled = stack.back().childrenSettled && settled;
@@ -84,14 +98,13 @@ void RefitTracker::UpdateBounds(SceneNode* node)
 
 void RefitTracker::Changed(SceneNode* node)
 {
-    const SceneNode* n = node;
+    SceneNode* n = node;
     while (n != nullptr) {
-        auto found = states.find(n);
-        if (found == states.end() || !found->second.settled) {
+        if (!Settled(n)) {
             return;   // nothing above an unsettled node is settled
         }
-        found->second.settled = false;
-        n = found->second.parent;
+        n->refitMark.settled = false;
+        n = const_cast<SceneNode*>(n->refitMark.parent);
     }
 }
 

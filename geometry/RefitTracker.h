@@ -14,16 +14,17 @@
 // The tracker must hear of every change below a node it has seen settle: children and
 // faces added through its Insert helpers or Changed, frames set through its own
 // SetFrameEntry, SetFrameScale and Normalise rather than the free ones of SceneNode.h. It
-// keeps references to nodes; it lives for one build (a LayoutSession), while none of them
-// is destroyed.
+// keeps its marks in the nodes (the parent a refit last saw, whether the node is
+// settled), numbered with the tracker's own number so that a later build starts from
+// none; it lives for one build (a LayoutSession), while none of its nodes is destroyed.
+
+#include "geometry/SceneNode.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 namespace quorvell {
 
-class SceneNode;
 
 class RefitTracker {
 public:
@@ -51,15 +52,13 @@ public:
     T* InsertLast(SceneNode* parent, std::unique_ptr<T> child);
 
 private:
-    struct State {
-        const SceneNode* parent = nullptr;   // as last seen by a refit
-        bool settled = false;
-    };
+    // The node's mark for this tracker: a mark of another build reads as none.
+    SceneNode::RefitMark& MarkOf(SceneNode* node) const;
     bool Settled(const SceneNode* node) const;
     void InsertFirstNode(SceneNode* parent, SceneNode* child);
     void InsertLastNode(SceneNode* parent, SceneNode* child);
 
-    std::unordered_map<const SceneNode*, State> states;
+    std::uint32_t number;   // carried by this tracker's marks
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "geometry/SceneNode.h"
 
+#include "geometry/DrawList.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit
     const std::size_t base = stack.size();
     SceneNode* node = this;
     while (true) {
-        ResetScreenBounds(node->screenBounds);
+        node->screenBounds.Reset();
         node->faces.HitWalk(p, best, bestDistance, hit, force);
         if (NodeList::Link* first = NodeList::SkipEmptyForward(node->childNodes.first)) {
             stack.push_back(first);
@@ -167,5 +168,36 @@ void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit
 Scene::Scene() = default;
 
 Scene::~Scene() = default;
+
+const DrawList* Scene::FlatList()
+{
+    if (root == nullptr) {
+        flatList.reset();
+        return nullptr;
+    }
+    if (flatList == nullptr || flatList->Top() != root.get()) {
+        flatList = std::make_unique<DrawList>(*root);
+    }
+    return flatList.get();
+}
+
+void Scene::ForgetFlatList()
+{
+    flatList.reset();
+}
+
+void Scene::FaceFlagsChanged() const
+{
+    if (flatList != nullptr) {
+        flatList->FaceFlagsChanged();
+    }
+}
+
+void Scene::TreePassRan() const
+{
+    if (flatList != nullptr) {
+        flatList->TreePassRan();
+    }
+}
 
 } // namespace quorvell

@@ -16,6 +16,7 @@ class FamilyStore;
 class Person;
 class Union;
 class SceneNode;
+class DrawList;
 
 // The owning list of a node's children, with the projecting pass over them.
 class NodeList : public OwningList<SceneNode> {
@@ -79,8 +80,17 @@ public:
     Face* maxZFace = nullptr;
     NodeList childNodes;
     FaceList faces;
-    Box box;                    // bounds of the contents in this node's frame, local matrix
-    ScreenBounds screenBounds;  // device units; written by Project, reset by Pick
+    NodeBox box;                // bounds of the contents in this node's frame, local matrix
+    NodeScreenBounds screenBounds;   // device units; written by Project, reset by Pick
+
+    // Kept by the RefitTracker of a build: the parent its last refit saw, whether the
+    // node is settled, and which tracker wrote it.
+    struct RefitMark {
+        const SceneNode* parent = nullptr;
+        std::uint32_t tracker = 0;
+        bool settled = false;
+    };
+    RefitMark refitMark;
 };
 
 // A node that knows its person or union. Union sign nodes (those with a union) draw the
@@ -119,11 +129,24 @@ public:
     Scene& operator=(const Scene&) = delete;
     virtual ~Scene();
 
+    // The flat lists of root's faces and link nodes that the views draw and pick from,
+    // made on first use after root was built or replaced (none without a root).
+    const DrawList* FlatList();
+    // Call after changing the layout below a root that has been drawn: adding or removing
+    // nodes or faces, or moving a node.
+    void ForgetFlatList();
+    // Tell the flat lists' picks of what they did not do themselves (DrawList).
+    void FaceFlagsChanged() const;
+    void TreePassRan() const;
+
     Face* pickedFace = nullptr;
     Face* anchorFace = nullptr;
     SceneNode* zoomTarget = nullptr;
     std::unique_ptr<SceneRoot> root;
     Matrix4 matrix;   // identity when the scene is built
+
+private:
+    std::unique_ptr<DrawList> flatList;
 };
 
 // Frame accessors. A node's frame is the object of the first link of its childNodes: its

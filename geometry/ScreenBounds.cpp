@@ -2,6 +2,12 @@
 
 namespace quorvell {
 
+const ScreenBounds& NodeScreenBounds::Empty()
+{
+    static const ScreenBounds empty;
+    return empty;
+}
+
 void ResetScreenBounds(ScreenBounds& bounds)
 {
     const ScreenBounds empty;

@@ -3,6 +3,7 @@
 #include "geometry/Vector.h"
 
 #include <array>
+#include <memory>
 
 namespace quorvell {
 
@@ -23,5 +24,29 @@ void ResetScreenBounds(ScreenBounds& bounds);
 // q0.x, q3.x take smaller values; q1.x, q2.x larger; q0.y, q1.y larger; q2.y, q3.y smaller.
 // z and w are never merged.
 void MergeScreenBounds(ScreenBounds& target, const ScreenBounds& other);
+
+// A node's screen bounds, stored only once written: a scene has millions of nodes and
+// Project writes the bounds of a few. Bounds never written read as the empty value, which
+// is what they would have been.
+class NodeScreenBounds {
+public:
+    const ScreenBounds& Get() const { return written ? *written : Empty(); }
+    ScreenBounds& Write()
+    {
+        if (!written)
+            written = std::make_unique<ScreenBounds>();
+        return *written;
+    }
+    // ResetScreenBounds of the bounds; nothing to do for bounds never written.
+    void Reset()
+    {
+        if (written)
+            ResetScreenBounds(*written);
+    }
+
+private:
+    static const ScreenBounds& Empty();
+    std::unique_ptr<ScreenBounds> written;
+};
 
 } // namespace quorvell

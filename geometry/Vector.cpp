@@ -254,7 +254,10 @@ double Cosine(double angle)
     return (reduced.quadrant == 2 || reduced.quadrant == 3) ? -sum : sum;
 }
 
-void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz)
+namespace {
+
+template <class AnyBox>
+void ResizeAnyBox(AnyBox& box, double cx, double cy, double cz, double hx, double hy, double hz)
 {
     box.center = Vec4 { cx, cy, cz, 1.0 };
     // Front rectangle (+z) then back rectangle (-z), each starting at (-x, +y).
@@ -264,6 +267,26 @@ void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, 
         box.corners[i] = Vec4 { cx + xs[i], cy + ys[i], cz + hz, 1.0 };
         box.corners[i + 4] = Vec4 { cx + xs[i], cy + ys[i], cz - hz, 1.0 };
     }
+}
+
+} // namespace
+
+void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz)
+{
+    ResizeAnyBox(box, cx, cy, cz, hx, hy, hz);
+}
+
+void ResizeBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz)
+{
+    box.center = Vec4 { cx, cy, cz, 1.0 };
+    box.corners.Set(cx, cy, cz, hx, hy, hz);
+}
+
+void InitBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz,
+             const Matrix4& matrix)
+{
+    ResizeBox(box, cx, cy, cz, hx, hy, hz);
+    box.matrix = matrix;
 }
 
 void InitBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz,

@@ -35,6 +35,60 @@ struct Box {
     std::uint8_t refreshInverse = 1;
 };
 
+// The eight corners of a node's box in the corner order of Box, worked out from the
+// centre and half-extents whenever one is read, with the same arithmetic ResizeBox uses
+// to write a Box's corners; a node keeps 48 bytes instead of 256. Set only by ResizeBox.
+class NodeCorners {
+public:
+    Vec4 operator[](std::size_t k) const
+    {
+        const double dx = (k % 4 == 0 || k % 4 == 3) ? -hx : hx;
+        const double dy = (k % 4 < 2) ? hy : -hy;
+        return Vec4 { cx + dx, cy + dy, k < 4 ? cz + hz : cz - hz, 1.0 };
+    }
+    static constexpr std::size_t size() { return 8; }
+
+    class Iterator {
+    public:
+        Iterator(const NodeCorners* corners, std::size_t k) : corners(corners), k(k) {}
+        Vec4 operator*() const { return (*corners)[k]; }
+        Iterator& operator++()
+        {
+            ++k;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return k != other.k; }
+
+    private:
+        const NodeCorners* corners;
+        std::size_t k;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, 8); }
+
+    void Set(double x, double y, double z, double halfX, double halfY, double halfZ)
+    {
+        cx = x;
+        cy = y;
+        cz = z;
+        hx = halfX;
+        hy = halfY;
+        hz = halfZ;
+    }
+
+private:
+    double cx = 0.0, cy = 0.0, cz = 0.0;
+    double hx = 0.0, hy = 0.0, hz = 0.0;
+};
+
+// The geometry block of a scene node: a Box without the projected corners and the
+// inverse, which only faces use, and with corners worked out when read.
+struct NodeBox {
+    Vec4 center;
+    NodeCorners corners;
+    Matrix4 matrix;                     // the node's local transform
+};
+
 // Deliberately not the double nearest pi (3.141592653589793) but the program's own value,
 // about 6e-14 less, kept so that angles reduce and wrap exactly as they always have. The
 // other four are derived from it, not from the true pi.
@@ -81,6 +135,9 @@ double Cosine(double angle);
 void InitBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz,
              const Matrix4& matrix);
 void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, double hz);
+void InitBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz,
+             const Matrix4& matrix);
+void ResizeBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz);
 
 // m is the inverse of the transform under which the triangle is seen, p the pick point
 // in that seen space, a, b, c the triangle's corners in its own space. Returns the ray

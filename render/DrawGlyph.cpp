@@ -18,7 +18,7 @@ constexpr std::uint8_t kBitMasks[8] = { 1, 2, 4, 8, 16, 32, 64, 128 };
 // skipped; glyphs whose font pixels cover more than a screen pixel are drawn as filled
 // cells, each covering its own screen area and no more, the rest by sampling every
 // step-th row and column.
-void Renderer::DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x,
+void Renderer::DrawGlyph(DrawSurface& surface, MatrixFrame matrixBox, int glyphIndex, double x,
                          double y, double z, double cellWidth, double cellHeight,
                          double columnsPerPixel, double rowsPerPixel, Colour colour)
 {

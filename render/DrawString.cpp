@@ -17,7 +17,7 @@ constexpr double kNoRows = 26.0;
 
 } // namespace
 
-std::uint8_t Renderer::DrawSignText(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
+std::uint8_t Renderer::DrawSignText(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
                                     Colour edge, Colour fill, const std::string* text,
                                     const TextBox& textBox, Colour textColour, PanelFill fillWith,
                                     Colour overrideFill)
@@ -30,7 +30,7 @@ std::uint8_t Renderer::DrawSignText(DrawSurface& surface, const Box& matrixBox, 
     return result;
 }
 
-std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
+std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
                                      Colour edge, Colour fill, std::span<const SignLine> lines,
                                      double x, double y, double z, double charWidth,
                                      double lineHeight, double lineGap, Colour textColour,
@@ -46,7 +46,7 @@ std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, const Box& matrixBox,
 }
 
 // Line 0 gets the largest offset from corner 0, which puts it on top.
-void Renderer::DrawTextLines(DrawSurface& surface, const Box& matrixBox,
+void Renderer::DrawTextLines(DrawSurface& surface, MatrixFrame matrixBox,
                              std::span<const SignLine> lines, double x, double y, double z,
                              double charWidth, double lineHeight, double lineGap, Colour colour)
 {
@@ -64,7 +64,7 @@ void Renderer::DrawTextLines(DrawSurface& surface, const Box& matrixBox,
 // its matrix; y grows upward on the screen. One cell per character, as CharacterCount
 // counts them; a character without a glyph leaves its cell empty. A text whose height is
 // seen under kReadableRowPixels is not drawn.
-void Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text,
+void Renderer::DrawString(DrawSurface& surface, MatrixFrame matrixBox, std::string_view text,
                           double x, double y, double z, double width, double height, Colour colour)
 {
     const std::size_t count = CharacterCount(text);
@@ -90,7 +90,7 @@ void Renderer::DrawString(DrawSurface& surface, const Box& matrixBox, std::strin
     const double columnsPerPixel = pixelsPerColumn != 0 ? 1 / pixelsPerColumn : kNoColumns;
     const double rowsPerPixel = pixelsPerRow != 0 ? 1 / pixelsPerRow : kNoRows;
 
-    const Vec4& corner0 = matrixBox.corners[0];
+    const Vec4& corner0 = matrixBox.corner0;
     double x0 = x + corner0.x;
     ForEachCharacter(text, [&](char32_t code) {
         const int glyph = GlyphFont::IndexOf(code);

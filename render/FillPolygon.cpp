@@ -172,7 +172,7 @@ void FillSolidBlock(DeviceContext& dc, const std::array<PixelPoint, 8>& points, 
 // pane), and reports 1, but it neither widens the measured bounds nor counts in pickMode.
 // A polygon seen smaller than kSolidPanelBelow pixels across is drawn as a solid block of
 // its fill colour, picture or not; measuring and picking do not change with its size.
-std::uint8_t Renderer::FillPolygon(DrawSurface& surface, const Box& matrixBox, Box& pointBox, int n,
+std::uint8_t Renderer::FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox, int n,
                                    int penWidth, Colour fill, Colour edge, const Picture* picture)
 {
     assert(n >= 0 && n <= int(pointBox.corners.size()) && "Renderer::FillPolygon: bad corner count");

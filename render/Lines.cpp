@@ -26,7 +26,7 @@ void JoinPixels(DeviceContext& dc, int penWidth, Colour colour, const Vec4& from
 
 } // namespace
 
-void Renderer::DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
+void Renderer::DrawDot(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& point, int penWidth,
                        Colour colour)
 {
     const Vec4 p = Transform(matrixBox.matrix, point);
@@ -55,7 +55,7 @@ void Renderer::DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4&
     JoinPixels(*surface.dc, 0, colour, pa, pb);
 }
 
-void Renderer::DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
+void Renderer::DrawLine(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& a, const Vec4& b,
                         Colour colour, std::int16_t length)
 {
     DrawLine(surface, matrixBox.matrix, a, b, colour, length);
@@ -106,7 +106,7 @@ void Renderer::DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix
         DrawLine(surface, matrix, shifted[i], shifted[i == 7 ? 4 : i + 1], back, 1);
 }
 
-void Renderer::DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox,
+void Renderer::DrawBoxEdges(DrawSurface& surface, MatrixFrame matrixBox, const Box& pointBox,
                             Colour colour, BoxSides sides)
 {
     const auto& c = pointBox.corners;

@@ -37,6 +37,15 @@ struct TextBox {
     double height = 0.0;
 };
 
+// The matrix a primitive projects with, and the corner 0 its text is placed from: a box's
+// own, or a face's view matrix with the corner of its panel.
+struct MatrixFrame {
+    MatrixFrame(const Box& box) : matrix(box.matrix), corner0(box.corners[0]) {}
+    MatrixFrame(const Matrix4& matrix, const Vec4& corner0) : matrix(matrix), corner0(corner0) {}
+    const Matrix4& matrix;
+    const Vec4& corner0;
+};
+
 // One line of a sign; an absent line keeps its row blank.
 using SignLine = std::optional<std::string>;
 
@@ -60,13 +69,13 @@ public:
 
     // A dot: the line from the projected point to one pixel right and below it, in a pen
     // of penWidth (2 gives a small square).
-    void DrawDot(DrawSurface& surface, const Box& matrixBox, const Vec4& point, int penWidth,
+    void DrawDot(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& point, int penWidth,
                  Colour colour);
     // A one-pixel line from a to b. A length other than 1 puts b at that distance from a
     // (3D, before projection) on the line through both; a negative one points away from b.
     void DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4& a, const Vec4& b,
                   Colour colour, std::int16_t length);
-    void DrawLine(DrawSurface& surface, const Box& matrixBox, const Vec4& a, const Vec4& b,
+    void DrawLine(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& a, const Vec4& b,
                   Colour colour, std::int16_t length);
     // A one-pixel line between two points already in pane pixels (x and y used).
     void DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour);
@@ -79,34 +88,34 @@ public:
     void DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,
                    Colour side, Colour back, std::int16_t length);
     // Back rectangle, the depth edges when sides is Included, then the front rectangle.
-    void DrawBoxEdges(DrawSurface& surface, const Box& matrixBox, const Box& pointBox, Colour colour,
+    void DrawBoxEdges(DrawSurface& surface, MatrixFrame matrixBox, const Box& pointBox, Colour colour,
                       BoxSides sides);
     // Writes projected corners 0..n-1 of pointBox. Returns 1 when any corner was inside
     // the screen box (0 otherwise), or in pickMode the number of corners counted inside.
     // Fills with the alternate rule and outlines in a pen of penWidth, or lays the
     // picture into corners 3, 2, 0 with a frame in the fill colour.
-    std::uint8_t FillPolygon(DrawSurface& surface, const Box& matrixBox, Box& pointBox, int n,
+    std::uint8_t FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox, int n,
                              int penWidth, Colour fill, Colour edge, const Picture* picture);
-    std::uint8_t DrawSignText(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
+    std::uint8_t DrawSignText(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
                               Colour edge, Colour fill, const std::string* text,
                               const TextBox& textBox, Colour textColour, PanelFill fillWith,
                               Colour overrideFill);
     // lines.size() is the line count; line 0 is drawn on top.
-    std::uint8_t DrawSignLines(DrawSurface& surface, const Box& matrixBox, Box& pointBox,
+    std::uint8_t DrawSignLines(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
                                Colour edge, Colour fill, std::span<const SignLine> lines,
                                double x, double y, double z, double charWidth, double lineHeight,
                                double lineGap, Colour textColour, PanelFill fillWith,
                                Colour overrideFill, const Picture* picture);
-    void DrawTextLines(DrawSurface& surface, const Box& matrixBox, std::span<const SignLine> lines,
+    void DrawTextLines(DrawSurface& surface, MatrixFrame matrixBox, std::span<const SignLine> lines,
                        double x, double y, double z, double charWidth, double lineHeight,
                        double lineGap, Colour colour);
     // UTF-8 text (other bytes as Latin-1) in the text box at offsets (x, y, z) from the
     // matrix box's corner 0, one cell per character; y grows up the screen.
-    void DrawString(DrawSurface& surface, const Box& matrixBox, std::string_view text, double x,
+    void DrawString(DrawSurface& surface, MatrixFrame matrixBox, std::string_view text, double x,
                     double y, double z, double width, double height, Colour colour);
     // One glyph with its bottom row at y: nothing under one pixel, filled font pixels when
     // a font pixel covers more than a screen pixel, sampled pixels otherwise.
-    void DrawGlyph(DrawSurface& surface, const Box& matrixBox, int glyphIndex, double x, double y,
+    void DrawGlyph(DrawSurface& surface, MatrixFrame matrixBox, int glyphIndex, double x, double y,
                    double z, double cellWidth, double cellHeight, double columnsPerPixel,
                    double rowsPerPixel, Colour colour);
 };

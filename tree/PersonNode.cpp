@@ -6,6 +6,7 @@
 #include "geometry/LineageTree.h"
 #include "geometry/LayoutSession.h"
 
+#include <algorithm>
 #include <cassert>
 #include <optional>
 #include <unordered_set>
@@ -230,16 +231,19 @@ void PersonNode::AddAncestorBranches(SceneNode* group, BranchList& branches) con
     if (tree == nullptr) {
         return;
     }
-    for (std::uint32_t g = tree->generationCount; g-- > 0;) {
+    // A pedigree with nothing placed holds no rows, however many generations it has.
+    const std::size_t rows = std::min<std::size_t>(
+        tree->generationCount, std::max(tree->personRows.size(), tree->signlessRows.size()));
+    for (std::uint32_t g = std::uint32_t(rows); g-- > 0;) {
         if (g > 0) {
-            for (const PedigreeEntry& e : tree->unionRows[g - 1]) {
+            for (const PedigreeEntry& e : tree->UnionRow(g - 1)) {
                 AddSiblings(group, e.sign, tree->SideOf(e), int(g), branches);
             }
         }
-        for (const PedigreeEntry& e : tree->personRows[g]) {
+        for (const PedigreeEntry& e : tree->PersonRow(g)) {
             AddOtherPartners(group, e.sign, tree->SideOf(e), int(g), branches);
         }
-        for (const SignlessAncestor& a : tree->signlessRows[g]) {
+        for (const SignlessAncestor& a : tree->SignlessRow(g)) {
             AddPartnersAndChildrenOf(a.person, tree->slots.Side(a.slot), int(g), branches);
         }
     }

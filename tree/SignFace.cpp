@@ -4,6 +4,7 @@
 #include "render/Picture.h"
 
 #include <cassert>
+#include <cmath>
 #include <utility>
 
 namespace quorvell {
@@ -13,13 +14,6 @@ namespace {
 constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kGreen = Rgb(0, 255, 0);
 constexpr Colour kRed = Rgb(255, 0, 0);
-
-// The view box is the face box as drawn now: the same corners under parent x local.
-void RefreshViewBox(Face& face, const Matrix4& parentMatrix)
-{
-    face.viewBox = face.box;
-    face.viewBox.matrix = Multiply(parentMatrix, face.box.matrix);
-}
 
 // Sets the renderer's recordPoint for the lifetime of one panel drawing when the panel
 // is the zoom anchor, so that lastPoint receives the projection of its corner 0.
@@ -42,6 +36,24 @@ private:
     Renderer& renderer;
     bool anchor;
 };
+
+// True when no glyph of any line could be drawn: a glyph needs its cell more than a pixel
+// wide and its line more than a pixel tall on the pane, and every cell and line lies
+// within the panel's width and height. Half a pixel for either edge of the panel leaves
+// room for rounding.
+bool TooSmallForText(const Face& panel)
+{
+    const Matrix4& m = panel.viewBox.matrix;
+    const auto& c = panel.box.corners;
+    auto edge = [&m](const Vec4& from, const Vec4& to) {
+        const double dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+        const double x = m(0, 0) * dx + m(0, 1) * dy + m(0, 2) * dz;
+        const double y = m(1, 0) * dx + m(1, 1) * dy + m(1, 2) * dz;
+        const double z = m(2, 0) * dx + m(2, 1) * dy + m(2, 2) * dz;
+        return std::sqrt(x * x + y * y + z * z);
+    };
+    return edge(c[3], c[2]) < 0.5 || edge(c[3], c[0]) < 0.5;
+}
 
 std::uint32_t LineLength(const std::string& line)
 {
@@ -69,14 +81,16 @@ TextFace::~TextFace() = default;
 void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(*this, parentMatrix);
-    const std::string* shown = (quick == 0 && text.has_value()) ? &*text : nullptr;
+    RefreshViewBox(parentMatrix);
+    // Text has nothing to measure: a measuring pass leaves it out.
+    const std::string* shown =
+        (quick == 0 && renderer.measureOnly == 0 && text.has_value()) ? &*text : nullptr;
     // Cleared again afterwards, so that the anchor's recording never leaks into the
     // drawing of the panels that follow.
     AnchorRecording recording(renderer, anchor != 0);
     const TextBox textBox { textX, textY, textZ, charWidth, lineHeight };
     const PanelFill fillWith = marked != 0 ? PanelFill::Override : PanelFill::Own;
-    drawn = renderer.DrawSignText(surface, viewBox, box, kBlack, kGreen, shown, textBox, kBlack,
+    drawn = renderer.DrawSignText(surface, ViewFrame(), box, kBlack, kGreen, shown, textBox, kBlack,
                                   fillWith, kRed);
 }
 
@@ -128,16 +142,18 @@ void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(*this, parentMatrix);
+    RefreshViewBox(parentMatrix);
     const Vec4 nearestBefore = renderer.pickNearest;
-    // A quick redraw, while the user drags, shows the panels and pictures without text.
+    // A quick redraw, while the user drags, shows the panels and pictures without text;
+    // a measuring pass has no use for text, and a panel too small for any glyph gets none.
+    const bool textShown = quick == 0 && renderer.measureOnly == 0 && !TooSmallForText(*this);
     const std::span<const SignLine> shown =
-        quick != 0 ? std::span<const SignLine>() : std::span<const SignLine>(lines);
+        textShown ? std::span<const SignLine>(lines) : std::span<const SignLine>();
     {
         AnchorRecording recording(renderer, anchor != 0);
         // A marked sign panel is overridden with its own colour: it looks unmarked.
         const PanelFill fillWith = marked != 0 ? PanelFill::Override : PanelFill::Own;
-        drawn = renderer.DrawSignLines(surface, viewBox, box, kBlack, fillColour, shown, textX,
+        drawn = renderer.DrawSignLines(surface, ViewFrame(), box, kBlack, fillColour, shown, textX,
                                        textY, textZ, charWidth, lineHeight, textY, textColour,
                                        fillWith, fillColour, picture.get());
     }

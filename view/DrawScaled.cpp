@@ -50,10 +50,11 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
         root->DrawLinks(target, scaled, pass, 0);
         pass = matrix;
         root->Draw(target, scaled, pass, 0);
+        TreePassRan();
     }
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
-        scaled.DrawDot(target, picked->viewBox, hitPoint, std::max(2, int(2.0 * factor)), kBlue);
+        scaled.DrawDot(target, picked->ViewFrame(), hitPoint, std::max(2, int(2.0 * factor)), kBlue);
     if (telescopeShown)
         scaled.DrawPrism(target, telescope, matrix, kRed, kRed, kRed, std::int16_t(-length));
 }

@@ -94,7 +94,7 @@ void SceneViewer::Restart()
     root = scene != nullptr ? scene->root.get() : nullptr;
     if (scene != nullptr) {
         if (scene->anchorFace != nullptr)
-            scene->anchorFace->anchor = 0;
+            SetAnchor(*scene->anchorFace, 0);
         if (scene->pickedFace != nullptr)
             scene->pickedFace->marked = 0;
         scene->pickedFace = nullptr;
@@ -155,10 +155,10 @@ Person* SceneViewer::PersonAt(int x, int y)
     Face* best = nullptr;
     double bestDistance = kNoHit;
     Vec4 hit;
-    root->Pick(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    PickTree(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
     // The pick clears every mark; the picked face keeps its own.
     if (scene != nullptr && scene->pickedFace != nullptr)
-        scene->pickedFace->marked = 1;
+        Mark(*scene->pickedFace);
     if (best == nullptr || bestDistance == kNoHit)
         return nullptr;
     const auto* sign = dynamic_cast<const SignFace*>(best);
@@ -177,7 +177,7 @@ bool SceneViewer::ShowPerson(const Person& person)
     if (scene->pickedFace != nullptr)
         scene->pickedFace->marked = 0;
     scene->pickedFace = panel;
-    panel->marked = 1;
+    Mark(*panel);
     const auto& c = panel->box.corners;
     hitPoint = Vec4 { (c[0].x + c[2].x) / 2.0, (c[0].y + c[2].y) / 2.0, (c[0].z + c[2].z) / 2.0,
                       1.0 };

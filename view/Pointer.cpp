@@ -80,8 +80,7 @@ void SceneViewer::ShowHoverText(int x, int y)
     Face* best = nullptr;
     double bestDistance = kNoHit;
     Vec4 hit;
-    if (root != nullptr)
-        root->Pick(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    PickTree(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
     if (scene != nullptr)
         scene->pickedFace = nullptr;
 
@@ -226,8 +225,7 @@ bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
         DrawSceneLinks();
     }
     renderer.measureOnly = 0;
-    if (root != nullptr)
-        root->Pick(clickPoint, hit, bestDistance, hitPoint, IsLowerPane() ? 0 : 1);
+    PickTree(clickPoint, hit, bestDistance, hitPoint, IsLowerPane() ? 0 : 1);
     if (scene != nullptr)
         scene->pickedFace = hit;
 
@@ -241,7 +239,7 @@ bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
         }
         return false;
     }
-    hit->marked = 1;
+    Mark(*hit);
     // Without PowerView a click names what it marked, as hovering does.
     if (powerView == 0)
         ShowSignText(*hit);
@@ -267,15 +265,14 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
     SceneNode* found = nullptr;
     if (lower.root != nullptr) {
         int depth = -1;
-        lower.root->Project(lower.Surface(), lower.renderer, lower.composite, depth, found, 1,
-                            lower.dragging, 0);
+        lower.ProjectTree(depth, found);
     }
     if (lower.root != nullptr && found != nullptr) {
         lower.dragging = 1;
         if (ownPane || emptyClick == 0)
             lower.rubberBand = 1;
         const bool again = ownPane && scene != nullptr && found == scene->zoomTarget;
-        const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds;
+        const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds.Get();
         // The screen rectangle grown by one pixel; q0 is (min x, max y), q2 (max x, min y).
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
         const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
@@ -358,13 +355,13 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
     if (root == nullptr || scene == nullptr)
         return false;
     scene->pickedFace = &panel;
-    panel.marked = 1;
+    Mark(panel);
     renderer.zoomToSelection = 1;
     if (start == ZoomStart::Fitted)
         ResetCamera();
     SceneNode* found = nullptr;
     int depth = -1;
-    root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
+    ProjectTree(depth, found);
     if (found != nullptr) {
         const ScreenBounds& bounds = panel.screenBounds;
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };

@@ -170,7 +170,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
         renderer.DrawQuadOutline(s, zoomRect, kMagenta);
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
-        picked->marked = 1;
+        Mark(*picked);
 
     // Without a root there is no tree to draw and no length for the telescope.
     const std::int16_t length = TelescopeLength(RootDiagonal());
@@ -185,16 +185,16 @@ void SceneViewer::Paint(const Matrix4& matrix)
         renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         Matrix4 pass = matrix;
-        root->Draw(s, renderer, pass, dragging);
+        DrawTree(s, pass);
         renderer.measureOnly = 0;
         pass = matrix;
-        root->DrawLinks(s, renderer, pass, dragging);
+        DrawTreeLinks(s, pass);
         pass = matrix;
-        root->Draw(s, renderer, pass, dragging);
+        DrawTree(s, pass);
     }
 
     if (picked != nullptr)
-        renderer.DrawDot(s, picked->viewBox, hitPoint, 2, kBlue);
+        renderer.DrawDot(s, picked->ViewFrame(), hitPoint, 2, kBlue);
     if (telescopeShown)
         renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed,
                            std::int16_t(-length));
@@ -305,13 +305,81 @@ void SceneViewer::MeasureScene()
 void SceneViewer::DrawScene()
 {
     if (root != nullptr)
-        root->Draw(Surface(), renderer, composite, dragging);
+        DrawTree(Surface(), composite);
 }
 
 void SceneViewer::DrawSceneLinks()
 {
     if (root != nullptr)
-        root->DrawLinks(Surface(), renderer, composite, dragging);
+        DrawTreeLinks(Surface(), composite);
+}
+
+const DrawList* SceneViewer::FlatList() const
+{
+    if (scene == nullptr || root == nullptr || scene->root.get() != root)
+        return nullptr;
+    return scene->FlatList();
+}
+
+void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
+{
+    const DrawList* flat = FlatList();
+    if (flat != nullptr && flat->Compose(matrix, composedView)) {
+        flat->Draw(s, renderer, composedView, dragging);
+    } else if (root != nullptr) {
+        root->Draw(s, renderer, matrix, dragging);
+        TreePassRan();
+    }
+}
+
+void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
+{
+    if (const DrawList* flat = FlatList()) {
+        // Lines have nothing to measure: while measuring, and with no point to record,
+        // the links pass would leave everything as it was.
+        if (renderer.measureOnly == 0 || renderer.recordPoint != 0)
+            flat->DrawLinks(s, renderer);
+        return;
+    }
+    if (root != nullptr)
+        root->DrawLinks(s, renderer, matrix, dragging);
+}
+
+void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
+{
+    if (root == nullptr)
+        return;
+    root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
+    TreePassRan();
+}
+
+void SceneViewer::Mark(Face& face)
+{
+    face.marked = 1;
+    if (scene != nullptr)
+        scene->FaceFlagsChanged();
+}
+
+void SceneViewer::SetAnchor(Face& face, std::uint8_t anchor)
+{
+    face.anchor = anchor;
+    if (scene != nullptr)
+        scene->FaceFlagsChanged();
+}
+
+void SceneViewer::TreePassRan()
+{
+    if (scene != nullptr)
+        scene->TreePassRan();
+}
+
+void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
+                           std::uint8_t force)
+{
+    if (const DrawList* flat = FlatList())
+        flat->Pick(point, best, bestDistance, hit, force);
+    else if (root != nullptr)
+        root->Pick(point, best, bestDistance, hit, force);
 }
 
 Face* SignPanelOf(const Person* person)

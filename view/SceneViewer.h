@@ -11,6 +11,7 @@
 // the upper pane's viewer (LinkPanes). Both draw the document's one Scene and share its
 // pickedFace, anchorFace and zoomTarget.
 
+#include "geometry/DrawList.h"
 #include "geometry/Vector.h"
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
@@ -28,6 +29,7 @@ class Face;
 class Person;
 class Scene;
 class SceneRoot;
+class SceneNode;
 
 // Where a zoom starts: from the camera fitted to the whole tree or from the current one.
 enum class ZoomStart : std::uint8_t { Fitted, Current };
@@ -236,6 +238,21 @@ private:
     void DrawScene();
     void DrawSceneLinks();
     void MeasureScene();
+    // The tree's Draw and DrawLinks passes under matrix, and its Pick, through the scene's
+    // flat lists when the viewer draws the scene's own root.
+    void DrawTree(DrawSurface& s, const Matrix4& matrix);
+    void DrawTreeLinks(DrawSurface& s, const Matrix4& matrix);
+    void PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
+                  std::uint8_t force);
+    const DrawList* FlatList() const;
+    // The tree's Project with composite, wanted depth 1 and dragging as quick.
+    void ProjectTree(int& depth, SceneNode*& found);
+    // Every mark and zoom anchor of a face, and every pass over the tree itself, is told
+    // to the scene's flat lists, whose picks and measuring rely on what they did themselves.
+    void Mark(Face& face);
+    void SetAnchor(Face& face, std::uint8_t anchor);
+    void TreePassRan();
+    DrawList::ComposedView composedView;   // this pane's node matrices, kept between passes
     // The front panel of the focus member's sign, or none.
     Face* FocusPanel() const;
     double RootDiagonal() const;

@@ -120,7 +120,7 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     Face*& anchor = scene->anchorFace;
     if (anchor != nullptr)
-        anchor->anchor = 0;
+        SetAnchor(*anchor, 0);
     const Box kept = renderer.screenBox;
     renderer.screenBox = rectBox;
     PickAnchorCandidate();
@@ -129,7 +129,7 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     // With skipPick the other pane has chosen the anchor; without one there is none.
     if ((skipPick == 0 && renderer.pickedNode == nullptr) || anchor == nullptr) {
         if (anchor != nullptr)
-            anchor->anchor = 1;
+            SetAnchor(*anchor, 1);
         renderer.screenBox = kept;
         renderer.pickMode = 0;
         renderer.measureOnly = 0;
@@ -170,7 +170,7 @@ void SceneViewer::PickAnchorCandidate()
 // The anchor's corner 0 before the zoom, recorded by its own drawing.
 void SceneViewer::RecordAnchorCorner(Face& anchor)
 {
-    anchor.anchor = 1;
+    SetAnchor(anchor, 1);
     renderer.pickMode = 0;
     DrawScene();
     DrawSceneLinks();

@@ -10,7 +10,8 @@ namespace {
 using testing::NewGroup;
 using testing::NewPanel;
 
-void ExpectBox(const Box& box, Vec4 centre, Vec4 half)
+template <class AnyBox>
+void ExpectBox(const AnyBox& box, Vec4 centre, Vec4 half)
 {
     EXPECT_DOUBLE_EQ(box.center.x, centre.x);
     EXPECT_DOUBLE_EQ(box.center.y, centre.y);
@@ -128,7 +129,7 @@ TEST(FrameAccessors, WithoutAFrameReadZeroAndWriteNothing)
     FamilyNode childless(0, 0, 0, 0, 0, 0, IdentityMatrix());
     FamilyNode emptyLink(0, 0, 0, 0, 0, 0, IdentityMatrix());
     emptyLink.childNodes.InsertLast(static_cast<SceneNode*>(nullptr));
-    const Box before = childless.box;
+    const NodeBox before = childless.box;
 
     for (SceneNode* node : { static_cast<SceneNode*>(nullptr),
                              static_cast<SceneNode*>(&childless),

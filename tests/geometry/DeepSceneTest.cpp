@@ -107,9 +107,9 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
         EXPECT_EQ(depth, search.depth) << search.wanted;
         ASSERT_NE(found, nullptr);
         // The forced pass carried the panel's device corners up to the found node.
-        EXPECT_EQ(found->screenBounds.q[0].x, 24.0);
-        EXPECT_EQ(found->screenBounds.q[0].y, 40.0);
-        EXPECT_EQ(found->screenBounds.q[2].x, 40.0);
+        EXPECT_EQ(found->screenBounds.Get().q[0].x, 24.0);
+        EXPECT_EQ(found->screenBounds.Get().q[0].y, 40.0);
+        EXPECT_EQ(found->screenBounds.Get().q[2].x, 40.0);
     }
 
     Face* best = nullptr;

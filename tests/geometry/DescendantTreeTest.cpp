@@ -194,7 +194,7 @@ TEST(LineageTree, AncestorsAboveTheDescendantsOnOneCentreLine)
     ASSERT_NE(lineage.ancestors, nullptr);
     ASSERT_NE(lineage.descendants, nullptr);
     // The member's sign belongs to the descendants; its ancestor slot stays empty.
-    EXPECT_TRUE(lineage.ancestors->personRows[0].empty());
+    EXPECT_TRUE(lineage.ancestors->PersonRow(0).empty());
     EXPECT_TRUE(Holds(lineage.descendants, store->focus->sign));
 
     const SceneNode* a = lineage.ancestors;

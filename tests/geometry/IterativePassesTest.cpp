@@ -1,4 +1,5 @@
 #include "family/FamilyStore.h"
+#include "geometry/DrawList.h"
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
@@ -6,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -102,6 +106,9 @@ struct Graph {
 
     Matrix4 RandomMatrix()
     {
+        if (Chance(0.3)) {
+            return IdentityMatrix();   // as most group nodes of a real scene have
+        }
         return Multiply(TranslationMatrix(Real(-4, 4), Real(-4, 4), Real(-1, 1)),
                         ScalingMatrix(Real(0.6, 1.4), Real(0.6, 1.4), 1.0));
     }
@@ -200,6 +207,16 @@ bool Same(const std::array<Vec4, N>& a, const std::array<Vec4, N>& b)
     return true;
 }
 
+bool Same(const NodeCorners& a, const NodeCorners& b)
+{
+    for (std::size_t k = 0; k < NodeCorners::size(); ++k) {
+        if (!Same(a[k], b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Everything a pass may write, node by node and face by face.
 void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
 {
@@ -210,7 +227,7 @@ void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
         const SceneNode& y = *b.nodes[i];
         EXPECT_TRUE(Same(x.box.center, y.box.center) && Same(x.box.corners, y.box.corners))
             << when << ": box of node " << i;
-        EXPECT_TRUE(Same(x.screenBounds.q, y.screenBounds.q)) << when << ": bounds of node " << i;
+        EXPECT_TRUE(Same(x.screenBounds.Get().q, y.screenBounds.Get().q)) << when << ": bounds of node " << i;
         const Face* xs[] = { x.minXFace, x.minYFace, x.minZFace, x.maxXFace, x.maxYFace, x.maxZFace };
         const Face* ys[] = { y.minXFace, y.minYFace, y.minZFace, y.maxXFace, y.maxYFace, y.maxZFace };
         for (int k = 0; k < 6; ++k) {
@@ -338,6 +355,127 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
     b.root.reset();
     EXPECT_EQ(b.log, expected);
     EXPECT_EQ(expected.size(), b.nodes.size() + b.faces.size());
+}
+
+// The flat lists the views use in place of the passes: under a plain and a turned view,
+// the same faces drawn in the same order with the same matrices, the same pixels and
+// links, and the same picks over the whole pane, ties and all, with the same marks and
+// bounds left behind. A pane's composed matrices are made again for another list.
+TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
+{
+    Graph a(GetParam());   // through the passes
+    Graph b(GetParam());   // through the flat lists
+    a.root->UpdateBounds();
+    b.root->UpdateBounds();
+    std::mt19937 rng(GetParam() * 104729u);
+    auto below = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    const Matrix4 turned = Multiply(TranslationMatrix(32, 32, 0),
+                                    Multiply(RotationMatrix(1.2, Vec4 { 1, 0, 0, 1 }),
+                                             Multiply(RotationMatrix(1.5707, Vec4 { 0, 1, 0, 1 }),
+                                                      ScalingMatrix(3, 3, 3))));
+    // Close up, where faces cover much of the pane and beyond.
+    const Matrix4 near = Multiply(TranslationMatrix(-400, -300, 0), ScalingMatrix(40, 40, 40));
+    DrawList::ComposedView composed;
+    {
+        // Composed for a list that is gone by the time the real one is made.
+        Graph other(GetParam() + 1000u);
+        DrawList gone(*other.root);
+        gone.Compose(kView, composed);
+    }
+    DrawList list(*b.root);
+    // A view that is not finite cannot be composed: identity nodes would not pass it on.
+    EXPECT_FALSE(list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
+    for (const Matrix4* view : { &kView, &turned, &near }) {
+        Pane pa;
+        Pane pb;
+        a.log.clear();
+        b.log.clear();
+        a.root->Draw(pa.surface, pa.renderer, *view, 0);
+        ASSERT_TRUE(list.Compose(*view, composed));
+        list.Draw(pb.surface, pb.renderer, composed, 0);
+        ExpectSameState(a, b, "draw");
+        a.root->DrawLinks(pa.surface, pa.renderer, *view, 0);
+        list.DrawLinks(pb.surface, pb.renderer);   // no face draws links of its own
+        const auto pixels = pa.dc.Pixels();
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pb.dc.Pixels().begin()));
+
+        for (std::size_t f = 0; f < a.faces.size(); ++f) {
+            if (below(5) == 0) {
+                a.faces[f]->drawn = b.faces[f]->drawn = 0;
+            }
+        }
+        // A grid over the pane, and the middle of every face as it was drawn.
+        std::vector<Vec4> points;
+        for (int y = 0; y < 64; y += 3) {
+            for (int x = 0; x < 64; x += 3) {
+                points.push_back(Vec4 { double(x), double(y), 100.0, 1.0 });
+            }
+        }
+        for (const Face* face : a.faces) {
+            Vec4 c = Transform(face->viewBox.matrix, face->box.center);
+            points.push_back(Vec4 { c.x, c.y, 100.0, 1.0 });
+        }
+        // Far off the pane, and on no number.
+        points.push_back(Vec4 { -5000.0, 20.0, 100.0, 1.0 });
+        points.push_back(Vec4 { 2e4, 2e4, 100.0, 1.0 });
+        points.push_back(Vec4 { std::nan(""), 20.0, 100.0, 1.0 });
+        std::shuffle(points.begin(), points.end(), rng);
+        int hits = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            {
+                const Vec4& p = points[i];
+                const int x = int(p.x);
+                const int y = int(p.y);
+                const auto force = static_cast<std::uint8_t>(i % 2);
+                if (below(4) == 0) {
+                    const std::size_t f = below(a.faces.size());
+                    a.faces[f]->marked = b.faces[f]->marked = 1;
+                    list.FaceFlagsChanged();
+                }
+                Face* bestA = nullptr;
+                Face* bestB = nullptr;
+                double distanceA = kNoHit;
+                double distanceB = kNoHit;
+                Vec4 hitA;
+                Vec4 hitB;
+                if (i % 40 == 30) {
+                    // Drawn again: the list picks through what it drew once more.
+                    a.root->Draw(pa.surface, pa.renderer, *view, 0);
+                    list.Draw(pb.surface, pb.renderer, composed, 0);
+                }
+                const bool afterProject = i % 40 == 0;
+                if (afterProject) {
+                    // Project writes node and face bounds, which the next pick must reset,
+                    // and, under the other view, moves every face away from where the
+                    // list drew it: the next picks must see them where they are now.
+                    const Matrix4& under = i % 80 == 0 ? *view : (view == &kView ? near : kView);
+                    int depthA = -1;
+                    int depthB = -1;
+                    SceneNode* foundA = nullptr;
+                    SceneNode* foundB = nullptr;
+                    a.root->Project(pa.surface, pa.renderer, under, depthA, foundA, 1, 0, 1);
+                    b.root->Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0, 1);
+                    list.TreePassRan();
+                }
+                a.root->Pick(p, bestA, distanceA, hitA, force);
+                list.Pick(p, bestB, distanceB, hitB, force);
+                if (afterProject) {
+                    a.log.clear();
+                    b.log.clear();
+                    ExpectSameState(a, b, "pick after project");
+                }
+                const std::string when = "pick at " + std::to_string(x) + "," + std::to_string(y);
+                ASSERT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << when;
+                EXPECT_EQ(distanceA, distanceB) << when;
+                EXPECT_TRUE(Same(hitA, hitB)) << when;
+                hits += bestA != nullptr ? 1 : 0;
+            }
+        }
+        EXPECT_GT(hits, 0);
+        a.log.clear();   // the faces' own links, which no face class of the program draws
+        b.log.clear();
+        ExpectSameState(a, b, "picks");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomGraphs, IterativePasses, ::testing::Range(1u, 25u));

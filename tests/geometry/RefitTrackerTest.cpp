@@ -26,7 +26,12 @@ void FitAll(SceneNode& node)
     double hi[3] = { 0, 0, 0 };
     Face* lowFace[3] = { node.minXFace, node.minYFace, node.minZFace };
     Face* highFace[3] = { node.maxXFace, node.maxYFace, node.maxZFace };
-    auto extremes = [](const Box& b, double (&l)[3], double (&h)[3]) {
+    // Corners and matrix of a face's or a node's box.
+    struct Corners {
+        std::array<Vec4, 8> corners;
+        const Matrix4& matrix;
+    };
+    auto extremes = [](const Corners& b, double (&l)[3], double (&h)[3]) {
         Vec4 a = b.corners[0], c = b.corners[0];
         for (const Vec4& k : b.corners) {
             a = { std::min(a.x, k.x), std::min(a.y, k.y), std::min(a.z, k.z), 1 };
@@ -36,14 +41,17 @@ void FitAll(SceneNode& node)
         l[0] = ta.x; l[1] = ta.y; l[2] = ta.z;
         h[0] = tc.x; h[1] = tc.y; h[2] = tc.z;
     };
-    struct Item { const Box* box; Face* lows[3]; Face* highs[3]; };
+    struct Item { Corners box; Face* lows[3]; Face* highs[3]; };
     std::vector<Item> items;
     for (FaceList::Link* l = node.faces.first; l != nullptr; l = l->next) {
-        if (Face* f = l->object.get()) items.push_back({ &f->box, { f, f, f }, { f, f, f } });
+        if (Face* f = l->object.get()) items.push_back({ { f->box.corners, f->box.matrix }, { f, f, f }, { f, f, f } });
     }
     for (NodeList::Link* l = node.childNodes.first; l != nullptr; l = l->next) {
         if (SceneNode* c = l->object.get()) {
-            items.push_back({ &c->box, { c->minXFace, c->minYFace, c->minZFace },
+            std::array<Vec4, 8> corners;
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                corners[k] = c->box.corners[k];
+            items.push_back({ { corners, c->box.matrix }, { c->minXFace, c->minYFace, c->minZFace },
                               { c->maxXFace, c->maxYFace, c->maxZFace } });
         }
     }
@@ -54,12 +62,12 @@ void FitAll(SceneNode& node)
         seed = &items[0];
     }
     if (seed != nullptr) {
-        extremes(*seed->box, lo, hi);
+        extremes(seed->box, lo, hi);
         for (int a = 0; a < 3; ++a) { lowFace[a] = seed->lows[a]; highFace[a] = seed->highs[a]; }
     }
     for (const Item& item : items) {
         double l[3], h[3];
-        extremes(*item.box, l, h);
+        extremes(item.box, l, h);
         for (int a = 0; a < 3; ++a) {
             if (l[a] < lo[a]) { lo[a] = l[a]; lowFace[a] = item.lows[a]; }
             if (h[a] > hi[a]) { hi[a] = h[a]; highFace[a] = item.highs[a]; }

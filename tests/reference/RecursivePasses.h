@@ -116,9 +116,9 @@ inline void ProjectList(NodeList& list, DrawSurface& surface, Renderer& renderer
         if (d >= 0) {
             if (target != nullptr) {
                 if (link == list.last) {
-                    target->screenBounds = child->screenBounds;
+                    target->screenBounds.Write() = child->screenBounds.Get();
                 }
-                MergeScreenBounds(target->screenBounds, child->screenBounds);
+                MergeScreenBounds(target->screenBounds.Write(), child->screenBounds.Get());
             }
             depth = d;
         }
@@ -138,7 +138,7 @@ inline void Project(SceneNode& node, DrawSurface& surface, Renderer& renderer,
 inline void Pick(SceneNode& node, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                  std::uint8_t force)
 {
-    ResetScreenBounds(node.screenBounds);
+    node.screenBounds.Reset();
     node.faces.HitWalk(p, best, bestDistance, hit, force);
     for (NodeList::Link* link = node.childNodes.first; link != nullptr; link = link->next) {
         if (link->object) {
@@ -152,7 +152,8 @@ struct Extremes {
     Vec4 hi;
 };
 
-inline Extremes TransformedExtremes(const Box& box)
+template <class AnyBox>
+inline Extremes TransformedExtremes(const AnyBox& box)
 {
     Extremes e { box.corners[0], box.corners[0] };
     for (const Vec4& c : box.corners) {

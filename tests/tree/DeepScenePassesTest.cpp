@@ -54,7 +54,7 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     root.Project(surface, renderer, IdentityMatrix(), depth, found, 1, 0, 0);
     EXPECT_EQ(found, owner);
     ASSERT_NE(found, nullptr);
-    const ScreenBounds& bounds = found->screenBounds;
+    const ScreenBounds& bounds = found->screenBounds.Get();
     EXPECT_LT(bounds.q[0].x, bounds.q[1].x);
 
     // A click in the middle of that panel picks it (forced: it lies outside the pane).

@@ -243,11 +243,11 @@ public:
         };
         for (std::uint32_t g = tree->generationCount; g-- > 0;) {
             if (g > 0)
-                for (const PedigreeEntry& e : tree->unionRows[g - 1])
+                for (const PedigreeEntry& e : tree->UnionRow(g - 1))
                     for (Person* c : e.sign->union_->children)
                         if (c && !c->visited)
                             Branch(placed, c, side(*tree, e, 1u << (g - 1)), int(g), 1.0);
-            for (const PedigreeEntry& e : tree->personRows[g]) {
+            for (const PedigreeEntry& e : tree->PersonRow(g)) {
                 for (const Union* u : e.sign->person->unions)
                     for (Person* q : { u->partner1, u->partner2 })
                         if (q && q != e.sign->person && !q->visited)
@@ -259,7 +259,7 @@ public:
                             Branch(placed, c, side(*tree, e, 1u << g), int(g), 1.0);
             }
             // The same for ancestors without a sign.
-            for (const SignlessAncestor& a : tree->signlessRows[g]) {
+            for (const SignlessAncestor& a : tree->SignlessRow(g)) {
                 const int s = tree->slots.Side(a.slot);
                 for (const Union* u : a.person->unions)
                     for (Person* q : { u->partner1, u->partner2 })

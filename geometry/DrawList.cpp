@@ -1,0 +1,411 @@
+#include "geometry/DrawList.h"
+
+#include "geometry/SceneNode.h"
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <utility>
+
+namespace quorvell {
+
+namespace {
+
+bool IsIdentity(const Matrix4& m)
+{
+    static const Matrix4 identity = IdentityMatrix();
+    return m.m == identity.m;
+}
+
+bool IsFinite(const Matrix4& m)
+{
+    for (double v : m.m) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A face's front rectangle as its view matrix places it now: its device bounds, widened
+// by a pixel for rounding. False for a face seen nearly edge-on (or not a number), whose
+// test in its own frame loses its precision: such a face is always tested.
+struct FrontRect {
+    double minX, maxX, minY, maxY;
+};
+
+bool FrontRectOf(const Face& face, FrontRect& r)
+{
+    const Matrix4& m = face.viewBox.matrix;
+    double x[4];
+    double y[4];
+    double z[4];
+    for (int k = 0; k < 4; ++k) {
+        const Vec4& c = face.box.corners[std::size_t(k)];
+        x[k] = m(0, 0) * c.x + m(0, 1) * c.y + m(0, 2) * c.z + m(0, 3) * c.w;
+        y[k] = m(1, 0) * c.x + m(1, 1) * c.y + m(1, 2) * c.z + m(1, 3) * c.w;
+        z[k] = m(2, 0) * c.x + m(2, 1) * c.y + m(2, 2) * c.z + m(2, 3) * c.w;
+    }
+    const double ax = x[1] - x[0], ay = y[1] - y[0], az = z[1] - z[0];
+    const double bx = x[3] - x[0], by = y[3] - y[0], bz = z[3] - z[0];
+    const double nx = ay * bz - az * by;
+    const double ny = az * bx - ax * bz;
+    const double nz = ax * by - ay * bx;
+    if (!(std::fabs(nz) > 1e-3 * std::sqrt(nx * nx + ny * ny + nz * nz))) {
+        return false;
+    }
+    double minX = x[0], maxX = x[0], minY = y[0], maxY = y[0];
+    for (int k = 1; k < 4; ++k) {
+        minX = std::fmin(minX, x[k]);
+        maxX = std::fmax(maxX, x[k]);
+        minY = std::fmin(minY, y[k]);
+        maxY = std::fmax(maxY, y[k]);
+    }
+    const double margin =
+        1.0 + 1e-6 * (std::fabs(minX) + std::fabs(maxX) + std::fabs(minY) + std::fabs(maxY));
+    r = FrontRect { minX - margin, maxX + margin, minY - margin, maxY + margin };
+    return true;
+}
+
+// Whether the ray from p along device -z might meet the face's front rectangle.
+bool MightHit(const Face& face, const Vec4& p)
+{
+    FrontRect r;
+    if (!FrontRectOf(face, r)) {
+        return true;
+    }
+    return !(p.x < r.minX || p.x > r.maxX || p.y < r.minY || p.y > r.maxY);
+}
+
+// The grid's window: panes lie within it, so picks at points outside are rare; and its
+// cells, at most kGridCells a side and no smaller than kSmallestCell pixels.
+constexpr double kWindowLow = -1024.0;
+constexpr double kWindowHigh = 8192.0;
+constexpr int kGridCells = 256;
+constexpr double kSmallestCell = 4.0;
+// A face over more cells than this is listed once, among those in every cell.
+constexpr std::int64_t kMostCellsPerFace = 256;
+
+} // namespace
+
+namespace {
+
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
+} // namespace
+
+DrawList::DrawList(SceneNode& top) : top(&top), serial(NextSerial())
+{
+    // Draw order: parent first, faces and children each from last to first. A node with
+    // the identity matrix shares its parent's slot: parent x identity is the parent's
+    // matrix exactly (for finite entries, which Compose checks).
+    std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &top, 0 } };
+    while (!stack.empty()) {
+        auto [node, parentSlot] = stack.back();
+        stack.pop_back();
+        nodes.push_back(node);
+        std::uint32_t slot = parentSlot;
+        if (nodes.size() == 1 || !IsIdentity(node->box.matrix)) {
+            slot = std::uint32_t(locals.size());
+            locals.push_back(node->box.matrix);
+            slotParents.push_back(nodes.size() == 1 ? 0 : parentSlot);
+        }
+        for (auto* link = node->faces.last; link != nullptr; link = link->prev) {
+            if (link->object) {
+                drawOrder.push_back({ link->object.get(), slot });
+            }
+        }
+        if (const auto* family = dynamic_cast<const FamilyNode*>(node);
+            family != nullptr && family->union_ != nullptr) {
+            linkNodes.push_back(node);
+        }
+        // The last child is visited first: it goes on top.
+        for (auto* link = node->childNodes.first; link != nullptr; link = link->next) {
+            if (link->object) {
+                stack.push_back({ link->object.get(), slot });
+            }
+        }
+    }
+
+    // Pick order: parent first, faces and children each from first to last.
+    std::vector<SceneNode*> pending { &top };
+    while (!pending.empty()) {
+        SceneNode* node = pending.back();
+        pending.pop_back();
+        for (auto* link = node->faces.first; link != nullptr; link = link->next) {
+            if (link->object) {
+                pickOrder.push_back(link->object.get());
+            }
+        }
+        for (auto* link = node->childNodes.last; link != nullptr; link = link->prev) {
+            if (link->object) {
+                pending.push_back(link->object.get());
+            }
+        }
+    }
+}
+
+bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
+{
+    // A list made later at the same address is another list: serials tell them apart.
+    if (composed.valid && composed.list == serial && composed.view.m == view.m) {
+        return composed.finite;
+    }
+    composed.list = serial;
+    composed.view = view;
+    composed.matrices.resize(locals.size());
+    bool finite = true;
+    for (std::size_t s = 0; s < locals.size(); ++s) {
+        const Matrix4& parent = s == 0 ? view : composed.matrices[slotParents[s]];
+        composed.matrices[s] = Multiply(parent, locals[s]);
+        finite = finite && IsFinite(composed.matrices[s]);
+    }
+    composed.valid = true;
+    composed.finite = finite;
+    return finite;
+}
+
+namespace {
+
+bool SameVector(const Vec4& a, const Vec4& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+bool SameBox(const Box& a, const Box& b)
+{
+    if (!SameVector(a.center, b.center) || a.matrix.m != b.matrix.m) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.corners.size(); ++k) {
+        if (!SameVector(a.corners[k], b.corners[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// What a measuring pass reads: the faces' boxes, matrices and anchor flags, and of the
+// renderer its screen volume, the bounds it widens and the point it records. It draws
+// nothing and leaves text out whatever quick says; picking passes are never repeated.
+bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
+{
+    const Measured& m = lastMeasure;
+    return m.valid && viewKnown && drawnView.m == view.m && m.view.m == view.m
+        && renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0
+        && SameVector(renderer.boundsMin, m.boundsMin) && SameVector(renderer.boundsMax, m.boundsMax)
+        && SameVector(renderer.lastPoint, m.lastPoint) && SameBox(renderer.screenBox, m.screenBox);
+}
+
+void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+                    std::uint8_t quick) const
+{
+    // Hovering measures the tree again and again under the same view.
+    if (SameMeasure(renderer, composed.view)) {
+        renderer.boundsMin = lastMeasure.boundsMinAfter;
+        renderer.boundsMax = lastMeasure.boundsMaxAfter;
+        renderer.lastPoint = lastMeasure.lastPointAfter;
+        return;
+    }
+    Measured before;
+    const bool measuring = renderer.measureOnly != 0 && renderer.pickMode == 0
+        && renderer.recordPoint == 0;
+    if (measuring) {
+        before.view = composed.view;
+        before.screenBox = renderer.screenBox;
+        before.boundsMin = renderer.boundsMin;
+        before.boundsMax = renderer.boundsMax;
+        before.lastPoint = renderer.lastPoint;
+    }
+    for (const FaceEntry& entry : drawOrder) {
+        entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+    }
+    drawnView = composed.view;
+    viewKnown = true;
+    lastMeasure.valid = false;
+    if (measuring) {
+        lastMeasure = before;
+        lastMeasure.boundsMinAfter = renderer.boundsMin;
+        lastMeasure.boundsMaxAfter = renderer.boundsMax;
+        lastMeasure.lastPointAfter = renderer.lastPoint;
+        lastMeasure.valid = true;
+    }
+}
+
+void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
+{
+    for (SceneNode* node : linkNodes) {
+        node->DrawOwnLinks(surface, renderer);
+    }
+}
+
+void DrawList::TreePassRan() const
+{
+    viewKnown = false;
+    lastMeasure.valid = false;
+    nodeBoundsEmpty = false;
+    facesClean = false;
+}
+
+void DrawList::MakePickGrid() const
+{
+    grid.valid = false;
+    grid.cellStart.clear();
+    grid.cellFaces.clear();
+    grid.everywhere.clear();
+
+    // Each face's cells, and the window around them all.
+    struct Cells {
+        std::int32_t c0, c1, r0, r1;   // c0 < 0: in every cell; c0 > c1: in none
+    };
+    std::vector<FrontRect> rects(pickOrder.size());
+    std::vector<std::uint8_t> listed(pickOrder.size());
+    double left = kWindowHigh, right = kWindowLow, top = kWindowHigh, bottom = kWindowLow;
+    for (std::size_t i = 0; i < pickOrder.size(); ++i) {
+        FrontRect& r = rects[i];
+        listed[i] = FrontRectOf(*pickOrder[i], r) && std::isfinite(r.minX)
+            && std::isfinite(r.maxX) && std::isfinite(r.minY) && std::isfinite(r.maxY);
+        if (listed[i] && r.maxX >= kWindowLow && r.minX <= kWindowHigh && r.maxY >= kWindowLow
+            && r.minY <= kWindowHigh) {
+            left = std::fmin(left, std::fmax(r.minX, kWindowLow));
+            right = std::fmax(right, std::fmin(r.maxX, kWindowHigh));
+            top = std::fmin(top, std::fmax(r.minY, kWindowLow));
+            bottom = std::fmax(bottom, std::fmin(r.maxY, kWindowHigh));
+        }
+    }
+    if (!(left <= right && top <= bottom)) {
+        left = right = top = bottom = 0.0;
+    }
+    grid.left = left;
+    grid.top = top;
+    grid.columns = int(std::clamp(std::ceil((right - left) / kSmallestCell), 1.0, double(kGridCells)));
+    grid.rows = int(std::clamp(std::ceil((bottom - top) / kSmallestCell), 1.0, double(kGridCells)));
+    grid.cellWidth = std::fmax((right - left) / grid.columns, kSmallestCell);
+    grid.cellHeight = std::fmax((bottom - top) / grid.rows, kSmallestCell);
+
+    std::vector<Cells> cells(pickOrder.size());
+    grid.cellStart.assign(std::size_t(grid.columns) * std::size_t(grid.rows) + 1, 0);
+    for (std::size_t i = 0; i < pickOrder.size(); ++i) {
+        Cells& c = cells[i];
+        if (!listed[i]) {
+            c = Cells { -1, 0, 0, 0 };
+            grid.everywhere.push_back(std::uint32_t(i));
+            continue;
+        }
+        const FrontRect& r = rects[i];
+        // Rounding down keeps the order of the coordinates, so that the cell of any point
+        // inside the rectangle lies within the rectangle's cells.
+        auto column = [this](double x) {
+            return std::int32_t(std::clamp(std::floor((x - grid.left) / grid.cellWidth), -1.0,
+                                            double(grid.columns)));
+        };
+        auto row = [this](double y) {
+            return std::int32_t(std::clamp(std::floor((y - grid.top) / grid.cellHeight), -1.0,
+                                            double(grid.rows)));
+        };
+        c = Cells { std::max(column(r.minX), 0), std::min(column(r.maxX), grid.columns - 1),
+                    std::max(row(r.minY), 0), std::min(row(r.maxY), grid.rows - 1) };
+        if (c.c0 > c.c1 || c.r0 > c.r1) {
+            continue;
+        }
+        if (std::int64_t(c.c1 - c.c0 + 1) * std::int64_t(c.r1 - c.r0 + 1) > kMostCellsPerFace) {
+            c.c0 = -1;
+            grid.everywhere.push_back(std::uint32_t(i));
+            continue;
+        }
+        for (std::int32_t y = c.r0; y <= c.r1; ++y) {
+            for (std::int32_t x = c.c0; x <= c.c1; ++x) {
+                ++grid.cellStart[std::size_t(y) * std::size_t(grid.columns) + std::size_t(x) + 1];
+            }
+        }
+    }
+    for (std::size_t k = 1; k < grid.cellStart.size(); ++k) {
+        grid.cellStart[k] += grid.cellStart[k - 1];
+    }
+    grid.cellFaces.resize(grid.cellStart.back());
+    std::vector<std::uint32_t> next(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    for (std::size_t i = 0; i < pickOrder.size(); ++i) {
+        const Cells& c = cells[i];
+        if (c.c0 < 0 || c.c0 > c.c1 || c.r0 > c.r1) {
+            continue;
+        }
+        for (std::int32_t y = c.r0; y <= c.r1; ++y) {
+            for (std::int32_t x = c.c0; x <= c.c1; ++x) {
+                grid.cellFaces[next[std::size_t(y) * std::size_t(grid.columns) + std::size_t(x)]++] =
+                    std::uint32_t(i);
+            }
+        }
+    }
+    grid.view = drawnView;
+    grid.valid = true;
+}
+
+void DrawList::PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
+                      Vec4& hit, std::uint8_t force) const
+{
+    Face* face = pickOrder[index];
+    if ((force || face->drawn) && MightHit(*face, p)) {
+        face->HitTest(p, best, bestDistance, hit, force);
+    } else {
+        ResetScreenBounds(face->screenBounds);
+        face->marked = 0;
+    }
+}
+
+void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                    std::uint8_t force) const
+{
+    // A million nodes and faces scattered over memory cost more to visit than the pick
+    // itself: what the last pick reset stays reset until a tree pass or a mark.
+    if (!nodeBoundsEmpty) {
+        for (SceneNode* node : nodes) {
+            node->screenBounds.Reset();
+        }
+        nodeBoundsEmpty = true;
+    }
+    if (!facesClean) {
+        for (Face* face : pickOrder) {
+            ResetScreenBounds(face->screenBounds);
+            face->marked = 0;
+        }
+        facesClean = true;
+    }
+
+    const auto count = std::uint32_t(pickOrder.size());
+    if (!viewKnown) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            PickAt(i, p, best, bestDistance, hit, force);
+        }
+        return;
+    }
+    if (!grid.valid || grid.view.m != drawnView.m) {
+        MakePickGrid();
+    }
+    const double column = std::floor((p.x - grid.left) / grid.cellWidth);
+    const double row = std::floor((p.y - grid.top) / grid.cellHeight);
+    if (!(column >= 0.0 && column < grid.columns && row >= 0.0 && row < grid.rows)) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            PickAt(i, p, best, bestDistance, hit, force);
+        }
+        return;
+    }
+    // The cell's faces and those in every cell, in pickOrder's order.
+    const std::size_t cell = std::size_t(row) * std::size_t(grid.columns) + std::size_t(column);
+    const std::uint32_t* a = grid.cellFaces.data() + grid.cellStart[cell];
+    const std::uint32_t* aEnd = grid.cellFaces.data() + grid.cellStart[cell + 1];
+    const std::uint32_t* b = grid.everywhere.data();
+    const std::uint32_t* bEnd = b + grid.everywhere.size();
+    while (a != aEnd || b != bEnd) {
+        const std::uint32_t i = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
+        PickAt(i, p, best, bestDistance, hit, force);
+    }
+}
+
+} // namespace quorvell

@@ -1,0 +1,138 @@
+#pragma once
+
+// The scene flattened for the views: every face in the order the Draw pass paints it,
+// the nodes that draw links in the order the DrawLinks pass visits them, and every face
+// in the order Pick tests them. A pane composes the nodes' matrices with its view matrix
+// once (ComposedView) and shares them between its measuring, link and drawing passes, so
+// that a paint walks flat arrays instead of the node tree three times.
+//
+// The results are those of the node passes: the same faces are drawn in the same order
+// with the same matrices (each composed parent x local from the view matrix down, as the
+// passes do; a node with the identity matrix passes its parent's on unchanged, which is
+// what the product gives for finite entries), the same links, and the same pick with
+// the same ties.
+//
+// The list holds references into the tree it was made from and copies of the node
+// matrices, side by side (one per node whose matrix is not the identity): it must be made
+// again when nodes or faces are added or removed or a node's matrix changes, that is
+// whenever the layout changes.
+
+#include "geometry/Vector.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvell {
+
+struct DrawSurface;
+class Face;
+class Renderer;
+class SceneNode;
+
+class DrawList {
+public:
+    explicit DrawList(SceneNode& top);
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    const SceneNode* Top() const { return top; }
+    std::size_t FaceCount() const { return drawOrder.size(); }
+
+    // The nodes' composed matrices under one view matrix, kept by a pane between passes.
+    class ComposedView {
+    private:
+        friend class DrawList;
+        std::uint64_t list = 0;              // the serial of the list composed for
+        Matrix4 view;
+        std::vector<Matrix4> matrices;       // one per node with a matrix of its own
+        bool valid = false;
+        bool finite = false;
+    };
+
+    // Makes composed hold the matrices under view, unless it already does. False when
+    // an entry is not finite: a node with the identity matrix would then not pass its
+    // parent's on unchanged (infinity times 0), and Draw must not be used.
+    bool Compose(const Matrix4& view, ComposedView& composed) const;
+
+    // As top.Draw (surface, renderer, view, quick) with composed made for view. A
+    // measuring pass just like the last pass (the same view, screen volume and renderer
+    // state, the faces as it left them) would leave everything as it was: it only sets
+    // what that pass left in the renderer.
+    void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+              std::uint8_t quick) const;
+    // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
+
+    // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
+    // bounds reset and every mark cleared, and the strictly nearest hit of the faces in
+    // Pick's order. Only faces whose front rectangle, as their view matrix places it now,
+    // comes near p are tested with the inverse of that matrix; a face seen nearly edge-on
+    // always is. Those faces are found through a grid of the rectangles on the screen,
+    // made again whenever the view matrices changed since it was made.
+    void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+              std::uint8_t force) const;
+
+    // Pick relies on what it and this list's Draw leave behind, and is told of the rest.
+    // After a pass over the node tree itself (Draw, Project), which may write the faces'
+    // view matrices and screen bounds and the nodes' screen bounds:
+    void TreePassRan() const;
+    // After a face was marked, or made the zoom anchor or no longer it:
+    void FaceFlagsChanged() const
+    {
+        facesClean = false;
+        lastMeasure.valid = false;
+    }
+
+private:
+    struct FaceEntry {
+        Face* face;
+        std::uint32_t slot;   // the matrix of its owner
+    };
+
+    SceneNode* top;
+    std::uint64_t serial;                 // differs between any two lists ever made
+    std::vector<SceneNode*> nodes;        // pre-order, children from last to first
+    std::vector<Matrix4> locals;          // per matrix slot: the node's own matrix
+    std::vector<std::uint32_t> slotParents;   // per slot: the parent's slot (0: itself)
+    std::vector<FaceEntry> drawOrder;     // faces as Draw paints them
+    std::vector<SceneNode*> linkNodes;    // nodes that draw lines of their own
+    std::vector<Face*> pickOrder;         // faces as Pick tests them
+
+    // Where the faces' front rectangles lie on the screen, as the view matrices placed
+    // them when it was made: for each cell of a window of the screen, the faces (by
+    // their place in pickOrder, ascending) whose rectangle, widened as Pick widens it,
+    // meets the cell. Faces seen edge-on, or too large to list cell by cell, are in
+    // every cell. A point outside the window has every face tested.
+    struct PickGrid {
+        bool valid = false;
+        Matrix4 view;                         // the view the faces were drawn under
+        double left = 0.0, top = 0.0;         // the window's corner
+        double cellWidth = 1.0, cellHeight = 1.0;
+        int columns = 0, rows = 0;
+        std::vector<std::uint32_t> cellStart; // per cell, where its faces start; one more
+        std::vector<std::uint32_t> cellFaces;
+        std::vector<std::uint32_t> everywhere;
+    };
+    void MakePickGrid() const;
+    void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
+                Vec4& hit, std::uint8_t force) const;
+
+    // The last pass, when it measured: what it started from and what it left.
+    struct Measured {
+        bool valid = false;
+        Matrix4 view;
+        Box screenBox;
+        Vec4 boundsMin, boundsMax, lastPoint;            // before
+        Vec4 boundsMinAfter, boundsMaxAfter, lastPointAfter;
+    };
+    bool SameMeasure(const Renderer& renderer, const Matrix4& view) const;
+
+    mutable Measured lastMeasure;
+    mutable PickGrid grid;
+    mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
+    mutable bool viewKnown = false;       // every face's view matrix is of drawnView
+    mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
+    mutable bool facesClean = false;      // every face's bounds reset and mark clear
+};
+
+} // namespace quorvell

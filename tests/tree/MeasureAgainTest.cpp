@@ -1,0 +1,158 @@
+// A measuring pass of the flat lists that repeats the last one leaves the renderer and the
+// faces as the node passes would: checked on two scenes of the same clan, one measured
+// through the passes and one through the lists, with the changes between measurings that
+// must make the lists measure afresh.
+
+#include "geometry/DrawList.h"
+#include "geometry/SceneNode.h"
+#include "render/Renderer.h"
+#include "tests/support/FamilyFixture.h"
+#include "tools/ConnectedFamily.h"
+#include "tree/PersonNode.h"
+#include "tree/SignFace.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvell {
+namespace {
+
+struct Measured {
+    explicit Measured(const std::string& text) : store(ReadFamilyText(text))
+    {
+        BuildScene(scene, *store);
+        // Every face in the order of a walk down the tree, to compare face by face.
+        std::vector<SceneNode*> pending { scene.root.get() };
+        while (!pending.empty()) {
+            SceneNode* node = pending.back();
+            pending.pop_back();
+            for (auto* link = node->faces.first; link != nullptr; link = link->next) {
+                if (link->object)
+                    faces.push_back(link->object.get());
+            }
+            for (auto* link = node->childNodes.first; link != nullptr; link = link->next) {
+                if (link->object)
+                    pending.push_back(link->object.get());
+            }
+        }
+        InitBox(renderer.screenBox, 200.0, 150.0, -5000.0, 200.0, 150.0, 5000.0, IdentityMatrix());
+    }
+    void Measure(bool flat, const Matrix4& view)
+    {
+        renderer.measureOnly = 1;
+        renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+        renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+        Draw(flat, view);
+        renderer.measureOnly = 0;
+    }
+    void Draw(bool flat, const Matrix4& view)
+    {
+        if (flat) {
+            ASSERT_TRUE(scene.FlatList()->Compose(view, composed));
+            scene.FlatList()->Draw(surface, renderer, composed, 0);
+        } else {
+            scene.root->Draw(surface, renderer, view, 0);
+        }
+    }
+
+    std::unique_ptr<FamilyStore> store;
+    Scene scene;
+    std::vector<Face*> faces;
+    Renderer renderer;
+    DrawSurface surface;
+    DrawList::ComposedView composed;
+};
+
+bool Same(const Vec4& a, const Vec4& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+void ExpectSame(const Measured& a, const Measured& b, const std::string& when)
+{
+    EXPECT_TRUE(Same(a.renderer.boundsMin, b.renderer.boundsMin)) << when;
+    EXPECT_TRUE(Same(a.renderer.boundsMax, b.renderer.boundsMax)) << when;
+    EXPECT_TRUE(Same(a.renderer.lastPoint, b.renderer.lastPoint)) << when;
+    ASSERT_EQ(a.faces.size(), b.faces.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < a.faces.size(); ++i) {
+        const Face& x = *a.faces[i];
+        const Face& y = *b.faces[i];
+        bool same = x.viewBox.matrix.m == y.viewBox.matrix.m && x.drawn == y.drawn;
+        for (std::size_t k = 0; k < 4; ++k)
+            same = same && Same(x.box.projected[k], y.box.projected[k]);
+        differing += same ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0) << when;
+}
+
+TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
+{
+    const std::string text = ConnectedFamily(300).Text();
+    Measured a(text);   // through the node passes
+    Measured b(text);   // through the flat lists
+    ASSERT_GT(a.faces.size(), 100u);
+    const Matrix4 view = Multiply(TranslationMatrix(200, 150, 0), ScalingMatrix(0.05, 0.05, 0.05));
+    const Matrix4 other = Multiply(TranslationMatrix(100, 50, 0), ScalingMatrix(0.2, 0.2, 0.2));
+    // A sign panel to anchor on, which records its corner while it is drawn.
+    std::size_t anchor = a.faces.size() / 2;
+    while (anchor < a.faces.size() && dynamic_cast<SignFace*>(a.faces[anchor]) == nullptr)
+        ++anchor;
+    ASSERT_LT(anchor, a.faces.size());
+
+    struct Step {
+        const char* name;
+        std::function<void(Measured&, bool flat)> change;
+    };
+    auto nothing = [](Measured&, bool) {};
+    auto pointAt7 = [](Measured& m, bool) { m.renderer.lastPoint = Vec4 { 7.0, 7.0, 7.0, 1.0 }; };
+    const Step steps[] = {
+        { "first", nothing },
+        { "again", nothing },
+        { "in a smaller screen volume",
+          [](Measured& m, bool) {
+              InitBox(m.renderer.screenBox, 100.0, 75.0, -5000.0, 100.0, 75.0, 5000.0,
+                      IdentityMatrix());
+          } },
+        { "again in it", nothing },
+        { "after the recorded point moved", pointAt7 },
+        { "after a drawing pass under another view",
+          [&other](Measured& m, bool flat) { m.Draw(flat, other); } },
+        { "after a forced projection under another view",
+          [&other](Measured& m, bool) {
+              int depth = -1;
+              SceneNode* found = nullptr;
+              m.scene.root->Project(m.surface, m.renderer, other, depth, found, 1, 0, 1);
+              m.scene.TreePassRan();
+          } },
+        { "with an anchor",
+          [anchor](Measured& m, bool) {
+              m.faces[anchor]->anchor = 1;
+              m.scene.FaceFlagsChanged();
+          } },
+        { "again with the anchor", nothing },
+        { "with the anchor, from another recorded point", pointAt7 },
+        { "with the anchor, from that point again", pointAt7 },
+        { "after the anchor went",
+          [anchor](Measured& m, bool) {
+              m.faces[anchor]->anchor = 0;
+              m.scene.FaceFlagsChanged();
+          } },
+    };
+    for (const Step& step : steps) {
+        step.change(a, false);
+        step.change(b, true);
+        a.Measure(false, view);
+        b.Measure(true, view);
+        ExpectSame(a, b, step.name);
+    }
+    // The anchor recorded its corner over the point set before.
+    EXPECT_FALSE(Same(b.renderer.lastPoint, Vec4 { 7.0, 7.0, 7.0, 1.0 }));
+}
+
+} // namespace
+} // namespace quorvell
