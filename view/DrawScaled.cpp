@@ -38,7 +38,7 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     const double diagonal = RootDiagonal();
     const auto length = std::isnan(diagonal) ? std::int16_t(0)
                                              : std::int16_t(std::clamp(diagonal, -32767.0, 32767.0));
-    const bool telescopeShown = firstPaint == 0 && localView != nullptr && root != nullptr;
+    const bool telescopeShown = !modes.FirstPaintDue() && localView != nullptr && root != nullptr;
     if (telescopeShown)
         scaled.DrawPrism(target, telescope, matrix, kPaleRed, kPaleRed, kPaleRed, length);
     if (root != nullptr) {

@@ -82,7 +82,7 @@ bool SceneViewer::StepBack()
     const double hy = (box.corners[0].y - box.corners[3].y) / 2.0;
     InitBox(box, cx, cy, (camera.near + back) / 2.0, hx, hy, (camera.near - back) / 2.0,
             box.matrix);
-    outlinePending = 0;
+    modes.DropOutline();
     RecomputeTransform();
     InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     UpdateTelescope();
@@ -101,19 +101,7 @@ void SceneViewer::Restart()
         scene->anchorFace = nullptr;
         scene->zoomTarget = nullptr;
     }
-    // The start-up zoom is a PowerView click: the flags of a new pane let it run.
-    if (keptPowerView < 0)
-        keptPowerView = std::int8_t(firstPaint != 0 ? 0 : powerView);
-    buttonDown = 0;
-    dragging = 0;
-    rubberBand = 0;
-    emptyClick = 1;
-    rearmOnPaint = 0;
-    outlinePending = 0;
-    skipPick = 0;
-    pressCancelled = 0;
-    powerView = 1;
-    firstPaint = 1;
+    modes.Restart();
     renderer.zoomToSelection = 0;
     press = last = hover = PixelPoint {};
     Surface();
@@ -129,11 +117,8 @@ void SceneViewer::Restart()
 
 bool SceneViewer::CancelZoomRect()
 {
-    if (buttonDown == 0 || rubberBand == 0 || dragging == 0)
+    if (!modes.CancelBand())
         return false;
-    buttonDown = 0;
-    dragging = 0;
-    pressCancelled = 1;
     // A whole paint without the band takes it off the picture.
     InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     return true;

@@ -44,7 +44,7 @@ void SceneViewer::PointerDown(std::uint32_t, int x, int y)
 {
     if (!ClickPick(x, y, ClickFrom::Press)) {
         press = last = PixelPoint { x, y };
-        buttonDown = 1;
+        modes.Press();
     }
 }
 
@@ -53,23 +53,21 @@ void SceneViewer::PointerMove(std::uint32_t flags, int x, int y)
     // The hover runs before the guards: it only picks, refreshes and shows a text.
     if ((flags & kLeftButton) == 0 && (x != hover.x || y != hover.y))
         ShowHoverText(x, y);
-    if (painting != 0 || hoverBusy != 0)
+    if (modes.Busy())
         return;
-    hoverBusy = 1;
-    if (buttonDown != 0) {
-        if (outlinePending != 0) {
+    modes.BeginHover();
+    if (modes.ButtonDown()) {
+        if (modes.TakeOutline())
             renderer.DrawQuadOutline(Surface(), targetRect, kWhite);
-            outlinePending = 0;
-        }
-        if (rubberBand != 0) {
-            dragging = 1;
+        if (modes.ZoomRectangle()) {
+            modes.Drag();
             UpdateZoomRect(x, y, ZoomRectFrom::Drag);
         } else if (!IsClick(press, x, y)) {
             DragStep(x, y);
         }
     }
     last = PixelPoint { x, y };
-    hoverBusy = 0;
+    modes.EndHover();
 }
 
 // The status text of the sign under (x, y), with the view boxes of this pane refreshed
@@ -133,8 +131,7 @@ void SceneViewer::ShowSignText(const Face& face)
 // A free drag: the lower pane pans, the upper pane rotates.
 void SceneViewer::DragStep(int x, int y)
 {
-    if (emptyClick != 0)
-        rubberBand = 0;
+    modes.FreeDragAfterEmptyClick();
     Camera& camera = CurrentCamera();
     bool changed = false;
     if (IsLowerPane()) {
@@ -168,7 +165,7 @@ void SceneViewer::DragStep(int x, int y)
         }
     }
     if (changed) {
-        dragging = 1;
+        modes.Drag();
         RecomputeTransform();
         InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
         if (IsLowerPane())
@@ -178,17 +175,8 @@ void SceneViewer::DragStep(int x, int y)
 
 void SceneViewer::PointerUp(std::uint32_t, int x, int y)
 {
-    if (pressCancelled != 0) {
-        // Escape dropped this press's zoom rectangle.
-        pressCancelled = 0;
-        return;
-    }
-    if (emptyClick != 0) {
-        rearmOnPaint = 1;
-        emptyClick = 0;
-    }
-    buttonDown = 0;
-    dragging = 0;
+    if (!modes.Release())
+        return;   // Escape dropped this press's zoom rectangle
     if (IsClick(press, x, y)) {
         if (ClickPick(x, y, ClickFrom::Release)) {
             UpdateTelescope();
@@ -199,7 +187,7 @@ void SceneViewer::PointerUp(std::uint32_t, int x, int y)
     }
     RecomputeTransform();
     InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
-    if (rubberBand != 0)
+    if (modes.ZoomRectangle())
         UpdateZoomRect(x, y, ZoomRectFrom::Drag);
     UpdateTelescope();
     if (localView != nullptr)
@@ -209,7 +197,7 @@ void SceneViewer::PointerUp(std::uint32_t, int x, int y)
 bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
 {
     // In zoom-rectangle mode a click acts on release only.
-    if (rubberBand != 0 && from == ClickFrom::Press)
+    if (modes.ZoomRectangle() && from == ClickFrom::Press)
         return false;
     clickPoint = Vec4 { double(x), double(y), CurrentCamera().near, 1.0 };
     Face* previous = scene != nullptr ? scene->pickedFace : nullptr;
@@ -233,17 +221,14 @@ bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
         // A click on empty space keeps the last pick; under PowerView it frees the next drag.
         if (scene != nullptr && previous != nullptr)
             scene->pickedFace = previous;
-        if (emptyClick == 0 && powerView != 0) {
-            rubberBand = 0;
-            emptyClick = 1;
-        }
+        modes.EmptyClick();
         return false;
     }
     Mark(*hit);
     // Without PowerView a click names what it marked, as hovering does.
-    if (powerView == 0)
+    if (!modes.PowerView())
         ShowSignText(*hit);
-    if (powerView != 0) {
+    if (modes.PowerView()) {
         if (localView != nullptr)
             ClickZoom(*localView, hit);
         else if (globalView != nullptr)
@@ -268,9 +253,9 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
         lower.ProjectTree(depth, found);
     }
     if (lower.root != nullptr && found != nullptr) {
-        lower.dragging = 1;
-        if (ownPane || emptyClick == 0)
-            lower.rubberBand = 1;
+        lower.modes.Drag();
+        if (ownPane || !modes.EmptyClickSeen())
+            lower.modes.SetZoomRectangle(true);
         const bool again = ownPane && scene != nullptr && found == scene->zoomTarget;
         const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds.Get();
         // The screen rectangle grown by one pixel; q0 is (min x, max y), q2 (max x, min y).
@@ -279,7 +264,7 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
         lower.press = lower.last = a;
         lower.UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
         lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
-        lower.dragging = 0;
+        lower.modes.EndDrag();
         lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);   // this one zooms
         if (scene != nullptr)
             scene->zoomTarget = found;
@@ -366,12 +351,12 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
         const ScreenBounds& bounds = panel.screenBounds;
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
         const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
-        dragging = 1;
-        rubberBand = 1;
+        modes.Drag();
+        modes.SetZoomRectangle(true);
         press = last = a;
         UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
         UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
-        dragging = 0;
+        modes.EndDrag();
         UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);   // this one zooms
         scene->zoomTarget = found;
     }

@@ -106,8 +106,7 @@ void SceneViewer::SceneRebuilt(Scene* newScene, const ShownSign& shown)
     const Matrix4 before = composite;
     scene = newScene;
     root = scene != nullptr ? scene->root.get() : nullptr;
-    buttonDown = 0;
-    dragging = 0;
+    modes.DropPress();
     if (!IsLowerPane()) {
         ResetCamera();
     } else {

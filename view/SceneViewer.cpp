@@ -161,12 +161,12 @@ double SceneViewer::RootDiagonal() const
 
 void SceneViewer::Paint(const Matrix4& matrix)
 {
-    if (firstPaint != 0)
+    if (modes.FirstPaintDue())
         ResetCamera();
-    painting = 1;
+    modes.BeginPaint();
     DrawSurface& s = Surface();
 
-    if (rubberBand != 0 && dragging != 0 && rearmOnPaint == 0)
+    if (modes.BandShown())
         renderer.DrawQuadOutline(s, zoomRect, kMagenta);
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
@@ -174,7 +174,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
 
     // Without a root there is no tree to draw and no length for the telescope.
     const std::int16_t length = TelescopeLength(RootDiagonal());
-    const bool telescopeShown = firstPaint == 0 && localView != nullptr && root != nullptr;
+    const bool telescopeShown = !modes.FirstPaintDue() && localView != nullptr && root != nullptr;
     if (telescopeShown)
         renderer.DrawPrism(s, telescope, composite, kPaleRed, kPaleRed, kPaleRed, length);
 
@@ -199,24 +199,9 @@ void SceneViewer::Paint(const Matrix4& matrix)
         renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed,
                            std::int16_t(-length));
 
-    if (firstPaint != 0) {
-        if (globalView != nullptr)
-            StartupZoom();
-        rubberBand = 1;
-        emptyClick = 0;
-        powerView = 0;
-        firstPaint = 0;
-        if (keptPowerView >= 0) {
-            // A restart runs the start-up again but leaves the user's PowerView alone.
-            powerView = std::uint8_t(keptPowerView);
-            keptPowerView = -1;
-        }
-    }
-    if (rearmOnPaint != 0) {
-        rubberBand = 1;
-        rearmOnPaint = 0;
-    }
-    painting = 0;
+    if (modes.FirstPaintDue() && globalView != nullptr)
+        StartupZoom();
+    modes.EndPaint();
 }
 
 void SceneViewer::ResizePane(int cx, int cy)
@@ -224,12 +209,12 @@ void SceneViewer::ResizePane(int cx, int cy)
     const Camera& current = CurrentCamera();
     if (current.width == 0 || current.height == 0 || cx <= 0 || cy <= 0)
         return;
-    outlinePending = 0;
+    modes.DropOutline();
     Surface();
     BuildScreenBox(cx, cy, current.near, current.far);
     if (localView != nullptr) {
         // Moving the splitter gives the global view its fitted, unrotated camera again.
-        rearmOnPaint = 1;
+        modes.RearmOnPaint();
         ResetCamera();
     }
     UpdateTelescope();
@@ -325,9 +310,9 @@ void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
 {
     const DrawList* flat = FlatList();
     if (flat != nullptr && flat->Compose(matrix, composedView)) {
-        flat->Draw(s, renderer, composedView, dragging);
+        flat->Draw(s, renderer, composedView, modes.Quick());
     } else if (root != nullptr) {
-        root->Draw(s, renderer, matrix, dragging);
+        root->Draw(s, renderer, matrix, modes.Quick());
         TreePassRan();
     }
 }
@@ -342,14 +327,14 @@ void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
         return;
     }
     if (root != nullptr)
-        root->DrawLinks(s, renderer, matrix, dragging);
+        root->DrawLinks(s, renderer, matrix, modes.Quick());
 }
 
 void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
 {
     if (root == nullptr)
         return;
-    root->Project(Surface(), renderer, composite, depth, found, 1, dragging, 0);
+    root->Project(Surface(), renderer, composite, depth, found, 1, modes.Quick(), 0);
     TreePassRan();
 }
 

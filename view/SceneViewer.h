@@ -16,6 +16,7 @@
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
 #include "view/Camera.h"
+#include "view/PaneModes.h"
 #include "view/ViewHost.h"
 
 #include <array>
@@ -90,16 +91,9 @@ public:
     Camera& CurrentCamera() { return history.Current(); }
     const Camera& CurrentCamera() const { return history.Current(); }
 
-    // The PowerView command of this pane, and whether its menu item is checked. While a
-    // restart waits for its paint, they concern the setting the paint gives back.
-    void TogglePowerView()
-    {
-        if (keptPowerView >= 0)
-            keptPowerView = keptPowerView != 0 ? 0 : 1;
-        else
-            powerView = powerView != 0 ? 0 : 1;
-    }
-    bool PowerViewChecked() const { return (keptPowerView >= 0 ? keptPowerView : powerView) != 0; }
+    // The PowerView command of this pane, and whether its menu item is checked.
+    void TogglePowerView() { modes.TogglePowerView(); }
+    bool PowerViewChecked() const { return modes.PowerViewChecked(); }
 
     // The surface with the pane's current device context (none without a pane).
     DrawSurface& Surface();
@@ -212,20 +206,8 @@ public:
     double rotateThreshold = 0.0;     // radians
     double panThreshold = 1.0;        // pixels
 
-    // ---- Flags ----
-    std::uint8_t buttonDown = 0;
-    std::uint8_t dragging = 0;        // also the scene passes' quick flag
-    std::uint8_t rubberBand = 0;
-    std::uint8_t emptyClick = 1;
-    std::uint8_t rearmOnPaint = 0;
-    std::uint8_t outlinePending = 0;
-    std::uint8_t skipPick = 0;
-    std::uint8_t firstPaint = 1;
-    std::uint8_t painting = 0;
-    std::uint8_t hoverBusy = 0;
-    std::uint8_t powerView = 1;
-    std::uint8_t pressCancelled = 0;  // the press's zoom rectangle was cancelled
-    std::int8_t keptPowerView = -1;   // PowerView to restore after a restart, or -1
+    // ---- Modes: what the left button, the zoom and the paints are doing ----
+    PaneModes modes;
 
 private:
     bool IsLowerPane() const { return globalView != nullptr; }
@@ -234,7 +216,7 @@ private:
     PixelRect ClientRect() const;
     // The renderer's screenBox (and fullScreenBox) for a w x h pane.
     void BuildScreenBox(int w, int h, double nearZ, double farZ);
-    // The three scene passes of the pointer code, all with composite and dragging as quick.
+    // The three scene passes of the pointer code, all with composite and the modes' quick flag.
     void DrawScene();
     void DrawSceneLinks();
     void MeasureScene();

@@ -96,12 +96,12 @@ void SceneViewer::UpdateZoomRect(int x, int y, ZoomRectFrom from)
     zoomRect[1] = Corner(last.x, press.y);
     zoomRect[2] = Corner(last.x, last.y);
     zoomRect[3] = Corner(press.x, last.y);
-    if (dragging != 0 && rubberBand != 0) {
+    if (modes.Dragging() && modes.ZoomRectangle()) {
         zoomRect[1] = Corner(x, press.y);
         zoomRect[2] = Corner(x, y);
         zoomRect[3] = Corner(press.x, y);
     }
-    if (dragging == 0 && firstPaint == 0 && from == ZoomRectFrom::Drag && zoomRect[2].y - press.y > 3 &&
+    if (!modes.Dragging() && !modes.FirstPaintDue() && from == ZoomRectFrom::Drag && zoomRect[2].y - press.y > 3 &&
         zoomRect[1].x - press.x > 3) {
         zoomRect[2].y += 2.0;
         zoomRect[3].y += 2.0;
@@ -124,10 +124,11 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     const Box kept = renderer.screenBox;
     renderer.screenBox = rectBox;
     PickAnchorCandidate();
-    if (skipPick == 0 && renderer.pickedNode != nullptr)
+    const bool ownChoice = !modes.OtherPaneChoosesAnchor();
+    if (ownChoice && renderer.pickedNode != nullptr)
         anchor = renderer.pickedNode;
-    // With skipPick the other pane has chosen the anchor; without one there is none.
-    if ((skipPick == 0 && renderer.pickedNode == nullptr) || anchor == nullptr) {
+    // Else the other pane has chosen the anchor; without one there is none.
+    if ((ownChoice && renderer.pickedNode == nullptr) || anchor == nullptr) {
         if (anchor != nullptr)
             SetAnchor(*anchor, 1);
         renderer.screenBox = kept;
@@ -158,7 +159,7 @@ void SceneViewer::PickAnchorCandidate()
         DrawScene();
         DrawSceneLinks();
     }
-    if (skipPick == 0 && renderer.pickedNode == nullptr) {
+    if (!modes.OtherPaneChoosesAnchor() && renderer.pickedNode == nullptr) {
         Face* panel = FocusPanel();
         if (panel != nullptr) {
             renderer.pickedNode = panel;
@@ -179,19 +180,18 @@ void SceneViewer::RecordAnchorCorner(Face& anchor)
 void SceneViewer::ZoomToRect()
 {
     const Extent band = ExtentOf(zoomRect);
-    if (dragging != 0) {
+    if (modes.Dragging()) {
         // The rubber band: Paint draws it over the invalidated rectangle.
-        if (rubberBand != 0) {
+        if (modes.ZoomRectangle()) {
             const PixelRect rect { ToPixel(band.lo.x), ToPixel(band.lo.y), ToPixel(band.hi.x),
                                    ToPixel(band.hi.y) };
             InvalidatePane(&rect, PaneArea::Changed, Erase::Yes);
         }
         return;
     }
-    if (rubberBand == 0)
+    if (!modes.ZoomRectangle())
         return;
-    if (emptyClick != 0)
-        rubberBand = 0;
+    modes.FreeDragAfterEmptyClick();
 
     const int w = ClientWidth();
     const int h = ClientHeight();
@@ -208,13 +208,12 @@ void SceneViewer::ZoomToRect()
     const Vec4 now = MoveAnchorToTarget(fit->zoom, band.lo);
     if (IsLowerPane())
         DepthAfterZoom(now);
-    if (emptyClick != 0)
-        rubberBand = 0;
+    modes.FreeDragAfterEmptyClick();
 
     if (localView != nullptr) {
         HandZoomToLowerPane();
     } else {
-        outlinePending = 1;
+        modes.OutlineAfterZoom();
         history.MarkCurrent();   // a view the user sees, for stepping back
     }
 }
@@ -301,17 +300,18 @@ void SceneViewer::DepthAfterZoom(const Vec4& now)
 void SceneViewer::HandZoomToLowerPane()
 {
     SceneViewer& lower = *localView;
-    lower.outlinePending = 1;
+    lower.modes.OutlineAfterZoom();
     lower.PushCamera(CurrentCamera());
     lower.RecomputeTransform();
-    lower.dragging = 0;
-    lower.rubberBand = 1;
-    lower.skipPick = 1;
+    lower.modes.EndDrag();
+    lower.modes.SetZoomRectangle(true);
+    lower.modes.KeepOtherPanesAnchor(true);
     lower.renderer.screenBox = lower.fullScreenBox;
     lower.UpdateZoomRect(lower.last.x, lower.last.y, ZoomRectFrom::Drag);
-    lower.skipPick = 0;
-    if (emptyClick != 0)
-        lower.rubberBand = 0;
+    lower.modes.KeepOtherPanesAnchor(false);
+    // After an empty click here, the lower pane's next drag is a free one too.
+    if (modes.EmptyClickSeen())
+        lower.modes.SetZoomRectangle(false);
     lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 
     PopCamera();

@@ -245,7 +245,7 @@ private Q_SLOTS:
         for (const CChildFrame* frame : { &first, &second }) {
             for (int row = 0; row < 2; ++row) {
                 QCOMPARE(frame->Pane(row)->viewer.root, document.scene.root.get());
-                QCOMPARE(frame->Pane(row)->viewer.firstPaint, std::uint8_t(0));
+                QVERIFY(!frame->Pane(row)->viewer.modes.FirstPaintDue());
             }
         }
 

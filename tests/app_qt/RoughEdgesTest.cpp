@@ -149,12 +149,12 @@ private Q_SLOTS:
                            Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pane, &press);
         QApplication::sendEvent(pane, &release);
-        QCOMPARE(int(pane->viewer.buttonDown), 0);
+        QVERIFY(!pane->viewer.modes.ButtonDown());
         QApplication::sendEvent(pane, &second);
-        QCOMPARE(int(pane->viewer.buttonDown), 1);
+        QVERIFY(pane->viewer.modes.ButtonDown());
         QCOMPARE(pane->viewer.press.x, int(at.x()));
         QApplication::sendEvent(pane, &release);
-        QCOMPARE(int(pane->viewer.buttonDown), 0);
+        QVERIFY(!pane->viewer.modes.ButtonDown());
     }
 };
 

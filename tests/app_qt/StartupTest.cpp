@@ -73,8 +73,8 @@ private Q_SLOTS:
         // each out of start-up's zoom-rectangle mode with PowerView off.
         for (const CArboluxView* pane : { upper, lower }) {
             QVERIFY(!AllWhite(*pane->Context()));
-            QCOMPARE(int(pane->viewer.firstPaint), 0);
-            QCOMPARE(int(pane->viewer.powerView), 0);
+            QVERIFY(!pane->viewer.modes.FirstPaintDue());
+            QVERIFY(!pane->viewer.modes.PowerView());
         }
         QVERIFY(lower->viewer.CurrentCamera().scale > upper->viewer.CurrentCamera().scale);
     }

@@ -157,9 +157,9 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     EXPECT_TRUE(std::equal(window.lowerPane.dc->Pixels().begin(), window.lowerPane.dc->Pixels().end(),
                            started.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(doc.scene.zoomTarget, dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
-    EXPECT_EQ(window.upper.powerView, 1);
-    EXPECT_EQ(window.lower.powerView, 1);
-    EXPECT_EQ(window.lower.rubberBand, 1);
+    EXPECT_TRUE(window.upper.modes.PowerView());
+    EXPECT_TRUE(window.lower.modes.PowerView());
+    EXPECT_TRUE(window.lower.modes.ZoomRectangle());
 }
 
 TEST(Refocus, TheUpperPaneWaitsForTheLowerPanesStartUpUnlessThatCannotPaint)
@@ -182,7 +182,7 @@ TEST(Refocus, TheUpperPaneWaitsForTheLowerPanesStartUpUnlessThatCannotPaint)
     window.upper.Restart();
     EXPECT_TRUE(window.upperPane.queue.Pending());
     ASSERT_TRUE(window.Flush());
-    EXPECT_EQ(window.upper.firstPaint, 0);
+    EXPECT_FALSE(window.upper.modes.FirstPaintDue());
 }
 
 TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
@@ -343,7 +343,7 @@ TEST(CameraSteps, RestartGivesTheStartUpPicturesAgain)
     EXPECT_TRUE(std::equal(lowerStart.begin(), lowerStart.end(),
                            window.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(window.upper.CurrentCamera().rotY, 0.0);
-    EXPECT_EQ(window.upper.powerView, 1);
+    EXPECT_TRUE(window.upper.modes.PowerView());
     // Back from the start-up view goes to the view before it.
     EXPECT_TRUE(window.lower.StepBack());
 }

@@ -107,7 +107,7 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     const double fill = std::max(c.scale * (k[1].x - k[0].x) / 500.0,
                                  c.scale * (k[1].y - k[2].y) / 360.0);
     EXPECT_NEAR(fill, 0.98, 1e-9);
-    EXPECT_EQ(upper.rearmOnPaint, 1);
+    EXPECT_TRUE(upper.modes.RearmPending());
     ASSERT_TRUE(window.Flush());
 }
 

@@ -28,8 +28,8 @@ void ClickEmptySpace(SceneViewer& viewer, int x, int y)
     viewer.TogglePowerView();
     viewer.PointerDown(kLeftButton, x, y);
     viewer.PointerUp(0, x, y);
-    ASSERT_EQ(viewer.rubberBand, 0);
-    ASSERT_EQ(viewer.emptyClick, 1);
+    ASSERT_FALSE(viewer.modes.ZoomRectangle());
+    ASSERT_TRUE(viewer.modes.EmptyClickSeen());
 }
 
 TEST(Pointer, ReleaseWithinTwoPixelsIsAClickFromThreeADrag)
@@ -96,15 +96,15 @@ TEST(Pointer, LowerPanePansOnlyByStepsOfMoreThanOnePixel)
         EXPECT_EQ(lower.CurrentCamera().cy - before.cy, s.dcy) << s.x << "," << s.y;
         EXPECT_EQ(lower.CurrentCamera().scale, before.scale);
     }
-    EXPECT_EQ(lower.dragging, 1);
+    EXPECT_TRUE(lower.modes.Dragging());
 
     // The release ends the free drag; the next paint rearms the zoom rectangle.
     lower.PointerUp(0, 11, 156);
-    EXPECT_EQ(lower.rubberBand, 0);
-    EXPECT_EQ(lower.rearmOnPaint, 1);
+    EXPECT_FALSE(lower.modes.ZoomRectangle());
+    EXPECT_TRUE(lower.modes.RearmPending());
     ASSERT_TRUE(window.Flush());
-    EXPECT_EQ(lower.rubberBand, 1);
-    EXPECT_EQ(lower.emptyClick, 0);
+    EXPECT_TRUE(lower.modes.ZoomRectangle());
+    EXPECT_FALSE(lower.modes.EmptyClickSeen());
     // What the user sees of it: the same press and drag now draws a band and pans nothing.
     const Camera rearmed = lower.CurrentCamera();
     lower.PointerDown(kLeftButton, 1, 150);
@@ -174,7 +174,7 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
     const int y1 = int(sign.bottom) + 5;
     upper.PointerDown(kLeftButton, x0, y0);
     upper.PointerMove(kLeftButton, (x0 + x1) / 2, (y0 + y1) / 2);
-    EXPECT_EQ(upper.dragging, 1);
+    EXPECT_TRUE(upper.modes.Dragging());
     upper.PointerMove(kLeftButton, x1, y1);
     EXPECT_EQ(upper.zoomRect[2].x, double(x1));
     EXPECT_EQ(upper.zoomRect[2].y, double(y1));
@@ -233,7 +233,7 @@ TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
     EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
     EXPECT_EQ(lower.history.Entry(1), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, 1.5 * lowerBefore.scale);
-    EXPECT_EQ(lower.outlinePending, 1);
+    EXPECT_TRUE(lower.modes.OutlinePending());
 
     ASSERT_TRUE(window.Flush());
     Window::Repaint(window.lowerPane, lower);
@@ -244,7 +244,7 @@ TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
     // The next drag step first wipes the target rectangle's outline in white.
     lower.PointerDown(kLeftButton, 100, 100);
     lower.PointerMove(kLeftButton, 101, 101);
-    EXPECT_EQ(lower.outlinePending, 0);
+    EXPECT_FALSE(lower.modes.OutlinePending());
 }
 
 TEST(Pointer, ZoomRectangleWithoutWidthOrHeightIsIgnored)

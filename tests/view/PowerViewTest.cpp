@@ -123,11 +123,11 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     EXPECT_TRUE(upper.PowerViewChecked());
     Click(upper, PixelPoint { 1, 1 });
     EXPECT_EQ(doc.scene.pickedFace, panel);
-    EXPECT_EQ(upper.rubberBand, 0);
-    EXPECT_EQ(upper.emptyClick, 1);
+    EXPECT_FALSE(upper.modes.ZoomRectangle());
+    EXPECT_TRUE(upper.modes.EmptyClickSeen());
     // In free-drag mode a press on a sign picks at once and starts no press.
     upper.PointerDown(kLeftButton, CentreOf(*panel).x, CentreOf(*panel).y);
-    EXPECT_EQ(upper.buttonDown, 0);
+    EXPECT_FALSE(upper.modes.ButtonDown());
     EXPECT_EQ(upper.press.x, 1);
     EXPECT_EQ(upper.press.y, 1);
     EXPECT_EQ(doc.scene.pickedFace, panel);

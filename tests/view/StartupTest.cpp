@@ -61,10 +61,10 @@ TEST(Startup, UpperPaneFitsTheTreeWithATwoPercentMargin)
 
     // Both panes end their first paint in zoom-rectangle mode with PowerView off.
     for (const SceneViewer* v : { &window.upper, &window.lower }) {
-        EXPECT_EQ(v->firstPaint, 0);
-        EXPECT_EQ(v->rubberBand, 1);
-        EXPECT_EQ(v->emptyClick, 0);
-        EXPECT_EQ(v->powerView, 0);
+        EXPECT_FALSE(v->modes.FirstPaintDue());
+        EXPECT_TRUE(v->modes.ZoomRectangle());
+        EXPECT_FALSE(v->modes.EmptyClickSeen());
+        EXPECT_FALSE(v->modes.PowerView());
     }
     EXPECT_EQ(window.upperPane.caption, "Carl Smith");
 }
