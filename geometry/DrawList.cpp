@@ -254,6 +254,97 @@ void DrawList::TreePassRan() const
     facesClean = false;
 }
 
+namespace {
+
+// The faces' front rectangles, whether each can be placed in the grid at all (listed),
+// and the window around those that lie within kWindowLow..kWindowHigh (all 0 without any).
+struct PickRects {
+    std::vector<FrontRect> rects;
+    std::vector<std::uint8_t> listed;
+    double left = kWindowHigh, right = kWindowLow, top = kWindowHigh, bottom = kWindowLow;
+};
+
+PickRects PickRectsOf(const std::vector<Face*>& faces)
+{
+    PickRects p;
+    p.rects.resize(faces.size());
+    p.listed.resize(faces.size());
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        FrontRect& r = p.rects[i];
+        p.listed[i] = FrontRectOf(*faces[i], r) && std::isfinite(r.minX)
+            && std::isfinite(r.maxX) && std::isfinite(r.minY) && std::isfinite(r.maxY);
+        if (p.listed[i] && r.maxX >= kWindowLow && r.minX <= kWindowHigh && r.maxY >= kWindowLow
+            && r.minY <= kWindowHigh) {
+            p.left = std::fmin(p.left, std::fmax(r.minX, kWindowLow));
+            p.right = std::fmax(p.right, std::fmin(r.maxX, kWindowHigh));
+            p.top = std::fmin(p.top, std::fmax(r.minY, kWindowLow));
+            p.bottom = std::fmax(p.bottom, std::fmin(r.maxY, kWindowHigh));
+        }
+    }
+    if (!(p.left <= p.right && p.top <= p.bottom)) {
+        p.left = p.right = p.top = p.bottom = 0.0;
+    }
+    return p;
+}
+
+} // namespace
+
+void DrawList::PickGrid::Fit(double left, double right, double top, double bottom)
+{
+    this->left = left;
+    this->top = top;
+    columns = int(std::clamp(std::ceil((right - left) / kSmallestCell), 1.0, double(kGridCells)));
+    rows = int(std::clamp(std::ceil((bottom - top) / kSmallestCell), 1.0, double(kGridCells)));
+    cellWidth = std::fmax((right - left) / columns, kSmallestCell);
+    cellHeight = std::fmax((bottom - top) / rows, kSmallestCell);
+}
+
+DrawList::PickGrid::Cells DrawList::PickGrid::CellsOf(double minX, double maxX, double minY,
+                                                      double maxY) const
+{
+    auto column = [this](double x) {
+        return std::int32_t(std::clamp(std::floor((x - left) / cellWidth), -1.0, double(columns)));
+    };
+    auto row = [this](double y) {
+        return std::int32_t(std::clamp(std::floor((y - top) / cellHeight), -1.0, double(rows)));
+    };
+    return Cells { std::max(column(minX), 0), std::min(column(maxX), columns - 1),
+                   std::max(row(minY), 0), std::min(row(maxY), rows - 1) };
+}
+
+void DrawList::PickGrid::Fill(const std::vector<Cells>& cells)
+{
+    const std::size_t width = std::size_t(columns);
+    cellStart.assign(width * std::size_t(rows) + 1, 0);
+    auto listed = [](const Cells& c) { return c.c0 >= 0 && c.c0 <= c.c1 && c.r0 <= c.r1; };
+    for (const Cells& c : cells) {
+        if (!listed(c)) {
+            continue;
+        }
+        for (std::int32_t y = c.r0; y <= c.r1; ++y) {
+            for (std::int32_t x = c.c0; x <= c.c1; ++x) {
+                ++cellStart[std::size_t(y) * width + std::size_t(x) + 1];
+            }
+        }
+    }
+    for (std::size_t k = 1; k < cellStart.size(); ++k) {
+        cellStart[k] += cellStart[k - 1];
+    }
+    cellFaces.resize(cellStart.back());
+    std::vector<std::uint32_t> next(cellStart.begin(), cellStart.end() - 1);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cells& c = cells[i];
+        if (!listed(c)) {
+            continue;
+        }
+        for (std::int32_t y = c.r0; y <= c.r1; ++y) {
+            for (std::int32_t x = c.c0; x <= c.c1; ++x) {
+                cellFaces[next[std::size_t(y) * width + std::size_t(x)]++] = std::uint32_t(i);
+            }
+        }
+    }
+}
+
 void DrawList::MakePickGrid() const
 {
     grid.valid = false;
@@ -261,88 +352,27 @@ void DrawList::MakePickGrid() const
     grid.cellFaces.clear();
     grid.everywhere.clear();
 
-    // Each face's cells, and the window around them all.
-    struct Cells {
-        std::int32_t c0, c1, r0, r1;   // c0 < 0: in every cell; c0 > c1: in none
-    };
-    std::vector<FrontRect> rects(pickOrder.size());
-    std::vector<std::uint8_t> listed(pickOrder.size());
-    double left = kWindowHigh, right = kWindowLow, top = kWindowHigh, bottom = kWindowLow;
+    const PickRects p = PickRectsOf(pickOrder);
+    grid.Fit(p.left, p.right, p.top, p.bottom);
+    std::vector<PickGrid::Cells> cells(pickOrder.size());
     for (std::size_t i = 0; i < pickOrder.size(); ++i) {
-        FrontRect& r = rects[i];
-        listed[i] = FrontRectOf(*pickOrder[i], r) && std::isfinite(r.minX)
-            && std::isfinite(r.maxX) && std::isfinite(r.minY) && std::isfinite(r.maxY);
-        if (listed[i] && r.maxX >= kWindowLow && r.minX <= kWindowHigh && r.maxY >= kWindowLow
-            && r.minY <= kWindowHigh) {
-            left = std::fmin(left, std::fmax(r.minX, kWindowLow));
-            right = std::fmax(right, std::fmin(r.maxX, kWindowHigh));
-            top = std::fmin(top, std::fmax(r.minY, kWindowLow));
-            bottom = std::fmax(bottom, std::fmin(r.maxY, kWindowHigh));
-        }
-    }
-    if (!(left <= right && top <= bottom)) {
-        left = right = top = bottom = 0.0;
-    }
-    grid.left = left;
-    grid.top = top;
-    grid.columns = int(std::clamp(std::ceil((right - left) / kSmallestCell), 1.0, double(kGridCells)));
-    grid.rows = int(std::clamp(std::ceil((bottom - top) / kSmallestCell), 1.0, double(kGridCells)));
-    grid.cellWidth = std::fmax((right - left) / grid.columns, kSmallestCell);
-    grid.cellHeight = std::fmax((bottom - top) / grid.rows, kSmallestCell);
-
-    std::vector<Cells> cells(pickOrder.size());
-    grid.cellStart.assign(std::size_t(grid.columns) * std::size_t(grid.rows) + 1, 0);
-    for (std::size_t i = 0; i < pickOrder.size(); ++i) {
-        Cells& c = cells[i];
-        if (!listed[i]) {
-            c = Cells { -1, 0, 0, 0 };
+        PickGrid::Cells& c = cells[i];
+        if (!p.listed[i]) {
+            c = PickGrid::Cells { -1, 0, 0, 0 };
             grid.everywhere.push_back(std::uint32_t(i));
             continue;
         }
-        const FrontRect& r = rects[i];
-        // Rounding down keeps the order of the coordinates, so that the cell of any point
-        // inside the rectangle lies within the rectangle's cells.
-        auto column = [this](double x) {
-            return std::int32_t(std::clamp(std::floor((x - grid.left) / grid.cellWidth), -1.0,
-                                            double(grid.columns)));
-        };
-        auto row = [this](double y) {
-            return std::int32_t(std::clamp(std::floor((y - grid.top) / grid.cellHeight), -1.0,
-                                            double(grid.rows)));
-        };
-        c = Cells { std::max(column(r.minX), 0), std::min(column(r.maxX), grid.columns - 1),
-                    std::max(row(r.minY), 0), std::min(row(r.maxY), grid.rows - 1) };
+        const FrontRect& r = p.rects[i];
+        c = grid.CellsOf(r.minX, r.maxX, r.minY, r.maxY);
         if (c.c0 > c.c1 || c.r0 > c.r1) {
             continue;
         }
         if (std::int64_t(c.c1 - c.c0 + 1) * std::int64_t(c.r1 - c.r0 + 1) > kMostCellsPerFace) {
             c.c0 = -1;
             grid.everywhere.push_back(std::uint32_t(i));
-            continue;
-        }
-        for (std::int32_t y = c.r0; y <= c.r1; ++y) {
-            for (std::int32_t x = c.c0; x <= c.c1; ++x) {
-                ++grid.cellStart[std::size_t(y) * std::size_t(grid.columns) + std::size_t(x) + 1];
-            }
         }
     }
-    for (std::size_t k = 1; k < grid.cellStart.size(); ++k) {
-        grid.cellStart[k] += grid.cellStart[k - 1];
-    }
-    grid.cellFaces.resize(grid.cellStart.back());
-    std::vector<std::uint32_t> next(grid.cellStart.begin(), grid.cellStart.end() - 1);
-    for (std::size_t i = 0; i < pickOrder.size(); ++i) {
-        const Cells& c = cells[i];
-        if (c.c0 < 0 || c.c0 > c.c1 || c.r0 > c.r1) {
-            continue;
-        }
-        for (std::int32_t y = c.r0; y <= c.r1; ++y) {
-            for (std::int32_t x = c.c0; x <= c.c1; ++x) {
-                grid.cellFaces[next[std::size_t(y) * std::size_t(grid.columns) + std::size_t(x)]++] =
-                    std::uint32_t(i);
-            }
-        }
-    }
+    grid.Fill(cells);
     grid.view = drawnView;
     grid.valid = true;
 }

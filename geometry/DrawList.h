@@ -112,6 +112,19 @@ private:
         std::vector<std::uint32_t> cellStart; // per cell, where its faces start; one more
         std::vector<std::uint32_t> cellFaces;
         std::vector<std::uint32_t> everywhere;
+
+        // A face's cells, columns c0..c1 and rows r0..r1; c0 < 0: every cell (the face is
+        // in everywhere), c0 > c1 or r0 > r1: none.
+        struct Cells {
+            std::int32_t c0, c1, r0, r1;
+        };
+        // The window from left to right and top to bottom, in cells.
+        void Fit(double left, double right, double top, double bottom);
+        // The cells a rectangle meets, by rounding down, so that the cell of any point
+        // inside the rectangle lies within them.
+        Cells CellsOf(double minX, double maxX, double minY, double maxY) const;
+        // cellStart and cellFaces from every face's cells, in pickOrder.
+        void Fill(const std::vector<Cells>& cells);
     };
     void MakePickGrid() const;
     void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
