@@ -67,75 +67,106 @@ const std::vector<SignlessAncestor>& AncestorTree::SignlessRow(std::uint32_t g) 
     return g < signlessRows.size() ? signlessRows[g] : none;
 }
 
-std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* facts)
-{
-    if (person == nullptr) {
-        return 0;
-    }
-    // depth 0 marks a person whose depth is being worked out: met again on the way up,
-    // it counts as a missing parent. A depth that met such a loop depends on where the
-    // walk started ("looped"); every other one holds for the whole build and is kept in
-    // facts, where later walks stop.
-    std::unordered_map<const Person*, std::uint32_t> depth;
-    std::unordered_set<const Person*> looped;
-    struct Step {
-        const Person* p;
-        int phase;
-    };
-    auto settled = [facts](const Person* p) -> const std::uint32_t* {
+namespace {
+
+// The depths one PedigreeDepth walk has worked out. Depth 0 marks a person whose depth is
+// being worked out: met again on the way up, it counts as a missing parent. A depth that
+// met such a loop depends on where the walk started (looped); every other one holds for
+// the whole build and is kept in facts, where later walks stop.
+class DepthWalk {
+public:
+    explicit DepthWalk(PedigreeFacts* facts) : facts(facts) {}
+
+    // The depth facts hold for p, or none.
+    const std::uint32_t* Settled(const Person* p) const
+    {
         if (facts == nullptr) {
             return nullptr;
         }
         auto found = facts->depth.find(p);
         return found != facts->depth.end() ? &found->second : nullptr;
-    };
-    if (const std::uint32_t* known = settled(person)) {
-        return *known;
     }
-    std::vector<Step> stack { { person, 0 } };
-    auto known = [&](const Person* p) {
-        return p == nullptr || depth.count(p) != 0 || settled(p) != nullptr;
-    };
-    auto of = [&](const Person* p) {
+    bool Entered(const Person* p) const { return depth.count(p) != 0; }
+    // No walk needed: a missing parent, or a depth known or being worked out.
+    bool Known(const Person* p) const
+    {
+        return p == nullptr || Entered(p) || Settled(p) != nullptr;
+    }
+    void Enter(const Person* p) { depth[p] = 0; }
+    // p's depth from its parents' depths, once both are known.
+    void Finish(const Person* p)
+    {
+        const bool inLoop = Loops(p->father) || Loops(p->mother);
+        const std::uint32_t d = 1 + std::max(Of(p->father), Of(p->mother));
+        depth[p] = d;
+        if (inLoop) {
+            looped.insert(p);
+        } else if (facts != nullptr) {
+            facts->depth.emplace(p, d);
+        }
+    }
+    std::uint32_t Of(const Person* p) const
+    {
         if (p == nullptr) {
             return 0u;
         }
         auto found = depth.find(p);
-        return found != depth.end() ? found->second : *settled(p);
+        return found != depth.end() ? found->second : *Settled(p);
+    }
+
+private:
+    // Whether p's depth met a loop of parent links on this walk.
+    bool Loops(const Person* p) const
+    {
+        auto found = p != nullptr ? depth.find(p) : depth.end();
+        return found != depth.end() && (found->second == 0 || looped.count(p) != 0);
+    }
+
+    PedigreeFacts* facts;
+    std::unordered_map<const Person*, std::uint32_t> depth;
+    std::unordered_set<const Person*> looped;
+};
+
+} // namespace
+
+std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* facts)
+{
+    if (person == nullptr) {
+        return 0;
+    }
+    DepthWalk walk(facts);
+    if (const std::uint32_t* known = walk.Settled(person)) {
+        return *known;
+    }
+    struct Step {
+        const Person* p;
+        int phase;   // 0 entering, 1 father done, 2 both done
     };
-    auto loops = [&](const Person* p) {
-        return p != nullptr && depth.count(p) != 0 && (depth[p] == 0 || looped.count(p) != 0);
-    };
+    std::vector<Step> stack { { person, 0 } };
     while (!stack.empty()) {
         Step& s = stack.back();
         const Person* p = s.p;
         if (s.phase == 0) {
-            if (depth.count(p) != 0) {
+            if (walk.Entered(p)) {
                 stack.pop_back();
                 continue;
             }
-            depth[p] = 0;
+            walk.Enter(p);
             s.phase = 1;
-            if (!known(p->father)) {
+            if (!walk.Known(p->father)) {
                 stack.push_back({ p->father, 0 });
             }
         } else if (s.phase == 1) {
             s.phase = 2;
-            if (!known(p->mother)) {
+            if (!walk.Known(p->mother)) {
                 stack.push_back({ p->mother, 0 });
             }
         } else {
-            const bool inLoop = loops(p->father) || loops(p->mother);
-            depth[p] = 1 + std::max(of(p->father), of(p->mother));
-            if (inLoop) {
-                looped.insert(p);
-            } else if (facts != nullptr) {
-                facts->depth.emplace(p, depth[p]);
-            }
+            walk.Finish(p);
             stack.pop_back();
         }
     }
-    return depth[person];
+    return walk.Of(person);
 }
 
 // Whether FillPedigree would find nothing left to show at or above person: everyone up
