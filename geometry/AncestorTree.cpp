@@ -127,6 +127,20 @@ private:
     std::unordered_set<const Person*> looped;
 };
 
+// Whether p's own part of a pedigree is shown: p visited, and the union of p's parents too.
+bool OwnPartShown(const Person* p)
+{
+    if (p->visited == 0) {
+        return false;
+    }
+    if (p->father == nullptr && p->mother == nullptr) {
+        return true;
+    }
+    const Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
+                                          : p->father->FindUnionWithChild(p);
+    return u == nullptr || u->visited != 0;
+}
+
 } // namespace
 
 std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* facts)
@@ -177,17 +191,6 @@ std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* f
 bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
                                  std::unordered_set<const Person*>& notShown)
 {
-    auto ownPart = [](const Person* p) {
-        if (p->visited == 0) {
-            return false;
-        }
-        if (p->father == nullptr && p->mother == nullptr) {
-            return true;
-        }
-        const Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
-                                              : p->father->FindUnionWithChild(p);
-        return u == nullptr || u->visited != 0;
-    };
     struct Step {
         const Person* p;
         int next;   // 0 father, 1 mother, 2 done
@@ -199,7 +202,7 @@ bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
         if (p == nullptr || facts.shown.count(p) != 0 || !seen.insert(p).second) {
             return true;
         }
-        if (notShown.count(p) != 0 || !ownPart(p)) {
+        if (notShown.count(p) != 0 || !OwnPartShown(p)) {
             return false;
         }
         path.push_back({ p, 0 });
