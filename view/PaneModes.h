@@ -3,27 +3,29 @@
 // What one pane is doing with the left button, the zoom and its paints: the flags of the
 // pointer handlers, in one place, changed only through the events below.
 //
-// | Mode                          | Event                         | Then                              |
-// |-------------------------------|-------------------------------|-----------------------------------|
-// | new pane                      | first paint                   | zoom-rectangle mode, PowerView off |
-// | zoom-rectangle mode           | press: a click acts only on   | pressed                           |
-// |                               | release, the press is held    |                                   |
-// | pressed, zoom-rectangle mode  | move: the band follows        | band (dragging)                   |
-// | band                          | release 3 px away or more:    | zoom-rectangle mode               |
-// |                               | the rectangle is zoomed       |                                   |
-// | band                          | Escape (CancelBand)           | zoom-rectangle mode; the release  |
-// |                               |                               | that follows does nothing         |
-// | pressed                       | release within 3 px: a click; | zoom-rectangle mode, or free-drag |
-// |                               | on empty space with PowerView | mode after an empty PowerView     |
-// |                               | an empty click                | click                             |
-// | free-drag mode                | press: a click at once; on    | pressed (free)                    |
-// |                               | empty space the press is held |                                   |
-// | pressed (free)                | move 3 px away or more: the   | dragging (free)                   |
-// |                               | upper pane turns, the lower   |                                   |
-// |                               | pane pans                     |                                   |
-// | pressed or dragging (free)    | release                       | free-drag mode until the next     |
-// |                               |                               | paint, then zoom-rectangle mode   |
-// | any                           | PowerView command             | PowerView toggles                 |
+// | Mode                       | Event                         | Then                      |
+// |----------------------------|-------------------------------|---------------------------|
+// | new pane                   | first paint                   | zoom-rectangle mode,      |
+// |                            |                               | PowerView off             |
+// | zoom-rectangle mode        | press: a click acts only on   | pressed                   |
+// |                            | release, the press is held    |                           |
+// | pressed, zoom-rectangle    | move: the band follows        | band (dragging)           |
+// | band                       | release 3 px away or more:    | zoom-rectangle mode       |
+// |                            | the rectangle is zoomed       |                           |
+// | band                       | Escape (CancelBand)           | zoom-rectangle mode; the  |
+// |                            |                               | release does nothing      |
+// | pressed                    | release within 3 px: a click; | zoom-rectangle mode, or   |
+// |                            | on empty space with PowerView | free-drag mode after an   |
+// |                            | an empty click                | empty PowerView click     |
+// | free-drag mode             | press: a click at once; on    | pressed (free)            |
+// |                            | empty space the press is held |                           |
+// | pressed (free)             | move 3 px away or more: the   | dragging (free)           |
+// |                            | upper pane turns, the lower   |                           |
+// |                            | pane pans                     |                           |
+// | pressed or dragging (free) | release                       | free-drag mode until the  |
+// |                            |                               | next paint, then zoom-    |
+// |                            |                               | rectangle mode            |
+// | any                        | PowerView command             | PowerView toggles         |
 //
 // Besides the modes: a zoom leaves its target rectangle to be outlined by the next drag
 // step; a zoom handed over by the upper pane keeps the anchor the upper pane chose; and
