@@ -15,6 +15,7 @@ namespace quorvell {
 
 namespace {
 
+// clang-format off
 constexpr std::array kAboutTexts{
     AboutText{ 40, 10, "Quorvell Version 1.2 (beta)" },
     AboutText{ 10, 55, "To Use (instructions are also viewable in ReadMe.txt):" },
@@ -53,6 +54,7 @@ constexpr std::array kAboutTexts{
     AboutText{ 5, 340, "" },
     AboutText{ 10, 345, "-- As many pictures as desired can be included for each family member. They just stack up like a mini-slide show. Currently all pictures must be in 256-color .bmp format to work properly." },
 };
+// clang-format on
 
 // Dialog units in pixels of the dialog's font: a horizontal unit is a quarter of the
 // font's average letter width, a vertical one an eighth of its height.
@@ -61,7 +63,8 @@ public:
     explicit DialogUnits(const QFont& font)
     {
         const QFontMetrics metrics(font);
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         baseX = double(metrics.horizontalAdvance(letters)) / double(letters.size());
         baseY = double(metrics.height());
     }
@@ -85,8 +88,9 @@ std::span<const AboutText> AboutTexts()
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("About Quorvell"));
     setModal(true);
@@ -116,7 +120,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("aboutOk"));
     ok->setDefault(true);
-    const QSize okSize(std::max(units.X(50), ok->sizeHint().width()), std::max(units.Y(14), ok->sizeHint().height()));
+    const QSize okSize(std::max(units.X(50), ok->sizeHint().width()),
+                       std::max(units.Y(14), ok->sizeHint().height()));
     ok->setGeometry(width - margin - okSize.width(), units.Y(7), okSize.width(), okSize.height());
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -124,7 +129,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     int y = units.Y(10);
     bool first = true;
     for (const AboutText& line : kAboutTexts) {
-        auto* label = new QLabel(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())), this);
+        auto* label =
+            new QLabel(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())), this);
         label->setObjectName(QStringLiteral("aboutText"));
         label->setTextFormat(Qt::PlainText);
         if (first) {

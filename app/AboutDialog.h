@@ -11,7 +11,7 @@ namespace quorvell {
 struct AboutText {
     int x = 10;
     int y = 0;
-    std::string_view text;   // empty for a blank spacer line
+    std::string_view text; // empty for a blank spacer line
 };
 
 // The texts of dialog 132 in their order, spacer lines included.

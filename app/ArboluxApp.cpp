@@ -36,7 +36,8 @@ QString ResourceText(int id)
 
 } // namespace
 
-CArboluxApp::CArboluxApp(ErrorReport report) : report(report)
+CArboluxApp::CArboluxApp(ErrorReport report)
+    : report(report)
 {
     assert(theApp == nullptr && "CArboluxApp::CArboluxApp: there is one application object");
     assert(QApplication::instance() != nullptr && "CArboluxApp::CArboluxApp: no QApplication");
@@ -80,9 +81,8 @@ bool CArboluxApp::InitInstance(const std::string& familyFile,
             box.exec();
         });
     } else {
-        SetErrorMessageHook([](const std::string& text) {
-            std::fprintf(stderr, "%s\n", OneLine(text).c_str());
-        });
+        SetErrorMessageHook(
+            [](const std::string& text) { std::fprintf(stderr, "%s\n", OneLine(text).c_str()); });
     }
 
     mainFrame = std::make_unique<CMainFrame>(*this);
@@ -159,7 +159,8 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     const QFileInfo info(QString::fromStdString(path));
     const std::string absolute = info.absoluteFilePath().toStdString();
     for (const auto& document : documents) {
-        const QString open = QFileInfo(QString::fromStdString(document->PathName())).absoluteFilePath();
+        const QString open =
+            QFileInfo(QString::fromStdString(document->PathName())).absoluteFilePath();
         if (open.toStdString() == absolute && !document->Frames().empty()) {
             CChildFrame* frame = document->Frames().front();
             mainFrame->MdiArea()->setActiveSubWindow(frame);
@@ -205,7 +206,8 @@ void CArboluxApp::RemoveFromRecentFileList(const std::string& path)
 // names its recent-file list always had.
 void CArboluxApp::LoadRecentFileList()
 {
-    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"), ResourceText(kStrMainFrame));
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       ResourceText(kStrMainFrame));
     settings.beginGroup(QStringLiteral("Recent File List"));
     recentFiles.clear();
     for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
@@ -221,7 +223,8 @@ void CArboluxApp::SaveRecentFileList() const
     if (report != ErrorReport::MessageBox) {
         return;
     }
-    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"), ResourceText(kStrMainFrame));
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       ResourceText(kStrMainFrame));
     settings.beginGroup(QStringLiteral("Recent File List"));
     for (std::size_t i = 1; i <= kRecentFileCount; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
@@ -241,8 +244,9 @@ void CArboluxApp::OnFrameClosed(CArboluxDoc* document)
     if (lastDocument == document) {
         lastDocument = nullptr;
     }
-    const auto found = std::find_if(documents.begin(), documents.end(),
-                                    [document](const auto& owned) { return owned.get() == document; });
+    const auto found =
+        std::find_if(documents.begin(), documents.end(),
+                     [document](const auto& owned) { return owned.get() == document; });
     if (found != documents.end()) {
         documents.erase(found);
     }

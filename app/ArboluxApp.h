@@ -64,9 +64,9 @@ public:
     // Called by a document window that closes; the document goes with its last window.
     void OnFrameClosed(CArboluxDoc* document);
 
-    CArboluxDoc* lastDocument = nullptr;       // not owned
+    CArboluxDoc* lastDocument = nullptr; // not owned
     std::optional<std::string> lastFocusName;
-    bool unknownFocus = false;                 // a focus name named nobody
+    bool unknownFocus = false; // a focus name named nobody
 
 private:
     // The document's first window, and the following of its files; returns document.

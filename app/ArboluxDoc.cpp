@@ -17,7 +17,9 @@
 
 namespace quorvell {
 
-CArboluxDoc::CArboluxDoc() : store(std::make_unique<FamilyStore>()) {}
+CArboluxDoc::CArboluxDoc()
+    : store(std::make_unique<FamilyStore>())
+{ }
 
 CArboluxDoc::~CArboluxDoc()
 {
@@ -72,8 +74,9 @@ std::optional<std::string> CArboluxDoc::Reload()
         // unreadable only for a moment.
         const CArboluxApp* app = CArboluxApp::Instance();
         if (app != nullptr && app->MainFrame() != nullptr) {
-            app->MainFrame()->ShowStatusText(
-                OneLine(FamilyFileErrorText(familyFile, *reason)) + " - showing the tree read before", 0);
+            app->MainFrame()->ShowStatusText(OneLine(FamilyFileErrorText(familyFile, *reason)) +
+                                                 " - showing the tree read before",
+                                             0);
         }
         if (watch != nullptr) {
             watch->Watch(WatchedFiles());
@@ -108,7 +111,7 @@ std::optional<std::string> CArboluxDoc::Reload()
     }
     const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
     if (shown == focusHistory.end()) {
-        focusHistory.clear();   // begun again with the focus member when next asked
+        focusHistory.clear(); // begun again with the focus member when next asked
     } else {
         focusIndex = std::size_t(shown - focusHistory.begin());
     }
@@ -182,7 +185,8 @@ std::vector<std::string> CArboluxDoc::WatchedFiles() const
             }
             std::string file = FindPictureFile(name, store->folder);
             if (file.empty()) {
-                file = name.front() == '/' || store->folder.empty() ? name : store->folder + '/' + name;
+                file = name.front() == '/' || store->folder.empty() ? name
+                                                                    : store->folder + '/' + name;
             }
             files.push_back(std::move(file));
         }

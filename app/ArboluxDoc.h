@@ -84,7 +84,7 @@ public:
     // What the reading could not use or found likely to be a mistake (File > Check
     // Family File lists it).
     FamilyFindings findings;
-    std::string familyFile; // the path OnNewDocument read
+    std::string familyFile;    // the path OnNewDocument read
     bool findingsTold = false; // whether the status bar has told of the findings
 
     // Members in this order: the store goes first on destruction (persons, then unions),
@@ -102,11 +102,11 @@ private:
     // (where they are, or where a missing one would be looked up first).
     std::vector<std::string> WatchedFiles() const;
 
-    std::string firstPersonName;        // the file's first person, as last read
+    std::string firstPersonName; // the file's first person, as last read
     std::string title;
-    std::vector<CChildFrame*> frames;   // not owned
-    std::vector<Person*> focusHistory;  // not owned; the store's persons
-    std::size_t focusIndex = 0;         // the entry shown
+    std::vector<CChildFrame*> frames;  // not owned
+    std::vector<Person*> focusHistory; // not owned; the store's persons
+    std::size_t focusIndex = 0;        // the entry shown
     std::unique_ptr<FileWatch> watch;
 };
 

@@ -46,8 +46,9 @@ PixelPoint PanePoint(const QMouseEvent* event)
 } // namespace
 
 CArboluxView::CArboluxView(CArboluxDoc& document, CChildFrame& frame)
-    : document(document), frame(frame),
-      context(std::make_unique<DeviceContext>(width(), height(), kWhite))
+    : document(document)
+    , frame(frame)
+    , context(std::make_unique<DeviceContext>(width(), height(), kWhite))
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
@@ -105,7 +106,8 @@ void CArboluxView::paintEvent(QPaintEvent*)
     paints.Deliver(viewer, context.get());
     if (paints.Pending()) {
         // The viewer invalidated during its own paint: one more paint afterwards.
-        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { update(); }, Qt::QueuedConnection);
     }
     QPainter painter(this);
     const std::span<const Colour> pixels = context->Pixels();
@@ -146,7 +148,7 @@ void CArboluxView::mouseMoveEvent(QMouseEvent* event)
 void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && ignoreRelease) {
-        ignoreRelease = false;   // the tree it was pressed on is gone
+        ignoreRelease = false; // the tree it was pressed on is gone
         return;
     }
     if (event->button() == Qt::LeftButton) {

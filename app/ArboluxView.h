@@ -68,7 +68,7 @@ private:
     CChildFrame& frame;
     std::unique_ptr<DeviceContext> context;
     PaintQueue paints;
-    bool ignoreRelease = false;   // the left button's release after a double click
+    bool ignoreRelease = false; // the left button's release after a double click
 };
 
 } // namespace quorvell

@@ -27,8 +27,8 @@ std::string FindingsStatusText(const CArboluxDoc& document)
     if (count == 0) {
         return {};
     }
-    return std::to_string(count) + (count == 1 ? " line of " : " lines of ") + FileNameOf(document.familyFile) +
-           " could not be used: File > Check Family File";
+    return std::to_string(count) + (count == 1 ? " line of " : " lines of ") +
+        FileNameOf(document.familyFile) + " could not be used: File > Check Family File";
 }
 
 void TellFindingsOnce(CMainFrame& mainFrame, CArboluxDoc& document)
@@ -60,7 +60,8 @@ std::string FindingsListing(const CArboluxDoc& document)
     return text;
 }
 
-CCheckFamilyDlg::CCheckFamilyDlg(const CArboluxDoc& document, QWidget* parent) : QDialog(parent)
+CCheckFamilyDlg::CCheckFamilyDlg(const CArboluxDoc& document, QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Check Family File"));
     auto* layout = new QVBoxLayout(this);

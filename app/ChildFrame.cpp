@@ -37,7 +37,8 @@ public:
 } // namespace
 
 CChildFrame::CChildFrame(CArboluxDoc& document, CMainFrame& mainFrame)
-    : document(document), mainFrame(mainFrame)
+    : document(document)
+    , mainFrame(mainFrame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* style = new KeepTitleBarStyle;
@@ -103,7 +104,8 @@ void CChildFrame::SplitRow()
     splitter->addWidget(lower);
     const int height = splitter->height();
     const int upperHeight = height / 2;
-    splitter->setSizes({ upperHeight, std::max(0, height - upperHeight - splitter->handleWidth()) });
+    splitter->setSizes(
+        { upperHeight, std::max(0, height - upperHeight - splitter->handleWidth()) });
     lower->show();
     lower->OnInitialUpdate();
     LinkPanes(upper->viewer, lower->viewer);

@@ -62,9 +62,11 @@ void AppendNumber(std::string& out, std::size_t number)
 // A double as the JSON library writes it: a whole number with ".0".
 void AppendDouble(std::string& out, double number)
 {
-    if (number == std::floor(number) && std::fabs(number) < 1e15 && !(number == 0 && std::signbit(number))) {
+    if (number == std::floor(number) && std::fabs(number) < 1e15 &&
+        !(number == 0 && std::signbit(number))) {
         char digits[24];
-        auto [end, error] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(number));
+        auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(number));
         out.append(digits, end);
         out += ".0";
         return;
@@ -83,10 +85,10 @@ void AppendTextOrNull(std::string& out, const std::optional<std::string>& text)
 // The position of each record in its store list. An open-addressing table: the dump
 // asks it several times for every record, and a node-based map spends most of a large
 // dump waiting for memory.
-template<typename Record>
+template <typename Record>
 class Positions {
 public:
-    template<typename List>
+    template <typename List>
     explicit Positions(const List& records)
     {
         std::size_t capacity = 16;
@@ -245,8 +247,9 @@ constexpr unsigned kMostThreads = 8;
 // written without holding its whole text in memory. A large list is written a round of
 // blocks at a time, each block on a thread of its own into its own text, and the
 // texts are passed on in order; `appendRecord` must therefore only read.
-template<typename Records, typename AppendRecord>
-void WriteList(DumpText& dump, std::string_view key, const Records& records, const AppendRecord& appendRecord, bool last)
+template <typename Records, typename AppendRecord>
+void WriteList(DumpText& dump, std::string_view key, const Records& records,
+               const AppendRecord& appendRecord, bool last)
 {
     std::string& out = dump.text;
     out += "  \"";
@@ -274,7 +277,8 @@ void WriteList(DumpText& dump, std::string_view key, const Records& records, con
                     std::size_t end = std::min(records.size(), begin + kBlockRecords);
                     blocks[t].clear();
                     if (begin < end)
-                        workers.emplace_back([&, t, begin, end] { appendBlock(blocks[t], begin, end); });
+                        workers.emplace_back(
+                            [&, t, begin, end] { appendBlock(blocks[t], begin, end); });
                 }
             } // joins
             for (const std::string& block : blocks) {
@@ -312,8 +316,10 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
     std::unique_ptr<Positions<Person>> personPositions;
     std::unique_ptr<Positions<Union>> unionPositions;
     {
-        std::jthread personIndexer([&] { personPositions = std::make_unique<Positions<Person>>(store.persons); });
-        std::jthread unionIndexer([&] { unionPositions = std::make_unique<Positions<Union>>(store.unions); });
+        std::jthread personIndexer(
+            [&] { personPositions = std::make_unique<Positions<Person>>(store.persons); });
+        std::jthread unionIndexer(
+            [&] { unionPositions = std::make_unique<Positions<Union>>(store.unions); });
         store.IndexSurnames();
     }
     const Positions<Person>& persons = *personPositions;
@@ -334,10 +340,13 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
         text += ",\n  \"latestYear\": ";
         text += std::to_string(store.latestYear);
         text += ",\n";
-        WriteList(dump, "persons", store.persons,
-                  [&](std::string& into, const Person& person) { AppendPerson(into, person, context); }, false);
-        WriteList(dump, "unions", store.unions,
-                  [&](std::string& into, const Union& u) { AppendUnion(into, u, persons); }, true);
+        WriteList(
+            dump, "persons", store.persons,
+            [&](std::string& into, const Person& person) { AppendPerson(into, person, context); },
+            false);
+        WriteList(
+            dump, "unions", store.unions,
+            [&](std::string& into, const Union& u) { AppendUnion(into, u, persons); }, true);
         text += "}\n";
     }
     out.flush();

@@ -13,7 +13,9 @@ constexpr int kScales[] = { 1, 2, 4 };
 } // namespace
 
 ExportDialog::ExportDialog(QSize paneSize, QSize windowSize, QWidget* parent)
-    : QDialog(parent), paneSize(paneSize), windowSize(windowSize)
+    : QDialog(parent)
+    , paneSize(paneSize)
+    , windowSize(windowSize)
 {
     setWindowTitle(QStringLiteral("Export Picture"));
     setObjectName(QStringLiteral("exportDialog"));
@@ -51,10 +53,11 @@ void ExportDialog::UpdateSizes()
     const QSize base = Source() == CMainFrame::ExportSource::WholeWindow ? windowSize : paneSize;
     for (int i = 0; i < scaleBox->count(); ++i) {
         const int scale = scaleBox->itemData(i).toInt();
-        scaleBox->setItemText(i, QStringLiteral("%1\u00d7 (%2 x %3 pixels)")
-                                     .arg(scale)
-                                     .arg(base.width() * scale)
-                                     .arg(base.height() * scale));
+        scaleBox->setItemText(i,
+                              QStringLiteral("%1\u00d7 (%2 x %3 pixels)")
+                                  .arg(scale)
+                                  .arg(base.width() * scale)
+                                  .arg(base.height() * scale));
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 // Why a file the reader could not read is unreadable, in words a user can act on.
 std::string ReasonFor(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (path.empty() || ::stat(path.c_str(), &status) != 0) {
         if (errno == EACCES)
             return "Permission denied";
@@ -41,8 +41,8 @@ std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& 
     // file's name and the reason instead.
     ErrorMessageHook previous = ExchangeErrorMessageHook([](const std::string&) {});
     const FamilyFileInfo read = findings != nullptr
-                                    ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
-                                    : ReadFamilyFile(path, store);
+        ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
+        : ReadFamilyFile(path, store);
     ExchangeErrorMessageHook(std::move(previous));
     if (info != nullptr)
         *info = read;

@@ -25,11 +25,13 @@ void ReportConversion(const WriteReport& report, const std::string& in, std::ost
         if (count > 0)
             err << "quorvell: " << in << ": " << count << ' ' << (count == 1 ? one : many) << '\n';
     };
-    say(report.marked, "person who shares a name with another has a mark such as \"(2)\" before the surname",
+    say(report.marked,
+        "person who shares a name with another has a mark such as \"(2)\" before the surname",
         "persons who share a name with another have a mark such as \"(2)\" before the surname");
     say(report.unnamed, "person without a name is written as \"Unnamed\"",
         "persons without a name are written as \"Unnamed\"");
-    say(report.changedTexts, "name or value holds a keyword; its first letter is written in capitals",
+    say(report.changedTexts,
+        "name or value holds a keyword; its first letter is written in capitals",
         "names or values hold a keyword; their first letters are written in capitals");
     say(report.lostLinks, "child of a second family cannot be written and stays with its first",
         "children of a second family cannot be written and stay with their first");
@@ -98,7 +100,9 @@ int CheckFamily(const std::string& file, std::ostream& out, std::ostream& err)
         out << ' ' << finding.message << '\n';
     }
     const std::size_t count = findings.items.size();
-    out << file << ": " << (count == 0 ? std::string("no findings") : std::to_string(count) + (count == 1 ? " finding" : " findings"))
+    out << file << ": "
+        << (count == 0 ? std::string("no findings")
+                       : std::to_string(count) + (count == 1 ? " finding" : " findings"))
         << " (" << FormatName(info) << ")\n";
     out.flush();
     return count == 0 ? 0 : 1;

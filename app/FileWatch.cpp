@@ -31,7 +31,7 @@ void FileWatch::Watch(const std::vector<std::string>& files)
 
 FileWatch::Stamp FileWatch::StampOf(const std::string& file)
 {
-    struct stat status {};
+    struct stat status { };
     if (::stat(file.c_str(), &status) != 0) {
         return {};
     }

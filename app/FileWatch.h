@@ -26,7 +26,7 @@ private:
     struct Stamp {
         bool exists = false;
         std::int64_t size = 0;
-        std::int64_t modified = 0;   // nanoseconds
+        std::int64_t modified = 0; // nanoseconds
         std::uint64_t inode = 0;
         bool operator==(const Stamp&) const = default;
     };

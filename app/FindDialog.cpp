@@ -20,11 +20,13 @@ constexpr int kEntryRole = Qt::UserRole + 1;
 } // namespace
 
 CFindDialog::CFindDialog(const FamilyStore& store, QWidget* parent)
-    : QDialog(parent), search(store)
+    : QDialog(parent)
+    , search(store)
 {
     setWindowTitle(QStringLiteral("Find a Person"));
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(QStringLiteral("Name (any part, accents and case do not matter):"), this);
+    auto* prompt =
+        new QLabel(QStringLiteral("Name (any part, accents and case do not matter):"), this);
     field = new QLineEdit(this);
     field->setObjectName(QStringLiteral("findField"));
     field->setMinimumWidth(320);
@@ -85,7 +87,8 @@ void CFindDialog::OnEnter()
     if (person == nullptr) {
         message->setText(field->text().trimmed().isEmpty()
                              ? QString()
-                             : QStringLiteral("No one in the family matches \"%1\".").arg(field->text().trimmed()));
+                             : QStringLiteral("No one in the family matches \"%1\".")
+                                   .arg(field->text().trimmed()));
         return;
     }
     Choose(person);

@@ -15,7 +15,7 @@ inline constexpr int kUnknownFocusExit = 2;
 inline std::string UnknownFocusMessage(const std::string& name, const std::string& file)
 {
     return "No person is named \"" + name + "\" in " + file +
-           " (--focus needs a name exactly as the file writes it)";
+        " (--focus needs a name exactly as the file writes it)";
 }
 
 } // namespace quorvell

@@ -66,11 +66,11 @@ QPixmap PrintButton()
     QPainter painter(&pixmap);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::white);
-    painter.drawRect(QRect(4, 1, 7, 5));     // paper going in
+    painter.drawRect(QRect(4, 1, 7, 5)); // paper going in
     painter.setBrush(QColor(192, 192, 192));
-    painter.drawRect(QRect(1, 6, 13, 5));    // the printer's body
+    painter.drawRect(QRect(1, 6, 13, 5)); // the printer's body
     painter.setBrush(Qt::white);
-    painter.drawRect(QRect(4, 10, 7, 3));    // the printed page
+    painter.drawRect(QRect(4, 10, 7, 3)); // the printed page
     painter.setPen(QColor(0, 160, 0));
     painter.drawPoint(QPoint(12, 8));
     return pixmap;
@@ -87,9 +87,8 @@ QPixmap ArrowButton(bool left)
         painter.translate(16, 0);
         painter.scale(-1, 1);
     }
-    const QPointF arrow[] = { QPointF(1.5, 7.5),  QPointF(8, 1.5),   QPointF(8, 5),
-                              QPointF(14.5, 5),  QPointF(14.5, 10), QPointF(8, 10),
-                              QPointF(8, 13.5) };
+    const QPointF arrow[] = { QPointF(1.5, 7.5), QPointF(8, 1.5), QPointF(8, 5),   QPointF(14.5, 5),
+                              QPointF(14.5, 10), QPointF(8, 10),  QPointF(8, 13.5) };
     painter.setPen(QPen(QColor(0, 90, 0), 1));
     painter.setBrush(QColor(40, 160, 60));
     painter.drawPolygon(arrow, 7);

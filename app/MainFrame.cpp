@@ -59,17 +59,18 @@ std::string_view MenuText(int id)
 }
 
 constexpr int kAllCommands[] = {
-    kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,        kCmdRecentFile,   kCmdEditCopy,
-    kCmdEditCut,     kCmdEditPaste,     kCmdEditUndo,     kCmdWindowNew,    kCmdWindowArrange,
-    kCmdWindowCascade, kCmdWindowTile,  kCmdAbout,        kCmdExit,         kCmdNextPane,
-    kCmdPrevPane,    kCmdViewToolbar,   kCmdViewStatusBar, kCmdFileOpen,     kCmdFileClose,
-    kCmdReload,      kCmdPrintPreview,  kCmdExportPicture, kCmdPrintDirect,  kCmdFind,
-    kCmdBack,        kCmdForward,       kCmdCheckFamilyFile,
+    kCmdPowerView,     kCmdPrintSetup,   kCmdPrint,           kCmdRecentFile,  kCmdEditCopy,
+    kCmdEditCut,       kCmdEditPaste,    kCmdEditUndo,        kCmdWindowNew,   kCmdWindowArrange,
+    kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,           kCmdExit,        kCmdNextPane,
+    kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,   kCmdFileOpen,    kCmdFileClose,
+    kCmdReload,        kCmdPrintPreview, kCmdExportPicture,   kCmdPrintDirect, kCmdFind,
+    kCmdBack,          kCmdForward,      kCmdCheckFamilyFile,
 };
 
 } // namespace
 
-CMainFrame::CMainFrame(CArboluxApp& app) : app(app)
+CMainFrame::CMainFrame(CArboluxApp& app)
+    : app(app)
 {
     setWindowIcon(ApplicationIcon());
     setWindowTitle(Text(ResourceString(kStrAppTitle)));
@@ -115,17 +116,18 @@ void CMainFrame::CreateActions()
         action->setStatusTip(Text(CommandPrompt(id)));
         action->setToolTip(Text(CommandTooltip(id)));
         action->setIcon(ToolbarIcon(id));
-        action->setIconVisibleInMenu(false);   // the images belong to the toolbar
+        action->setIconVisibleInMenu(false); // the images belong to the toolbar
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions.emplace(id, action);
-        addAction(action);   // accelerators work whichever menu is up
+        addAction(action); // accelerators work whichever menu is up
     }
     for (int id : { int(kCmdPowerView), int(kCmdViewToolbar), int(kCmdViewStatusBar) }) {
         actions.at(id)->setCheckable(true);
     }
     std::map<int, QList<QKeySequence>> keys;
     for (const Accelerator& accelerator : AcceleratorTable()) {
-        keys[accelerator.id].append(QKeySequence(Text(accelerator.keys), QKeySequence::PortableText));
+        keys[accelerator.id].append(
+            QKeySequence(Text(accelerator.keys), QKeySequence::PortableText));
     }
     for (const auto& [id, sequences] : keys) {
         actions.at(id)->setShortcuts(sequences);
@@ -438,7 +440,8 @@ void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
         statusColour = colour;
     }
     // Nothing to name: the idle text tells how to get on.
-    messagePane->setText(text.empty() ? Text(ResourceString(kStrIdlePrompt)) : QString::fromStdString(text));
+    messagePane->setText(text.empty() ? Text(ResourceString(kStrIdlePrompt))
+                                      : QString::fromStdString(text));
     // An update, not a repaint: Qt's repaint paints every pending area of the window at
     // once, and the panes' paints must not run inside their own pointer handlers.
     statusBar->update();

@@ -110,14 +110,14 @@ private:
     CArboluxApp& app;
     QMdiArea* mdiArea = nullptr;
     QLabel* messagePane = nullptr;
-    std::array<QLabel*, 3> indicators{};
+    std::array<QLabel*, 3> indicators {};
     std::map<int, QAction*> actions;
-    std::array<QAction*, 4> recentFileActions{};
+    std::array<QAction*, 4> recentFileActions {};
     QMenu* windowMenu = nullptr;
     std::vector<QAction*> windowListActions;
     std::unique_ptr<QPrinter> printer;
     int currentMenu = 0;
-    Colour statusColour = 0;   // the status bar's background; 0 until a text sets one
+    Colour statusColour = 0; // the status bar's background; 0 until a text sets one
 };
 
 } // namespace quorvell

@@ -26,8 +26,8 @@ QImage PanePicture(CArboluxView& pane, double factor)
     const std::span<const Colour> pixels = dc.Pixels();
     // 0x00BBGGRR in memory is the bytes R, G, B, 0: Qt's RGBX8888. Copied, since the
     // device context goes.
-    return QImage(reinterpret_cast<const uchar*>(pixels.data()), int(w), int(h),
-                  qsizetype(w) * 4, QImage::Format_RGBX8888)
+    return QImage(reinterpret_cast<const uchar*>(pixels.data()), int(w), int(h), qsizetype(w) * 4,
+                  QImage::Format_RGBX8888)
         .convertToFormat(QImage::Format_RGB32);
 }
 

@@ -15,16 +15,26 @@ namespace {
 const char* PlainLetter(QChar c)
 {
     switch (c.unicode()) {
-    case 0x00F8: return "o";    // ø
-    case 0x0142: return "l";    // ł
-    case 0x0111: return "d";    // đ
-    case 0x00F0: return "d";    // ð
-    case 0x0127: return "h";    // ħ
-    case 0x0131: return "i";    // dotless i
-    case 0x00E6: return "ae";   // æ
-    case 0x0153: return "oe";   // œ
-    case 0x00FE: return "th";   // þ
-    default: return nullptr;
+    case 0x00F8:
+        return "o"; // ø
+    case 0x0142:
+        return "l"; // ł
+    case 0x0111:
+        return "d"; // đ
+    case 0x00F0:
+        return "d"; // ð
+    case 0x0127:
+        return "h"; // ħ
+    case 0x0131:
+        return "i"; // dotless i
+    case 0x00E6:
+        return "ae"; // æ
+    case 0x0153:
+        return "oe"; // œ
+    case 0x00FE:
+        return "th"; // þ
+    default:
+        return nullptr;
     }
 }
 
@@ -52,7 +62,7 @@ QString FoldForSearch(const QString& text)
     bool space = false;
     for (const QChar c : decomposed) {
         if (c.isMark())
-            continue;   // the accent of the letter before it
+            continue; // the accent of the letter before it
         if (!c.isLetterOrNumber()) {
             space = !folded.isEmpty();
             continue;
@@ -74,7 +84,7 @@ PersonSearch::PersonSearch(const FamilyStore& store)
     entries.reserve(store.persons.size());
     for (const auto& person : store.persons) {
         if (person->name.empty())
-            continue;   // a person without a name has no sign to find
+            continue; // a person without a name has no sign to find
         Entry entry;
         entry.person = person.get();
         entry.label = QString::fromStdString(person->name);

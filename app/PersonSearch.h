@@ -22,9 +22,9 @@ QString FoldForSearch(const QString& text);
 class PersonSearch {
 public:
     struct Entry {
-        Person* person = nullptr;   // not owned
-        QString label;              // the name, "(born 1901)" added when it is shared
-        QString folded;             // the name folded, words after single spaces
+        Person* person = nullptr; // not owned
+        QString label;            // the name, "(born 1901)" added when it is shared
+        QString folded;           // the name folded, words after single spaces
     };
 
     explicit PersonSearch(const FamilyStore& store);

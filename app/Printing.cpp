@@ -22,7 +22,8 @@ bool PrintPane(QPrinter& printer, CArboluxView& pane)
     }
     // The printable area in the printer's own pixels.
     const QRect page = painter.viewport();
-    double factor = std::min(double(page.width()) / pane.width(), double(page.height()) / pane.height());
+    double factor =
+        std::min(double(page.width()) / pane.width(), double(page.height()) / pane.height());
     const double pixels = double(pane.width()) * pane.height() * factor * factor;
     if (pixels > double(kMaxPicturePixels)) {
         factor *= std::sqrt(double(kMaxPicturePixels) / pixels) * 0.999;

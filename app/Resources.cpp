@@ -11,6 +11,7 @@ struct StringEntry {
     std::string_view text;
 };
 
+// clang-format off
 constexpr std::array kStrings{
     StringEntry{ kStrMainFrame, "Quorvell" },
     StringEntry{ kStrDocumentType, "\nArbolu\nArbolu\n\n\nArbolux.Document\nArbolu Document" },
@@ -57,14 +58,28 @@ constexpr std::array kStrings{
     StringEntry{ kStrIndicatorOvertype, "OVR" },
     StringEntry{ kStrIndicatorRecord, "REC" },
 };
+// clang-format on
 
 using Kind = MenuItem::Kind;
 
-constexpr MenuItem Popup(std::string_view text) { return { Kind::Popup, text, 0, false }; }
-constexpr MenuItem Item(std::string_view text, int id) { return { Kind::Command, text, id, false }; }
-constexpr MenuItem Grayed(std::string_view text, int id) { return { Kind::Command, text, id, true }; }
-constexpr MenuItem Separator() { return { Kind::Separator, {}, 0, false }; }
+constexpr MenuItem Popup(std::string_view text)
+{
+    return { Kind::Popup, text, 0, false };
+}
+constexpr MenuItem Item(std::string_view text, int id)
+{
+    return { Kind::Command, text, id, false };
+}
+constexpr MenuItem Grayed(std::string_view text, int id)
+{
+    return { Kind::Command, text, id, true };
+}
+constexpr MenuItem Separator()
+{
+    return { Kind::Separator, {}, 0, false };
+}
 
+// clang-format off
 constexpr std::array kMenu128{
     Popup("&File"),
     Item("&Open...\tCtrl+O", kCmdFileOpen),
@@ -79,7 +94,9 @@ constexpr std::array kMenu128{
     Popup("&Help"),
     Item("&About Quorvell...", kCmdAbout),
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array kMenu129{
     Popup("&File"),
     Item("&Open...\tCtrl+O", kCmdFileOpen),
@@ -118,7 +135,9 @@ constexpr std::array kMenu129{
     Popup("&Help"),
     Item("&About Quorvell...", kCmdAbout),
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array kAccelerators{
     Accelerator{ "Ctrl+P", kCmdPrint },          Accelerator{ "Ctrl+X", kCmdEditCut },
     Accelerator{ "Ctrl+C", kCmdEditCopy },       Accelerator{ "Ctrl+V", kCmdEditPaste },
@@ -129,8 +148,9 @@ constexpr std::array kAccelerators{
     Accelerator{ "Ctrl+F", kCmdFind },           Accelerator{ "Alt+Left", kCmdBack },
     Accelerator{ "Alt+Right", kCmdForward },
 };
+// clang-format on
 
-constexpr std::array kToolbar{ int(kCmdAbout), int(kCmdPrint), int(kCmdBack), int(kCmdForward) };
+constexpr std::array kToolbar { int(kCmdAbout), int(kCmdPrint), int(kCmdBack), int(kCmdForward) };
 
 } // namespace
 

@@ -26,8 +26,8 @@ enum CommandId : int {
     kCmdPrint = 57607,
     kCmdPrintDirect = 57608,
     kCmdPrintPreview = 57609,
-    kCmdRecentFile = 57616,      // the first entry of the recent-file list, or its placeholder
-    kCmdRecentFileLast = 57619,  // the fourth
+    kCmdRecentFile = 57616,     // the first entry of the recent-file list, or its placeholder
+    kCmdRecentFileLast = 57619, // the fourth
     kCmdEditCopy = 57634,
     kCmdEditCut = 57635,
     kCmdEditPaste = 57637,
@@ -46,11 +46,11 @@ enum CommandId : int {
 
 // String-table ids of the texts that are not command prompts.
 enum StringId : int {
-    kStrMainFrame = 128,            // the program's name, under the main menu's id
-    kStrDocumentType = 129,         // the document type's names, "\n"-separated
-    kStrAppTitle = 57344,           // the window title and the title of message boxes
-    kStrIdlePrompt = 57345,         // the status bar while it has nothing else to say
-    kStrIndicatorExtended = 59136,  // the status bar's indicator panes
+    kStrMainFrame = 128,           // the program's name, under the main menu's id
+    kStrDocumentType = 129,        // the document type's names, "\n"-separated
+    kStrAppTitle = 57344,          // the window title and the title of message boxes
+    kStrIdlePrompt = 57345,        // the status bar while it has nothing else to say
+    kStrIndicatorExtended = 59136, // the status bar's indicator panes
     kStrIndicatorCaps = 59137,
     kStrIndicatorNum = 59138,
     kStrIndicatorScroll = 59139,
@@ -77,7 +77,7 @@ std::string_view CommandTooltip(int id);
 struct MenuItem {
     enum class Kind : std::uint8_t { Popup, Command, Separator };
     Kind kind = Kind::Command;
-    std::string_view text;       // with '&' before the mnemonic and "\t" before the keys
+    std::string_view text; // with '&' before the mnemonic and "\t" before the keys
     int id = 0;
     bool grayed = false;
 };

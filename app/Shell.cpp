@@ -85,7 +85,8 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     // The offscreen platform wants a private runtime folder; a temporary one will do.
     std::unique_ptr<QTemporaryDir> runtimeDir;
     if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        runtimeDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvell-XXXXXX"));
+        runtimeDir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvell-XXXXXX"));
         if (runtimeDir->isValid()) {
             ::setenv("XDG_RUNTIME_DIR", runtimeDir->path().toLocal8Bit().constData(), 1);
         }

@@ -29,13 +29,19 @@ int Usage(std::ostream& out, int code)
            "       quorvell --snapshot OUT.png [--size WxH] [--scale N] [--focus NAME] [FILE]\n"
            "       quorvell --convert IN OUT.txt\n"
            "       quorvell --check [FILE]\n"
-           "FILE defaults to " << kDefaultFamilyFile << " in the working directory.\n"
+           "FILE defaults to "
+        << kDefaultFamilyFile
+        << " in the working directory.\n"
            "--focus grows the tree around the person named NAME, written exactly as in the\n"
            "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
            "into the PNG file OUT.png. --size sets the main window's size in pixels (default\n"
-           "800x650, each side " << kMinSide << " to " << kMaxSide << "); --scale draws it at N times its pixels\n"
-           "(1 to " << kMaxScale << ").\n"
+           "800x650, each side "
+        << kMinSide << " to " << kMaxSide
+        << "); --scale draws it at N times its pixels\n"
+           "(1 to "
+        << kMaxScale
+        << ").\n"
            "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
            "--convert writes IN as a new family text file OUT.txt; it never writes over a file.\n"
            "--check lists every line of FILE that could not be used or looks like a mistake;\n"
@@ -55,8 +61,8 @@ std::optional<int> WholeNumber(std::string_view text, int first, int last)
 
 // The snapshot's options after OUT.png: --size and --scale, then at most one FILE. A
 // nonsense value is named on standard error; the result is then none.
-std::optional<std::pair<quorvell::SnapshotSize, std::string>>
-SnapshotOptions(std::span<const std::string_view> options)
+std::optional<std::pair<quorvell::SnapshotSize, std::string>> SnapshotOptions(
+    std::span<const std::string_view> options)
 {
     quorvell::SnapshotSize size;
     std::string file = kDefaultFamilyFile;
@@ -81,14 +87,15 @@ SnapshotOptions(std::span<const std::string_view> options)
             }
             const std::size_t cross = value.find('x');
             const auto width = cross == std::string_view::npos
-                                   ? std::nullopt
-                                   : WholeNumber(value.substr(0, cross), kMinSide, kMaxSide);
+                ? std::nullopt
+                : WholeNumber(value.substr(0, cross), kMinSide, kMaxSide);
             const auto height = cross == std::string_view::npos
-                                    ? std::nullopt
-                                    : WholeNumber(value.substr(cross + 1), kMinSide, kMaxSide);
+                ? std::nullopt
+                : WholeNumber(value.substr(cross + 1), kMinSide, kMaxSide);
             if (!width || !height) {
-                std::cerr << "quorvell: --size " << value << ": give WIDTHxHEIGHT in pixels, each from "
-                          << kMinSide << " to " << kMaxSide << "\n";
+                std::cerr << "quorvell: --size " << value
+                          << ": give WIDTHxHEIGHT in pixels, each from " << kMinSide << " to "
+                          << kMaxSide << "\n";
                 return std::nullopt;
             }
             size.width = *width;
@@ -104,7 +111,8 @@ SnapshotOptions(std::span<const std::string_view> options)
             fileGiven = true;
         }
     }
-    if (std::int64_t(size.width) * size.scale * std::int64_t(size.height) * size.scale > kMaxPixels) {
+    if (std::int64_t(size.width) * size.scale * std::int64_t(size.height) * size.scale >
+        kMaxPixels) {
         std::cerr << "quorvell: a snapshot of " << size.width * size.scale << "x"
                   << size.height * size.scale << " pixels is too large\n";
         return std::nullopt;
@@ -150,7 +158,8 @@ int main(int argc, char** argv)
     if (mode == "--check") {
         if (count > 2 || focus)
             return Usage(std::cerr, 2);
-        return quorvell::CheckFamily(count == 2 ? std::string(args[1]) : kDefaultFamilyFile, std::cout, std::cerr);
+        return quorvell::CheckFamily(count == 2 ? std::string(args[1]) : kDefaultFamilyFile,
+                                     std::cout, std::cerr);
     }
     // Qt sees only the program's name: the file names are ours.
     int qtArgc = 1;

@@ -34,8 +34,10 @@ BENCHMARK(SmallSignPolygon);
 void BillionPixelPolygonOffSurface(benchmark::State& state)
 {
     DeviceContext dc(1000, 800);
-    const PixelPoint quad[] = { { -1000000000, -1000000000 }, { 1000000000, -1000000000 },
-                                { 1000000000, -999999000 }, { -1000000000, -999999000 } };
+    const PixelPoint quad[] = { { -1000000000, -1000000000 },
+                                { 1000000000, -1000000000 },
+                                { 1000000000, -999999000 },
+                                { -1000000000, -999999000 } };
     for (auto _ : state) {
         dc.Polygon(quad, 4);
         benchmark::ClobberMemory();

@@ -39,8 +39,8 @@ const Picture& TestPicture()
             bytes[14 + 40 + 1024 + i] = std::uint8_t(i * 7);
         const std::string path =
             (std::filesystem::temp_directory_path() / "quorvell-render-benchmark.bmp").string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         auto loaded = std::make_unique<Picture>(path);
         std::filesystem::remove(path);
         return loaded;
@@ -65,8 +65,9 @@ void PicturePanelZoomedThousandTimes(benchmark::State& state)
     const Picture& picture = TestPicture();
     const int x0 = -49500, y0 = -29600;
     for (auto _ : state)
-        benchmark::DoNotOptimize(DrawPicture(dc, PixelPoint { x0, y0 }, PixelPoint { x0 + 100000, y0 },
-                                             PixelPoint { x0, y0 + 60000 }, picture, 2, 0x00336699));
+        benchmark::DoNotOptimize(
+            DrawPicture(dc, PixelPoint { x0, y0 }, PixelPoint { x0 + 100000, y0 },
+                        PixelPoint { x0, y0 + 60000 }, picture, 2, 0x00336699));
 }
 BENCHMARK(PicturePanelZoomedThousandTimes);
 

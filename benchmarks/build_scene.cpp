@@ -32,8 +32,9 @@ std::string WriteFile(const std::string& name, const std::string& text)
 
 std::string GeneratedFamily(std::size_t persons)
 {
-    const std::string path = (std::filesystem::temp_directory_path()
-                              / ("quorvell-bench-scene-" + std::to_string(persons) + ".txt")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("quorvell-bench-scene-" + std::to_string(persons) + ".txt"))
+                                 .string();
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out || !quorvell::FamilyGenerator(persons).Write(out))
         std::abort();
@@ -74,7 +75,12 @@ void WideFamily(benchmark::State& state)
     BuildFrom(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(WideFamily)->Arg(50'000)->Arg(100'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WideFamily)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void DescendantLine(benchmark::State& state)
 {
@@ -87,12 +93,18 @@ BENCHMARK(DescendantLine)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMilliseco
 
 void AncestorLine(benchmark::State& state)
 {
-    const std::string path = WriteFile("quorvell-bench-ancestors.txt",
-                                       quorvell::layout_test::AncestorLine(int(state.range(0)), "fm"));
+    const std::string path =
+        WriteFile("quorvell-bench-ancestors.txt",
+                  quorvell::layout_test::AncestorLine(int(state.range(0)), "fm"));
     BuildFrom(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(AncestorLine)->Arg(60)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AncestorLine)
+    ->Arg(60)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // A line of fathers, each with a brother: every brother's branch stands below the whole
 // line above it.
@@ -103,7 +115,12 @@ void DeepPedigreeWithSiblings(benchmark::State& state)
     BuildFrom(state, path);
     std::filesystem::remove(path);
 }
-BENCHMARK(DeepPedigreeWithSiblings)->Arg(2'000)->Arg(4'000)->Arg(8'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeepPedigreeWithSiblings)
+    ->Arg(2'000)
+    ->Arg(4'000)
+    ->Arg(8'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -38,7 +38,11 @@ constexpr Colour kWhite = 0x00FFFFFF;
 
 class Pane : public ViewHost {
 public:
-    Pane() : dc(kPaneWidth, kPaneHeight) { queue.Add(nullptr, true, kPaneWidth, kPaneHeight); }
+    Pane()
+        : dc(kPaneWidth, kPaneHeight)
+    {
+        queue.Add(nullptr, true, kPaneWidth, kPaneHeight);
+    }
     int ClientWidth() const override { return kPaneWidth; }
     int ClientHeight() const override { return kPaneHeight; }
     DeviceContext* ClientContext() override { return &dc; }
@@ -46,8 +50,8 @@ public:
     {
         queue.Add(rect, erase, kPaneWidth, kPaneHeight);
     }
-    void ShowStatusText(const std::string&, Colour) override {}
-    void SetFrameCaption(const std::string&) override {}
+    void ShowStatusText(const std::string&, Colour) override { }
+    void SetFrameCaption(const std::string&) override { }
 
     DeviceContext dc;
     PaintQueue queue;
@@ -101,8 +105,8 @@ void Report(benchmark::State& state, const Family& family, const Pane& upperPane
     }
     const Person* focus = family.store->focus;
     const auto* panel = focus != nullptr && focus->sign != nullptr
-                            ? SignsInDrawOrder(*focus->sign).front().panel
-                            : nullptr;
+        ? SignsInDrawOrder(*focus->sign).front().panel
+        : nullptr;
     std::size_t focusFill = 0;
     if (panel != nullptr) {
         const auto pixels = lowerPane.dc.Pixels();
@@ -172,13 +176,15 @@ const std::string& ExamplePath()
 // A connected family of the given size, written once per size to a temporary file.
 std::string ConnectedPath(std::int64_t persons)
 {
-    const std::string path = (std::filesystem::temp_directory_path()
-                              / ("quorvell-bench-connected-" + std::to_string(persons) + ".txt")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("quorvell-bench-connected-" + std::to_string(persons) + ".txt"))
+                                 .string();
     if (std::filesystem::exists(path))
         return path;
     const std::string text = ConnectedFamilyGenerator(std::size_t(persons), 1).Text();
     std::FILE* out = std::fopen(path.c_str(), "w");
-    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const bool written =
+        out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (out != nullptr)
         std::fclose(out);
     if (!written)

@@ -23,7 +23,8 @@ namespace {
 std::string GeneratedFile(std::size_t persons)
 {
     std::string path = (std::filesystem::temp_directory_path() /
-                        ("quorvell-bench-family-" + std::to_string(persons) + ".txt")).string();
+                        ("quorvell-bench-family-" + std::to_string(persons) + ".txt"))
+                           .string();
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out || !quorvell::FamilyGenerator(persons).Write(out))
         std::abort();
@@ -43,7 +44,8 @@ void ReadFamily(benchmark::State& state)
         benchmark::DoNotOptimize(store.persons.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
     std::filesystem::remove(path);
 }
 BENCHMARK(ReadFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
@@ -66,10 +68,15 @@ void ReadAndSortFamily(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
     std::filesystem::remove(path);
 }
-BENCHMARK(ReadAndSortFamily)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndSortFamily)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef QUORVELL_HAVE_DUMPS
 // --dump-family as the program runs it, the reading included, into a stream that keeps
@@ -87,7 +94,11 @@ void DumpFamilyToNowhere(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
     std::filesystem::remove(path);
 }
-BENCHMARK(DumpFamilyToNowhere)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DumpFamilyToNowhere)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 // SurnameIndex is asked once for every sign built.

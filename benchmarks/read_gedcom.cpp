@@ -56,7 +56,8 @@ void Read(benchmark::State& state, bool gedcom)
         benchmark::DoNotOptimize(store.persons.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 
 void ReadText(benchmark::State& state)

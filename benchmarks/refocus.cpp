@@ -28,7 +28,9 @@ using namespace quorvell;
 // A pane without a window: its picture, and paints delivered when asked for.
 class Pane : public ViewHost {
 public:
-    Pane() : dc(std::make_unique<DeviceContext>(kWidth, kHeight)) {}
+    Pane()
+        : dc(std::make_unique<DeviceContext>(kWidth, kHeight))
+    { }
     int ClientWidth() const override { return kWidth; }
     int ClientHeight() const override { return kHeight; }
     DeviceContext* ClientContext() override { return dc.get(); }
@@ -36,8 +38,8 @@ public:
     {
         queue.Add(rect, erase, kWidth, kHeight);
     }
-    void ShowStatusText(const std::string&, Colour) override {}
-    void SetFrameCaption(const std::string&) override {}
+    void ShowStatusText(const std::string&, Colour) override { }
+    void SetFrameCaption(const std::string&) override { }
 
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 300;
@@ -77,8 +79,9 @@ struct Window {
 struct Family {
     explicit Family(std::size_t persons)
     {
-        path = (std::filesystem::temp_directory_path()
-                / ("quorvell-bench-refocus-" + std::to_string(persons) + ".txt")).string();
+        path = (std::filesystem::temp_directory_path() /
+                ("quorvell-bench-refocus-" + std::to_string(persons) + ".txt"))
+                   .string();
         std::FILE* out = std::fopen(path.c_str(), "w");
         if (!out || !FamilyGenerator(persons).Write(out))
             std::abort();
@@ -121,7 +124,8 @@ void GrowAroundAnotherPerson(benchmark::State& state)
 BENCHMARK(GrowAroundAnotherPerson)
     ->Arg(50'000)
     ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void WheelStepInTheLowerPane(benchmark::State& state)
 {
@@ -137,7 +141,8 @@ void WheelStepInTheLowerPane(benchmark::State& state)
 BENCHMARK(WheelStepInTheLowerPane)
     ->Arg(50'000)
     ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void ZoomOntoAFoundPerson(benchmark::State& state)
 {
@@ -153,7 +158,8 @@ void ZoomOntoAFoundPerson(benchmark::State& state)
 BENCHMARK(ZoomOntoAFoundPerson)
     ->Arg(50'000)
     ->Arg(100'000)
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace
 

@@ -53,8 +53,7 @@ void* Allocate(std::size_t size)
         throw std::bad_alloc();
     const std::size_t now = heapInUse += malloc_usable_size(p);
     std::size_t peak = heapPeak.load(std::memory_order_relaxed);
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) { }
     return p;
 }
 
@@ -68,12 +67,30 @@ void Release(void* p) noexcept
 
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace quorvell {
 namespace {
@@ -91,7 +108,10 @@ void Fail(benchmark::State& state, const char* why)
 
 class BenchPane : public ViewHost {
 public:
-    BenchPane(int width, int height) : width(width), height(height), dc(width, height)
+    BenchPane(int width, int height)
+        : width(width)
+        , height(height)
+        , dc(width, height)
     {
         queue.Add(nullptr, true, width, height);
     }
@@ -103,7 +123,7 @@ public:
         queue.Add(rect, erase, width, height);
     }
     void ShowStatusText(const std::string& text, Colour) override { status = text; }
-    void SetFrameCaption(const std::string&) override {}
+    void SetFrameCaption(const std::string&) override { }
 
     int width;
     int height;
@@ -121,11 +141,13 @@ struct Document {
     std::unique_ptr<FamilyStore> store;
     std::unique_ptr<Scene> scene;
     std::size_t signs = 0;
-    std::unique_ptr<DocumentWindow> window;   // painted once, kept for the size
+    std::unique_ptr<DocumentWindow> window; // painted once, kept for the size
 };
 
 struct DocumentWindow {
-    explicit DocumentWindow(Scene& scene) : upperPane(1000, 700), lowerPane(1000, 700)
+    explicit DocumentWindow(Scene& scene)
+        : upperPane(1000, 700)
+        , lowerPane(1000, 700)
     {
         upper.AttachView(&upperPane, &scene);
         lower.AttachView(&lowerPane, &scene);
@@ -158,8 +180,9 @@ Document::~Document() = default;
 
 std::string FamilyFile(std::size_t persons)
 {
-    const std::string path = (std::filesystem::temp_directory_path()
-                              / ("quorvell-bench-clan-" + std::to_string(persons) + ".txt")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("quorvell-bench-clan-" + std::to_string(persons) + ".txt"))
+                                 .string();
     // Written afresh by every run, so that a file of an older generator is never measured.
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out || !ConnectedFamily(persons).Write(out))
@@ -225,7 +248,8 @@ void Read(benchmark::State& state)
         store.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                            std::int64_t(std::filesystem::file_size(path)));
 }
 
 void DumpFamilyToNowhere(benchmark::State& state)
@@ -315,8 +339,14 @@ void Hover(benchmark::State& state, bool upperPane)
     }
     w.Flush();
 }
-void HoverUpper(benchmark::State& state) { Hover(state, true); }
-void HoverLower(benchmark::State& state) { Hover(state, false); }
+void HoverUpper(benchmark::State& state)
+{
+    Hover(state, true);
+}
+void HoverLower(benchmark::State& state)
+{
+    Hover(state, false);
+}
 
 // The centre of a panel's front corners as the pane that drew last projected them.
 PixelPoint CentreOf(const Face& panel)
@@ -361,8 +391,8 @@ void PowerViewClick(benchmark::State& state)
     auto clickable = [&w](const Face& p, PixelPoint& centre) {
         centre = CentreOf(p);
         const double width = std::fabs(p.box.projected[1].x - p.box.projected[0].x);
-        return centre.x > 0 && centre.x < w.lowerPane.width && centre.y > 0
-            && centre.y < w.lowerPane.height && width >= 4.0;
+        return centre.x > 0 && centre.x < w.lowerPane.width && centre.y > 0 &&
+            centre.y < w.lowerPane.height && width >= 4.0;
     };
     PixelPoint at;
     bool found = clickable(*panel, at);
@@ -414,7 +444,7 @@ int main(int argc, char** argv)
     struct Entry {
         const char* name;
         void (*run)(benchmark::State&);
-        int iterations;   // at 10,000 persons; fewer above
+        int iterations; // at 10,000 persons; fewer above
     };
     const Entry entries[] = {
         { "Read", Read, 5 },
@@ -430,7 +460,10 @@ int main(int argc, char** argv)
     };
     for (std::int64_t size : Sizes(smoke)) {
         for (const Entry& e : entries) {
-            const int iterations = smoke ? 1 : size >= 1'000'000 ? 1 : size >= 100'000 ? std::max(1, e.iterations / 3) : e.iterations;
+            const int iterations = smoke ? 1
+                : size >= 1'000'000      ? 1
+                : size >= 100'000        ? std::max(1, e.iterations / 3)
+                                         : e.iterations;
             benchmark::RegisterBenchmark(e.name, e.run)
                 ->Arg(size)
                 ->Iterations(iterations)

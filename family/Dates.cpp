@@ -68,7 +68,8 @@ std::string_view AgeLabel(const FamilyStore& store, const Person* person, double
     return AgeLabel(store, person, age, CurrentYear());
 }
 
-std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age, std::int32_t currentYear)
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age,
+                          std::int32_t currentYear)
 {
     age = currentYear - store.earliestYear;
     if (!person)

@@ -33,6 +33,7 @@ void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentY
 // "- female" or "- male". The returned text is a constant with static lifetime.
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age);
 // The same against a current year the caller read once, for one answer over many persons.
-std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age, std::int32_t currentYear);
+std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age,
+                          std::int32_t currentYear);
 
 } // namespace quorvell

@@ -23,9 +23,9 @@ namespace {
 
 // The forms a writer most likely meant, canonical ones first so that they win ties.
 constexpr std::array<std::string_view, 24> kSuggestions {
-    "male",     "female",  "born",   "mother",      "father",  "married", "marriedname", "divorced",
-    "in",       "on",      "picture", "caption",    "note",    "died",    "mated",       "photo",
-    "born:",    "mother:", "father:", "married:",   "picture:", "caption:", "note:",     "deceased:",
+    "male",  "female",  "born",    "mother",   "father",   "married",  "marriedname", "divorced",
+    "in",    "on",      "picture", "caption",  "note",     "died",     "mated",       "photo",
+    "born:", "mother:", "father:", "married:", "picture:", "caption:", "note:",       "deceased:",
 };
 
 char Lower(char c)
@@ -45,7 +45,8 @@ std::size_t Distance(std::string_view a, std::string_view b)
         for (std::size_t j = 1; j <= b.size(); ++j) {
             std::size_t cost = Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1;
             d[i][j] = std::min({ d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost });
-            if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) && Lower(a[i - 2]) == Lower(b[j - 1]))
+            if (i > 1 && j > 1 && Lower(a[i - 1]) == Lower(b[j - 2]) &&
+                Lower(a[i - 2]) == Lower(b[j - 1]))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
@@ -60,7 +61,8 @@ std::string Quoted(std::string_view text)
 std::string_view WordAt(std::string_view words, std::size_t position)
 {
     std::size_t end = words.find(' ', position);
-    return words.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+    return words.substr(position,
+                        end == std::string_view::npos ? std::string_view::npos : end - position);
 }
 
 bool Allowed(Keyword handler, Keyword pair)
@@ -71,8 +73,8 @@ bool Allowed(Keyword handler, Keyword pair)
         return pair == handler || pair == Keyword::In;
     case Keyword::Married:
         return pair == Keyword::Married || pair == Keyword::On || pair == Keyword::In ||
-               pair == Keyword::MarriedName || pair == Keyword::Picture || pair == Keyword::Caption ||
-               pair == Keyword::Divorced;
+            pair == Keyword::MarriedName || pair == Keyword::Picture || pair == Keyword::Caption ||
+            pair == Keyword::Divorced;
     case Keyword::Picture:
         return pair == Keyword::Picture || pair == Keyword::Caption;
     default:
@@ -103,7 +105,8 @@ void Normalise(std::string_view text, std::string& out)
 
 class TextChecker {
 public:
-    TextChecker(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings)
+    TextChecker(const FamilyStore& store, const std::vector<const Person*>& unlinked,
+                FamilyFindings& findings)
         : store(store)
         , findings(findings)
     {
@@ -173,9 +176,12 @@ private:
             Keyword keyword = FindKeyword(word);
             // Short forms ("m", "in", "on") are common inside names; a longer keyword
             // after the name, or any keyword before a value, is not.
-            bool telling = keyword != Keyword::None && (first ? word.size() < line.size() : word.size() > 2);
+            bool telling =
+                keyword != Keyword::None && (first ? word.size() < line.size() : word.size() > 2);
             if (telling) {
-                Add(Quoted(line) + " is read as the name of a person; it looks like an attribute line without its '-'");
+                Add(Quoted(line) +
+                    " is read as the name of a person; it looks like an attribute line without its "
+                    "'-'");
                 return;
             }
             first = false;
@@ -189,9 +195,11 @@ private:
             Add(Quoted(keyword) + " needs a date");
         } else if (!IsYearDate(value)) {
             Add("the date " + Quoted(value) + " does not end in a year; it is ignored");
-        } else if (value.size() > kDateTextLength && !IsYearDate(value.substr(0, kDateTextLength))) {
-            Add("the date " + Quoted(value) + " is kept as its first " + std::to_string(kDateTextLength) +
-                " characters, " + Quoted(value.substr(0, kDateTextLength)) + ", which have no year");
+        } else if (value.size() > kDateTextLength &&
+                   !IsYearDate(value.substr(0, kDateTextLength))) {
+            Add("the date " + Quoted(value) + " is kept as its first " +
+                std::to_string(kDateTextLength) + " characters, " +
+                Quoted(value.substr(0, kDateTextLength)) + ", which have no year");
         }
     }
 
@@ -201,10 +209,11 @@ private:
     {
         if (!currentPerson)
             return;
-        const Person* kept = which == Keyword::Father ? currentPerson->father : currentPerson->mother;
+        const Person* kept =
+            which == Keyword::Father ? currentPerson->father : currentPerson->mother;
         if (kept && kept->name != value) {
-            Add(Quoted(current) + " has the " + (which == Keyword::Father ? "father " : "mother ") + Quoted(value) +
-                " here, but a later line makes it " + Quoted(kept->name));
+            Add(Quoted(current) + " has the " + (which == Keyword::Father ? "father " : "mother ") +
+                Quoted(value) + " here, but a later line makes it " + Quoted(kept->name));
         }
     }
 
@@ -216,7 +225,8 @@ private:
             std::size_t tab = firstWord.find('\t');
             if (firstWord.empty()) {
                 Add("a '-' line without a keyword is ignored");
-            } else if (tab != std::string_view::npos && FindKeyword(firstWord.substr(0, tab)) != Keyword::None) {
+            } else if (tab != std::string_view::npos &&
+                       FindKeyword(firstWord.substr(0, tab)) != Keyword::None) {
                 Add("a tab follows " + Quoted(firstWord.substr(0, tab)) +
                     "; keywords are separated from values by spaces, so the line is ignored");
             } else {
@@ -247,7 +257,8 @@ private:
         for (auto each = pair; each.keyword != Keyword::None; each = NextPair(words, each.next))
             placed = placed || each.keyword == Keyword::In;
         std::size_t position = 0;
-        for (; pair.keyword != Keyword::None; position = pair.next, pair = NextPair(words, pair.next)) {
+        for (; pair.keyword != Keyword::None;
+             position = pair.next, pair = NextPair(words, pair.next)) {
             std::string_view word = WordAt(words, position);
             if (!Allowed(handler, pair.keyword)) {
                 Add(Quoted(word) + " is ignored on a " + Quoted(firstWord) + " line");
@@ -326,11 +337,13 @@ std::size_t LineOf(const FamilyFindings& findings, const Person* person)
     return found == findings.personLines.end() ? 0 : found->second;
 }
 
-void ReportUnlinked(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings)
+void ReportUnlinked(const FamilyStore& store, const std::vector<const Person*>& unlinked,
+                    FamilyFindings& findings)
 {
     for (const Person* person : unlinked) {
         findings.Add(LineOf(findings, person),
-                     Describe(*person) + " is not linked to " + Describe(*store.focus) + " and is never drawn");
+                     Describe(*person) + " is not linked to " + Describe(*store.focus) +
+                         " and is never drawn");
     }
 }
 
@@ -347,7 +360,8 @@ void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const Pic
         if (path.empty())
             findings.Add(line, "the picture " + Quoted(file) + " does not exist");
         else if (probe && !probe(path))
-            findings.Add(line, "the picture " + Quoted(file) + " is not a picture Quorvell can draw");
+            findings.Add(line,
+                         "the picture " + Quoted(file) + " is not a picture Quorvell can draw");
     };
     for (const auto& person : store.persons) {
         for (const auto& picture : person->pictures)
@@ -425,8 +439,8 @@ std::string_view NearestKeyword(std::string_view word)
     return best;
 }
 
-void CheckFamilyText(const std::string& path, const FamilyStore& store, const std::vector<const Person*>& unlinked,
-                     FamilyFindings& findings)
+void CheckFamilyText(const std::string& path, const FamilyStore& store,
+                     const std::vector<const Person*>& unlinked, FamilyFindings& findings)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file)
@@ -435,8 +449,8 @@ void CheckFamilyText(const std::string& path, const FamilyStore& store, const st
     std::fclose(file);
 }
 
-void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings,
-                      const PictureProbe& probe)
+void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked,
+                      FamilyFindings& findings, const PictureProbe& probe)
 {
     ReportUnlinked(store, unlinked, findings);
     CheckPictures(store, findings, probe);

@@ -23,12 +23,12 @@ std::vector<const Person*> UnlinkedPersons(const FamilyStore& store);
 // every line it could not use or that looks like a mistake. `store` is the family the
 // reader made of the same file; the lines where the unlinked persons are first named
 // go into findings.personLines.
-void CheckFamilyText(const std::string& path, const FamilyStore& store, const std::vector<const Person*>& unlinked,
-                     FamilyFindings& findings);
+void CheckFamilyText(const std::string& path, const FamilyStore& store,
+                     const std::vector<const Person*>& unlinked, FamilyFindings& findings);
 
 // The unlinked persons, and pictures that are missing or cannot be drawn.
-void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked, FamilyFindings& findings,
-                      const PictureProbe& probe);
+void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked,
+                      FamilyFindings& findings, const PictureProbe& probe);
 
 // The keyword form nearest to a word that is none, or empty when none is near.
 std::string_view NearestKeyword(std::string_view word);

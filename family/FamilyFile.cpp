@@ -60,8 +60,8 @@ FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
     return Read(path, store, nullptr);
 }
 
-FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store, FamilyFindings& findings,
-                                      const PictureProbe& probe)
+FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store,
+                                      FamilyFindings& findings, const PictureProbe& probe)
 {
     FamilyFileInfo info = Read(path, store, &findings);
     if (!info.opened)

@@ -30,7 +30,7 @@ using PictureProbe = std::function<bool(const std::string& path)>;
 
 // ReadFamilyFile, and everything in the file that could not be used or is likely a
 // mistake, in line order. Without a probe, pictures are only checked to exist.
-FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store, FamilyFindings& findings,
-                                      const PictureProbe& probe = {});
+FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store,
+                                      FamilyFindings& findings, const PictureProbe& probe = {});
 
 } // namespace quorvell

@@ -24,7 +24,10 @@ struct FamilyFindings {
     std::unordered_map<const Person*, std::size_t> personLines;
     std::unordered_map<std::string, std::size_t> pictureLines;
 
-    void Add(std::size_t line, std::string message) { items.push_back({ line, std::move(message) }); }
+    void Add(std::size_t line, std::string message)
+    {
+        items.push_back({ line, std::move(message) });
+    }
 };
 
 } // namespace quorvell

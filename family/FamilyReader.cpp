@@ -25,7 +25,8 @@ constexpr std::size_t kPieceLength = kLinePieceLength;
 bool IsWhitespace(char c)
 {
     // Space, \t, \n, \v, \f and \r, as bits of one mask.
-    constexpr std::uint64_t kWhitespace = 1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
+    constexpr std::uint64_t kWhitespace =
+        1ULL << ' ' | 1ULL << '\t' | 1ULL << '\n' | 1ULL << '\v' | 1ULL << '\f' | 1ULL << '\r';
     auto byte = static_cast<unsigned char>(c);
     return byte <= ' ' && (kWhitespace >> byte & 1) != 0;
 }
@@ -146,7 +147,8 @@ Keyword FindKeyword(std::string_view word)
 {
     // Most words of a value (names, places) are turned away by their first byte.
     constexpr std::string_view kFirstBytes = "bcdfimnop";
-    if (word.empty() || word.size() > kLongestForm || kFirstBytes.find(word.front()) == std::string_view::npos)
+    if (word.empty() || word.size() > kLongestForm ||
+        kFirstBytes.find(word.front()) == std::string_view::npos)
         return Keyword::None;
     std::size_t length = word.size();
     for (std::size_t i = 0; i < kFormsByLength.count[length]; ++i) {
@@ -219,14 +221,15 @@ bool FamilyReader::Load()
         return false;
     // A folder opens but cannot be read: that is a file that cannot be read, not an
     // empty family.
-    struct stat status {};
+    struct stat status { };
     if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
         ::close(descriptor);
         return false;
     }
     // The size is a first guess only: a file that is not a regular one, or one that
     // grows while it is read, is read on to its end.
-    std::size_t capacity = S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
+    std::size_t capacity =
+        S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
     text.reset(new (std::nothrow) char[capacity]);
     bool loaded = text != nullptr;
     while (loaded) {
@@ -302,7 +305,8 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
         char* piece = text.get() + at;
         std::size_t left = std::min(end - at, kPieceLength);
         const void* feed = std::memchr(piece, '\n', left);
-        std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - piece) + 1 : left;
+        std::size_t length =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - piece) + 1 : left;
         at += length;
         // The text of a piece ends at its first NUL byte, if it holds one.
         length = NormaliseInPlace(piece, length, NulEnds::Yes);
@@ -318,9 +322,11 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
             std::string_view words = AttributeWords(line);
             Keyword first = FindKeyword(FirstWord(words));
             if (first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married) {
-                for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+                for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+                     pair = NextPair(words, pair.next)) {
                     if (pair.keyword == first)
-                        stretch.names.push_back({ pair.value, pair.value.empty() ? 0 : NameHash(pair.value) });
+                        stretch.names.push_back(
+                            { pair.value, pair.value.empty() ? 0 : NameHash(pair.value) });
                 }
             }
         }
@@ -351,12 +357,16 @@ void FamilyReader::ReadAll()
     // Lines are taken apart on several threads, a stretch of the file each; a stretch
     // ends after a line feed, so that its lines and pieces are those of the whole file.
     std::size_t wanted = std::clamp<std::size_t>(textSize / kStretchBytes, 1, kMostThreads);
-    auto threads = static_cast<unsigned>(std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    auto threads = static_cast<unsigned>(
+        std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
     std::vector<std::size_t> bounds { 0 };
     for (unsigned part = 1; part < threads; ++part) {
         std::size_t at = std::max(bounds.back(), textSize / threads * part);
-        const void* feed = at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
-        bounds.push_back(feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.get()) + 1 : textSize);
+        const void* feed =
+            at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
+        bounds.push_back(
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.get()) + 1
+                 : textSize);
     }
     bounds.push_back(textSize);
     std::vector<Stretch> stretches(threads);
@@ -365,14 +375,17 @@ void FamilyReader::ReadAll()
     } else {
         std::vector<std::jthread> workers;
         for (unsigned part = 0; part < threads; ++part)
-            workers.emplace_back([this, &bounds, &stretches, part] { ScanStretch(bounds[part], bounds[part + 1], stretches[part]); });
+            workers.emplace_back([this, &bounds, &stretches, part] {
+                ScanStretch(bounds[part], bounds[part + 1], stretches[part]);
+            });
     }
 
     // Then, in file order, the names are looked up and the lines handled.
     std::size_t personLines = 0;
     for (const Stretch& stretch : stretches)
-        personLines += static_cast<std::size_t>(std::count_if(stretch.names.begin(), stretch.names.end(),
-                                                              [](const NameUse& use) { return use.ofPersonLine; }));
+        personLines += static_cast<std::size_t>(
+            std::count_if(stretch.names.begin(), stretch.names.end(),
+                          [](const NameUse& use) { return use.ofPersonLine; }));
     store.ReserveNames(personLines);
     for (Stretch& stretch : stretches) {
         FindNames(stretch);
@@ -415,7 +428,8 @@ void FamilyReader::HandleLine(std::string_view line)
 Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
 {
     // The first pass noted the same names in the same order.
-    assert(nextName != namesEnd && nextName->name.data() == name.data() && nextName->name.size() == name.size());
+    assert(nextName != namesEnd && nextName->name.data() == name.data() &&
+           nextName->name.size() == name.size());
     return (nextName++)->person;
 }
 
@@ -460,8 +474,10 @@ void FamilyReader::HandleBornOrDied(std::string_view words, Keyword which)
 {
     bool born = which == Keyword::Born;
     std::string& date = born ? currentPerson->birthDate : currentPerson->deathDate;
-    std::optional<std::string>& place = born ? currentPerson->birthPlace : currentPerson->deathPlace;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+    std::optional<std::string>& place =
+        born ? currentPerson->birthPlace : currentPerson->deathPlace;
+    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+         pair = NextPair(words, pair.next)) {
         if (pair.keyword == which && IsYearDate(pair.value)) {
             date = DateText(pair.value);
             RecordYear(store, pair.value, currentYear);
@@ -473,7 +489,8 @@ void FamilyReader::HandleBornOrDied(std::string_view words, Keyword which)
 
 void FamilyReader::HandleParent(std::string_view words, Keyword which)
 {
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+         pair = NextPair(words, pair.next)) {
         if (pair.keyword != which)
             continue;
         Person* parent = TakeName(pair.value);
@@ -491,7 +508,8 @@ void FamilyReader::HandleMarried(std::string_view words)
 {
     Union* current = nullptr;
     PictureRef* lastPicture = nullptr;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+         pair = NextPair(words, pair.next)) {
         if (pair.keyword == Keyword::Married) {
             Person* spouse = TakeName(pair.value);
             current = currentPerson->FindUnionWith(spouse);
@@ -509,7 +527,8 @@ void FamilyReader::HandleMarried(std::string_view words)
         case Keyword::On:
         case Keyword::Divorced:
             if (IsYearDate(pair.value)) {
-                (pair.keyword == Keyword::On ? current->date : current->divorceDate) = DateText(pair.value);
+                (pair.keyword == Keyword::On ? current->date : current->divorceDate) =
+                    DateText(pair.value);
                 RecordYear(store, pair.value, currentYear);
             }
             break;
@@ -544,7 +563,8 @@ void FamilyReader::HandleMarried(std::string_view words)
 void FamilyReader::HandlePicture(std::string_view words)
 {
     PictureRef* lastPicture = nullptr;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+         pair = NextPair(words, pair.next)) {
         if (pair.keyword == Keyword::Picture)
             lastPicture = currentPerson->AddPicture(std::string(pair.value));
         else if (pair.keyword == Keyword::Caption && lastPicture)
@@ -554,7 +574,8 @@ void FamilyReader::HandlePicture(std::string_view words)
 
 void FamilyReader::HandleNote(std::string_view words)
 {
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next)) {
+    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+         pair = NextPair(words, pair.next)) {
         if (pair.keyword == Keyword::Note)
             currentPerson->AddNote(std::string(pair.value));
     }

@@ -81,8 +81,8 @@ private:
     // the value of a father, mother or married pair that its line is about.
     struct NameUse {
         std::string_view name;
-        std::uint64_t hash = 0;      // NameHash(name)
-        Person* person = nullptr;    // the person it names, once looked up
+        std::uint64_t hash = 0;   // NameHash(name)
+        Person* person = nullptr; // the person it names, once looked up
         bool ofPersonLine = false;
     };
     // The lines and names of one stretch of the file, which starts at a line start.
@@ -115,7 +115,7 @@ private:
     std::size_t textSize = 0;
     const NameUse* nextName = nullptr; // of the line being handled
     const NameUse* namesEnd = nullptr;
-    bool anyoneYet = false;            // whether a person line has been looked up
+    bool anyoneYet = false; // whether a person line has been looked up
     Person* currentPerson = nullptr;
     std::int32_t currentYear = 0; // read from the clock once per reading
     std::string path;

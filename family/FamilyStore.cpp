@@ -21,7 +21,7 @@ constexpr unsigned kMostThreads = 8;
 
 // Appends the record `make` returns to the list; the place comes first, so that a
 // record made is never without its owner.
-template<typename List, typename Make>
+template <typename List, typename Make>
 auto* AppendMade(List& list, Make make)
 {
     list.emplace_back();
@@ -48,15 +48,13 @@ TextItem::~TextItem() = default;
 
 TextItem::TextItem(std::string text)
     : text(std::move(text))
-{
-}
+{ }
 
 PictureRef::~PictureRef() = default;
 
 PictureRef::PictureRef(std::string fileName)
     : file(std::move(fileName))
-{
-}
+{ }
 
 // ---- Person ----
 
@@ -64,8 +62,7 @@ Person::~Person() = default;
 
 Person::Person(std::string name)
     : name(std::move(name))
-{
-}
+{ }
 
 const UnionListIndex* Person::IndexedUnions() const
 {
@@ -148,8 +145,7 @@ Union::~Union() = default;
 Union::Union(Person* partner1, Person* partner2)
     : partner1(partner1)
     , partner2(partner2)
-{
-}
+{ }
 
 bool Union::HasChild(const Person* person) const
 {
@@ -179,8 +175,7 @@ PictureRef* Union::AddPicture(std::string fileName)
 FamilyStore::FamilyStore()
     : earliestYear(CurrentYear() + 1)
     , latestYear(CurrentYear() + 1)
-{
-}
+{ }
 
 FamilyStore::~FamilyStore()
 {
@@ -282,11 +277,13 @@ void FamilyStore::SortFamily()
     // Every list is sorted on its own and only read from elsewhere, so a large family's
     // lists are sorted in parts on several threads.
     auto sortLists = [this](std::size_t part, std::size_t parts) {
-        for (std::size_t i = persons.size() * part / parts; i < persons.size() * (part + 1) / parts; ++i) {
+        for (std::size_t i = persons.size() * part / parts; i < persons.size() * (part + 1) / parts;
+             ++i) {
             SortStably(persons[i]->unions, [](const Union* u) { return -YearOf(u->date); });
             persons[i]->unionIndex.reset();
         }
-        for (std::size_t i = unions.size() * part / parts; i < unions.size() * (part + 1) / parts; ++i) {
+        for (std::size_t i = unions.size() * part / parts; i < unions.size() * (part + 1) / parts;
+             ++i) {
             SortStably(unions[i]->children, [](const Person* child) { return BirthYear(*child); });
             unions[i]->childIndex.reset();
         }

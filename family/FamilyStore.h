@@ -63,7 +63,7 @@ public:
 // Deletes a record of a store's lists: one the store made in its chunks is only
 // destroyed (the store frees the chunks), any other is deleted. A list takes over a
 // record from std::make_unique or new as well.
-template<typename Record>
+template <typename Record>
 struct RecordDelete {
     RecordDelete() = default;
     RecordDelete(std::default_delete<Record>) { }
@@ -79,7 +79,10 @@ struct RecordDelete {
 // Hashing for maps keyed by owned text that are searched with a string_view.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    std::size_t operator()(std::string_view text) const
+    {
+        return std::hash<std::string_view> {}(text);
+    }
 };
 
 // Index of the first union in a list for each partner value (nullptr included),
@@ -103,7 +106,7 @@ public:
     std::optional<std::string> birthPlace; // an empty text counts as present
     Person* mother = nullptr;
     Person* father = nullptr;
-    std::vector<Union*> unions;            // after SortFamily: by year, latest first
+    std::vector<Union*> unions; // after SortFamily: by year, latest first
     std::vector<std::unique_ptr<TextItem>> notes;
     std::vector<std::unique_ptr<PictureRef>> pictures;
     std::string deathDate;
@@ -144,10 +147,10 @@ public:
     Union(const Union&) = delete;
     Union& operator=(const Union&) = delete;
 
-    Person* partner1 = nullptr;  // declared union: the person whose block names it; parents: mother
-    Person* partner2 = nullptr;  // declared union: the spouse; parents: father
+    Person* partner1 = nullptr; // declared union: the person whose block names it; parents: mother
+    Person* partner2 = nullptr; // declared union: the spouse; parents: father
     std::optional<std::string> place;
-    std::string date;            // at most kDateTextLength bytes; empty when none
+    std::string date; // at most kDateTextLength bytes; empty when none
     std::optional<std::string> marriedName1;
     std::optional<std::string> marriedName2;
     std::string divorceDate;
@@ -165,7 +168,7 @@ private:
     friend class FamilyStore;
     friend class Person;
     friend struct RecordDelete<Union>;
-    bool inChunk = false; // made by a store in its chunks
+    bool inChunk = false;                   // made by a store in its chunks
     const FamilyStore* adoptedBy = nullptr; // the store that took it over through AddUnion
 
     struct ChildIndex {
@@ -185,8 +188,9 @@ public:
 
     // Each record is owned by its list; those the store makes lie side by side in the
     // store's chunks, freed with the store.
-    std::vector<std::unique_ptr<Person, RecordDelete<Person>>> persons; // creation order, then SortKey order
-    std::vector<std::unique_ptr<Union, RecordDelete<Union>>> unions;    // creation order; never sorted
+    std::vector<std::unique_ptr<Person, RecordDelete<Person>>>
+        persons; // creation order, then SortKey order
+    std::vector<std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
     Person* focus = nullptr;
     std::int32_t earliestYear;
     std::int32_t latestYear;

@@ -38,8 +38,9 @@ std::string WithoutKeywords(std::string_view text, bool& changed)
 // note may have a line to itself.
 constexpr std::size_t kTextBytes = 1000;
 constexpr std::size_t kNoteRowBytes = kLinePieceLength - 16;
-static_assert(8 * kTextBytes < kLinePieceLength,
-              "a marriage line: a name, two dates, a place, a married name, a picture, a caption, keywords");
+static_assert(
+    8 * kTextBytes < kLinePieceLength,
+    "a marriage line: a name, two dates, a place, a married name, a picture, a caption, keywords");
 
 // How many bytes of the text to keep for at most `limit`: never half a UTF-8 character.
 std::size_t FittingLength(std::string_view text, std::size_t limit)
@@ -47,7 +48,9 @@ std::size_t FittingLength(std::string_view text, std::size_t limit)
     if (text.size() <= limit)
         return text.size();
     std::size_t length = limit;
-    for (int back = 0; back < 3 && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80; ++back)
+    for (int back = 0;
+         back < 3 && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80;
+         ++back)
         --length;
     return length;
 }
@@ -58,8 +61,7 @@ public:
         : store(store)
         , out(out)
         , report(report)
-    {
-    }
+    { }
 
     bool Run()
     {
@@ -75,7 +77,8 @@ public:
         for (const auto& entry : store.persons) {
             const Person* person = entry.get();
             if (Gender(person) != person->gender)
-                out << names.at(person) << '\n' << (person->gender == kFemale ? "- female\n" : "- male\n");
+                out << names.at(person) << '\n'
+                    << (person->gender == kFemale ? "- female\n" : "- male\n");
         }
         out << "END\n";
         out.flush();
@@ -106,8 +109,9 @@ private:
             for (int mark = 2; name == "END" || !used.insert(name).second; ++mark) {
                 std::size_t space = base.rfind(' ');
                 std::string tag = "(" + std::to_string(mark) + ")";
-                name = space == std::string::npos ? tag + ' ' + base
-                                                  : base.substr(0, space) + ' ' + tag + base.substr(space);
+                name = space == std::string::npos
+                    ? tag + ' ' + base
+                    : base.substr(0, space) + ' ' + tag + base.substr(space);
             }
             if (name != base)
                 ++report.marked;
@@ -122,8 +126,9 @@ private:
             bool oneSided = !u.partner1 || !u.partner2;
             if (oneSided && u.children.empty())
                 ++report.lostUnions;
-            else if (oneSided && (!u.date.empty() || u.place || !u.divorceDate.empty() || !u.pictures.empty() ||
-                                  u.marriedName1 || u.marriedName2))
+            else if (oneSided &&
+                     (!u.date.empty() || u.place || !u.divorceDate.empty() || !u.pictures.empty() ||
+                      u.marriedName1 || u.marriedName2))
                 ++report.lostUnionFacts;
             for (const Person* child : u.children) {
                 if (ParentsOf(*child) != &u)
@@ -137,7 +142,8 @@ private:
     {
         if (!person.mother && !person.father)
             return nullptr;
-        const Union* parents = person.father ? person.father->FindUnionWith(person.mother) : nullptr;
+        const Union* parents =
+            person.father ? person.father->FindUnionWith(person.mother) : nullptr;
         if (!parents && person.mother)
             parents = person.mother->FindUnionWith(person.father);
         return parents;
@@ -200,8 +206,8 @@ private:
         return found == textGender.end() ? kMale : found->second;
     }
 
-    void BornOrDied(std::string_view keyword, const std::string& date, const std::optional<std::string>& place,
-                    std::string& block)
+    void BornOrDied(std::string_view keyword, const std::string& date,
+                    const std::optional<std::string>& place, std::string& block)
     {
         if (date.empty() && !place)
             return;
@@ -273,7 +279,8 @@ private:
             return;
         }
         if (u.partner2 == &person && u.partner1 && u.marriedName1) {
-            std::string line = "- married " + names.at(u.partner1) + " marriedname " + Text(*u.marriedName1) + '\n';
+            std::string line = "- married " + names.at(u.partner1) + " marriedname " +
+                Text(*u.marriedName1) + '\n';
             // Before the union is made, this line would make it the other way round.
             if (made.contains(&u))
                 block += line;

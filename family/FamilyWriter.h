@@ -18,15 +18,15 @@ class Person;
 std::vector<Person*> WritingOrder(const FamilyStore& store);
 
 struct WriteReport {
-    std::size_t marked = 0;          // persons whose name got a distinguishing mark
-    std::size_t unnamed = 0;         // persons without a name, written as "Unnamed"
-    std::size_t changedTexts = 0;    // names and values with a keyword word, capitalised
-    std::size_t lostLinks = 0;       // children of a union other than their parents'
-    std::size_t lostUnionFacts = 0;  // unions without a spouse that have a date, place or pictures
-    std::size_t lostUnions = 0;      // unions with one partner and no children
+    std::size_t marked = 0;         // persons whose name got a distinguishing mark
+    std::size_t unnamed = 0;        // persons without a name, written as "Unnamed"
+    std::size_t changedTexts = 0;   // names and values with a keyword word, capitalised
+    std::size_t lostLinks = 0;      // children of a union other than their parents'
+    std::size_t lostUnionFacts = 0; // unions without a spouse that have a date, place or pictures
+    std::size_t lostUnions = 0;     // unions with one partner and no children
     std::size_t datesWithoutYear = 0;
-    std::size_t cutTexts = 0;        // names and values too long for a line, cut short
-    std::size_t splitNotes = 0;      // notes too long for a line, written as several
+    std::size_t cutTexts = 0;   // names and values too long for a line, cut short
+    std::size_t splitNotes = 0; // notes too long for a line, written as several
 };
 
 // False when the stream failed.

@@ -8,6 +8,7 @@ namespace quorvell {
 namespace {
 
 // The upper halves of the 8-bit code pages, from 0x80 on.
+// clang-format off
 constexpr std::array<char16_t, 128> kCodePage437 {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
@@ -18,7 +19,9 @@ constexpr std::array<char16_t, 128> kCodePage437 {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
+// clang-format off
 constexpr std::array<char16_t, 128> kCodePage850 {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
@@ -29,27 +32,34 @@ constexpr std::array<char16_t, 128> kCodePage850 {
     0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // 0x80 to 0x9F of Windows-1252; 0 where the code page leaves a byte undefined.
+// clang-format off
 constexpr std::array<char16_t, 32> kWindows1252 {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
+// clang-format on
 
 // ANSEL's spacing characters from 0xA1 to 0xCF; 0 where undefined. 0xC7 and 0xCF are
 // both sharp s, the two places files put it.
+// clang-format off
 constexpr std::array<char16_t, 47> kAnselSpacing {
     0x0141, 0x00D8, 0x0110, 0x00DE, 0x00C6, 0x0152, 0x02B9, 0x00B7, 0x266D, 0x00AE, 0x00B1, 0x01A0, 0x01AF, 0x02BC, 0,
     0x02BB, 0x0142, 0x00F8, 0x0111, 0x00FE, 0x00E6, 0x0153, 0x02BA, 0x0131, 0x00A3, 0x00F0, 0, 0x01A1, 0x01B0, 0, 0,
     0x00B0, 0x2113, 0x2117, 0x00A9, 0x266F, 0x00BF, 0x00A1, 0x00DF, 0x20AC, 0, 0, 0, 0, 0, 0, 0x00DF,
 };
+// clang-format on
 
 // ANSEL's combining marks from 0xE0 to 0xFE, as Unicode combining characters; 0 where
 // undefined. In ANSEL a mark comes before its letter.
+// clang-format off
 constexpr std::array<char16_t, 31> kAnselMarks {
     0x0309, 0x0300, 0x0301, 0x0302, 0x0303, 0x0304, 0x0306, 0x0307, 0x0308, 0x030C, 0x030A, 0xFE20, 0xFE21, 0x0315, 0x030B, 0x0310,
     0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326, 0x031C, 0x032E, 0xFE22, 0xFE23, 0, 0, 0x0313,
 };
+// clang-format on
 
 struct Composition {
     char16_t mark;
@@ -58,6 +68,7 @@ struct Composition {
 };
 
 // The precomposed Latin letters that a mark and a base letter make.
+// clang-format off
 constexpr Composition kCompositions[] {
     { 0x0300, 'A', 0xC0 }, { 0x0300, 'E', 0xC8 }, { 0x0300, 'I', 0xCC }, { 0x0300, 'O', 0xD2 }, { 0x0300, 'U', 0xD9 },
     { 0x0300, 'a', 0xE0 }, { 0x0300, 'e', 0xE8 }, { 0x0300, 'i', 0xEC }, { 0x0300, 'o', 0xF2 }, { 0x0300, 'u', 0xF9 },
@@ -111,6 +122,7 @@ constexpr Composition kCompositions[] {
     { 0x0328, 'A', 0x104 }, { 0x0328, 'a', 0x105 }, { 0x0328, 'E', 0x118 }, { 0x0328, 'e', 0x119 }, { 0x0328, 'I', 0x12E },
     { 0x0328, 'i', 0x12F }, { 0x0328, 'U', 0x172 }, { 0x0328, 'u', 0x173 }, { 0x0328, 'O', 0x1EA }, { 0x0328, 'o', 0x1EB },
 };
+// clang-format on
 
 char16_t Compose(char16_t mark, char base)
 {
@@ -146,7 +158,8 @@ void AppendUtf8Checked(std::string_view bytes, std::string& out)
             code = (code << 6) | (next & 0x3Fu);
         }
         constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        valid = valid && code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        valid = valid && code >= kSmallest[length] && code <= 0x10FFFF &&
+            (code < 0xD800 || code > 0xDFFF);
         if (!valid) {
             AppendLatin1(lead, out);
             ++i;
@@ -199,7 +212,8 @@ void AppendAnsel(std::string_view bytes, std::string& out)
     flushMarks();
 }
 
-void AppendCodePage(std::string_view bytes, const std::array<char16_t, 128>& table, std::string& out)
+void AppendCodePage(std::string_view bytes, const std::array<char16_t, 128>& table,
+                    std::string& out)
 {
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
@@ -228,7 +242,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -258,14 +273,22 @@ void AppendUtf8(char32_t code, std::string& out)
 std::string_view CharsetName(GedcomCharset charset)
 {
     switch (charset) {
-    case GedcomCharset::Utf8: return "UTF-8";
-    case GedcomCharset::Utf16LittleEndian: return "UNICODE (UTF-16, little-endian)";
-    case GedcomCharset::Utf16BigEndian: return "UNICODE (UTF-16, big-endian)";
-    case GedcomCharset::Ansel: return "ANSEL";
-    case GedcomCharset::Windows1252: return "ANSI";
-    case GedcomCharset::CodePage437: return "IBMPC";
-    case GedcomCharset::CodePage850: return "IBM WINDOWS";
-    case GedcomCharset::Ascii: return "ASCII";
+    case GedcomCharset::Utf8:
+        return "UTF-8";
+    case GedcomCharset::Utf16LittleEndian:
+        return "UNICODE (UTF-16, little-endian)";
+    case GedcomCharset::Utf16BigEndian:
+        return "UNICODE (UTF-16, big-endian)";
+    case GedcomCharset::Ansel:
+        return "ANSEL";
+    case GedcomCharset::Windows1252:
+        return "ANSI";
+    case GedcomCharset::CodePage437:
+        return "IBMPC";
+    case GedcomCharset::CodePage850:
+        return "IBM WINDOWS";
+    case GedcomCharset::Ascii:
+        return "ASCII";
     }
     return "UTF-8";
 }
@@ -277,12 +300,18 @@ bool CharsetFromName(std::string_view name, GedcomCharset& charset)
         GedcomCharset charset;
     };
     constexpr Entry kNames[] {
-        { "UTF-8", GedcomCharset::Utf8 },       { "UTF8", GedcomCharset::Utf8 },
-        { "UNICODE", GedcomCharset::Utf16LittleEndian }, { "ANSEL", GedcomCharset::Ansel },
-        { "ANSI", GedcomCharset::Windows1252 }, { "WINDOWS-1252", GedcomCharset::Windows1252 },
-        { "CP1252", GedcomCharset::Windows1252 }, { "IBMPC", GedcomCharset::CodePage437 },
-        { "IBM PC", GedcomCharset::CodePage437 }, { "IBM WINDOWS", GedcomCharset::CodePage850 },
-        { "ASCII", GedcomCharset::Ascii },      { "US-ASCII", GedcomCharset::Ascii },
+        { "UTF-8", GedcomCharset::Utf8 },
+        { "UTF8", GedcomCharset::Utf8 },
+        { "UNICODE", GedcomCharset::Utf16LittleEndian },
+        { "ANSEL", GedcomCharset::Ansel },
+        { "ANSI", GedcomCharset::Windows1252 },
+        { "WINDOWS-1252", GedcomCharset::Windows1252 },
+        { "CP1252", GedcomCharset::Windows1252 },
+        { "IBMPC", GedcomCharset::CodePage437 },
+        { "IBM PC", GedcomCharset::CodePage437 },
+        { "IBM WINDOWS", GedcomCharset::CodePage850 },
+        { "ASCII", GedcomCharset::Ascii },
+        { "US-ASCII", GedcomCharset::Ascii },
     };
     for (const Entry& entry : kNames) {
         if (EqualsIgnoringCase(entry.name, name)) {

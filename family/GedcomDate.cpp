@@ -99,8 +99,10 @@ std::optional<SimpleDate> ReadSimpleDate(const std::vector<std::string>& words, 
         std::string_view word = words[i];
         std::size_t slash = word.find('/');
         std::string_view main = word.substr(0, slash);
-        std::string_view dual = slash == std::string_view::npos ? std::string_view() : word.substr(slash + 1);
-        if (AllDigits(main) && main.size() <= 4 && (slash == std::string_view::npos || AllDigits(dual))) {
+        std::string_view dual =
+            slash == std::string_view::npos ? std::string_view() : word.substr(slash + 1);
+        if (AllDigits(main) && main.size() <= 4 &&
+            (slash == std::string_view::npos || AllDigits(dual))) {
             date.yearText = std::string(word);
             date.year = std::stoi(std::string(main));
             date.firstYear = date.year;
@@ -114,7 +116,10 @@ std::optional<SimpleDate> ReadSimpleDate(const std::vector<std::string>& words, 
             }
             if (!dual.empty() && dual.size() <= 4) {
                 // "1750/51": the later year, in the same century unless it rolls over.
-                int modulus = dual.size() >= 4 ? 10000 : dual.size() == 3 ? 1000 : dual.size() == 2 ? 100 : 10;
+                int modulus = dual.size() >= 4 ? 10000
+                    : dual.size() == 3         ? 1000
+                    : dual.size() == 2         ? 100
+                                               : 10;
                 int later = date.year - date.year % modulus + std::stoi(std::string(dual));
                 if (later < date.year)
                     later += modulus;
@@ -152,8 +157,10 @@ std::string ComposeText(const std::string& qualifier, const SimpleDate& date)
         yearTexts.push_back(FourDigits(date.firstYear) + "/" + FourDigits(date.year));
     yearTexts.push_back(FourDigits(date.year));
     for (const std::string& year : yearTexts) {
-        const std::array<std::array<bool, 3>, 4> kKeep { { { true, true, true }, { true, false, true },
-                                                           { true, false, false }, { false, false, false } } };
+        const std::array<std::array<bool, 3>, 4> kKeep { { { true, true, true },
+                                                           { true, false, true },
+                                                           { true, false, false },
+                                                           { false, false, false } } };
         for (const auto& keep : kKeep) {
             std::string text;
             auto add = [&](const std::string& word) {
@@ -228,8 +235,8 @@ GedcomDate ReadGedcomDate(std::string_view value)
     std::string qualifier;
     std::string first = Upper(words.front());
     std::string_view closing; // the word that must join a range's two dates
-    if (first == "ABT" || first == "CAL" || first == "EST" || first == "BEF" || first == "AFT" || first == "INT" ||
-        first == "TO") {
+    if (first == "ABT" || first == "CAL" || first == "EST" || first == "BEF" || first == "AFT" ||
+        first == "INT" || first == "TO") {
         qualifier = words[at++];
     } else if (first == "BET") {
         qualifier = words[at++];

@@ -30,8 +30,7 @@ public:
         : bytes(bytes)
         , position(offset)
         , number(number)
-    {
-    }
+    { }
 
     bool Next(std::string_view& line, std::size_t& lineNumber)
     {
@@ -46,7 +45,8 @@ public:
         position = end;
         if (position < bytes.size() && bytes[position] == '\r')
             ++position;
-        if (position < bytes.size() && bytes[position] == '\n' && (position == end || bytes[end] == '\r'))
+        if (position < bytes.size() && bytes[position] == '\n' &&
+            (position == end || bytes[end] == '\r'))
             ++position;
         return true;
     }

@@ -33,7 +33,8 @@ bool StartsWith(std::string_view text, std::string_view prefix)
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                   std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -125,16 +126,15 @@ struct Event {
 
 class GedcomParser {
 public:
-    GedcomParser(std::string_view bytes, const std::string& folder, FamilyStore& store, FamilyFindings* findings,
-                 GedcomCharset charset)
+    GedcomParser(std::string_view bytes, const std::string& folder, FamilyStore& store,
+                 FamilyFindings* findings, GedcomCharset charset)
         : bytes(bytes)
         , folder(folder)
         , store(store)
         , findings(findings)
         , charset(charset)
         , sharedBytesLeft(std::max<std::size_t>(kLeastSharedCopies, 4 * bytes.size()))
-    {
-    }
+    { }
 
     void Run()
     {
@@ -177,7 +177,8 @@ private:
             lastLine = number;
             if (!ParseLine(text, line)) {
                 if (text.find_first_not_of(" \t") != std::string_view::npos)
-                    Note(number, "this line is not a GEDCOM line (level, tag, value) and is skipped");
+                    Note(number,
+                         "this line is not a GEDCOM line (level, tag, value) and is skipped");
                 continue;
             }
             if (line.level != 0)
@@ -211,9 +212,10 @@ private:
             int level = line.level;
             if (level > static_cast<int>(open.size())) {
                 if (report)
-                    Note(number, "level " + std::to_string(level) + " follows level " +
-                                     std::to_string(open.size() - 1) + "; read as level " +
-                                     std::to_string(open.size()));
+                    Note(number,
+                         "level " + std::to_string(level) + " follows level " +
+                             std::to_string(open.size() - 1) + "; read as level " +
+                             std::to_string(open.size()));
                 level = static_cast<int>(open.size());
             }
             open.resize(static_cast<std::size_t>(level));
@@ -247,7 +249,8 @@ private:
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
         std::string text = Decode(node.line.value);
-        for (int child = node.firstChild; child >= 0; child = nodes[static_cast<std::size_t>(child)].nextSibling) {
+        for (int child = node.firstChild; child >= 0;
+             child = nodes[static_cast<std::size_t>(child)].nextSibling) {
             const RawLine& line = nodes[static_cast<std::size_t>(child)].line;
             if (line.tag == "CONC")
                 text += Decode(line.value);
@@ -275,7 +278,7 @@ private:
     static bool IsPointer(std::string_view value)
     {
         return value.size() > 2 && value.front() == '@' && value.back() == '@' &&
-               value.find(' ') == std::string_view::npos;
+            value.find(' ') == std::string_view::npos;
     }
 
     // The record a pointer to a note or a picture names, or none with a finding. Such a
@@ -289,11 +292,14 @@ private:
         std::optional<std::size_t> found = Resolve(line, expectedTag, what);
         if (!found)
             return found;
-        const std::size_t end = *found + 1 < records.size() ? records[*found + 1].offset : bytes.size();
+        const std::size_t end =
+            *found + 1 < records.size() ? records[*found + 1].offset : bytes.size();
         const std::size_t size = end - records[*found].offset;
         if (size > sharedBytesLeft) {
-            Note(line.number, std::string(line.value) + " is copied so often that the copies would outgrow the file; " +
-                                  std::string(line.tag) + " is skipped");
+            Note(line.number,
+                 std::string(line.value) +
+                     " is copied so often that the copies would outgrow the file; " +
+                     std::string(line.tag) + " is skipped");
             return std::nullopt;
         }
         sharedBytesLeft -= size;
@@ -301,7 +307,8 @@ private:
     }
 
     // The record a pointer value names, or none with a finding.
-    std::optional<std::size_t> Resolve(const RawLine& line, std::string_view expectedTag, std::string_view what)
+    std::optional<std::size_t> Resolve(const RawLine& line, std::string_view expectedTag,
+                                       std::string_view what)
     {
         std::string_view value = line.value;
         while (!value.empty() && IsBlank(value.back()))
@@ -311,13 +318,16 @@ private:
             return std::nullopt;
         std::optional<std::size_t> found = byXref.Find(value);
         if (!found) {
-            Note(line.number, std::string(value) + " is not a record of this file; " + std::string(line.tag) +
-                                  " is skipped");
+            Note(line.number,
+                 std::string(value) + " is not a record of this file; " + std::string(line.tag) +
+                     " is skipped");
             return std::nullopt;
         }
         if (records[*found].tag != expectedTag) {
-            Note(line.number, std::string(value) + " is a " + std::string(records[*found].tag) + " record, not " +
-                                  std::string(what) + "; " + std::string(line.tag) + " is skipped");
+            Note(line.number,
+                 std::string(value) + " is a " + std::string(records[*found].tag) +
+                     " record, not " + std::string(what) + "; " + std::string(line.tag) +
+                     " is skipped");
             return std::nullopt;
         }
         return found;
@@ -330,11 +340,14 @@ private:
             return NormaliseLine(value);
         std::size_t close = value.find('/', open + 1);
         std::string_view given = value.substr(0, open);
-        std::string_view surname = close == std::string_view::npos ? value.substr(open + 1)
-                                                                   : value.substr(open + 1, close - open - 1);
-        std::string_view suffix = close == std::string_view::npos ? std::string_view() : value.substr(close + 1);
+        std::string_view surname = close == std::string_view::npos
+            ? value.substr(open + 1)
+            : value.substr(open + 1, close - open - 1);
+        std::string_view suffix =
+            close == std::string_view::npos ? std::string_view() : value.substr(close + 1);
         // The surname goes last, where the store looks for it.
-        std::string name = std::string(given) + ' ' + std::string(suffix) + ' ' + std::string(surname);
+        std::string name =
+            std::string(given) + ' ' + std::string(suffix) + ' ' + std::string(surname);
         return NormaliseLine(name);
     }
 
@@ -364,7 +377,8 @@ private:
         if (StartsWith(file, "file://"))
             file.erase(0, 7);
         std::replace(file.begin(), file.end(), '\\', '/');
-        bool absolute = !file.empty() && (file.front() == '/' || (file.size() > 1 && file[1] == ':'));
+        bool absolute =
+            !file.empty() && (file.front() == '/' || (file.size() > 1 && file[1] == ':'));
         if (absolute || folder.empty() || file.empty())
             return file;
         return folder + '/' + file;
@@ -451,7 +465,8 @@ private:
         const Node& node = nodes[static_cast<std::size_t>(index)];
         std::string text;
         if (IsPointer(node.line.value)) {
-            auto record = ResolveShared(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
+            auto record =
+                ResolveShared(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
             if (!record)
                 return;
             std::vector<Node> note;
@@ -488,7 +503,8 @@ private:
         std::vector<Picture> pictures;
         Person* person = family.AddPerson();
         entry.person = person;
-        for (int c = nodes[0].firstChild; c >= 0; c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+        for (int c = nodes[0].firstChild; c >= 0;
+             c = nodes[static_cast<std::size_t>(c)].nextSibling) {
             const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
             std::string_view tag = line.tag;
             if (tag == "NAME") {
@@ -496,7 +512,8 @@ private:
                 for (int t = nodes[static_cast<std::size_t>(c)].firstChild; t >= 0;
                      t = nodes[static_cast<std::size_t>(t)].nextSibling) {
                     const RawLine& sub = nodes[static_cast<std::size_t>(t)].line;
-                    if (sub.tag == "TYPE" && EqualsIgnoringCase(NormaliseLine(Decode(sub.value)), "married"))
+                    if (sub.tag == "TYPE" &&
+                        EqualsIgnoringCase(NormaliseLine(Decode(sub.value)), "married"))
                         married = true;
                     else if (sub.tag == "_MARNM")
                         marriedSurname = OneLine(nodes, t);
@@ -544,7 +561,8 @@ private:
                 marriedName = FormatName(marriedSurname);
             } else {
                 std::size_t space = name.rfind(' ');
-                std::string given = space == std::string::npos ? std::string() : name.substr(0, space);
+                std::string given =
+                    space == std::string::npos ? std::string() : name.substr(0, space);
                 marriedName = NormaliseLine(given + ' ' + marriedSurname);
             }
         }
@@ -591,7 +609,8 @@ private:
         entry.line = records[r].line;
         entry.id = std::string(records[r].xref);
         std::vector<Picture> pictures;
-        for (int c = nodes[0].firstChild; c >= 0; c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+        for (int c = nodes[0].firstChild; c >= 0;
+             c = nodes[static_cast<std::size_t>(c)].nextSibling) {
             const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
             std::string_view tag = line.tag;
             if (tag == "HUSB" || tag == "WIFE") {
@@ -627,8 +646,9 @@ private:
     void CountOtherRecord(const Record& record)
     {
         // The header, the trailer and the submitter are the file's frame, not its content.
-        if (record.tag == "HEAD" || record.tag == "TRLR" || record.tag == "SUBM" || record.tag == "SUBN" ||
-            record.tag == "NOTE" || record.tag == "SNOTE" || record.tag == "OBJE")
+        if (record.tag == "HEAD" || record.tag == "TRLR" || record.tag == "SUBM" ||
+            record.tag == "SUBN" || record.tag == "NOTE" || record.tag == "SNOTE" ||
+            record.tag == "OBJE")
             return;
         RawLine line;
         line.tag = record.tag;
@@ -646,8 +666,9 @@ private:
     void ReportSkipped()
     {
         for (const auto& [tag, entry] : skipped) {
-            Note(entry.second, "'" + tag + "' skipped " + std::to_string(entry.first) +
-                                   (entry.first == 1 ? " time" : " times") + " (the first here)");
+            Note(entry.second,
+                 "'" + tag + "' skipped " + std::to_string(entry.first) +
+                     (entry.first == 1 ? " time" : " times") + " (the first here)");
         }
     }
 
@@ -760,16 +781,19 @@ GedcomCharset ReadGedcom(std::string_view bytes, const std::string& folder, Fami
             bytes.remove_prefix(kUtf8Mark.size());
         std::optional<std::string> name = HeaderCharset(bytes);
         GedcomCharset named = GedcomCharset::Utf8;
-        if (name && !marked && CharsetFromName(*name, named) && named != GedcomCharset::Utf16LittleEndian) {
+        if (name && !marked && CharsetFromName(*name, named) &&
+            named != GedcomCharset::Utf16LittleEndian) {
             charset = named;
         } else if (name && !marked && !CharsetFromName(*name, named) && findings) {
-            findings->Add(0, "the character set '" + *name + "' is not one Quorvell knows; read as UTF-8");
+            findings->Add(
+                0, "the character set '" + *name + "' is not one Quorvell knows; read as UTF-8");
         }
     }
     // UTF-16 content is read as the UTF-8 it was turned into.
-    GedcomCharset lineCharset = charset == GedcomCharset::Utf16BigEndian || charset == GedcomCharset::Utf16LittleEndian
-                                    ? GedcomCharset::Utf8
-                                    : charset;
+    GedcomCharset lineCharset =
+        charset == GedcomCharset::Utf16BigEndian || charset == GedcomCharset::Utf16LittleEndian
+        ? GedcomCharset::Utf8
+        : charset;
     GedcomParser(bytes, folder, store, findings, lineCharset).Run();
     return charset;
 }

@@ -53,8 +53,7 @@ public:
         : store(store)
         , family(family)
         , findings(findings)
-    {
-    }
+    { }
 
     void Run()
     {
@@ -63,7 +62,8 @@ public:
         for (std::uint32_t person : BlockOrder())
             WriteBlock(person);
         for (auto [child, index] : extraChildren)
-            FindOrMakeParents(couples[index].wife, couples[index].husband)->AddChild(PersonAt(child));
+            FindOrMakeParents(couples[index].wife, couples[index].husband)
+                ->AddChild(PersonAt(child));
         for (Couple& couple : couples) {
             if (!couple.made)
                 couple.made = FindOrMakeParents(couple.wife, couple.husband);
@@ -92,34 +92,43 @@ private:
             auto wife = record.wife ? static_cast<std::uint32_t>(*record.wife) : kNone;
             auto husband = record.husband ? static_cast<std::uint32_t>(*record.husband) : kNone;
             if (wife != kNone && wife == husband) {
-                Note(record.line, "the family " + record.id + " names " + Describe(PersonAt(wife)) + " as both partners");
+                Note(record.line,
+                     "the family " + record.id + " names " + Describe(PersonAt(wife)) +
+                         " as both partners");
                 husband = kNone;
             }
             if (wife == kNone && husband == kNone) {
-                Note(record.line, "the family " + record.id + " has no partners; its children are not linked to it");
+                Note(record.line,
+                     "the family " + record.id +
+                         " has no partners; its children are not linked to it");
                 continue;
             }
             if (wife != kNone && !family.persons[wife].sexGiven)
                 PersonAt(wife)->gender = kFemale;
             if (husband != kNone && !family.persons[husband].sexGiven)
                 PersonAt(husband)->gender = kMale;
-            auto [found, made] = coupleOf.emplace(KeyOf(wife, husband), static_cast<std::uint32_t>(couples.size()));
+            auto [found, made] =
+                coupleOf.emplace(KeyOf(wife, husband), static_cast<std::uint32_t>(couples.size()));
             if (made) {
                 couples.emplace_back();
                 couples.back().wife = wife;
                 couples.back().husband = husband;
             } else {
                 const GedcomUnion& first = *couples[found->second].records.front();
-                Note(record.line, "the family " + record.id + " has the same partners as " + first.id + " (line " +
-                                      std::to_string(first.line) + "); read as one union");
+                Note(record.line,
+                     "the family " + record.id + " has the same partners as " + first.id +
+                         " (line " + std::to_string(first.line) + "); read as one union");
             }
             Couple& couple = couples[found->second];
             couple.records.push_back(&record);
             for (std::size_t index : record.children) {
                 auto child = static_cast<std::uint32_t>(index);
                 if (child == wife || child == husband)
-                    Note(record.line, Describe(PersonAt(child)) + " is their own parent in the family " + record.id);
-                if (std::find(couple.children.begin(), couple.children.end(), child) == couple.children.end())
+                    Note(record.line,
+                         Describe(PersonAt(child)) + " is their own parent in the family " +
+                             record.id);
+                if (std::find(couple.children.begin(), couple.children.end(), child) ==
+                    couple.children.end())
                     couple.children.push_back(child);
             }
         }
@@ -180,7 +189,8 @@ private:
         keyed.reserve(family.persons.size());
         for (std::uint32_t i = 0; i < family.persons.size(); ++i)
             keyed.emplace_back(SortKey(*family.persons[i].person), i);
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<std::uint32_t> order;
         order.reserve(keyed.size());
         if (!keyed.empty())
@@ -243,15 +253,19 @@ private:
         if (!person->birthDate.empty())
             RecordYear(store, person->birthDate);
         std::vector<std::uint32_t>& order = blockCouples;
-        order.assign(spouses.begin() + spousesStart[index], spouses.begin() + spousesStart[index + 1]);
+        order.assign(spouses.begin() + spousesStart[index],
+                     spouses.begin() + spousesStart[index + 1]);
         if (order.size() > 1) {
             auto rank = [&](std::uint32_t each) {
                 const Union* made = couples[each].made;
                 auto at = std::find(person->unions.begin(), person->unions.end(), made);
-                auto existing = made ? static_cast<std::size_t>(at - person->unions.begin()) : person->unions.size();
-                return std::make_tuple(-YearOf(CoupleDate(couples[each])), made ? 0 : 1, existing, each);
+                auto existing = made ? static_cast<std::size_t>(at - person->unions.begin())
+                                     : person->unions.size();
+                return std::make_tuple(-YearOf(CoupleDate(couples[each])), made ? 0 : 1, existing,
+                                       each);
             };
-            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return rank(a) < rank(b); });
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return rank(a) < rank(b); });
         }
         for (std::uint32_t each : order) {
             Couple& couple = couples[each];
@@ -316,8 +330,7 @@ private:
 
 GedcomFamily::GedcomFamily(FamilyStore& store)
     : store(store)
-{
-}
+{ }
 
 Person* GedcomFamily::AddPerson()
 {

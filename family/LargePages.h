@@ -15,15 +15,14 @@ namespace quorvell {
 
 inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
-template<typename T>
+template <typename T>
 struct LargePageAllocator {
     using value_type = T;
 
     LargePageAllocator() = default;
-    template<typename U>
+    template <typename U>
     LargePageAllocator(const LargePageAllocator<U>&) noexcept
-    {
-    }
+    { }
 
     T* allocate(std::size_t count)
     {
@@ -49,7 +48,7 @@ struct LargePageAllocator {
             std::free(block);
     }
 
-    template<typename U>
+    template <typename U>
     bool operator==(const LargePageAllocator<U>&) const noexcept
     {
         return true;

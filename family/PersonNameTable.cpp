@@ -33,7 +33,8 @@ std::size_t PersonNameTable::Probe(std::string_view name, std::uint64_t hash) co
         const Slot& slot = slots[at];
         if (!slot.person)
             return at;
-        if (slot.tag == tag && slot.length == name.size() && std::memcmp(slot.text, name.data(), name.size()) == 0)
+        if (slot.tag == tag && slot.length == name.size() &&
+            std::memcmp(slot.text, name.data(), name.size()) == 0)
             return at;
     }
 }

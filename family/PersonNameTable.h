@@ -31,14 +31,14 @@ public:
 
     // The person entered under that name; when there is none, the one `make` returns
     // is entered and returned. The first person of a name keeps it.
-    template<typename Make>
+    template <typename Make>
     Person* FindOrAdd(std::string_view name, Make make)
     {
         return FindOrAdd(name, Hash(name), make);
     }
 
     // As above, with Hash(name) given.
-    template<typename Make>
+    template <typename Make>
     Person* FindOrAdd(std::string_view name, std::uint64_t hash, Make make)
     {
         Reserve(used + 1);

@@ -13,7 +13,7 @@
 
 namespace quorvell {
 
-template<typename Record>
+template <typename Record>
 class RecordChunks {
 public:
     RecordChunks() = default;
@@ -26,7 +26,7 @@ public:
     RecordChunks& operator=(const RecordChunks&) = delete;
 
     // A new record made from the arguments, in the next free place.
-    template<typename... Arguments>
+    template <typename... Arguments>
     Record* Make(Arguments&&... arguments)
     {
         if (usedInLast == kChunkRecords || chunks.empty()) {
@@ -34,7 +34,8 @@ public:
             chunks.push_back(std::allocator<Record>().allocate(kChunkRecords));
             usedInLast = 0;
         }
-        Record* record = new (chunks.back() + usedInLast) Record(std::forward<Arguments>(arguments)...);
+        Record* record =
+            new (chunks.back() + usedInLast) Record(std::forward<Arguments>(arguments)...);
         ++usedInLast;
         return record;
     }

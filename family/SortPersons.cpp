@@ -18,7 +18,7 @@ struct KeyEntry {
     std::uint64_t prefix = 0; // the first eight bytes, big-endian, zero after the end
     const char* text = nullptr;
     std::uint32_t length = 0;
-    std::uint32_t index = 0;  // in the list before sorting; orders equal keys
+    std::uint32_t index = 0; // in the list before sorting; orders equal keys
 };
 
 // Lists shorter than this are sorted on the calling thread.
@@ -61,8 +61,8 @@ bool KeyOrder(const KeyEntry& a, const KeyEntry& b)
 
 // Makes the keys of persons [begin, end) into `keys` and their entries, then sorts
 // those entries.
-void MakeAndSortPart(const PersonList& persons, std::size_t begin, std::size_t end, std::string& keys,
-                     std::vector<KeyEntry>& entries)
+void MakeAndSortPart(const PersonList& persons, std::size_t begin, std::size_t end,
+                     std::string& keys, std::vector<KeyEntry>& entries)
 {
     std::vector<std::size_t> offsets(end - begin);
     for (std::size_t i = begin; i < end; ++i) {
@@ -79,7 +79,8 @@ void MakeAndSortPart(const PersonList& persons, std::size_t begin, std::size_t e
         entry.prefix = PrefixOf(std::string_view(entry.text, entry.length));
         entry.index = static_cast<std::uint32_t>(i);
     }
-    std::sort(entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(end), KeyOrder);
+    std::sort(entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(end),
+              KeyOrder);
 }
 
 // The entries of the whole list, sorted: its keys made and sorted in equal parts on
@@ -103,7 +104,9 @@ std::vector<KeyEntry> SortedEntries(const PersonList& persons, std::vector<std::
     {
         std::vector<std::jthread> workers;
         for (unsigned part = 0; part < threads; ++part) {
-            workers.emplace_back([&, part] { MakeAndSortPart(persons, bounds[part], bounds[part + 1], keys[part], entries); });
+            workers.emplace_back([&, part] {
+                MakeAndSortPart(persons, bounds[part], bounds[part + 1], keys[part], entries);
+            });
         }
     }
     std::vector<KeyEntry> spare(entries.size());
@@ -116,8 +119,10 @@ std::vector<KeyEntry> SortedEntries(const PersonList& persons, std::vector<std::
             std::size_t middle = bounds[run + 1];
             std::size_t end = run + 2 < bounds.size() ? bounds[run + 2] : middle;
             workers.emplace_back([&, begin, middle, end] {
-                std::merge(entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(middle),
-                           entries.begin() + std::ptrdiff_t(middle), entries.begin() + std::ptrdiff_t(end),
+                std::merge(entries.begin() + std::ptrdiff_t(begin),
+                           entries.begin() + std::ptrdiff_t(middle),
+                           entries.begin() + std::ptrdiff_t(middle),
+                           entries.begin() + std::ptrdiff_t(end),
                            spare.begin() + std::ptrdiff_t(begin), KeyOrder);
             });
         }

@@ -11,14 +11,14 @@
 namespace quorvell {
 
 class Person;
-template<typename Record>
+template <typename Record>
 struct RecordDelete;
 using PersonList = std::vector<std::unique_ptr<Person, RecordDelete<Person>>>;
 
 // Sorts the list by the integer `keyOf` gives for each element, keeping the order of
 // equal keys. Most lists hold one or two elements and are left as they are or sorted
 // in place; only long ones use a buffer.
-template<typename Element, typename KeyOf>
+template <typename Element, typename KeyOf>
 void SortStably(std::vector<Element*>& list, KeyOf keyOf)
 {
     if (list.size() < 2)

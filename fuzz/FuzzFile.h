@@ -32,7 +32,8 @@ public:
     // Makes the file hold exactly these bytes.
     void Set(const std::uint8_t* data, std::size_t size)
     {
-        if (::ftruncate(descriptor, 0) != 0 || ::pwrite(descriptor, data, size, 0) != ssize_t(size)) {
+        if (::ftruncate(descriptor, 0) != 0 ||
+            ::pwrite(descriptor, data, size, 0) != ssize_t(size)) {
             std::perror("memfd write");
             std::abort();
         }

@@ -14,7 +14,8 @@ namespace quorvell::fuzz {
 inline void RequireTrueLookups(FamilyStore& store)
 {
     Require(store.persons.empty() || store.focus != nullptr, "a family has a focus member");
-    Require(FirstStoreDisagreement(store).empty(), "after sorting: " + FirstStoreDisagreement(store));
+    Require(FirstStoreDisagreement(store).empty(),
+            "after sorting: " + FirstStoreDisagreement(store));
     if (store.focus == nullptr)
         return;
     Person* late = store.FindOrCreatePerson("Late Addition");
@@ -23,7 +24,8 @@ inline void RequireTrueLookups(FamilyStore& store)
     auto* u = new Union(store.focus, late);
     store.focus->AddUnion(u, &store);
     late->AddUnion(u, &store);
-    Require(FirstStoreDisagreement(store).empty(), "after appends: " + FirstStoreDisagreement(store));
+    Require(FirstStoreDisagreement(store).empty(),
+            "after appends: " + FirstStoreDisagreement(store));
 }
 
 } // namespace quorvell::fuzz

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FamilyFindings findings;
     const FamilyFileInfo info = ReadAndCheckFamilyFile(file.path, store, findings);
     fuzz::Require(info.opened, "the input file opens");
-    const std::string_view head(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));
-    fuzz::Require((info.format == FamilyFormat::Gedcom) == LooksLikeGedcom(head), "the format is told by the head");
+    const std::string_view head(reinterpret_cast<const char*>(data),
+                                std::min<std::size_t>(size, 64));
+    fuzz::Require((info.format == FamilyFormat::Gedcom) == LooksLikeGedcom(head),
+                  "the format is told by the head");
     std::ostringstream text;
     WriteReport report;
     fuzz::Require(WriteFamilyText(store, text, report), "the family text is written");
@@ -37,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     converted.Set(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
     FamilyStore back;
     FamilyReader reader(converted.path, back);
-    fuzz::Require(back.persons.size() == store.persons.size(), "the converted family holds every person");
+    fuzz::Require(back.persons.size() == store.persons.size(),
+                  "the converted family holds every person");
 
     fuzz::RequireTrueLookups(store);
     return 0;

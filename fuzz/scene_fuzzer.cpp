@@ -26,16 +26,22 @@ namespace {
 
 class Pane : public ViewHost {
 public:
-    Pane(int width, int height) : width(width), height(height), dc(width, height)
+    Pane(int width, int height)
+        : width(width)
+        , height(height)
+        , dc(width, height)
     {
         queue.Add(nullptr, true, width, height);
     }
     int ClientWidth() const override { return width; }
     int ClientHeight() const override { return height; }
     DeviceContext* ClientContext() override { return &dc; }
-    void InvalidateRect(const PixelRect* rect, bool erase) override { queue.Add(rect, erase, width, height); }
-    void ShowStatusText(const std::string&, Colour) override {}
-    void SetFrameCaption(const std::string&) override {}
+    void InvalidateRect(const PixelRect* rect, bool erase) override
+    {
+        queue.Add(rect, erase, width, height);
+    }
+    void ShowStatusText(const std::string&, Colour) override { }
+    void SetFrameCaption(const std::string&) override { }
 
     int width;
     int height;

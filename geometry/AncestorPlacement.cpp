@@ -32,7 +32,10 @@ std::uint64_t ScanOrder(std::uint32_t k, RowOf row, std::uint32_t rank)
 // lies half a column left of half the column of `slot`. Made on first use and kept.
 class HalvedColumns {
 public:
-    explicit HalvedColumns(PedigreeSlots& slots) : slots(slots), halved(slots.size(), kNoSlot) {}
+    explicit HalvedColumns(PedigreeSlots& slots)
+        : slots(slots)
+        , halved(slots.size(), kNoSlot)
+    { }
 
     Index Of(Index slot)
     {
@@ -42,9 +45,8 @@ public:
         }
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             const Index parent = slots[*it].parent;
-            halved[*it] = parent == kNoSlot
-                ? slots.Child(slots.Root(), PedigreeSlots::kFather)
-                : slots.Child(halved[parent], slots[*it].step);
+            halved[*it] = parent == kNoSlot ? slots.Child(slots.Root(), PedigreeSlots::kFather)
+                                            : slots.Child(halved[parent], slots[*it].step);
         }
         return halved[slot];
     }
@@ -61,7 +63,7 @@ public:
 
 private:
     PedigreeSlots& slots;
-    std::vector<Index> halved;   // for the slots that existed at the start
+    std::vector<Index> halved; // for the slots that existed at the start
 };
 
 // The sign standing in each slot, person and union apart. Slots made later (for the
@@ -70,7 +72,10 @@ struct SlotSigns {
     std::vector<FamilyNode*> personAt;
     std::vector<FamilyNode*> unionAt;
 
-    FamilyNode* PersonIn(Index slot) const { return slot < personAt.size() ? personAt[slot] : nullptr; }
+    FamilyNode* PersonIn(Index slot) const
+    {
+        return slot < personAt.size() ? personAt[slot] : nullptr;
+    }
 };
 
 SlotSigns SignsBySlot(std::size_t slotCount, const std::vector<PedigreeRow>& personRows,
@@ -94,8 +99,8 @@ SlotSigns SignsBySlot(std::size_t slotCount, const std::vector<PedigreeRow>& per
 // Each slot's left-to-right rank, and the draw order of each generation row: persons left
 // to right, each couple's union after its mother's slot (slot 2m + 1 of the row).
 struct DrawOrder {
-    std::vector<std::uint32_t> rank;                  // by slot
-    std::vector<std::vector<FamilyNode*>> rows;       // by generation
+    std::vector<std::uint32_t> rank;            // by slot
+    std::vector<std::vector<FamilyNode*>> rows; // by generation
 };
 
 DrawOrder OrderForDrawing(const PedigreeSlots& slots, const SlotSigns& signs, std::uint32_t n)
@@ -110,8 +115,8 @@ DrawOrder OrderForDrawing(const PedigreeSlots& slots, const SlotSigns& signs, st
         if (signs.personAt[s] != nullptr) {
             order.rows[node.generation].push_back(signs.personAt[s]);
         }
-        if (node.parent != kNoSlot && node.step == PedigreeSlots::kMother
-            && signs.unionAt[node.parent] != nullptr) {
+        if (node.parent != kNoSlot && node.step == PedigreeSlots::kMother &&
+            signs.unionAt[node.parent] != nullptr) {
             order.rows[node.generation].push_back(signs.unionAt[node.parent]);
         }
         if (signs.unionAt[s] != nullptr && node.mother == kNoSlot) {
@@ -138,8 +143,8 @@ std::vector<double> RowTops(const std::vector<double>& rowHeights, std::uint32_t
 // A union sign's column and x within it: in the column of the couple's child when the
 // child has a sign, else between the partners' edges, a missing partner's sign reading as
 // width 0. mw is the widest sign's width, the width of a column.
-ColumnItem UnionColumn(const PedigreeEntry& e, const PedigreeSlots& slots,
-                       const SlotSigns& signs, HalvedColumns& halved, std::uint32_t n, double mw)
+ColumnItem UnionColumn(const PedigreeEntry& e, const PedigreeSlots& slots, const SlotSigns& signs,
+                       HalvedColumns& halved, std::uint32_t n, double mw)
 {
     FamilyNode* v = e.sign;
     const double wV = SignWidth(v);
@@ -154,16 +159,16 @@ ColumnItem UnionColumn(const PedigreeEntry& e, const PedigreeSlots& slots,
         return item;
     }
     if (v->union_ == nullptr) {
-        item.column = halved.Leftmost(n);   // x is left as it is
+        item.column = halved.Leftmost(n); // x is left as it is
         item.x = FrameEntry(v, 0, 3);
         return item;
     }
     const double wF = SignWidth(f);
     const double wM = SignWidth(m);
-    const double xF = (mw - wF) * 0.5;   // beyond the partner's own column
+    const double xF = (mw - wF) * 0.5; // beyond the partner's own column
     const double xM = (mw - wM) * 0.5;
     if (f != nullptr && m != nullptr) {
-        item.column = e.slot;   // K_F + K_M = 2 K of the child's column
+        item.column = e.slot; // K_F + K_M = 2 K of the child's column
         item.x = (xF + wF + xM - wV) * 0.5;
     } else if (f != nullptr) {
         item.column = halved.Of(fatherSlot);
@@ -207,10 +212,10 @@ void HandSignsToGroup(FamilyNode& group, const std::vector<std::vector<FamilyNod
 void AncestorTree::PlaceGenerations(RefitTracker& refits)
 {
     const std::uint32_t n = generationCount;
-    madeGroup = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(),
-                                             member);
+    madeGroup =
+        std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member);
     group = madeGroup.get();
-    const double mw = maxWidth;   // the slot unit g = 4 mw + kSignGap enters in the squeeze
+    const double mw = maxWidth; // the slot unit g = 4 mw + kSignGap enters in the squeeze
 
     const SlotSigns signs = SignsBySlot(slots.size(), personRows, unionRows);
     const DrawOrder order = OrderForDrawing(slots, signs, n);
@@ -260,8 +265,10 @@ void AncestorTree::CompactColumns(RefitTracker& refits)
     }
     // The sweep's working marks: cleared on every sign's record, set again at the end.
     for (FamilyNode* sign : columnSigns) {
-        if (sign->person != nullptr) sign->person->visited = 0;
-        if (sign->union_ != nullptr) sign->union_->visited = 0;
+        if (sign->person != nullptr)
+            sign->person->visited = 0;
+        if (sign->union_ != nullptr)
+            sign->union_->visited = 0;
     }
 
     // Each sign's left and right edge relative to its frame x, from its own box.
@@ -272,15 +279,16 @@ void AncestorTree::CompactColumns(RefitTracker& refits)
         columnItems[i].left = sign->box.corners[0].x;
         columnItems[i].right = sign->box.corners[1].x;
     }
-    const std::vector<double> xs =
-        SqueezeColumns(slots, n, maxWidth * 4.0 + kSignGap, columnItems);
+    const std::vector<double> xs = SqueezeColumns(slots, n, maxWidth * 4.0 + kSignGap, columnItems);
     for (std::size_t i = 0; i < columnItems.size(); ++i) {
         refits.SetFrameEntry(columnSigns[i], 0, 3, xs[i]);
     }
 
     for (FamilyNode* sign : columnSigns) {
-        if (sign->person != nullptr) sign->person->visited = 1;
-        if (sign->union_ != nullptr) sign->union_->visited = 1;
+        if (sign->person != nullptr)
+            sign->person->visited = 1;
+        if (sign->union_ != nullptr)
+            sign->union_->visited = 1;
     }
     refits.UpdateBounds(group);
     CentreUnions(refits);

@@ -28,17 +28,16 @@ Row& RowOf(std::vector<Row>& rows, std::uint32_t i)
 
 std::unique_ptr<FamilyNode> EmptyGroup(Person* person)
 {
-    return std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(),
-                                        person);
+    return std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), person);
 }
 
 } // namespace
 
 AncestorTree::AncestorTree(FamilyStore& store, Person* member, SceneNode* parent,
                            LayoutSession* given)
-    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
-      store(store),
-      member(member)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member)
+    , store(store)
+    , member(member)
 {
     const SessionOrOwn session(given);
     BuildAncestors(*session);
@@ -75,7 +74,9 @@ namespace {
 // the whole build and is kept in facts, where later walks stop.
 class DepthWalk {
 public:
-    explicit DepthWalk(PedigreeFacts* facts) : facts(facts) {}
+    explicit DepthWalk(PedigreeFacts* facts)
+        : facts(facts)
+    { }
 
     // The depth facts hold for p, or none.
     const std::uint32_t* Settled(const Person* p) const
@@ -136,8 +137,8 @@ bool OwnPartShown(const Person* p)
     if (p->father == nullptr && p->mother == nullptr) {
         return true;
     }
-    const Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
-                                          : p->father->FindUnionWithChild(p);
+    const Union* u =
+        p->mother != nullptr ? p->mother->FindUnionWithChild(p) : p->father->FindUnionWithChild(p);
     return u == nullptr || u->visited != 0;
 }
 
@@ -154,7 +155,7 @@ std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* f
     }
     struct Step {
         const Person* p;
-        int phase;   // 0 entering, 1 father done, 2 both done
+        int phase; // 0 entering, 1 father done, 2 both done
     };
     std::vector<Step> stack { { person, 0 } };
     while (!stack.empty()) {
@@ -193,7 +194,7 @@ bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
 {
     struct Step {
         const Person* p;
-        int next;   // 0 father, 1 mother, 2 done
+        int next; // 0 father, 1 mother, 2 done
     };
     std::vector<Step> path;
     std::vector<const Person*> proven;
@@ -296,8 +297,8 @@ void AncestorTree::FillPedigree(Person* start, PedigreeFacts& facts)
     std::unordered_set<const Person*> notShown;
     auto climb = [&](Person* parent, Index from, int step) {
         const std::uint32_t generation = slots[from].generation + 1;
-        if (parent == nullptr || generation >= n || PedigreeShown(parent, facts, notShown)
-            || !reached.insert(parent).second) {
+        if (parent == nullptr || generation >= n || PedigreeShown(parent, facts, notShown) ||
+            !reached.insert(parent).second) {
             return;
         }
         const Index slot = slots.Child(from, step);
@@ -322,7 +323,7 @@ void AncestorTree::FillPedigree(Person* start, PedigreeFacts& facts)
             climb(p->mother, slot, PedigreeSlots::kMother);
         } else {
             stack.pop_back();
-            if (i + 1 < n) {   // else there is no union row i
+            if (i + 1 < n) { // else there is no union row i
                 SignParentsUnion(p, slot, i);
             }
         }
@@ -349,8 +350,8 @@ void AncestorTree::SignPerson(Person* p, Index slot, std::uint32_t i)
 // been given one already. p has a father or a mother.
 void AncestorTree::SignParentsUnion(const Person* p, Index slot, std::uint32_t i)
 {
-    Union* u = p->mother != nullptr ? p->mother->FindUnionWithChild(p)
-                                    : p->father->FindUnionWithChild(p);
+    Union* u =
+        p->mother != nullptr ? p->mother->FindUnionWithChild(p) : p->father->FindUnionWithChild(p);
     if (u == nullptr || u->visited != 0) {
         return;
     }

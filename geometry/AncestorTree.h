@@ -69,7 +69,7 @@ public:
 
     FamilyStore& store;
     Person* member = nullptr;
-    std::uint32_t generationCount = 0;    // n; 0 without a member
+    std::uint32_t generationCount = 0; // n; 0 without a member
     // Person row g (2^g slots) and union row g (2^g slots, the unions of the couples of
     // person row g + 1), and the ancestors of person row g without a sign, for g below n;
     // empty past the rows held.
@@ -79,13 +79,13 @@ public:
 
     // At most n rows, n - 1 rows, n rows and n heights: the rows grow as they are filled,
     // so that a pedigree with nothing to place holds none.
-    std::vector<PedigreeRow> personRows;  // row i has 2^i slots
-    std::vector<PedigreeRow> unionRows;   // row i has 2^i slots
-    std::vector<std::vector<SignlessAncestor>> signlessRows;   // left to right
-    std::vector<double> rowHeights;       // persons of row i and unions of row i - 1
-    double maxWidth = 0.0;                // the largest sign width over both tables
-    FamilyNode* group = nullptr;          // holds every sign; owned through the child lists
-    PedigreeSlots slots;                  // the slots on the way to every filled one
+    std::vector<PedigreeRow> personRows;                     // row i has 2^i slots
+    std::vector<PedigreeRow> unionRows;                      // row i has 2^i slots
+    std::vector<std::vector<SignlessAncestor>> signlessRows; // left to right
+    std::vector<double> rowHeights; // persons of row i and unions of row i - 1
+    double maxWidth = 0.0;          // the largest sign width over both tables
+    FamilyNode* group = nullptr;    // holds every sign; owned through the child lists
+    PedigreeSlots slots;            // the slots on the way to every filled one
 
 private:
     static bool PedigreeShown(const Person* person, PedigreeFacts& facts,

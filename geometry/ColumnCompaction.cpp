@@ -23,9 +23,9 @@ struct Local {
 // swept sign moves by max(0, b - e - kSignGap); the sweep-completeness test of a block needs no
 // separate step, since a sign that reaches over e makes b < e. Moves each sign's x.
 struct Squeezed {
-    double firstShift = 0.0;   // sum of every shift in the stretch
-    double minLeft = 0.0;      // before the squeeze
-    double maxRight = 0.0;     // of the last sign swept; it does not move within the stretch
+    double firstShift = 0.0; // sum of every shift in the stretch
+    double minLeft = 0.0;    // before the squeeze
+    double maxRight = 0.0;   // of the last sign swept; it does not move within the stretch
 };
 
 Squeezed SqueezeStretch(std::vector<Local>& stretch)
@@ -38,7 +38,7 @@ Squeezed SqueezeStretch(std::vector<Local>& stretch)
     for (std::size_t t = count; t-- > 0;) {
         minLeftFrom[t] = std::min(minLeftFrom[t + 1], stretch[t].left);
     }
-    double shift = 0.0;   // total of the shifts after the sign at t
+    double shift = 0.0; // total of the shifts after the sign at t
     for (std::size_t t = count; t-- > 0;) {
         if (t + 1 < count) {
             const double gap = minLeftFrom[t + 1] - stretch[t].right - kSignGap;
@@ -90,13 +90,15 @@ double ReachLeft(const std::vector<ColumnItem>& items, double g)
 // one before, writing the items' results into xs.
 class StretchJoiner {
 public:
-    explicit StretchJoiner(std::vector<double>& xs) : xs(xs) {}
+    explicit StretchJoiner(std::vector<double>& xs)
+        : xs(xs)
+    { }
 
     void Close(std::vector<Local>& stretch)
     {
         const Squeezed s = SqueezeStretch(stretch);
-        const double shift = first ? 0.0
-                                   : offset + before.maxRight - s.minLeft + kSignGap - s.firstShift;
+        const double shift =
+            first ? 0.0 : offset + before.maxRight - s.minLeft + kSignGap - s.firstShift;
         for (const Local& l : stretch) {
             xs[l.item] = l.x + shift;
         }
@@ -110,7 +112,7 @@ private:
     std::vector<double>& xs;
     bool first = true;
     Squeezed before {};
-    double offset = 0.0;   // what the previous stretch's numbers add to reach the result
+    double offset = 0.0; // what the previous stretch's numbers add to reach the result
 };
 
 // The stretch being gathered: its signs in its own numbers, and how far right they reach.
@@ -164,8 +166,8 @@ std::vector<double> SqueezeColumns(const PedigreeSlots& slots, std::uint32_t n, 
 
     StretchJoiner joiner(xs);
     Stretch stretch;
-    double base = 0.0;          // x of the last column with items, in the stretch's numbers
-    double columns = 0.0;       // columns (K) from that column to the current slot
+    double base = 0.0;    // x of the last column with items, in the stretch's numbers
+    double columns = 0.0; // columns (K) from that column to the current slot
     std::size_t next = 0;
     for (std::size_t r = 0; r < order.size() && next < byColumn.size(); ++r) {
         const PedigreeSlots::Index slot = order[r];

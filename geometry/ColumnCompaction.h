@@ -26,12 +26,12 @@
 namespace quorvell {
 
 struct ColumnItem {
-    PedigreeSlots::Index column = 0;   // the slot whose column K the position counts from
-    double halfColumns = 0.0;          // further columns right of it: 0 or 0.5
-    double x = 0.0;                    // frame x beyond g * (K + halfColumns)
-    double left = 0.0;                 // the sign's box edges, relative to its frame x
+    PedigreeSlots::Index column = 0; // the slot whose column K the position counts from
+    double halfColumns = 0.0;        // further columns right of it: 0 or 0.5
+    double x = 0.0;                  // frame x beyond g * (K + halfColumns)
+    double left = 0.0;               // the sign's box edges, relative to its frame x
     double right = 0.0;
-    std::uint64_t scanOrder = 0;       // breaks ties between equal right edges
+    std::uint64_t scanOrder = 0; // breaks ties between equal right edges
 };
 
 // The frame x of every item after the squeeze, in the order of items. The result is

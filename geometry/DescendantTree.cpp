@@ -34,7 +34,10 @@ struct Chain {
     }
 };
 
-const FamilyNode* AsFamilyNode(const SceneNode* n) { return dynamic_cast<const FamilyNode*>(n); }
+const FamilyNode* AsFamilyNode(const SceneNode* n)
+{
+    return dynamic_cast<const FamilyNode*>(n);
+}
 
 // A plain node (no person, no union) is always laid out; a sign only while its person
 // or union has not been arranged yet.
@@ -44,15 +47,17 @@ bool NeedsArranging(const SceneNode* n)
     if (f == nullptr || (f->person == nullptr && f->union_ == nullptr)) {
         return true;
     }
-    return (f->person != nullptr && f->person->visited == 0)
-        || (f->union_ != nullptr && f->union_->visited == 0);
+    return (f->person != nullptr && f->person->visited == 0) ||
+        (f->union_ != nullptr && f->union_->visited == 0);
 }
 
 void MarkVisited(const SceneNode* n)
 {
     if (const FamilyNode* f = AsFamilyNode(n)) {
-        if (f->person != nullptr) f->person->visited = 1;
-        if (f->union_ != nullptr) f->union_->visited = 1;
+        if (f->person != nullptr)
+            f->person->visited = 1;
+        if (f->union_ != nullptr)
+            f->union_->visited = 1;
     }
 }
 
@@ -61,12 +66,12 @@ void MarkVisited(const SceneNode* n)
 struct Level {
     SceneNode* container = nullptr;
     Person* person = nullptr;
-    Chain own;                      // the person's chain
+    Chain own; // the person's chain
     std::size_t unionIndex = 0;
     bool inUnion = false;
-    Chain row;                      // the chain of the union being built
+    Chain row; // the chain of the union being built
     std::size_t childIndex = 0;
-    FamilyNode* childHolder = nullptr;   // W, whose subtree is being built
+    FamilyNode* childHolder = nullptr; // W, whose subtree is being built
 };
 
 using PathSet = std::unordered_set<const Person*>;
@@ -78,12 +83,11 @@ Person* NextChildOf(Level& l, const Union& u, const PathSet& onPath, RefitTracke
 {
     while (l.childIndex < u.children.size()) {
         Person* c = u.children[l.childIndex++];
-        if (c == nullptr || c->visited != 0 || c->sign != nullptr || onPath.count(c) != 0
-            || !l.row.Make()) {
+        if (c == nullptr || c->visited != 0 || c->sign != nullptr || onPath.count(c) != 0 ||
+            !l.row.Make()) {
             continue;
         }
-        auto holder = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                                   IdentityMatrix());
+        auto holder = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix());
         l.childHolder = refits.InsertFirst(l.row.inner, std::move(holder));
         return c;
     }
@@ -155,9 +159,9 @@ void ClosePersonRow(Level& l, FamilyStore& store, RefitTracker& refits)
 
 DescendantTree::DescendantTree(FamilyStore& store, Person* member, SceneNode* parent,
                                LayoutSession* given)
-    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
-      store(store),
-      member(member)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member)
+    , store(store)
+    , member(member)
 {
     const SessionOrOwn session(given);
     RefitTracker& refits = session->refits;
@@ -173,8 +177,7 @@ DescendantTree::~DescendantTree() = default;
 
 // Depth first, each person's unions in turn and each union's children in turn, with the
 // persons on the way down on a stack of their own.
-void DescendantTree::BuildDescendants(SceneNode* container, Person* person,
-                                      RefitTracker& refits)
+void DescendantTree::BuildDescendants(SceneNode* container, Person* person, RefitTracker& refits)
 {
     if (person == nullptr || container == nullptr) {
         return;
@@ -187,7 +190,7 @@ void DescendantTree::BuildDescendants(SceneNode* container, Person* person,
     while (!stack.empty()) {
         Level& l = stack.back();
         if (l.childHolder != nullptr) {
-            refits.UpdateBounds(l.childHolder);   // its subtree is complete
+            refits.UpdateBounds(l.childHolder); // its subtree is complete
             l.childHolder = nullptr;
         }
         if (Person* child = NextChild(l, onPath, store, refits)) {
@@ -195,7 +198,7 @@ void DescendantTree::BuildDescendants(SceneNode* container, Person* person,
             Level next;
             next.container = l.childHolder;
             next.person = child;
-            stack.push_back(std::move(next));   // l dangles from here on
+            stack.push_back(std::move(next)); // l dangles from here on
             continue;
         }
         ClosePersonRow(l, store, refits);

@@ -99,7 +99,9 @@ std::uint64_t NextSerial()
 
 } // namespace
 
-DrawList::DrawList(SceneNode& top) : top(&top), serial(NextSerial())
+DrawList::DrawList(SceneNode& top)
+    : top(&top)
+    , serial(NextSerial())
 {
     // Draw order: parent first, faces and children each from last to first. A node with
     // the identity matrix shares its parent's slot: parent x identity is the parent's
@@ -198,10 +200,11 @@ bool SameBox(const Box& a, const Box& b)
 bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
 {
     const Measured& m = lastMeasure;
-    return m.valid && viewKnown && drawnView.m == view.m && m.view.m == view.m
-        && renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0
-        && SameVector(renderer.boundsMin, m.boundsMin) && SameVector(renderer.boundsMax, m.boundsMax)
-        && SameVector(renderer.lastPoint, m.lastPoint) && SameBox(renderer.screenBox, m.screenBox);
+    return m.valid && viewKnown && drawnView.m == view.m && m.view.m == view.m &&
+        renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0 &&
+        SameVector(renderer.boundsMin, m.boundsMin) &&
+        SameVector(renderer.boundsMax, m.boundsMax) &&
+        SameVector(renderer.lastPoint, m.lastPoint) && SameBox(renderer.screenBox, m.screenBox);
 }
 
 void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
@@ -215,8 +218,8 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         return;
     }
     Measured before;
-    const bool measuring = renderer.measureOnly != 0 && renderer.pickMode == 0
-        && renderer.recordPoint == 0;
+    const bool measuring =
+        renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0;
     if (measuring) {
         before.view = composed.view;
         before.screenBox = renderer.screenBox;
@@ -271,10 +274,10 @@ PickRects PickRectsOf(const std::vector<Face*>& faces)
     p.listed.resize(faces.size());
     for (std::size_t i = 0; i < faces.size(); ++i) {
         FrontRect& r = p.rects[i];
-        p.listed[i] = FrontRectOf(*faces[i], r) && std::isfinite(r.minX)
-            && std::isfinite(r.maxX) && std::isfinite(r.minY) && std::isfinite(r.maxY);
-        if (p.listed[i] && r.maxX >= kWindowLow && r.minX <= kWindowHigh && r.maxY >= kWindowLow
-            && r.minY <= kWindowHigh) {
+        p.listed[i] = FrontRectOf(*faces[i], r) && std::isfinite(r.minX) && std::isfinite(r.maxX) &&
+            std::isfinite(r.minY) && std::isfinite(r.maxY);
+        if (p.listed[i] && r.maxX >= kWindowLow && r.minX <= kWindowHigh && r.maxY >= kWindowLow &&
+            r.minY <= kWindowHigh) {
             p.left = std::fmin(p.left, std::fmax(r.minX, kWindowLow));
             p.right = std::fmax(p.right, std::fmin(r.maxX, kWindowHigh));
             p.top = std::fmin(p.top, std::fmax(r.minY, kWindowLow));

@@ -42,9 +42,9 @@ public:
     class ComposedView {
     private:
         friend class DrawList;
-        std::uint64_t list = 0;              // the serial of the list composed for
+        std::uint64_t list = 0; // the serial of the list composed for
         Matrix4 view;
-        std::vector<Matrix4> matrices;       // one per node with a matrix of its own
+        std::vector<Matrix4> matrices; // one per node with a matrix of its own
         bool valid = false;
         bool finite = false;
     };
@@ -86,17 +86,17 @@ public:
 private:
     struct FaceEntry {
         Face* face;
-        std::uint32_t slot;   // the matrix of its owner
+        std::uint32_t slot; // the matrix of its owner
     };
 
     SceneNode* top;
-    std::uint64_t serial;                 // differs between any two lists ever made
-    std::vector<SceneNode*> nodes;        // pre-order, children from last to first
-    std::vector<Matrix4> locals;          // per matrix slot: the node's own matrix
-    std::vector<std::uint32_t> slotParents;   // per slot: the parent's slot (0: itself)
-    std::vector<FaceEntry> drawOrder;     // faces as Draw paints them
-    std::vector<SceneNode*> linkNodes;    // nodes that draw lines of their own
-    std::vector<Face*> pickOrder;         // faces as Pick tests them
+    std::uint64_t serial;                   // differs between any two lists ever made
+    std::vector<SceneNode*> nodes;          // pre-order, children from last to first
+    std::vector<Matrix4> locals;            // per matrix slot: the node's own matrix
+    std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
+    std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
+    std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own
+    std::vector<Face*> pickOrder;           // faces as Pick tests them
 
     // Where the faces' front rectangles lie on the screen, as the view matrices placed
     // them when it was made: for each cell of a window of the screen, the faces (by
@@ -105,8 +105,8 @@ private:
     // every cell. A point outside the window has every face tested.
     struct PickGrid {
         bool valid = false;
-        Matrix4 view;                         // the view the faces were drawn under
-        double left = 0.0, top = 0.0;         // the window's corner
+        Matrix4 view;                 // the view the faces were drawn under
+        double left = 0.0, top = 0.0; // the window's corner
         double cellWidth = 1.0, cellHeight = 1.0;
         int columns = 0, rows = 0;
         std::vector<std::uint32_t> cellStart; // per cell, where its faces start; one more
@@ -127,15 +127,15 @@ private:
         void Fill(const std::vector<Cells>& cells);
     };
     void MakePickGrid() const;
-    void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
-                Vec4& hit, std::uint8_t force) const;
+    void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                std::uint8_t force) const;
 
     // The last pass, when it measured: what it started from and what it left.
     struct Measured {
         bool valid = false;
         Matrix4 view;
         Box screenBox;
-        Vec4 boundsMin, boundsMax, lastPoint;            // before
+        Vec4 boundsMin, boundsMax, lastPoint; // before
         Vec4 boundsMinAfter, boundsMaxAfter, lastPointAfter;
     };
     bool SameMeasure(const Renderer& renderer, const Matrix4& view) const;

@@ -3,7 +3,6 @@
 #include "geometry/SceneNode.h"
 #include "render/Renderer.h"
 
-
 namespace quorvell {
 
 namespace {
@@ -40,13 +39,12 @@ void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentM
 {
     RefreshViewBox(parentMatrix);
     renderer.DrawBoxEdges(surface, ViewFrame(), box, kBlack, BoxSides::Included);
-    drawn = 1;   // a plain face always counts as drawn, on the pane or not
+    drawn = 1; // a plain face always counts as drawn, on the pane or not
 }
 
 void Face::DrawLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/,
                      const Matrix4& /*parentMatrix*/, std::uint8_t /*quick*/)
-{
-}
+{ }
 
 void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matrix4& parentMatrix,
                    int& depth, std::uint8_t /*quick*/, std::uint8_t force)
@@ -63,8 +61,7 @@ void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matri
     }
 }
 
-void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                   std::uint8_t force)
+void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force)
 {
     ResetScreenBounds(screenBounds);
     marked = 0;
@@ -75,8 +72,8 @@ void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
         return;
     }
     Vec4 point;
-    double t = RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[3], box.corners[2],
-                           point);
+    double t =
+        RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[3], box.corners[2], point);
     KeepNearer(this, t, point, best, bestDistance, hit);
     t = RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[1], box.corners[2], point);
     KeepNearer(this, t, point, best, bestDistance, hit);
@@ -94,8 +91,7 @@ BoxFace::BoxFace(double cx, double cy, double cz, double hx, double hy, double h
 
 BoxFace::~BoxFace() = default;
 
-void FaceList::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w,
-                    std::uint8_t quick)
+void FaceList::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick)
 {
     for (Link* link = last; link != nullptr; link = link->prev) {
         if (link->object) {

@@ -42,8 +42,7 @@ public:
     // keeps the strictly nearest hit in best, bestDistance and hit (in the face's own
     // frame). Always clears marked and resets screenBounds; skips the triangle tests for a
     // face that was not drawn unless force is set.
-    void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                 std::uint8_t force);
+    void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
 
     // Makes viewBox the face's as drawn or projected now: matrix = parentMatrix x
     // box.matrix. Every drawing and projecting of a face starts with it.
@@ -57,14 +56,14 @@ public:
         std::uint8_t refreshInverse = 1;
     };
 
-    Box box;                     // the panel in its own frame, with its local matrix
+    Box box; // the panel in its own frame, with its local matrix
     ViewBox viewBox;
     // The frame the renderer draws the panel in: the view matrix and the panel's corners.
     MatrixFrame ViewFrame() const { return MatrixFrame(viewBox.matrix, box.corners[0]); }
-    std::uint8_t marked = 0;     // set by the views on the picked face
-    std::uint8_t drawn = 0;      // result of the last Draw
-    std::uint8_t anchor = 0;     // set by the views on the zoom anchor face
-    ScreenBounds screenBounds;   // device-space front corners after Project
+    std::uint8_t marked = 0;   // set by the views on the picked face
+    std::uint8_t drawn = 0;    // result of the last Draw
+    std::uint8_t anchor = 0;   // set by the views on the zoom anchor face
+    ScreenBounds screenBounds; // device-space front corners after Project
 };
 
 // A plain panel whose geometry is given at construction; the base of the sign panels.
@@ -83,16 +82,14 @@ class FaceList : public OwningList<Face> {
 public:
     // Both walk from last to first.
     void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick);
-    void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& w,
-                   std::uint8_t quick);
+    void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick);
     // Walks from last to first. Search pass (force 0): depth = 0 when a face is marked,
     // nothing merged. Forced pass: every face's bounds are merged into target's (the first
     // visited one copied first), depth = 0 when a face is marked.
     void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
                  SceneNode* target, std::uint8_t quick, std::uint8_t force);
     // The hit walk of Pick: HitTest on every face from first to last.
-    void HitWalk(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                 std::uint8_t force);
+    void HitWalk(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
 };
 
 } // namespace quorvell

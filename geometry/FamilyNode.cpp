@@ -9,8 +9,8 @@ namespace {
 
 // Joins two anchor points in device units, of signs whose smaller sides are seen endA and
 // endB pixels across; a point without its extreme faces (w = 0) gives no line.
-void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b,
-                double endA, double endB)
+void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const Vec4& b, double endA,
+                double endB)
 {
     if (a.w != 0.0 && b.w != 0.0) {
         renderer.DrawLink(surface, a, b, endA, endB);
@@ -21,9 +21,10 @@ void LinkPoints(DrawSurface& surface, Renderer& renderer, const Vec4& a, const V
 
 FamilyNode::FamilyNode(double cx, double cy, double cz, double hx, double hy, double hz,
                        const Matrix4& matrix, Person* person, Union* union_)
-    : SceneNode(cx, cy, cz, hx, hy, hz, matrix), person(person), union_(union_)
-{
-}
+    : SceneNode(cx, cy, cz, hx, hy, hz, matrix)
+    , person(person)
+    , union_(union_)
+{ }
 
 FamilyNode::~FamilyNode() = default;
 
@@ -61,9 +62,9 @@ void FamilyNode::DrawOwnLinks(DrawSurface& surface, Renderer& renderer)
 
 SceneRoot::SceneRoot(double cx, double cy, double cz, double hx, double hy, double hz,
                      const Matrix4& matrix, FamilyStore* store)
-    : SceneNode(cx, cy, cz, hx, hy, hz, matrix), store(store)
-{
-}
+    : SceneNode(cx, cy, cz, hx, hy, hz, matrix)
+    , store(store)
+{ }
 
 SceneRoot::~SceneRoot() = default;
 

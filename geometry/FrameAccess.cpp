@@ -17,21 +17,28 @@ SceneNode* FrameOf(const SceneNode* node)
 double Component(const Vec4& v, int axis)
 {
     switch (axis) {
-    case 0: return v.x;
-    case 1: return v.y;
-    case 2: return v.z;
-    default: return v.w;
+    case 0:
+        return v.x;
+    case 1:
+        return v.y;
+    case 2:
+        return v.z;
+    default:
+        return v.w;
     }
 }
 
-bool InMatrix(std::uint16_t row, std::uint16_t col) { return row < 4 && col < 4; }
+bool InMatrix(std::uint16_t row, std::uint16_t col)
+{
+    return row < 4 && col < 4;
+}
 
 } // namespace
 
 double FrameCorner(const SceneNode* node, int corner, int axis)
 {
-    assert(corner >= 0 && corner < 8 && axis >= 0 && axis < 4
-           && "FrameCorner(): corner must be 0..7 and axis 0..3");
+    assert(corner >= 0 && corner < 8 && axis >= 0 && axis < 4 &&
+           "FrameCorner(): corner must be 0..7 and axis 0..3");
     const SceneNode* frame = FrameOf(node);
     if (frame == nullptr || corner < 0 || corner >= 8) {
         return 0.0;

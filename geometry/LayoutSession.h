@@ -22,8 +22,7 @@ class SessionOrOwn {
 public:
     explicit SessionOrOwn(LayoutSession* given)
         : session(given != nullptr ? given : &own.emplace())
-    {
-    }
+    { }
     SessionOrOwn(const SessionOrOwn&) = delete;
     SessionOrOwn& operator=(const SessionOrOwn&) = delete;
 
@@ -31,7 +30,7 @@ public:
     LayoutSession* operator->() const { return session; }
 
 private:
-    std::optional<LayoutSession> own;   // declared first: made before session points at it
+    std::optional<LayoutSession> own; // declared first: made before session points at it
     LayoutSession* session;
 };
 

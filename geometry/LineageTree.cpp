@@ -11,9 +11,9 @@ namespace quorvell {
 
 LineageTree::LineageTree(FamilyStore& store, Person* member, SceneNode* parent,
                          LayoutSession* given)
-    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
-      store(store),
-      member(member)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member)
+    , store(store)
+    , member(member)
 {
     const SessionOrOwn session(given);
     BuildLineage(*session);

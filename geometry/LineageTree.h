@@ -25,8 +25,8 @@ public:
 
     FamilyStore& store;
     Person* member = nullptr;
-    AncestorTree* ancestors = nullptr;       // owned through the child lists
-    DescendantTree* descendants = nullptr;   // owned through the child lists
+    AncestorTree* ancestors = nullptr;     // owned through the child lists
+    DescendantTree* descendants = nullptr; // owned through the child lists
 
 private:
     void BuildLineage(LayoutSession& session);

@@ -11,11 +11,11 @@ namespace {
 // their depth into. The entry below it holds the counter this list's own depth goes to.
 struct ProjectEntry {
     NodeList* list;
-    SceneNode* target;          // the node whose bounds take the merges; may be none
-    NodeList::Link* next;       // the next child link to visit (toward first)
-    NodeList::Link* visiting;   // the child being projected
-    SceneNode* candidate;       // search pass: the first child that reported a marked face
-    Matrix4 w;                  // composed matrix of the list's node
+    SceneNode* target;        // the node whose bounds take the merges; may be none
+    NodeList::Link* next;     // the next child link to visit (toward first)
+    NodeList::Link* visiting; // the child being projected
+    SceneNode* candidate;     // search pass: the first child that reported a marked face
+    Matrix4 w;                // composed matrix of the list's node
     int d;
     std::uint8_t forced;
 };
@@ -54,8 +54,8 @@ void ReportToList(ProjectEntry& entry, int& listDepth)
 } // namespace
 
 void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
-                       SceneNode*& found, SceneNode* target, int wantedDepth,
-                       std::uint8_t quick, std::uint8_t force)
+                       SceneNode*& found, SceneNode* target, int wantedDepth, std::uint8_t quick,
+                       std::uint8_t force)
 {
     // Each child's Project is its faces' pass and then its own list's pass, as in
     // SceneNode::Project, unrolled onto the stack.
@@ -72,7 +72,7 @@ void NodeList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
             entry.visiting = link;
             entry.next = SkipEmptyBackward(link->prev);
             if (entry.forced) {
-                entry.d = -1;   // the forced pass asks each child afresh
+                entry.d = -1; // the forced pass asks each child afresh
             }
             SceneNode& child = *link->object;
             const std::uint8_t childForce = entry.forced;

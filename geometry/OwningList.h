@@ -14,8 +14,8 @@ template <class T>
 class OwningList {
 public:
     struct Link {
-        Link* prev = nullptr;   // toward first
-        Link* next = nullptr;   // toward last
+        Link* prev = nullptr; // toward first
+        Link* next = nullptr; // toward last
         std::unique_ptr<T> object;
         std::uint8_t owns = 1;
 
@@ -73,9 +73,15 @@ public:
     }
 
     template <class U>
-    U* InsertFirst(std::unique_ptr<U> object) { return InsertFirst(object.release()); }
+    U* InsertFirst(std::unique_ptr<U> object)
+    {
+        return InsertFirst(object.release());
+    }
     template <class U>
-    U* InsertLast(std::unique_ptr<U> object) { return InsertLast(object.release()); }
+    U* InsertLast(std::unique_ptr<U> object)
+    {
+        return InsertLast(object.release());
+    }
 
     // The object of the first link, or none.
     T* FirstObject() const { return first != nullptr ? first->object.get() : nullptr; }
@@ -137,7 +143,7 @@ private:
     static void ReleaseLink(Link* link, Take& take)
     {
         T* object = link->owns ? link->object.release() : nullptr;
-        delete link;   // a link that does not own its object lets it go here
+        delete link; // a link that does not own its object lets it go here
         if (object != nullptr) {
             take(object);
         }
@@ -145,7 +151,7 @@ private:
 
     static Link* NewLink(T* object)
     {
-        std::unique_ptr<T> owned(object);   // not leaked if the link cannot be made
+        std::unique_ptr<T> owned(object); // not leaked if the link cannot be made
         Link* link = new Link;
         link->object = std::move(owned);
         return link;

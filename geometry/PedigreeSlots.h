@@ -24,11 +24,11 @@ public:
 
     struct Node {
         Index parent = kNone;
-        Index father = kNone;        // the slot one step further, to the father
+        Index father = kNone; // the slot one step further, to the father
         Index mother = kNone;
         std::uint32_t generation = 0;
-        std::uint8_t step = 0;       // kFather or kMother: how this slot was reached
-        std::uint8_t maternal = 0;   // 1 when the first step from the member was to the mother
+        std::uint8_t step = 0;     // kFather or kMother: how this slot was reached
+        std::uint8_t maternal = 0; // 1 when the first step from the member was to the mother
     };
 
     // The member's slot (generation 0, slot 0), made on first use.

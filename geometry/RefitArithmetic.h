@@ -75,7 +75,10 @@ struct Refit {
     }
 };
 
-inline std::array<Face*, 3> Same(Face* face) { return { face, face, face }; }
+inline std::array<Face*, 3> Same(Face* face)
+{
+    return { face, face, face };
+}
 
 inline std::array<Face*, 3> Lows(const SceneNode& node)
 {
@@ -118,8 +121,8 @@ inline void FinishRefit(SceneNode& node, const Refit& r)
     node.maxYFace = r.maxFace[1];
     node.maxZFace = r.maxFace[2];
     ResizeBox(node.box, (r.min[0] + r.max[0]) * 0.5, (r.min[1] + r.max[1]) * 0.5,
-              (r.min[2] + r.max[2]) * 0.5, (r.max[0] - r.min[0]) * 0.5,
-              (r.max[1] - r.min[1]) * 0.5, (r.max[2] - r.min[2]) * 0.5);
+              (r.min[2] + r.max[2]) * 0.5, (r.max[0] - r.min[0]) * 0.5, (r.max[1] - r.min[1]) * 0.5,
+              (r.max[2] - r.min[2]) * 0.5);
 }
 
 } // namespace quorvell::refit

@@ -17,7 +17,7 @@ using namespace refit;
 // One node being refitted on the tracker's own stack.
 struct Visit {
     SceneNode* node = nullptr;
-    NodeList::Link* next = nullptr;   // the next child to look at
+    NodeList::Link* next = nullptr; // the next child to look at
     bool childrenSettled = true;
 };
 
@@ -44,7 +44,9 @@ std::uint32_t NextTrackerNumber()
 
 } // namespace
 
-RefitTracker::RefitTracker() : number(NextTrackerNumber()) {}
+RefitTracker::RefitTracker()
+    : number(NextTrackerNumber())
+{ }
 
 SceneNode::RefitMark& RefitTracker::MarkOf(SceneNode* node) const
 {
@@ -82,7 +84,7 @@ void RefitTracker::UpdateBounds(SceneNode* node)
             }
         }
         if (descend != nullptr) {
-            stack.push_back({ descend, descend->childNodes.first, true });   // v dangles
+            stack.push_back({ descend, descend->childNodes.first, true }); // v dangles
             continue;
         }
         Fit(*v.node);
@@ -101,7 +103,7 @@ void RefitTracker::Changed(SceneNode* node)
     SceneNode* n = node;
     while (n != nullptr) {
         if (!Settled(n)) {
-            return;   // nothing above an unsettled node is settled
+            return; // nothing above an unsettled node is settled
         }
         n->refitMark.settled = false;
         n = const_cast<SceneNode*>(n->refitMark.parent);

@@ -25,7 +25,6 @@
 
 namespace quorvell {
 
-
 class RefitTracker {
 public:
     RefitTracker();
@@ -58,7 +57,7 @@ private:
     void InsertFirstNode(SceneNode* parent, SceneNode* child);
     void InsertLastNode(SceneNode* parent, SceneNode* child);
 
-    std::uint32_t number;   // carried by this tracker's marks
+    std::uint32_t number; // carried by this tracker's marks
 };
 
 template <class T>

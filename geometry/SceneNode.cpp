@@ -21,8 +21,8 @@ namespace {
 // with its composed matrix. A node is dropped as soon as its last child is entered, so a
 // single line of descent keeps one entry.
 struct ComposeEntry {
-    NodeList::Link* next;   // the next child link to visit (toward first)
-    Matrix4 w;              // parent x local of the node
+    NodeList::Link* next; // the next child link to visit (toward first)
+    Matrix4 w;            // parent x local of the node
 };
 
 std::vector<ComposeEntry>& ComposeStack()
@@ -127,8 +127,7 @@ void SceneNode::DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix
 }
 
 void SceneNode::DrawOwnLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/)
-{
-}
+{ }
 
 void SceneNode::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                         int& depth, SceneNode*& found, int wantedDepth, std::uint8_t quick,

@@ -52,8 +52,8 @@ public:
     virtual void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                       std::uint8_t quick);
     // Before its faces, each node draws its own lines through DrawOwnLinks.
-    virtual void DrawLinks(DrawSurface& surface, Renderer& renderer,
-                           const Matrix4& parentMatrix, std::uint8_t quick);
+    virtual void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+                           std::uint8_t quick);
     // depth and found are in/out. With wantedDepth 1, found becomes the node whose faces
     // hold the marked face, and its screenBounds the device bounds of all its faces.
     virtual void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
@@ -72,7 +72,7 @@ public:
     // none for a plain node.
     virtual void DrawOwnLinks(DrawSurface& surface, Renderer& renderer);
 
-    Face* minXFace = nullptr;   // not owned; set by UpdateBounds
+    Face* minXFace = nullptr; // not owned; set by UpdateBounds
     Face* minYFace = nullptr;
     Face* minZFace = nullptr;
     Face* maxXFace = nullptr;
@@ -80,8 +80,8 @@ public:
     Face* maxZFace = nullptr;
     NodeList childNodes;
     FaceList faces;
-    NodeBox box;                // bounds of the contents in this node's frame, local matrix
-    NodeScreenBounds screenBounds;   // device units; written by Project, reset by Pick
+    NodeBox box;                   // bounds of the contents in this node's frame, local matrix
+    NodeScreenBounds screenBounds; // device units; written by Project, reset by Pick
 
     // Kept by the RefitTracker of a build: the parent its last refit saw, whether the
     // node is settled, and which tracker wrote it.
@@ -106,8 +106,8 @@ public:
     // before this node's faces and children).
     void DrawOwnLinks(DrawSurface& surface, Renderer& renderer) override;
 
-    Person* person = nullptr;   // not owned
-    Union* union_ = nullptr;    // not owned
+    Person* person = nullptr; // not owned
+    Union* union_ = nullptr;  // not owned
 };
 
 // The root of the scene and the group directly below it.
@@ -117,7 +117,7 @@ public:
               const Matrix4& matrix, FamilyStore* store = nullptr);
     ~SceneRoot() override;
 
-    FamilyStore* store = nullptr;   // the document's store; not owned
+    FamilyStore* store = nullptr; // the document's store; not owned
 };
 
 // The document's scene: the root, which owns the whole graph, and three references the
@@ -143,7 +143,7 @@ public:
     Face* anchorFace = nullptr;
     SceneNode* zoomTarget = nullptr;
     std::unique_ptr<SceneRoot> root;
-    Matrix4 matrix;   // identity when the scene is built
+    Matrix4 matrix; // identity when the scene is built
 
 private:
     std::unique_ptr<DrawList> flatList;

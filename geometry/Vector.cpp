@@ -308,7 +308,7 @@ double CosineBetween(const Vec4& u, const Vec4& v)
 
 bool InUnitRange(double t)
 {
-    return t >= 0.0 && t <= 1.0;   // false for not a number
+    return t >= 0.0 && t <= 1.0; // false for not a number
 }
 
 // How far a cosine may round below a vertex angle's and still count as on the edge. A
@@ -320,7 +320,7 @@ constexpr double kCosineSlack = 1e-12;
 
 bool NotWider(double cosine, double vertexCosine)
 {
-    return cosine >= vertexCosine - kCosineSlack;   // false for not a number
+    return cosine >= vertexCosine - kCosineSlack; // false for not a number
 }
 
 } // namespace
@@ -334,8 +334,8 @@ double RayTriangle(const Matrix4& m, const Vec4& p, const Vec4& a, const Vec4& b
     const double t = Dot(normal, Difference(q, a)) / Dot(normal, depth);
     hit = Difference(q, ScaleVector(t, depth));
 
-    if (!InUnitRange(SegmentParameter(a, b, hit)) || !InUnitRange(SegmentParameter(c, a, hit))
-        || !InUnitRange(SegmentParameter(b, c, hit))) {
+    if (!InUnitRange(SegmentParameter(a, b, hit)) || !InUnitRange(SegmentParameter(c, a, hit)) ||
+        !InUnitRange(SegmentParameter(b, c, hit))) {
         return kNoHit;
     }
 
@@ -344,19 +344,21 @@ double RayTriangle(const Matrix4& m, const Vec4& p, const Vec4& a, const Vec4& b
     const double alphaC = CosineBetween(Difference(b, c), Difference(a, c));
     // A hit exactly on a corner has no direction from that corner; it is inside, as a
     // hit on an edge is. Every comparison is written so that not a number is a miss.
-    const auto atCorner = [&hit](const Vec4& corner) { return Length(Difference(hit, corner)) == 0.0; };
-    const bool insideA = atCorner(a)
-        || (NotWider(CosineBetween(Difference(hit, a), Difference(c, a)), alphaA)
-            && NotWider(CosineBetween(Difference(hit, a), Difference(b, a)), alphaA));
-    const bool insideB = atCorner(b)
-        || (NotWider(CosineBetween(Difference(c, b), Difference(hit, b)), alphaB)
-            && NotWider(CosineBetween(Difference(hit, b), Difference(a, b)), alphaB));
-    const bool insideC = atCorner(c)
-        || (NotWider(CosineBetween(Difference(hit, c), Difference(b, c)), alphaC)
-            && NotWider(CosineBetween(Difference(hit, c), Difference(a, c)), alphaC));
+    const auto atCorner = [&hit](const Vec4& corner) {
+        return Length(Difference(hit, corner)) == 0.0;
+    };
+    const bool insideA = atCorner(a) ||
+        (NotWider(CosineBetween(Difference(hit, a), Difference(c, a)), alphaA) &&
+         NotWider(CosineBetween(Difference(hit, a), Difference(b, a)), alphaA));
+    const bool insideB = atCorner(b) ||
+        (NotWider(CosineBetween(Difference(c, b), Difference(hit, b)), alphaB) &&
+         NotWider(CosineBetween(Difference(hit, b), Difference(a, b)), alphaB));
+    const bool insideC = atCorner(c) ||
+        (NotWider(CosineBetween(Difference(hit, c), Difference(b, c)), alphaC) &&
+         NotWider(CosineBetween(Difference(hit, c), Difference(a, c)), alphaC));
     // The vertex angles still decide for a degenerate triangle: not a number, a miss.
-    const bool inside = !std::isnan(alphaA) && !std::isnan(alphaB) && !std::isnan(alphaC)
-        && insideA && insideB && insideC;
+    const bool inside = !std::isnan(alphaA) && !std::isnan(alphaB) && !std::isnan(alphaC) &&
+        insideA && insideB && insideC;
     return inside ? t : kNoHit;
 }
 

@@ -29,9 +29,9 @@ struct Matrix4 {
 struct Box {
     Vec4 center;
     std::array<Vec4, 8> corners {};
-    std::array<Vec4, 8> projected {};   // last device positions of the corners
-    Matrix4 matrix;                     // the owner's local transform
-    Matrix4 inverse;                    // filled by the hit test of a face's view box
+    std::array<Vec4, 8> projected {}; // last device positions of the corners
+    Matrix4 matrix;                   // the owner's local transform
+    Matrix4 inverse;                  // filled by the hit test of a face's view box
     std::uint8_t refreshInverse = 1;
 };
 
@@ -50,7 +50,10 @@ public:
 
     class Iterator {
     public:
-        Iterator(const NodeCorners* corners, std::size_t k) : corners(corners), k(k) {}
+        Iterator(const NodeCorners* corners, std::size_t k)
+            : corners(corners)
+            , k(k)
+        { }
         Vec4 operator*() const { return (*corners)[k]; }
         Iterator& operator++()
         {
@@ -86,7 +89,7 @@ private:
 struct NodeBox {
     Vec4 center;
     NodeCorners corners;
-    Matrix4 matrix;                     // the node's local transform
+    Matrix4 matrix; // the node's local transform
 };
 
 // Deliberately not the double nearest pi (3.141592653589793) but the program's own value,
@@ -103,30 +106,30 @@ inline constexpr double kNoHit = -std::numeric_limits<double>::max();
 
 Matrix4 IdentityMatrix();
 Matrix4 ZeroMatrix();
-Vec4 Origin();   // (0, 0, 0, 1)
+Vec4 Origin(); // (0, 0, 0, 1)
 
 double Length(const Vec4& v);
 double Dot(const Vec4& a, const Vec4& b);
-Vec4 Difference(const Vec4& a, const Vec4& b);          // w = 1
-Vec4 ScaleVector(double s, const Vec4& v);              // w = 1
-Vec4 Cross(const Vec4& a, const Vec4& b);               // w = 1
+Vec4 Difference(const Vec4& a, const Vec4& b); // w = 1
+Vec4 ScaleVector(double s, const Vec4& v);     // w = 1
+Vec4 Cross(const Vec4& a, const Vec4& b);      // w = 1
 double SegmentParameter(const Vec4& a, const Vec4& b, const Vec4& p);
 
-Matrix4 Multiply(const Matrix4& outer, const Matrix4& inner);   // outer * inner
+Matrix4 Multiply(const Matrix4& outer, const Matrix4& inner); // outer * inner
 Matrix4 Add(const Matrix4& a, const Matrix4& b);
 Matrix4 ScaleMatrix(double s, const Matrix4& a);
-Vec4 Transform(const Matrix4& m, const Vec4& v);        // all four components
+Vec4 Transform(const Matrix4& m, const Vec4& v); // all four components
 Matrix4 DiagonalProduct(const Vec4& a, const Vec4& b);
 Matrix4 TranslationMatrix(double tx, double ty, double tz);
 Matrix4 ScalingMatrix(double sx, double sy, double sz);
 Matrix4 RotationMatrix(double angle, const Vec4& axis); // radians, about a coordinate axis
 Matrix4 Minor(const Matrix4& m, int rows, int cols, int skipRow, int skipCol);
 double Determinant(const Matrix4& m, int n, int cols);
-Matrix4 Inverse(const Matrix4& m);                      // identity for a zero determinant
+Matrix4 Inverse(const Matrix4& m); // identity for a zero determinant
 
 struct ReducedAngle {
-    double angle = 0.0;   // folded into [0, pi/2]
-    int quadrant = 1;     // 1..4
+    double angle = 0.0; // folded into [0, pi/2]
+    int quadrant = 1;   // 1..4
 };
 ReducedAngle ReduceAngle(double angle);
 double Sine(double angle);

@@ -18,8 +18,8 @@ constexpr std::int64_t kMaxBitmapPixels = std::int64_t(1) << 26;
 
 std::unique_ptr<Bitmap> CreateCompatibleBitmap(const DeviceContext& /*dc*/, int width, int height)
 {
-    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide
-        || std::int64_t(width) * height > kMaxBitmapPixels) {
+    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        std::int64_t(width) * height > kMaxBitmapPixels) {
         return nullptr;
     }
     return std::make_unique<Bitmap>(width, height, 0x00000000);
@@ -34,7 +34,7 @@ int DeviceContext::SetDIBitsToDevice(int x, int y, int width, int height, const 
     if (std::int64_t(dib.bits.size()) < rowBytes * dib.height) {
         return 0;
     }
-    std::array<Colour, 256> lookup {};   // indices beyond the table stay black
+    std::array<Colour, 256> lookup {}; // indices beyond the table stay black
     const std::size_t entries = std::min<std::size_t>(dib.colours.size(), lookup.size());
     for (std::size_t i = 0; i < entries; ++i) {
         lookup[i] = Rgb(dib.colours[i].red, dib.colours[i].green, dib.colours[i].blue);

@@ -14,7 +14,10 @@ constexpr Colour kInvalidColour = 0xFFFFFFFF;
 // Paints every span it receives in one colour.
 class SpanPainter : public SpanSink {
 public:
-    SpanPainter(DeviceContext& dc, Colour colour) : dc(dc), colour(colour) {}
+    SpanPainter(DeviceContext& dc, Colour colour)
+        : dc(dc)
+        , colour(colour)
+    { }
     void Span(int y, int x0, int x1) override { dc.PaintSpan(y, x0, x1, colour); }
 
 private:
@@ -26,9 +29,9 @@ private:
 class ClipCollector : public SpanSink {
 public:
     ClipCollector(std::vector<int>& rowStart, std::vector<PixelSpan>& spans)
-        : rowStart(rowStart), spans(spans)
-    {
-    }
+        : rowStart(rowStart)
+        , spans(spans)
+    { }
     void Span(int y, int x0, int x1) override
     {
         // Rows arrive top to bottom; rows without spans start where the next one does.
@@ -59,22 +62,23 @@ PixelRect SurfaceRect(const DeviceContext& dc)
 } // namespace
 
 Bitmap::Bitmap(int width, int height, Colour fill)
-    : width(std::max(width, 0)), height(std::max(height, 0)),
-      pixels(std::size_t(this->width) * std::size_t(this->height), fill)
-{
-}
+    : width(std::max(width, 0))
+    , height(std::max(height, 0))
+    , pixels(std::size_t(this->width) * std::size_t(this->height), fill)
+{ }
 
 DeviceContext::DeviceContext(int width, int height, Colour fill)
-    : ownBitmap(std::make_unique<Bitmap>(width, height, fill)), surface(ownBitmap.get()),
-      scratch(std::make_unique<PolygonScratch>())
-{
-}
+    : ownBitmap(std::make_unique<Bitmap>(width, height, fill))
+    , surface(ownBitmap.get())
+    , scratch(std::make_unique<PolygonScratch>())
+{ }
 
 DeviceContext::DeviceContext(MemoryTag)
-    : ownBitmap(std::make_unique<Bitmap>(1, 1, 0x00000000)), surface(ownBitmap.get()), memory(true),
-      scratch(std::make_unique<PolygonScratch>())
-{
-}
+    : ownBitmap(std::make_unique<Bitmap>(1, 1, 0x00000000))
+    , surface(ownBitmap.get())
+    , memory(true)
+    , scratch(std::make_unique<PolygonScratch>())
+{ }
 
 DeviceContext::~DeviceContext() = default;
 
@@ -162,7 +166,7 @@ BackgroundMode DeviceContext::SetBkMode(BackgroundMode mode)
 void DeviceContext::PaintSpan(int y, int x0, int x1, Colour colour)
 {
     const std::span<Colour> pixels = surface->Pixels();
-    const std::size_t rowOffset = std::size_t(y) * std::size_t(Width());   // used on the surface only
+    const std::size_t rowOffset = std::size_t(y) * std::size_t(Width()); // used on the surface only
     ForEachVisibleRun(y, x0, x1, [&](int from, int to) {
         std::fill(pixels.begin() + std::ptrdiff_t(rowOffset) + from,
                   pixels.begin() + std::ptrdiff_t(rowOffset) + to, colour);

@@ -184,15 +184,14 @@ public:
     // Copies width x height pixels from (sx, sy) of source to (dx, dy) of this context.
     // Pixels outside either surface, or outside this context's clip region, are left
     // alone. False for a negative size.
-    bool BitBlt(int dx, int dy, int width, int height, const DeviceContext& source, int sx,
-                int sy);
+    bool BitBlt(int dx, int dy, int width, int height, const DeviceContext& source, int sx, int sy);
 
     // Paints the span [x0, x1) of row y in colour, clipped to the surface and the clip
     // region. Every primitive ends here.
     void PaintSpan(int y, int x0, int x1, Colour colour);
 
 private:
-    struct MemoryTag {};
+    struct MemoryTag { };
     DeviceContext(MemoryTag);
 
     // Calls visit(x0, x1) for each part of [x0, x1) on row y that lies on the surface and
@@ -218,7 +217,7 @@ private:
     std::vector<int> clipRowStart;
     std::vector<PixelSpan> clipSpans;
 
-    std::unique_ptr<PolygonScratch> scratch;   // reused by every polygon scan
+    std::unique_ptr<PolygonScratch> scratch; // reused by every polygon scan
 };
 
 template <typename Visit>

@@ -11,7 +11,7 @@ namespace quorvell {
 
 bool FileExists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return !path.empty() && ::stat(path.c_str(), &status) == 0;
 }
 
@@ -22,7 +22,7 @@ std::optional<ReadOnlyFile> ReadOnlyFile::Open(const std::string& path)
     int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    struct stat status {};
+    struct stat status { };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
         ::close(descriptor);
         return std::nullopt;
@@ -39,8 +39,7 @@ ReadOnlyFile::~ReadOnlyFile()
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
     : descriptor(std::exchange(other.descriptor, -1))
     , size(other.size)
-{
-}
+{ }
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
 {

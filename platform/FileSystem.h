@@ -33,7 +33,10 @@ public:
     std::size_t Read(std::span<std::uint8_t> buffer);
 
 private:
-    ReadOnlyFile(int descriptor, std::uint64_t size) : descriptor(descriptor), size(size) {}
+    ReadOnlyFile(int descriptor, std::uint64_t size)
+        : descriptor(descriptor)
+        , size(size)
+    { }
     int descriptor = -1;
     std::uint64_t size = 0;
 };

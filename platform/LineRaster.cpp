@@ -23,13 +23,13 @@ struct LineWalk {
     Int64 minorStart = 0;
     int majorSign = 1;
     int minorSign = 1;
-    Int64 majorDelta = 0;   // > 0
-    Int64 minorDelta = 0;   // 0 <= minorDelta <= majorDelta
+    Int64 majorDelta = 0; // > 0
+    Int64 minorDelta = 0; // 0 <= minorDelta <= majorDelta
     bool xMajor = true;
 
     Int64 Minor(Int64 i) const
     {
-        if (majorDelta < (Int64(1) << 30)) {   // then 0 <= i < 2^30: fits in 64 bits
+        if (majorDelta < (Int64(1) << 30)) { // then 0 <= i < 2^30: fits in 64 bits
             return (2 * i * minorDelta + majorDelta) / (2 * majorDelta);
         }
         const Int128 numerator = Int128(2) * i * minorDelta + majorDelta;
@@ -110,7 +110,9 @@ const std::vector<FootprintRow>& PenFootprint(int width)
 // Joins the pixels of a thin line into horizontal runs before handing them on.
 class RunJoiner {
 public:
-    explicit RunJoiner(SpanSink& sink) : sink(sink) {}
+    explicit RunJoiner(SpanSink& sink)
+        : sink(sink)
+    { }
     ~RunJoiner() { Flush(); }
 
     void Pixel(int x, int y)
@@ -178,13 +180,13 @@ void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& b
     const Int64 minorHigh = (walk.xMajor ? bounds.bottom : bounds.right) + margin;
 
     Int64 first = 0;
-    Int64 last = walk.majorDelta;   // the end pixel is not painted
+    Int64 last = walk.majorDelta; // the end pixel is not painted
     const auto within = [&](PixelPoint p) {
         const Int64 major = walk.xMajor ? p.x : p.y;
         const Int64 minor = walk.xMajor ? p.y : p.x;
         return major >= majorLow && major < majorHigh && minor >= minorLow && minor < minorHigh;
     };
-    if (!within(from) || !within(to)) {   // most lines lie wholly inside: no search
+    if (!within(from) || !within(to)) { // most lines lie wholly inside: no search
         NarrowSteps(first, last, walk.majorStart, walk.majorSign, majorLow, majorHigh,
                     [](Int64 i) { return i; });
         NarrowSteps(first, last, walk.minorStart, walk.minorSign, minorLow, minorHigh,
@@ -199,8 +201,8 @@ void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& b
     const Int64 twiceMajor = 2 * walk.majorDelta;
     const Int64 twiceMinor = 2 * walk.minorDelta;
     Int64 minor = walk.Minor(first);
-    Int64 remainder
-        = Int64((Int128(2) * first * walk.minorDelta + walk.majorDelta) % Int128(twiceMajor));
+    Int64 remainder =
+        Int64((Int128(2) * first * walk.minorDelta + walk.majorDelta) % Int128(twiceMajor));
     RunJoiner joiner(sink);
     for (Int64 i = first; i < last; ++i) {
         const Int64 major = walk.majorStart + walk.majorSign * i;

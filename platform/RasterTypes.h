@@ -11,9 +11,18 @@ constexpr Colour Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     return Colour(red) | (Colour(green) << 8) | (Colour(blue) << 16);
 }
-constexpr std::uint8_t RedOf(Colour c) { return std::uint8_t(c & 0xFF); }
-constexpr std::uint8_t GreenOf(Colour c) { return std::uint8_t((c >> 8) & 0xFF); }
-constexpr std::uint8_t BlueOf(Colour c) { return std::uint8_t((c >> 16) & 0xFF); }
+constexpr std::uint8_t RedOf(Colour c)
+{
+    return std::uint8_t(c & 0xFF);
+}
+constexpr std::uint8_t GreenOf(Colour c)
+{
+    return std::uint8_t((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t BlueOf(Colour c)
+{
+    return std::uint8_t((c >> 16) & 0xFF);
+}
 
 // A position in device pixels, x to the right and y down.
 struct PixelPoint {

@@ -15,7 +15,9 @@ namespace {
 // reads as none.
 class ByteCursor {
 public:
-    explicit ByteCursor(std::span<const std::uint8_t> data) : bytes(data) {}
+    explicit ByteCursor(std::span<const std::uint8_t> data)
+        : bytes(data)
+    { }
 
     std::optional<std::uint32_t> Unsigned(std::size_t offset, std::size_t size) const
     {
@@ -49,10 +51,14 @@ constexpr std::size_t kCoreHeaderSize = 12;
 std::uint32_t DefaultColourCount(std::uint32_t bitsPerPixel)
 {
     switch (bitsPerPixel) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 

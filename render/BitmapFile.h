@@ -13,16 +13,17 @@ namespace quorvell {
 // file header: info header, colour table, pixel rows. Every offset here was checked
 // against the bytes that are really there.
 struct BitmapLayout {
-    std::uint32_t headerSize = 0;     // the header-size field as stored
-    bool infoLayout = false;          // true: the 40-byte layout; false: the 12-byte core one
-    std::int32_t width = 0;           // in pixels, never negative
-    std::int32_t height = 0;          // in pixels, never negative; rows stored bottom row first
+    std::uint32_t headerSize = 0; // the header-size field as stored
+    bool infoLayout = false;      // true: the 40-byte layout; false: the 12-byte core one
+    std::int32_t width = 0;       // in pixels, never negative
+    std::int32_t height = 0;      // in pixels, never negative; rows stored bottom row first
     std::uint16_t bitsPerPixel = 0;
-    std::uint32_t colourCount = 0;    // colour-table entries, at most kMaxColours
+    std::uint32_t colourCount = 0; // colour-table entries, at most kMaxColours
     std::size_t colourTableOffset = 0;
-    std::size_t colourEntrySize = 4;  // 4 bytes (blue, green, red, reserved), or 3 in the core layout
-    std::size_t pixelOffset = 0;      // the first pixel row: right after the colour table
-    std::size_t rowSize = 0;          // bytes per stored row, padded to a multiple of 4
+    std::size_t colourEntrySize =
+        4;                       // 4 bytes (blue, green, red, reserved), or 3 in the core layout
+    std::size_t pixelOffset = 0; // the first pixel row: right after the colour table
+    std::size_t rowSize = 0;     // bytes per stored row, padded to a multiple of 4
 };
 
 inline constexpr std::uint32_t kMaxColours = 256;

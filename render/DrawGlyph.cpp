@@ -51,8 +51,10 @@ void Renderer::DrawGlyph(DrawSurface& surface, MatrixFrame matrixBox, int glyphI
                     continue;
                 const double X = x + cellWidth - b * colW;
                 const double Y = y - r * rowH;
-                const Vec4 cell[4] = { { X, Y, z, 1 }, { X + colW, Y, z, 1 },
-                                       { X + colW, Y - rowH, z, 1 }, { X, Y - rowH, z, 1 } };
+                const Vec4 cell[4] = { { X, Y, z, 1 },
+                                       { X + colW, Y, z, 1 },
+                                       { X + colW, Y - rowH, z, 1 },
+                                       { X, Y - rowH, z, 1 } };
                 PixelPoint points[4];
                 for (int i = 0; i < 4; ++i) {
                     const Vec4 p = Transform(m, cell[i]);

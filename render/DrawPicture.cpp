@@ -34,15 +34,17 @@ void OuterOutline(DeviceContext& dc, const std::array<PixelPoint, 4>& p, int f)
 {
     Outline(dc, Pen { 1, kBlack },
             { PixelPoint { p[0].x - f, p[0].y - f }, PixelPoint { p[1].x + f, p[1].y - f },
-              PixelPoint { p[3].x + f, p[3].y + f - 2 }, PixelPoint { p[2].x - f, p[2].y + f - 2 } });
+              PixelPoint { p[3].x + f, p[3].y + f - 2 },
+              PixelPoint { p[2].x - f, p[2].y + f - 2 } });
 }
 
 void Frame(DeviceContext& dc, const std::array<PixelPoint, 4>& p, int f, Colour colour)
 {
     const int h2 = f / 2;
-    Outline(dc, Pen { f, colour },
-            { PixelPoint { p[0].x - h2, p[0].y - f + 2 }, PixelPoint { p[1].x + h2, p[1].y - f + 2 },
-              PixelPoint { p[3].x + h2, p[3].y + f - 2 }, PixelPoint { p[2].x - h2, p[2].y + f - 2 } });
+    Outline(
+        dc, Pen { f, colour },
+        { PixelPoint { p[0].x - h2, p[0].y - f + 2 }, PixelPoint { p[1].x + h2, p[1].y - f + 2 },
+          PixelPoint { p[3].x + h2, p[3].y + f - 2 }, PixelPoint { p[2].x - h2, p[2].y + f - 2 } });
     Outline(dc, Pen { 1, kBlack },
             { p[0], p[1], PixelPoint { p[3].x, p[3].y - 2 }, PixelPoint { p[2].x, p[2].y - 2 } });
     OuterOutline(dc, p, f);
@@ -63,9 +65,9 @@ std::vector<RgbQuad> ColourTable(std::span<const std::uint8_t> data, const Bitma
 // it onto dc at its place through the selected clip region. True when pixels were copied;
 // none when there was no memory for the mapping buffer.
 std::optional<bool> TransferWindow(DeviceContext& dc, std::span<const std::uint8_t> data,
-                    const BitmapLayout& layout, const std::array<PixelPoint, 4>& p,
-                    PixelPoint minimum, const std::array<double, 4>& steps,
-                    const PixelRect& window)
+                                   const BitmapLayout& layout, const std::array<PixelPoint, 4>& p,
+                                   PixelPoint minimum, const std::array<double, 4>& steps,
+                                   const PixelRect& window)
 {
     const int w = window.right - window.left;
     const int h = window.bottom - window.top;
@@ -78,7 +80,8 @@ std::optional<bool> TransferWindow(DeviceContext& dc, std::span<const std::uint8
     }
     PictureRows source { data.subspan(layout.pixelOffset), layout.width, layout.height,
                          std::int64_t(layout.rowSize) };
-    MapPictureRows(source, steps, p[0].x, p[1].x, minimum.x, MappingTarget { window, buffer, stride });
+    MapPictureRows(source, steps, p[0].x, p[1].x, minimum.x,
+                   MappingTarget { window, buffer, stride });
 
     auto memory = DeviceContext::CreateCompatible(dc);
     auto bitmap = CreateCompatibleBitmap(dc, w, h);
@@ -87,8 +90,8 @@ std::optional<bool> TransferWindow(DeviceContext& dc, std::span<const std::uint8
     Bitmap* oldBitmap = memory->SelectBitmap(bitmap.get());
     std::vector<RgbQuad> colours = ColourTable(data, layout);
     int lines = memory->SetDIBitsToDevice(0, 0, w, h, DibImage { w, h, 8, colours, buffer });
-    bool copied = lines > 0
-        && dc.BitBlt(minimum.x + window.left, minimum.y + window.top, w, h, *memory, 0, 0);
+    bool copied = lines > 0 &&
+        dc.BitBlt(minimum.x + window.left, minimum.y + window.top, w, h, *memory, 0, 0);
     memory->SelectBitmap(oldBitmap);
     return copied;
 }
@@ -130,16 +133,17 @@ bool DrawPicture(DeviceContext& dc, PixelPoint p0, PixelPoint p1, PixelPoint p2,
         const PixelRect window {
             std::max(0, -minimum.x), std::max(0, -minimum.y),
             int(std::min<std::int64_t>(size.x, std::int64_t(dc.Width()) - minimum.x)),
-            int(std::min<std::int64_t>(size.y, std::int64_t(dc.Height()) - minimum.y)) };
+            int(std::min<std::int64_t>(size.y, std::int64_t(dc.Height()) - minimum.y))
+        };
         dc.SelectClipRegion(&clip);
         if (size.x <= 0 || size.y <= 0)
-            result = false;                    // nothing to transfer
+            result = false; // nothing to transfer
         else if (window.left >= window.right || window.top >= window.bottom)
-            result = true;                     // transferred, all of it off the surface
+            result = true; // transferred, all of it off the surface
         else if (auto copied = TransferWindow(dc, data, *layout, p, minimum, steps, window))
             result = *copied;
         else
-            framed = false;                    // no memory: the outline alone, as without pixels
+            framed = false; // no memory: the outline alone, as without pixels
         dc.SelectClipRegion(nullptr);
         if (framed)
             Frame(dc, p, f, frameColour);

@@ -22,8 +22,9 @@ std::uint8_t Renderer::DrawSignText(DrawSurface& surface, MatrixFrame matrixBox,
                                     const TextBox& textBox, Colour textColour, PanelFill fillWith,
                                     Colour overrideFill)
 {
-    const std::uint8_t result = FillPolygon(surface, matrixBox, pointBox, 4, 0,
-                                            fillWith == PanelFill::Override ? overrideFill : fill, edge, nullptr);
+    const std::uint8_t result =
+        FillPolygon(surface, matrixBox, pointBox, 4, 0,
+                    fillWith == PanelFill::Override ? overrideFill : fill, edge, nullptr);
     if (result != 0 && text != nullptr)
         DrawString(surface, matrixBox, *text, textBox.x, textBox.y, textBox.z, textBox.width,
                    textBox.height, textColour);
@@ -37,8 +38,9 @@ std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, MatrixFrame matrixBox
                                      PanelFill fillWith, Colour overrideFill,
                                      const Picture* picture)
 {
-    const std::uint8_t result = FillPolygon(surface, matrixBox, pointBox, 4, 0,
-                                            fillWith == PanelFill::Override ? overrideFill : fill, edge, picture);
+    const std::uint8_t result =
+        FillPolygon(surface, matrixBox, pointBox, 4, 0,
+                    fillWith == PanelFill::Override ? overrideFill : fill, edge, picture);
     if (result != 0 && picture == nullptr && !lines.empty())
         DrawTextLines(surface, matrixBox, lines, x, y, z, charWidth, lineHeight, lineGap,
                       textColour & kColourMask);
@@ -82,11 +84,12 @@ void Renderer::DrawString(DrawSurface& surface, MatrixFrame matrixBox, std::stri
     const Matrix4& m = matrixBox.matrix;
     const Vec4 origin = Transform(m, Vec4 { 0, 0, 0, 1 });
     const double pixelsPerColumn =
-        Length(Difference(Transform(m, Vec4 { cellWidth, 0, 0, 1 }), origin)) / GlyphFont::kGlyphWidth;
-    const double pixelsPerRow =
-        Length(Difference(Transform(m, Vec4 { 0, height, 0, 1 }), origin)) / GlyphFont::kGlyphHeight;
+        Length(Difference(Transform(m, Vec4 { cellWidth, 0, 0, 1 }), origin)) /
+        GlyphFont::kGlyphWidth;
+    const double pixelsPerRow = Length(Difference(Transform(m, Vec4 { 0, height, 0, 1 }), origin)) /
+        GlyphFont::kGlyphHeight;
     if (pixelsPerRow * GlyphFont::kGlyphHeight < kReadableRowPixels)
-        return;   // too low to be read: dots only
+        return; // too low to be read: dots only
     const double columnsPerPixel = pixelsPerColumn != 0 ? 1 / pixelsPerColumn : kNoColumns;
     const double rowsPerPixel = pixelsPerRow != 0 ? 1 / pixelsPerRow : kNoRows;
 
@@ -95,8 +98,8 @@ void Renderer::DrawString(DrawSurface& surface, MatrixFrame matrixBox, std::stri
     ForEachCharacter(text, [&](char32_t code) {
         const int glyph = GlyphFont::IndexOf(code);
         if (glyph >= 0)
-            DrawGlyph(surface, matrixBox, glyph, x0, corner0.y - y, corner0.z - z, cellWidth, height,
-                      columnsPerPixel, rowsPerPixel, colour);
+            DrawGlyph(surface, matrixBox, glyph, x0, corner0.y - y, corner0.z - z, cellWidth,
+                      height, columnsPerPixel, rowsPerPixel, colour);
         x0 += advance;
     });
 }

@@ -9,7 +9,10 @@ namespace quorvell {
 
 class SelectedPen {
 public:
-    SelectedPen(DeviceContext& dc, const Pen& pen) : dc(dc), previous(dc.SelectPen(pen)) {}
+    SelectedPen(DeviceContext& dc, const Pen& pen)
+        : dc(dc)
+        , previous(dc.SelectPen(pen))
+    { }
     ~SelectedPen() { dc.SelectPen(previous); }
     SelectedPen(const SelectedPen&) = delete;
     SelectedPen& operator=(const SelectedPen&) = delete;
@@ -21,7 +24,10 @@ private:
 
 class SelectedBrush {
 public:
-    SelectedBrush(DeviceContext& dc, const Brush& brush) : dc(dc), previous(dc.SelectBrush(brush)) {}
+    SelectedBrush(DeviceContext& dc, const Brush& brush)
+        : dc(dc)
+        , previous(dc.SelectBrush(brush))
+    { }
     ~SelectedBrush() { dc.SelectBrush(previous); }
     SelectedBrush(const SelectedBrush&) = delete;
     SelectedBrush& operator=(const SelectedBrush&) = delete;
@@ -33,7 +39,10 @@ private:
 
 class SelectedBackground {
 public:
-    SelectedBackground(DeviceContext& dc, BackgroundMode mode) : dc(dc), previous(dc.SetBkMode(mode)) {}
+    SelectedBackground(DeviceContext& dc, BackgroundMode mode)
+        : dc(dc)
+        , previous(dc.SetBkMode(mode))
+    { }
     ~SelectedBackground() { dc.SetBkMode(previous); }
     SelectedBackground(const SelectedBackground&) = delete;
     SelectedBackground& operator=(const SelectedBackground&) = delete;

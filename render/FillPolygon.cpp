@@ -157,8 +157,10 @@ void FillSolidBlock(DeviceContext& dc, const std::array<PixelPoint, 8>& points, 
     // The outline paints both end columns and rows: right - left = 1 gives 2 pixels.
     box.right = std::max(box.right, box.left + kSmallestBlock - 1);
     box.bottom = std::max(box.bottom, box.top + kSmallestBlock - 1);
-    const PixelPoint block[4] = { { box.left, box.top }, { box.right, box.top },
-                                  { box.right, box.bottom }, { box.left, box.bottom } };
+    const PixelPoint block[4] = { { box.left, box.top },
+                                  { box.right, box.top },
+                                  { box.right, box.bottom },
+                                  { box.left, box.bottom } };
     dc.Polygon(block, 4);
 }
 
@@ -172,10 +174,12 @@ void FillSolidBlock(DeviceContext& dc, const std::array<PixelPoint, 8>& points, 
 // pane), and reports 1, but it neither widens the measured bounds nor counts in pickMode.
 // A polygon seen smaller than kSolidPanelBelow pixels across is drawn as a solid block of
 // its fill colour, picture or not; measuring and picking do not change with its size.
-std::uint8_t Renderer::FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox, int n,
-                                   int penWidth, Colour fill, Colour edge, const Picture* picture)
+std::uint8_t Renderer::FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
+                                   int n, int penWidth, Colour fill, Colour edge,
+                                   const Picture* picture)
 {
-    assert(n >= 0 && n <= int(pointBox.corners.size()) && "Renderer::FillPolygon: bad corner count");
+    assert(n >= 0 && n <= int(pointBox.corners.size()) &&
+           "Renderer::FillPolygon: bad corner count");
     const ScreenRange range = RangeOf(screenBox);
     std::array<PixelPoint, 8> points {};
     Vec4 localMin = boundsMin, localMax = boundsMax;

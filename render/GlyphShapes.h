@@ -12,7 +12,7 @@
 namespace quorvell::glyph_shapes {
 
 constexpr int kRows = 13;
-using Glyph = std::array<std::uint8_t, kRows>;  // byte 0 the bottom row, bit 7 the left column
+using Glyph = std::array<std::uint8_t, kRows>; // byte 0 the bottom row, bit 7 the left column
 
 consteval Glyph Ascii(char c)
 {
@@ -30,7 +30,7 @@ consteval Glyph Art(int topRow, Row... rows)
 {
     Glyph g {};
     int r = topRow;
-    for (std::string_view row : {std::string_view(rows)...}) {
+    for (std::string_view row : { std::string_view(rows)... }) {
         if (r < 0 || row.size() > 8)
             throw "Art: the shape does not fit the cell";
         for (std::size_t c = 0; c < row.size(); ++c)
@@ -70,7 +70,7 @@ template <typename... Row>
 consteval Glyph Squeezed(const Glyph& g, Row... dropped)
 {
     bool drop[kRows] = {};
-    for (int r : {dropped...}) {
+    for (int r : { dropped... }) {
         if (r < 0 || r >= kRows || drop[r])
             throw "Squeezed: no such row, or a row given twice";
         drop[r] = true;
@@ -105,39 +105,24 @@ consteval Glyph Struck(Glyph letter, Glyph stroke)
 
 // Marks above lowercase letters (x-height rows 2..8): rows 10 and 11, over row 9 left
 // blank.
-inline constexpr Glyph kGrave = Art(11, "..##....",
-                                        "...##...");
-inline constexpr Glyph kAcute = Art(11, "....##..",
-                                        "...##...");
-inline constexpr Glyph kCircumflex = Art(11, "...##...",
-                                             ".##..##.");
-inline constexpr Glyph kCaron = Art(11, ".##..##.",
-                                        "...##...");
-inline constexpr Glyph kBreve = Art(11, ".#....#.",
-                                        "..####..");
-inline constexpr Glyph kTilde = Art(11, ".###..#.",
-                                        ".#..###.");
-inline constexpr Glyph kDiaeresis = Art(11, ".##..##.",
-                                            ".##..##.");
-inline constexpr Glyph kDotAbove = Art(11, "...##...",
-                                           "...##...");
-inline constexpr Glyph kDoubleAcute = Art(11, "...##.##",
-                                              "..##.##.");
+inline constexpr Glyph kGrave = Art(11, "..##....", "...##...");
+inline constexpr Glyph kAcute = Art(11, "....##..", "...##...");
+inline constexpr Glyph kCircumflex = Art(11, "...##...", ".##..##.");
+inline constexpr Glyph kCaron = Art(11, ".##..##.", "...##...");
+inline constexpr Glyph kBreve = Art(11, ".#....#.", "..####..");
+inline constexpr Glyph kTilde = Art(11, ".###..#.", ".#..###.");
+inline constexpr Glyph kDiaeresis = Art(11, ".##..##.", ".##..##.");
+inline constexpr Glyph kDotAbove = Art(11, "...##...", "...##...");
+inline constexpr Glyph kDoubleAcute = Art(11, "...##.##", "..##.##.");
 inline constexpr Glyph kMacron = Art(10, ".######.");
-inline constexpr Glyph kRing = Art(12, "..####..",
-                                       ".##..##.",
-                                       "..####..");
+inline constexpr Glyph kRing = Art(12, "..####..", ".##..##.", "..####..");
 // Latvian g carries its comma above, since its descender takes the rows below.
-inline constexpr Glyph kCommaAbove = Art(12, "....#...",
-                                             "...##...",
-                                             "...##...");
+inline constexpr Glyph kCommaAbove = Art(12, "....#...", "...##...", "...##...");
 
 // Marks in rows 11 and 12, in thin strokes, over the lowercase letters whose ascenders
 // are cut to row 10, and the acute as a sign of its own.
-inline constexpr Glyph kAcuteCap = Art(12, ".....#..",
-                                           "....#...");
-inline constexpr Glyph kCircumflexCap = Art(12, "...##...",
-                                                "..#..#..");
+inline constexpr Glyph kAcuteCap = Art(12, ".....#..", "....#...");
+inline constexpr Glyph kCircumflexCap = Art(12, "...##...", "..#..#..");
 
 // Capitals with a mark above keep the plain capital's height but for one row, picked
 // where a stroke runs straight (rows 2..11), so that they stand as tall as the letters
@@ -176,21 +161,15 @@ inline constexpr Glyph kDoubleAcuteTop = Art(12, "...#..#.");
 inline constexpr Glyph kRingTop = Art(12, "..#..#..");
 
 // Marks below the baseline, rows 0 and 1, centred unless shifted.
-inline constexpr Glyph kCedilla = Art(1, "....##..",
-                                         "..###...");
-inline constexpr Glyph kCommaBelow = Art(1, "...##...",
-                                            "..##....");
+inline constexpr Glyph kCedilla = Art(1, "....##..", "..###...");
+inline constexpr Glyph kCommaBelow = Art(1, "...##...", "..##....");
 // Hangs from the bottom right of a letter: shift it under the letter's last stroke.
-inline constexpr Glyph kOgonek = Art(1, "##......",
-                                        ".###....");
+inline constexpr Glyph kOgonek = Art(1, "##......", ".###....");
 
 // Marks beside a tall letter: the apostrophe-like caron of d, l, L and t, and the middle
 // dot of Catalan l; both at column 0, to be shifted.
-inline constexpr Glyph kSideCaron = Art(12, "##......",
-                                            "##......",
-                                            "#.......");
-inline constexpr Glyph kMiddleDot = Art(7, "##......",
-                                           "##......");
+inline constexpr Glyph kSideCaron = Art(12, "##......", "##......", "#.......");
+inline constexpr Glyph kMiddleDot = Art(7, "##......", "##......");
 
 // h and l with their ascenders cut to row 10, for an accent above them.
 inline constexpr Glyph kShortSmallH = Squeezed(Ascii('h'), 12, 11);
@@ -198,11 +177,15 @@ inline constexpr Glyph kShortSmallL = Squeezed(Ascii('l'), 11, 10);
 
 // Lowercase bases: i and j without their dots, and a narrower d that leaves room for
 // its caron at the right.
-inline constexpr Glyph kDotlessI = { 0x00, 0x00, 0x3c, 0x18, 0x18, 0x18, 0x18, 0x18, 0x38, 0x00, 0x00, 0x00, 0x00 };
-inline constexpr Glyph kDotlessJ = { 0x7c, 0xc6, 0x06, 0x06, 0x06, 0x06, 0x06, 0x06, 0x0e, 0x00, 0x00, 0x00, 0x00 };
-inline constexpr Glyph kNarrowD = { 0x00, 0x00, 0x7c, 0xcc, 0xcc, 0xcc, 0xcc, 0xcc, 0x7c, 0x0c, 0x0c, 0x0c, 0x0c };
+inline constexpr Glyph kDotlessI = { 0x00, 0x00, 0x3c, 0x18, 0x18, 0x18, 0x18,
+                                     0x18, 0x38, 0x00, 0x00, 0x00, 0x00 };
+inline constexpr Glyph kDotlessJ = { 0x7c, 0xc6, 0x06, 0x06, 0x06, 0x06, 0x06,
+                                     0x06, 0x0e, 0x00, 0x00, 0x00, 0x00 };
+inline constexpr Glyph kNarrowD = { 0x00, 0x00, 0x7c, 0xcc, 0xcc, 0xcc, 0xcc,
+                                    0xcc, 0x7c, 0x0c, 0x0c, 0x0c, 0x0c };
 
 // Capital eth, which is also the Croatian capital D with stroke.
-inline constexpr Glyph kEth = { 0x00, 0x00, 0xf8, 0xcc, 0xc6, 0xc3, 0xc3, 0xf3, 0xc3, 0xc3, 0xc6, 0xcc, 0xf8 };
+inline constexpr Glyph kEth = { 0x00, 0x00, 0xf8, 0xcc, 0xc6, 0xc3, 0xc3,
+                                0xf3, 0xc3, 0xc3, 0xc6, 0xcc, 0xf8 };
 
 } // namespace quorvell::glyph_shapes

@@ -76,7 +76,8 @@ void Renderer::DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, doub
     DrawScreenLine(surface, p, q, LinkColour(endA, endB, Rgb(0, 0, 0)));
 }
 
-void Renderer::DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour)
+void Renderer::DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points,
+                               Colour colour)
 {
     for (std::size_t i = 0; i < 4; ++i)
         DrawScreenLine(surface, points[i], points[(i + 1) % 4], colour);

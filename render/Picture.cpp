@@ -21,7 +21,8 @@ Palette BuildPalette(std::span<const std::uint8_t> data, const BitmapLayout& lay
 
 } // namespace
 
-Picture::Picture(std::string path_) : path(std::move(path_))
+Picture::Picture(std::string path_)
+    : path(std::move(path_))
 {
     auto content = ReadPictureFile(path, HasPictureDecoder());
     if (!content)

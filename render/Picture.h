@@ -18,10 +18,10 @@ public:
     explicit Picture(std::string path);
     virtual ~Picture();
 
-    std::string path;                          // the file it was read from
-    std::optional<std::vector<std::uint8_t>> dib;  // the file after its 14-byte header
-    std::optional<Palette> palette;            // from the colour table; none without one
-    std::int32_t width = 0;                    // in pixels, from the header
+    std::string path;                             // the file it was read from
+    std::optional<std::vector<std::uint8_t>> dib; // the file after its 14-byte header
+    std::optional<Palette> palette;               // from the colour table; none without one
+    std::int32_t width = 0;                       // in pixels, from the header
     std::int32_t height = 0;
 };
 

@@ -65,10 +65,10 @@ std::optional<std::vector<std::uint8_t>> BitmapDataOf(const IndexedImage& image)
     Put(data, 0, kInfoHeaderSize, 4);
     Put(data, 4, std::uint32_t(image.width), 4);
     Put(data, 8, std::uint32_t(image.height), 4);
-    Put(data, 12, 1, 2);                                   // planes
-    Put(data, 14, 8, 2);                                   // bits per pixel
-    Put(data, 20, std::uint32_t(rowSize * h), 4);          // image size
-    Put(data, 32, std::uint32_t(colours), 4);              // colours used
+    Put(data, 12, 1, 2);                          // planes
+    Put(data, 14, 8, 2);                          // bits per pixel
+    Put(data, 20, std::uint32_t(rowSize * h), 4); // image size
+    Put(data, 32, std::uint32_t(colours), 4);     // colours used
     for (std::size_t i = 0; i < colours; ++i) {
         const IndexedImage::Colour& c = image.colours[i];
         data[tableOffset + 4 * i] = c.blue;

@@ -20,14 +20,15 @@ struct IndexedImage {
         std::uint8_t green = 0;
         std::uint8_t blue = 0;
     };
-    std::int32_t width = 0;             // in pixels
+    std::int32_t width = 0; // in pixels
     std::int32_t height = 0;
-    std::vector<Colour> colours;        // at most 256 entries
-    std::vector<std::uint8_t> pixels;   // width x height indexes, top row first
+    std::vector<Colour> colours;      // at most 256 entries
+    std::vector<std::uint8_t> pixels; // width x height indexes, top row first
 };
 
 // Decodes a whole file's bytes; none when they are no picture the decoder knows.
-using PictureDecoder = std::function<std::optional<IndexedImage>(std::span<const std::uint8_t> file)>;
+using PictureDecoder =
+    std::function<std::optional<IndexedImage>(std::span<const std::uint8_t> file)>;
 
 // Registers the decoder for every picture loaded from now on; an empty one removes it.
 void SetPictureDecoder(PictureDecoder decoder);

@@ -36,17 +36,17 @@ void MapPictureRows(const PictureRows& source, const std::array<double, 4>& step
     if (det == 0.0 || p1x == p0x)
         return;
     const std::int64_t sourceSize = source.rowSize * source.height;
-    assert(sourceSize >= 0 && std::size_t(sourceSize) <= source.pixels.size()
-           && "MapPictureRows: pixel rows missing from the source");
+    assert(sourceSize >= 0 && std::size_t(sourceSize) <= source.pixels.size() &&
+           "MapPictureRows: pixel rows missing from the source");
     const double k = std::fabs(double(source.rowSize) / double(p1x - p0x));
     const double shift = double(p0x - minX) * k;
     const double limit = double(sourceSize);
     const PixelRect& window = target.window;
     for (int r = window.top; r < window.bottom; ++r) {
         const std::size_t rowIndex = std::size_t(window.bottom - 1 - r);
-        assert((rowIndex + 1) * target.stride <= target.pixels.size()
-               && target.stride >= std::size_t(window.right - window.left)
-               && "MapPictureRows: target buffer smaller than its window");
+        assert((rowIndex + 1) * target.stride <= target.pixels.size() &&
+               target.stride >= std::size_t(window.right - window.left) &&
+               "MapPictureRows: target buffer smaller than its window");
         std::uint8_t* row = target.pixels.data() + rowIndex * target.stride;
         for (int q = window.left; q < window.right; ++q) {
             // Truncation toward zero; values out of range (or not numbers) map nothing.

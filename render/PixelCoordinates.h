@@ -13,7 +13,7 @@ namespace quorvell {
 // only a coordinate beyond it is moved, to the bound. The bound leaves room for what the
 // picture transfer forms without overflow: its fourth corner p1 + p2 - p0 lies within
 // three bounds, the width of its bounding box within four, a frame a few pixels beyond.
-inline constexpr double kPixelLimit = 268435456.0;   // 2^28
+inline constexpr double kPixelLimit = 268435456.0; // 2^28
 
 // A projected coordinate as a device pixel: truncated toward zero (-0.7 gives 0, 2.9
 // gives 2), clamped to +-kPixelLimit; a coordinate that is not a number gives 0.
@@ -25,7 +25,7 @@ inline int ToPixel(double value)
         return int(kPixelLimit);
     if (value < -kPixelLimit)
         return -int(kPixelLimit);
-    return int(value);   // conversion truncates toward zero
+    return int(value); // conversion truncates toward zero
 }
 
 inline PixelPoint ToPixelPoint(double x, double y)

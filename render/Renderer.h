@@ -40,8 +40,14 @@ struct TextBox {
 // The matrix a primitive projects with, and the corner 0 its text is placed from: a box's
 // own, or a face's view matrix with the corner of its panel.
 struct MatrixFrame {
-    MatrixFrame(const Box& box) : matrix(box.matrix), corner0(box.corners[0]) {}
-    MatrixFrame(const Matrix4& matrix, const Vec4& corner0) : matrix(matrix), corner0(corner0) {}
+    MatrixFrame(const Box& box)
+        : matrix(box.matrix)
+        , corner0(box.corners[0])
+    { }
+    MatrixFrame(const Matrix4& matrix, const Vec4& corner0)
+        : matrix(matrix)
+        , corner0(corner0)
+    { }
     const Matrix4& matrix;
     const Vec4& corner0;
 };
@@ -53,16 +59,16 @@ using SignLine = std::optional<std::string>;
 // truncates toward zero to device pixels and draws through the surface's device context.
 class Renderer {
 public:
-    Box screenBox;                 // the pane's screen volume, in pane pixels, y down
-    std::uint8_t measureOnly = 0;  // draw nothing; FillPolygon widens boundsMin/boundsMax
-    std::uint8_t recordPoint = 0;  // store the first projected point of a call in lastPoint
-    std::uint8_t pickMode = 0;     // FillPolygon counts inside corners, keeps pickNearest
+    Box screenBox;                // the pane's screen volume, in pane pixels, y down
+    std::uint8_t measureOnly = 0; // draw nothing; FillPolygon widens boundsMin/boundsMax
+    std::uint8_t recordPoint = 0; // store the first projected point of a call in lastPoint
+    std::uint8_t pickMode = 0;    // FillPolygon counts inside corners, keeps pickNearest
     Vec4 boundsMin { 0, 0, 0, 1 };
     Vec4 boundsMax { 0, 0, 0, 1 };
     Vec4 pickNearest { 0, 0, 0, 1 };
     Vec4 lastPoint { 0, 0, 0, 1 };
     std::uint8_t zoomToSelection = 0;
-    Face* pickedNode = nullptr;    // the face recorded as picked; not owned
+    Face* pickedNode = nullptr; // the face recorded as picked; not owned
 
     // Lines never paint their end pixel; a surface without a device context gets nothing drawn (measuring, picking
     // and recording still happen). Colours are 0x00BBGGRR.
@@ -88,8 +94,8 @@ public:
     void DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,
                    Colour side, Colour back, std::int16_t length);
     // Back rectangle, the depth edges when sides is Included, then the front rectangle.
-    void DrawBoxEdges(DrawSurface& surface, MatrixFrame matrixBox, const Box& pointBox, Colour colour,
-                      BoxSides sides);
+    void DrawBoxEdges(DrawSurface& surface, MatrixFrame matrixBox, const Box& pointBox,
+                      Colour colour, BoxSides sides);
     // Writes projected corners 0..n-1 of pointBox. Returns 1 when any corner was inside
     // the screen box (0 otherwise), or in pickMode the number of corners counted inside.
     // Fills with the alternate rule and outlines in a pen of penWidth, or lays the
@@ -102,8 +108,8 @@ public:
                               Colour overrideFill);
     // lines.size() is the line count; line 0 is drawn on top.
     std::uint8_t DrawSignLines(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
-                               Colour edge, Colour fill, std::span<const SignLine> lines,
-                               double x, double y, double z, double charWidth, double lineHeight,
+                               Colour edge, Colour fill, std::span<const SignLine> lines, double x,
+                               double y, double z, double charWidth, double lineHeight,
                                double lineGap, Colour textColour, PanelFill fillWith,
                                Colour overrideFill, const Picture* picture);
     void DrawTextLines(DrawSurface& surface, MatrixFrame matrixBox, std::span<const SignLine> lines,

@@ -20,7 +20,7 @@ inline double RelativeLuminance(Colour colour)
         return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * linear(RedOf(colour)) + 0.7152 * linear(GreenOf(colour)) +
-           0.0722 * linear(BlueOf(colour));
+        0.0722 * linear(BlueOf(colour));
 }
 
 // The contrast ratio of two colours, from 1 (the same luminance) to 21 (black on white).

@@ -31,7 +31,8 @@ namespace quorvell {
 
 class ConnectedFamily {
 public:
-    explicit ConnectedFamily(std::size_t count) : count(std::max<std::size_t>(count, 2))
+    explicit ConnectedFamily(std::size_t count)
+        : count(std::max<std::size_t>(count, 2))
     {
         Populate();
     }
@@ -69,8 +70,8 @@ private:
         "Anna", "Eva", "Maria", "Ingrid", "Sofia", "Greta", "Elsa", "Astrid",
     };
     static constexpr std::array<const char*, 16> kSyllables {
-        "berg", "lind", "holm", "strom", "dahl", "gren", "vik", "sjo",
-        "ek", "lund", "fors", "hed", "qvist", "mark", "by", "land",
+        "berg", "lind", "holm", "strom", "dahl",  "gren", "vik", "sjo",
+        "ek",   "lund", "fors", "hed",   "qvist", "mark", "by",  "land",
     };
     static constexpr std::array<const char*, 8> kPlaces {
         "Lund", "Malmo", "Ystad", "Uppsala", "Kalmar", "Visby", "Orebro", "Umea",
@@ -86,7 +87,7 @@ private:
         std::uint32_t generation = 0;
         int born = 0;
         std::uint8_t female = 0;
-        std::uint8_t married = 0;   // has a partner of the clan or a newcomer
+        std::uint8_t married = 0; // has a partner of the clan or a newcomer
     };
     struct Couple {
         std::uint32_t husband;
@@ -124,14 +125,15 @@ private:
         const std::uint32_t husband = persons[a].female ? b : a;
         const std::uint32_t wife = persons[a].female ? a : b;
         persons[a].married = persons[b].married = 1;
-        couples.push_back({ husband, wife, std::max(persons[a].born, persons[b].born) + 20
-                                               + int(Next() % 8) });
+        couples.push_back(
+            { husband, wife, std::max(persons[a].born, persons[b].born) + 20 + int(Next() % 8) });
     }
 
     void Populate()
     {
         // Enough generations that the last one ends near the present day.
-        const int generations = std::max(3, int(std::ceil(std::log(double(count)) / std::log(1.9))));
+        const int generations =
+            std::max(3, int(std::ceil(std::log(double(count)) / std::log(1.9))));
         Record founder;
         founder.born = 1990 - 29 * generations;
         founder.surname = 0;
@@ -140,7 +142,7 @@ private:
         founder.surname = 1;
         Marry(husband, Add(founder));
 
-        std::size_t from = 0;   // the couples of the current generation
+        std::size_t from = 0; // the couples of the current generation
         while (!Full() && from < couples.size()) {
             const std::size_t to = couples.size();
             std::vector<std::uint32_t> children;
@@ -153,8 +155,8 @@ private:
                     child.mother = couple.wife;
                     child.female = std::uint8_t(Next() % 2);
                     child.generation = persons[couple.husband].generation + 1;
-                    child.born = std::max(persons[couple.husband].born + 22, couple.year + 1)
-                        + int(k) * 2 + int(Next() % 4);
+                    child.born = std::max(persons[couple.husband].born + 22, couple.year + 1) +
+                        int(k) * 2 + int(Next() % 4);
                     child.surname = persons[couple.husband].surname;
                     children.push_back(Add(child));
                 }
@@ -169,13 +171,13 @@ private:
                     continue;
                 const std::uint32_t choice = Next() % 10;
                 if (choice == 0)
-                    continue;   // stays single
+                    continue; // stays single
                 if (choice <= 3) {
                     // A relative of the same generation and the other sex, not a sibling.
                     for (std::size_t j = i + 1; j < std::min(children.size(), i + 8); ++j) {
                         const std::uint32_t b = children[j];
-                        if (!persons[b].married && persons[b].female != persons[a].female
-                            && persons[b].father != persons[a].father) {
+                        if (!persons[b].married && persons[b].female != persons[a].female &&
+                            persons[b].father != persons[a].father) {
                             Marry(a, b);
                             break;
                         }
@@ -187,7 +189,7 @@ private:
                     continue;
                 Marry(a, Newcomer(persons[a]));
                 if (Next() % 20 == 0 && !Full())
-                    Marry(a, Newcomer(persons[a]));   // widowed and married again
+                    Marry(a, Newcomer(persons[a])); // widowed and married again
             }
         }
 
@@ -253,8 +255,8 @@ private:
         out += Name(i);
         out += r.female ? "\n- female\n" : "\n- male\n";
         const std::uint32_t h = i * 2654435761u;
-        out += "- born " + std::to_string(1 + h % 28) + " " + kMonths[(h >> 5) % 12] + " "
-            + std::to_string(r.born) + " in " + kPlaces[(h >> 9) % 8] + "\n";
+        out += "- born " + std::to_string(1 + h % 28) + " " + kMonths[(h >> 5) % 12] + " " +
+            std::to_string(r.born) + " in " + kPlaces[(h >> 9) % 8] + "\n";
         if (r.father != kNone) {
             out += "- father " + Name(r.father) + "\n";
             out += "- mother " + Name(r.mother) + "\n";
@@ -262,8 +264,8 @@ private:
         // Each union is written once, in the husband's block.
         for (std::size_t k = byHusband[i]; k < byHusband[i + 1]; ++k) {
             const Couple& c = couples[coupleOrder[k]];
-            out += "- married " + Name(c.wife) + " on " + std::to_string(c.year) + " in "
-                + kPlaces[(h >> 13) % 8] + "\n";
+            out += "- married " + Name(c.wife) + " on " + std::to_string(c.year) + " in " +
+                kPlaces[(h >> 13) % 8] + "\n";
         }
         const int died = r.born + 45 + int((h >> 17) % 45);
         if (died <= 2020)
@@ -276,7 +278,7 @@ private:
     std::uint64_t state = 0xC1A2026ULL;
     std::vector<Record> persons;
     std::vector<Couple> couples;
-    std::vector<std::size_t> byHusband;       // couples of husband i: byHusband[i] .. [i + 1]
+    std::vector<std::size_t> byHusband; // couples of husband i: byHusband[i] .. [i + 1]
     std::vector<std::uint32_t> coupleOrder;
     std::uint32_t focus = 0;
 };
@@ -288,13 +290,14 @@ inline std::string DeepPedigreeWithSiblings(int generations)
 {
     auto father = [](int g) { return "Father" + std::to_string(g) + " Line"; };
     auto mother = [](int g) { return "Mother" + std::to_string(g) + " Wed"; };
-    std::string text = "Focus Line\n- male\n- father " + father(1) + "\n- mother " + mother(1) + "\n";
+    std::string text =
+        "Focus Line\n- male\n- father " + father(1) + "\n- mother " + mother(1) + "\n";
     for (int g = 1; g <= generations; ++g) {
         text += father(g) + "\n- male\n- married " + mother(g) + "\n";
         if (g < generations) {
             text += "- father " + father(g + 1) + "\n- mother " + mother(g + 1) + "\n";
-            text += "Brother" + std::to_string(g) + " Line\n- male\n- father " + father(g + 1)
-                + "\n- mother " + mother(g + 1) + "\n";
+            text += "Brother" + std::to_string(g) + " Line\n- male\n- father " + father(g + 1) +
+                "\n- mother " + mother(g + 1) + "\n";
         }
         text += mother(g) + "\n- female\n";
     }

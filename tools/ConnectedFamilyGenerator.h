@@ -21,7 +21,8 @@ namespace quorvell {
 class ConnectedFamilyGenerator {
 public:
     ConnectedFamilyGenerator(std::size_t count, std::uint64_t seed)
-        : count(count), state(seed * 0x9E3779B97F4A7C15ULL + 1)
+        : count(count)
+        , state(seed * 0x9E3779B97F4A7C15ULL + 1)
     {
         Grow();
     }
@@ -40,30 +41,32 @@ public:
                 text += "- mother " + At(m.mother).name + "\n";
             for (std::size_t k = 0; k < m.partners.size() && !m.female; ++k)
                 text += "- married " + At(m.partners[k]).name + " on " +
-                        std::to_string(m.marriedIn[k]) + "\n";
+                    std::to_string(m.marriedIn[k]) + "\n";
         }
         return text + "END\n";
     }
 
 private:
     static constexpr const char* kMen[] = {
-        "Karl", "Olof", "Nils", "Erik", "Lars", "Johan", "Per", "Sven", "Gustaf", "Albin",
-        "Harald", "Tomas", "Henrik", "Axel", "Oskar", "Emil", "Anton", "Viktor", "Ivar", "Åke",
-        "Göran", "Björn", "Mats", "Ulf", "Stig", "Leif", "Rune", "Bengt", "Jöns", "Ragnar",
+        "Karl",   "Olof",   "Nils",   "Erik",  "Lars",   "Johan",  "Per",   "Sven",
+        "Gustaf", "Albin",  "Harald", "Tomas", "Henrik", "Axel",   "Oskar", "Emil",
+        "Anton",  "Viktor", "Ivar",   "Åke",   "Göran",  "Björn",  "Mats",  "Ulf",
+        "Stig",   "Leif",   "Rune",   "Bengt", "Jöns",   "Ragnar",
     };
     static constexpr const char* kWomen[] = {
-        "Anna", "Eva", "Maria", "Ingrid", "Sofia", "Greta", "Elsa", "Astrid", "Marta", "Signe",
-        "Hedvig", "Karin", "Britt", "Agnes", "Ebba", "Ida", "Selma", "Tyra", "Märta", "Åsa",
-        "Ellen", "Hanna", "Linnea", "Vera", "Alma", "Frida", "Stina", "Elin", "Ylva", "Dagny",
+        "Anna",  "Eva",   "Maria",  "Ingrid", "Sofia", "Greta", "Elsa",   "Astrid",
+        "Marta", "Signe", "Hedvig", "Karin",  "Britt", "Agnes", "Ebba",   "Ida",
+        "Selma", "Tyra",  "Märta",  "Åsa",    "Ellen", "Hanna", "Linnea", "Vera",
+        "Alma",  "Frida", "Stina",  "Elin",   "Ylva",  "Dagny",
     };
     static constexpr const char* kFirstSyllables[] = {
-        "Berg", "Lind", "Holm", "Ström", "Dahl", "Gren", "Sjö", "Ek", "Lund", "Fors", "Hed",
-        "Ös", "Å", "Ny", "Sand", "Björk", "Rosen", "Wall", "Nord", "Söder", "Öster", "Väster",
-        "Al", "Ask", "Gran", "Lönn", "Tall", "Łuk", "Čer", "Ž",
+        "Berg",  "Lind",   "Holm", "Ström", "Dahl", "Gren",  "Sjö",   "Ek",   "Lund", "Fors",
+        "Hed",   "Ös",     "Å",    "Ny",    "Sand", "Björk", "Rosen", "Wall", "Nord", "Söder",
+        "Öster", "Väster", "Al",   "Ask",   "Gran", "Lönn",  "Tall",  "Łuk",  "Čer",  "Ž",
     };
     static constexpr const char* kLastSyllables[] = {
-        "qvist", "berg", "lund", "ström", "gren", "man", "ling", "holm", "dahl", "vall",
-        "asik", "ny", "ek", "blad", "feldt",
+        "qvist", "berg", "lund", "ström", "gren", "man",  "ling",  "holm",
+        "dahl",  "vall", "asik", "ny",    "ek",   "blad", "feldt",
     };
 
     struct Member {
@@ -72,8 +75,8 @@ private:
         int born = 0;
         int father = -1;
         int mother = -1;
-        std::vector<int> partners;    // in order of marriage
-        std::vector<int> marriedIn;   // the year of each marriage
+        std::vector<int> partners;  // in order of marriage
+        std::vector<int> marriedIn; // the year of each marriage
         bool parentsDone = false;
         bool familyDone = false;
     };
@@ -111,7 +114,7 @@ private:
     std::string Surname()
     {
         return std::string(kFirstSyllables[Below(std::size(kFirstSyllables))]) +
-               kLastSyllables[Below(std::size(kLastSyllables))];
+            kLastSyllables[Below(std::size(kLastSyllables))];
     }
 
     static std::string SurnameOf(const std::string& name)
@@ -201,7 +204,7 @@ private:
             const int year = born + Between(20, 30) + 12 * k;
             const bool female = At(i).female;
             const int partner = Add(!female, born + Between(-4, 4), Surname());
-            At(partner).parentsDone = Chance(60);   // some in-laws get parents of their own
+            At(partner).parentsDone = Chance(60); // some in-laws get parents of their own
             At(partner).familyDone = true;
             Join(i, partner, year);
             queue.push_back(partner);

@@ -42,12 +42,12 @@ public:
 
 private:
     static constexpr std::array<const char*, 16> kGiven {
-        "Anna", "Karl", "Eva", "Olof", "Maria", "Nils", "Ingrid", "Erik",
-        "Sofia", "Lars", "Greta", "Johan", "Elsa", "Per", "Astrid", "Sven",
+        "Anna",  "Karl", "Eva",   "Olof",  "Maria", "Nils", "Ingrid", "Erik",
+        "Sofia", "Lars", "Greta", "Johan", "Elsa",  "Per",  "Astrid", "Sven",
     };
     static constexpr std::array<const char*, 16> kSyllables {
-        "berg", "lind", "holm", "strom", "dahl", "gren", "vik", "sjo",
-        "ek", "lund", "fors", "hed", "qvist", "mark", "by", "land",
+        "berg", "lind", "holm", "strom", "dahl",  "gren", "vik", "sjo",
+        "ek",   "lund", "fors", "hed",   "qvist", "mark", "by",  "land",
     };
     static constexpr std::array<const char*, 8> kPlaces {
         "Lund", "Malmo", "Ystad", "Uppsala", "Kalmar", "Visby", "Orebro", "Umea",
@@ -93,7 +93,8 @@ private:
             // A couple among the recent ones, but not the most recent, so that at most
             // sixteen generations pass from the top of the file to its end and no one
             // is born after 2004.
-            std::size_t window = std::min<std::size_t>(i / 2, std::max<std::size_t>(500, count / 16));
+            std::size_t window =
+                std::min<std::size_t>(i / 2, std::max<std::size_t>(500, count / 16));
             std::size_t distance = window / 2 + Next() % (window - window / 2);
             father = (i / 2 - 1 - distance) * 2;
             born[i] = born[father] + 20 + static_cast<int>(Next() % 10);
@@ -128,7 +129,8 @@ private:
         if (Next() % 4 == 0 && died <= 2020)
             out += "- died " + std::to_string(died) + "\n";
         if (Next() % 8 == 0)
-            out += "- note Moved to " + std::string(kPlaces[Next() % kPlaces.size()]) + " as a child.\n";
+            out += "- note Moved to " + std::string(kPlaces[Next() % kPlaces.size()]) +
+                " as a child.\n";
         if (Next() % 16 == 0)
             out += "- picture p" + std::to_string(i) + ".bmp caption At home\n";
     }

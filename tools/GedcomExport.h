@@ -17,8 +17,7 @@ class GedcomExport {
 public:
     explicit GedcomExport(const FamilyStore& store)
         : store(store)
-    {
-    }
+    { }
 
     // False when writing failed.
     bool Write(std::ostream& out)
@@ -111,7 +110,8 @@ private:
             text += "2 PLAC " + *place + '\n';
     }
 
-    static void Pictures(std::string& text, const std::vector<std::unique_ptr<PictureRef>>& pictures)
+    static void Pictures(std::string& text,
+                         const std::vector<std::unique_ptr<PictureRef>>& pictures)
     {
         for (const auto& picture : pictures) {
             text += "1 OBJE\n2 FILE " + picture->file.text + '\n';

@@ -36,8 +36,9 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--from")
         return WriteGedcom(argv[2], argv[3]);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: generate_gedcom PERSONS TEXT.txt OUT.ged\n"
-                             "       generate_gedcom --from FAMILY OUT.ged\n");
+        std::fprintf(stderr,
+                     "usage: generate_gedcom PERSONS TEXT.txt OUT.ged\n"
+                     "       generate_gedcom --from FAMILY OUT.ged\n");
         return 2;
     }
     char* end = nullptr;

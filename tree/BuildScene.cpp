@@ -11,9 +11,9 @@ void BuildScene(Scene& scene, FamilyStore& store)
 {
     LayoutSession session;
     RefitTracker& refits = session.refits;
-    scene.ForgetFlatList();   // a new root may come back at the old one's address
-    scene.root = std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(),
-                                             &store);
+    scene.ForgetFlatList(); // a new root may come back at the old one's address
+    scene.root =
+        std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store);
     SceneRoot* root = scene.root.get();
     if (store.focus == nullptr) {
         return;

@@ -16,10 +16,22 @@ namespace {
 
 // Where a placed node's content lies, read from its frame's box in the frame's own
 // coordinates (before the frame's matrix).
-double LeftOf(const SceneNode* n) { return FrameCorner(n, 3, 0); }
-double RightOf(const SceneNode* n) { return FrameCorner(n, 2, 0); }
-double BottomOf(const SceneNode* n) { return FrameCorner(n, 1, 1); }   // the largest y
-double X0Of(const SceneNode* n) { return FrameCorner(n, 0, 0); }
+double LeftOf(const SceneNode* n)
+{
+    return FrameCorner(n, 3, 0);
+}
+double RightOf(const SceneNode* n)
+{
+    return FrameCorner(n, 2, 0);
+}
+double BottomOf(const SceneNode* n)
+{
+    return FrameCorner(n, 1, 1);
+} // the largest y
+double X0Of(const SceneNode* n)
+{
+    return FrameCorner(n, 0, 0);
+}
 
 // Upper branches may be drawn up to one and a half times their size, to fill a row
 // taller than they are; lower branches are never drawn larger than they are.
@@ -52,8 +64,8 @@ struct BranchPlace {
 // A branch in row j of rows of an upper table: the rows stand evenly over the ancestor
 // part's height. x is the row's running position; f the branch's size factor, w and h
 // its size.
-BranchPlace PlaceUpper(const TableStart& start, std::size_t rows, std::size_t j, double f,
-                       double w, double h, double& x)
+BranchPlace PlaceUpper(const TableStart& start, std::size_t rows, std::size_t j, double f, double w,
+                       double h, double& x)
 {
     const double step = start.span / double(rows - 1 == 0 ? 1 : rows - 1);
     BranchPlace place;
@@ -102,8 +114,7 @@ std::array<TableStart, 4> TableStarts(const PersonNode& node, const SceneNode* l
 
 // Puts every branch of row j of a table in its place, outward from where the table
 // starts. bottom is the lineage's largest y.
-void ArrangeBranchRow(const TableStart& start, std::size_t j, double bottom,
-                      RefitTracker& refits)
+void ArrangeBranchRow(const TableStart& start, std::size_t j, double bottom, RefitTracker& refits)
 {
     const std::size_t rows = start.table->size();
     const std::vector<Placement*>& row = (*start.table)[j];

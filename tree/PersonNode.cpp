@@ -52,8 +52,7 @@ int PartnerSide(int side, std::size_t i, std::size_t count)
 // The next child of u to walk down to from s, as the step that walks it; none once every
 // child has had its turn. A child finished by an earlier walk, or met already on this one,
 // is passed over.
-std::optional<DescentStep> NextChildBelow(DescentStep& s, const Union& u,
-                                          const DescentWalk& walk,
+std::optional<DescentStep> NextChildBelow(DescentStep& s, const Union& u, const DescentWalk& walk,
                                           std::unordered_set<const Person*>& descended)
 {
     const std::size_t count = u.children.size();
@@ -95,22 +94,21 @@ void AddUnionPartners(const DescentStep& s, const Union& u, PersonNode::BranchLi
 // One cluster being grown, on Grow's own stack.
 struct PersonNode::Growth {
     PersonNode* node = nullptr;
-    std::unique_ptr<PersonNode> held;   // a branch, until its parent places it
-    Branch placement;                   // where the parent places it
+    std::unique_ptr<PersonNode> held; // a branch, until its parent places it
+    Branch placement;                 // where the parent places it
     FamilyNode* inner = nullptr;
     FamilyNode* middle = nullptr;
     FamilyNode* outer = nullptr;
     std::unique_ptr<FamilyNode> outerHeld;
     BranchList branches;
     std::size_t next = 0;
-    bool descendantsReached = false;    // the descendants' partners have been listed
-    std::vector<const Person*> descended;   // by that listing
+    bool descendantsReached = false;      // the descendants' partners have been listed
+    std::vector<const Person*> descended; // by that listing
 };
 
-PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent,
-                       LayoutSession* given)
-    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
-      store(store)
+PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent, LayoutSession* given)
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member)
+    , store(store)
 {
     const SessionOrOwn session(given);
     Grow(*session);
@@ -120,10 +118,9 @@ PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent,
 }
 
 PersonNode::PersonNode(FamilyStore& store, Person* member, Unplanted)
-    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member),
-      store(store)
-{
-}
+    : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member)
+    , store(store)
+{ }
 
 PersonNode::~PersonNode() = default;
 
@@ -138,15 +135,15 @@ void PersonNode::Grow(LayoutSession& session)
         Growth& g = stack.back();
         if (g.next < g.branches.size()) {
             const Branch b = g.branches[g.next++];
-            if (b.relative == nullptr || b.relative->visited != 0
-                || (b.skipSigned && b.relative->sign != nullptr)) {
+            if (b.relative == nullptr || b.relative->visited != 0 ||
+                (b.skipSigned && b.relative->sign != nullptr)) {
                 continue;
             }
             Growth branch;
             branch.held.reset(new PersonNode(store, b.relative, Unplanted {}));
             branch.node = branch.held.get();
             branch.placement = b;
-            stack.push_back(std::move(branch));   // g dangles from here on
+            stack.push_back(std::move(branch)); // g dangles from here on
             stack.back().node->BuildBranches(stack.back(), session);
             continue;
         }
@@ -154,8 +151,7 @@ void PersonNode::Grow(LayoutSession& session)
             g.descendantsReached = true;
             g.branches.clear();
             g.next = 0;
-            g.node->AddDescendantPartners(g.inner, g.branches,
-                                          { &finishedDescents, &g.descended });
+            g.node->AddDescendantPartners(g.inner, g.branches, { &finishedDescents, &g.descended });
             continue;
         }
         finishedDescents.insert(g.descended.begin(), g.descended.end());
@@ -211,8 +207,8 @@ void PersonNode::Place(SceneNode* group, int side, int generation, double sizeFa
     record->sizeFactor = sizeFactor;
     record->node = placed;
 
-    PlacementTable& table = generation >= 1 ? (side > 0 ? upperRight : upperLeft)
-                                            : (side > 0 ? lowerRight : lowerLeft);
+    PlacementTable& table =
+        generation >= 1 ? (side > 0 ? upperRight : upperLeft) : (side > 0 ? lowerRight : lowerLeft);
     const std::size_t row = std::size_t(generation >= 1 ? generation : -generation);
     if (table.size() <= row) {
         table.resize(row + 1);
@@ -338,7 +334,7 @@ void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int side, int
         }
         if (const Union* u = s.person->unions[s.unionIndex]) {
             if (auto below = NextChildBelow(s, *u, walk, descended)) {
-                stack.push_back(*below);   // s dangles
+                stack.push_back(*below); // s dangles
                 continue;
             }
             AddUnionPartners(s, *u, branches);

@@ -33,10 +33,10 @@ struct LayoutSession;
 
 // Where one placed node goes.
 struct Placement {
-    std::int32_t side = 0;          // -1 left, +1 right, 0 counts as left
-    std::int32_t generation = 0;    // 0 the member's row, g >= 1 ancestors, -1, -2, ... below
-    double sizeFactor = 1.0;        // 2.0 for partners of descendants
-    SceneNode* node = nullptr;      // owned by the branch group
+    std::int32_t side = 0;       // -1 left, +1 right, 0 counts as left
+    std::int32_t generation = 0; // 0 the member's row, g >= 1 ancestors, -1, -2, ... below
+    double sizeFactor = 1.0;     // 2.0 for partners of descendants
+    SceneNode* node = nullptr;   // owned by the branch group
 };
 
 // Rows of placements; row g holds one generation (row 0 of the upper tables stays empty).
@@ -47,8 +47,8 @@ using PlacementTable = std::vector<std::vector<Placement*>>;
 // finds no one there, since a person once passed over or given a branch stays visited
 // or signed.
 struct DescentWalk {
-    const std::unordered_set<const Person*>* finished = nullptr;   // not followed
-    std::vector<const Person*>* reached = nullptr;                 // every person followed
+    const std::unordered_set<const Person*>* finished = nullptr; // not followed
+    std::vector<const Person*>* reached = nullptr;               // every person followed
 
     bool Finished(const Person* p) const { return finished != nullptr && finished->count(p) != 0; }
     void Reach(const Person* p) const
@@ -75,11 +75,11 @@ public:
     void Arrange(SceneNode* outer, RefitTracker& refits);
 
     FamilyStore& store;
-    std::vector<std::unique_ptr<Placement>> placements;   // the lineage first
-    PlacementTable upperLeft;    // generation >= 1, side <= 0
-    PlacementTable upperRight;   // generation >= 1, side > 0
-    PlacementTable lowerRight;   // generation <= 0, side > 0; row -generation
-    PlacementTable lowerLeft;    // generation <= 0, side <= 0; row -generation
+    std::vector<std::unique_ptr<Placement>> placements; // the lineage first
+    PlacementTable upperLeft;                           // generation >= 1, side <= 0
+    PlacementTable upperRight;                          // generation >= 1, side > 0
+    PlacementTable lowerRight; // generation <= 0, side > 0; row -generation
+    PlacementTable lowerLeft;  // generation <= 0, side <= 0; row -generation
 
     // A relative that may get a branch, in the order the growth reaches them; whether
     // they do is decided when their turn comes.
@@ -88,7 +88,7 @@ public:
         std::int32_t side = 0;
         std::int32_t generation = 0;
         double sizeFactor = 1.0;
-        bool skipSigned = false;   // also skipped when the relative already has a sign
+        bool skipSigned = false; // also skipped when the relative already has a sign
     };
     using BranchList = std::vector<Branch>;
 
@@ -96,16 +96,15 @@ public:
     void AddAncestorBranches(SceneNode* group, BranchList& branches) const;
     void AddSiblings(SceneNode* group, const FamilyNode* unionSign, int side, int generation,
                      BranchList& branches) const;
-    void AddOtherPartners(SceneNode* group, const FamilyNode* personSign, int side,
-                          int generation, BranchList& branches) const;
-    void AddDescendantPartners(SceneNode* group, BranchList& branches,
-                               DescentWalk walk = {}) const;
+    void AddOtherPartners(SceneNode* group, const FamilyNode* personSign, int side, int generation,
+                          BranchList& branches) const;
+    void AddDescendantPartners(SceneNode* group, BranchList& branches, DescentWalk walk = {}) const;
     void AddPartnersBelow(SceneNode* group, Person* person, int side, int generation,
                           BranchList& branches, DescentWalk walk = {}) const;
 
 private:
     struct Growth;
-    struct Unplanted {};
+    struct Unplanted { };
     PersonNode(FamilyStore& store, Person* member, Unplanted);
 
     void Grow(LayoutSession& session);

@@ -13,8 +13,8 @@ namespace {
 
 bool IsSign(const FamilyNode& node)
 {
-    return (node.person != nullptr && node.person->sign == &node)
-        || (node.union_ != nullptr && node.union_->sign == &node);
+    return (node.person != nullptr && node.person->sign == &node) ||
+        (node.union_ != nullptr && node.union_->sign == &node);
 }
 
 // The main panel and the picture count of a sign: sign -> depth node -> face group,
@@ -76,7 +76,7 @@ std::vector<PlacedSign> SignsInDrawOrder(const SceneNode& top)
         auto* family = dynamic_cast<FamilyNode*>(v.node);
         if (family != nullptr && IsSign(*family)) {
             signs.push_back(Describe(*family, w));
-            continue;   // a sign holds no other sign
+            continue; // a sign holds no other sign
         }
         // Children are painted from last to first: push first to last.
         for (NodeList::Link* link = v.node->childNodes.first; link != nullptr; link = link->next) {

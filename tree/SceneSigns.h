@@ -17,8 +17,8 @@ class SignFace;
 class Union;
 
 struct PlacedSign {
-    FamilyNode* sign = nullptr;      // the sign node: its person's or union's `sign`
-    Person* person = nullptr;        // exactly one of person and union_ is set
+    FamilyNode* sign = nullptr; // the sign node: its person's or union's `sign`
+    Person* person = nullptr;   // exactly one of person and union_ is set
     Union* union_ = nullptr;
     const SignFace* panel = nullptr; // the main panel, or none for a sign without one
     Vec4 min;                        // the main panel's box in world space (the root's

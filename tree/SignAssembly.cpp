@@ -36,9 +36,8 @@ PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& cont
                                 const std::string& familyFolder)
 {
     PicturePanels panels;
-    panels.picture =
-        std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
-                                   std::vector<SignLine> {});
+    panels.picture = std::make_unique<SignFace>(kPicturePanelLayout, content.person, content.union_,
+                                                std::vector<SignLine> {});
     // Only an existence test finds the file: a missing file leaves a zero-size panel
     // without caption, and so does a picture that cannot be drawn, whose header alone
     // must not size the panel.
@@ -53,9 +52,9 @@ PicturePanels MakePicturePanels(const PictureRef& entry, const SignContent& cont
     panels.picture->textColour = ReadableTextColour(content.colour);
 
     if (panels.picture->picture != nullptr && entry.caption != nullptr) {
-        panels.caption = std::make_unique<SignFace>(
-            kTextPanelLayout, content.person, content.union_,
-            std::vector<SignLine> { SignLine(entry.caption->text) });
+        panels.caption =
+            std::make_unique<SignFace>(kTextPanelLayout, content.person, content.union_,
+                                       std::vector<SignLine> { SignLine(entry.caption->text) });
         panels.caption->FitToContent(0.0, 0.0, 0.0, 0.0);
         panels.caption->fillColour = content.colour;
         panels.caption->textColour = ReadableTextColour(content.colour);
@@ -78,8 +77,7 @@ void StackPictures(const SignFace& main, std::vector<PicturePanels>& panels)
     for (PicturePanels& p : panels) {
         p.picture->box.matrix = TranslationMatrix(x, y, 0.0);
         if (p.caption != nullptr)
-            p.caption->box.matrix =
-                TranslationMatrix(x + WidthOf(*p.picture) * 0.5 + 5.0, y, 0.0);
+            p.caption->box.matrix = TranslationMatrix(x + WidthOf(*p.picture) * 0.5 + 5.0, y, 0.0);
         y = y + HeightOf(*p.picture) + 5.0;
     }
 }
@@ -120,14 +118,13 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
     }
 
     const std::int32_t now = CurrentYear();
-    const DepthScale depth = AgeDepth(content.age, double(now - store.earliestYear),
-                                      double(now - store.latestYear));
-    auto depthNode = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                                                  DepthMatrix(depth));
+    const DepthScale depth =
+        AgeDepth(content.age, double(now - store.earliestYear), double(now - store.latestYear));
+    auto depthNode = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, DepthMatrix(depth));
     depthNode->childNodes.InsertLast(std::move(group));
 
-    auto sign = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, identity,
-                                             content.person, content.union_);
+    auto sign = std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, identity, content.person,
+                                             content.union_);
     sign->childNodes.InsertLast(std::move(depthNode));
     Normalise(sign.get());
     return sign;

@@ -26,7 +26,7 @@ struct SignContent {
     std::vector<SignLine> rows;
     Colour colour = Rgb(255, 255, 255);
     const std::vector<std::unique_ptr<PictureRef>>* pictures = nullptr;
-    double age = 0.0;   // in years back from the current year
+    double age = 0.0; // in years back from the current year
 };
 
 std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent content);

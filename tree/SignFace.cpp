@@ -19,7 +19,9 @@ constexpr Colour kRed = Rgb(255, 0, 0);
 // is the zoom anchor, so that lastPoint receives the projection of its corner 0.
 class AnchorRecording {
 public:
-    AnchorRecording(Renderer& renderer, bool anchor) : renderer(renderer), anchor(anchor)
+    AnchorRecording(Renderer& renderer, bool anchor)
+        : renderer(renderer)
+        , anchor(anchor)
     {
         if (anchor)
             renderer.recordPoint = 1;
@@ -96,14 +98,13 @@ void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
 
 SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
                    std::vector<SignLine> lines)
-    : TextFace(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), nullptr, layout.textX,
-               layout.textY, layout.textZ, layout.charWidth, layout.lineHeight)
+    : TextFace(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), nullptr, layout.textX, layout.textY,
+               layout.textZ, layout.charWidth, layout.lineHeight)
     , person(person)
     , union_(union_)
     , lines(std::move(lines))
     , lineCount(std::uint32_t(this->lines.size()))
-{
-}
+{ }
 
 SignFace::~SignFace() = default;
 
@@ -159,8 +160,8 @@ void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
     }
     if (renderer.pickMode != 0 && drawn >= 4) {
         const Vec4& now = renderer.pickNearest;
-        const bool moved = now.x != nearestBefore.x || now.y != nearestBefore.y ||
-                           now.z != nearestBefore.z;
+        const bool moved =
+            now.x != nearestBefore.x || now.y != nearestBefore.y || now.z != nearestBefore.z;
         if (renderer.pickedNode == nullptr || moved)
             renderer.pickedNode = this;
     }

@@ -18,17 +18,17 @@ class Union;
 
 // Where the text sits inside a panel and how large it is, in the panel's own frame.
 struct TextLayout {
-    double textX = 0.0;       // left margin
-    double textY = 0.0;       // bottom margin, also the gap between lines and the top margin
-    double textZ = 0.0;       // depth offset of the text
-    double charWidth = 0.0;   // horizontal advance of one character
-    double lineHeight = 0.0;  // height of one line
+    double textX = 0.0;      // left margin
+    double textY = 0.0;      // bottom margin, also the gap between lines and the top margin
+    double textZ = 0.0;      // depth offset of the text
+    double charWidth = 0.0;  // horizontal advance of one character
+    double lineHeight = 0.0; // height of one line
 };
 
 // The two layouts the sign builders use: text rows of 7 by 10 units with a third of a
 // character as margins, and a picture panel whose size comes from its picture alone.
-inline constexpr TextLayout kTextPanelLayout { 7.0 * 0.3333333333333333,
-                                               10.0 * 0.3333333333333333, 0.0, 7.0, 10.0 };
+inline constexpr TextLayout kTextPanelLayout { 7.0 * 0.3333333333333333, 10.0 * 0.3333333333333333,
+                                               0.0, 7.0, 10.0 };
 inline constexpr TextLayout kPicturePanelLayout { 0.0, 0.0, 0.0, 1.0, 1.0 };
 
 // A panel with one string: green, red while marked. The base of the sign panels.
@@ -45,7 +45,7 @@ public:
     void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
               std::uint8_t quick) override;
 
-    std::optional<std::string> text;   // none for every sign panel
+    std::optional<std::string> text; // none for every sign panel
     double textX = 0.0;
     double textY = 0.0;
     double textZ = 0.0;
@@ -59,8 +59,7 @@ class SignFace : public TextFace {
 public:
     // A zero-size panel at the origin with the identity matrix and the given layout.
     // lineCount is the number of entries of lines; a picture panel passes none.
-    SignFace(const TextLayout& layout, Person* person, Union* union_,
-             std::vector<SignLine> lines);
+    SignFace(const TextLayout& layout, Person* person, Union* union_, std::vector<SignLine> lines);
     ~SignFace() override;
 
     // Sizes the box around the picture (100 units high, in its proportions, centred on
@@ -75,14 +74,14 @@ public:
     void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
               std::uint8_t quick) override;
 
-    Person* person = nullptr;            // not owned
-    Union* union_ = nullptr;             // not owned
-    std::unique_ptr<Picture> picture;    // a picture panel shows it instead of text
-    Colour fillColour = Rgb(0, 255, 0);  // green until the builder colours it
+    Person* person = nullptr;           // not owned
+    Union* union_ = nullptr;            // not owned
+    std::unique_ptr<Picture> picture;   // a picture panel shows it instead of text
+    Colour fillColour = Rgb(0, 255, 0); // green until the builder colours it
     Colour textColour = Rgb(0, 0, 0);
-    std::vector<SignLine> lines;         // top line first; a none entry keeps a blank row
+    std::vector<SignLine> lines; // top line first; a none entry keeps a blank row
     std::uint32_t lineCount = 0;
-    std::uint32_t longestLine = 0;       // in characters, set by FitToContent
+    std::uint32_t longestLine = 0; // in characters, set by FitToContent
     std::uint32_t longestLineIndex = 0;
 };
 

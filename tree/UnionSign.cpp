@@ -62,8 +62,8 @@ Colour UnionColour(const FamilyStore& store, const Union& u)
     const bool named1 = IsNamed(u.partner1);
     const bool named2 = IsNamed(u.partner2);
     if (named1 && named2)
-        return SurnameColour(store, (store.SurnameIndex(*u.partner1) +
-                                     store.SurnameIndex(*u.partner2)) / 2);
+        return SurnameColour(
+            store, (store.SurnameIndex(*u.partner1) + store.SurnameIndex(*u.partner2)) / 2);
     if (named1)
         return SurnameColour(store, store.SurnameIndex(*u.partner1));
     if (named2)

@@ -8,9 +8,9 @@ namespace quorvell {
 bool operator==(const Camera& a, const Camera& b)
 {
     return a.width == b.width && a.height == b.height && a.cx == b.cx && a.cy == b.cy &&
-           a.cz == b.cz && a.rotX == b.rotX && a.rotY == b.rotY && a.near == b.near &&
-           a.far == b.far && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
-           a.pivot.z == b.pivot.z && a.scale == b.scale;
+        a.cz == b.cz && a.rotX == b.rotX && a.rotY == b.rotY && a.near == b.near &&
+        a.far == b.far && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
+        a.pivot.z == b.pivot.z && a.scale == b.scale;
 }
 
 const Camera& CameraHistory::Entry(std::size_t i) const

@@ -11,17 +11,17 @@ namespace quorvell {
 // One set of view parameters of a pane. Screen space is pane pixels, x right, y down,
 // z toward the viewer; the visible depth range is z from -far to near.
 struct Camera {
-    std::int32_t width = 0;    // client size in pixels taken at the last reset
+    std::int32_t width = 0; // client size in pixels taken at the last reset
     std::int32_t height = 0;
-    double cx = 0.0;           // screen position of the world origin
+    double cx = 0.0; // screen position of the world origin
     double cy = 0.0;
     double cz = 0.0;
-    double rotX = 0.0;         // radians about the x axis
-    double rotY = 0.0;         // radians about the y axis
-    double near = 100.0;       // depth of the near plane; the pick ray starts here
-    double far = 10000.0;      // distance of the far plane
-    Vec4 pivot { 0.0, 0.0, 0.0, 1.0 };   // extra rotation centre offset (x, y, z used)
-    double scale = 1.0;        // world units to pixels
+    double rotX = 0.0;                 // radians about the x axis
+    double rotY = 0.0;                 // radians about the y axis
+    double near = 100.0;               // depth of the near plane; the pick ray starts here
+    double far = 10000.0;              // distance of the far plane
+    Vec4 pivot { 0.0, 0.0, 0.0, 1.0 }; // extra rotation centre offset (x, y, z used)
+    double scale = 1.0;                // world units to pixels
 };
 
 bool operator==(const Camera& a, const Camera& b);
@@ -56,7 +56,7 @@ private:
     std::array<Camera, kSize> records {};
     std::array<bool, kSize> stops {};
     std::size_t head = 0;
-    std::size_t older = 0;   // records behind the head that were pushed and not popped
+    std::size_t older = 0; // records behind the head that were pushed and not popped
 };
 
 } // namespace quorvell

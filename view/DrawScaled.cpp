@@ -36,8 +36,9 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     DrawSurface target { &dc };
 
     const double diagonal = RootDiagonal();
-    const auto length = std::isnan(diagonal) ? std::int16_t(0)
-                                             : std::int16_t(std::clamp(diagonal, -32767.0, 32767.0));
+    const auto length = std::isnan(diagonal)
+        ? std::int16_t(0)
+        : std::int16_t(std::clamp(diagonal, -32767.0, 32767.0));
     const bool telescopeShown = !modes.FirstPaintDue() && localView != nullptr && root != nullptr;
     if (telescopeShown)
         scaled.DrawPrism(target, telescope, matrix, kPaleRed, kPaleRed, kPaleRed, length);
@@ -54,7 +55,8 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     }
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
-        scaled.DrawDot(target, picked->ViewFrame(), hitPoint, std::max(2, int(2.0 * factor)), kBlue);
+        scaled.DrawDot(target, picked->ViewFrame(), hitPoint, std::max(2, int(2.0 * factor)),
+                       kBlue);
     if (telescopeShown)
         scaled.DrawPrism(target, telescope, matrix, kRed, kRed, kRed, std::int16_t(-length));
 }

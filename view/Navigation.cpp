@@ -110,7 +110,7 @@ void SceneViewer::Restart()
     // telescope), as at start-up; a paint of the upper pane before it would be one more
     // paint of the whole tree. Only a lower pane that cannot paint leaves it to this one.
     const bool lowerPaints = localView != nullptr && localView->view != nullptr &&
-                             localView->ClientWidth() > 0 && localView->ClientHeight() > 0;
+        localView->ClientWidth() > 0 && localView->ClientHeight() > 0;
     if (!lowerPaints)
         InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 }
@@ -164,8 +164,8 @@ bool SceneViewer::ShowPerson(const Person& person)
     scene->pickedFace = panel;
     Mark(*panel);
     const auto& c = panel->box.corners;
-    hitPoint = Vec4 { (c[0].x + c[2].x) / 2.0, (c[0].y + c[2].y) / 2.0, (c[0].z + c[2].z) / 2.0,
-                      1.0 };
+    hitPoint =
+        Vec4 { (c[0].x + c[2].x) / 2.0, (c[0].y + c[2].y) / 2.0, (c[0].z + c[2].z) / 2.0, 1.0 };
     // A first click's zoom goes onto the whole sign.
     scene->zoomTarget = nullptr;
     ClickZoom(*this, panel);

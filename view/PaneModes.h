@@ -117,8 +117,8 @@ private:
     std::uint8_t painting = 0;
     std::uint8_t hoverBusy = 0;
     std::uint8_t powerView = 1;
-    std::uint8_t pressCancelled = 0;  // the press's zoom rectangle was cancelled
-    std::int8_t keptPowerView = -1;   // PowerView to restore after a restart, or -1
+    std::uint8_t pressCancelled = 0; // the press's zoom rectangle was cancelled
+    std::int8_t keptPowerView = -1;  // PowerView to restore after a restart, or -1
 };
 
 } // namespace quorvell

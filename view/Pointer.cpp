@@ -176,7 +176,7 @@ void SceneViewer::DragStep(int x, int y)
 void SceneViewer::PointerUp(std::uint32_t, int x, int y)
 {
     if (!modes.Release())
-        return;   // Escape dropped this press's zoom rectangle
+        return; // Escape dropped this press's zoom rectangle
     if (IsClick(press, x, y)) {
         if (ClickPick(x, y, ClickFrom::Release)) {
             UpdateTelescope();
@@ -265,7 +265,7 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
         lower.UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
         lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
         lower.modes.EndDrag();
-        lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);   // this one zooms
+        lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom); // this one zooms
         if (scene != nullptr)
             scene->zoomTarget = found;
     }
@@ -357,7 +357,7 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
         UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
         UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
         modes.EndDrag();
-        UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);   // this one zooms
+        UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom); // this one zooms
         scene->zoomTarget = found;
     }
     renderer.zoomToSelection = 0;

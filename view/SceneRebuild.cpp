@@ -25,8 +25,9 @@ bool Shows(const PlacedSign& placed, const SceneViewer::ShownSign& shown)
 {
     if (shown.isUnion) {
         const Union* u = placed.union_;
-        return u != nullptr && (u->partner1 != nullptr ? u->partner1->name : std::string()) == shown.name &&
-               (u->partner2 != nullptr ? u->partner2->name : std::string()) == shown.partner;
+        return u != nullptr &&
+            (u->partner1 != nullptr ? u->partner1->name : std::string()) == shown.name &&
+            (u->partner2 != nullptr ? u->partner2->name : std::string()) == shown.partner;
     }
     return placed.person != nullptr && placed.person->name == shown.name;
 }
@@ -80,7 +81,7 @@ SceneViewer::ShownSign SceneViewer::SignShown() const
             break;
         }
         const double distance = (at.x - width / 2.0) * (at.x - width / 2.0) +
-                                (at.y - height / 2.0) * (at.y - height / 2.0);
+            (at.y - height / 2.0) * (at.y - height / 2.0);
         if (distance < nearest) {
             nearest = distance;
             best = &placed;

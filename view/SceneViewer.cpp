@@ -40,8 +40,11 @@ PixelRect Grown(const PixelRect& r)
 } // namespace
 
 SceneViewer::SceneViewer()
-    : transformChain { IdentityMatrix(), IdentityMatrix(), IdentityMatrix(),
-                       RotationMatrix(0.0, kXAxis), RotationMatrix(0.0, kYAxis),
+    : transformChain { IdentityMatrix(),
+                       IdentityMatrix(),
+                       IdentityMatrix(),
+                       RotationMatrix(0.0, kXAxis),
+                       RotationMatrix(0.0, kYAxis),
                        IdentityMatrix() }
 {
     RecomputeTransform();
@@ -61,8 +64,14 @@ DrawSurface& SceneViewer::Surface()
     return surface;
 }
 
-int SceneViewer::ClientWidth() const { return view != nullptr ? view->ClientWidth() : 0; }
-int SceneViewer::ClientHeight() const { return view != nullptr ? view->ClientHeight() : 0; }
+int SceneViewer::ClientWidth() const
+{
+    return view != nullptr ? view->ClientWidth() : 0;
+}
+int SceneViewer::ClientHeight() const
+{
+    return view != nullptr ? view->ClientHeight() : 0;
+}
 
 PixelRect SceneViewer::ClientRect() const
 {
@@ -196,8 +205,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
     if (picked != nullptr)
         renderer.DrawDot(s, picked->ViewFrame(), hitPoint, 2, kBlue);
     if (telescopeShown)
-        renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed,
-                           std::int16_t(-length));
+        renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed, std::int16_t(-length));
 
     if (modes.FirstPaintDue() && globalView != nullptr)
         StartupZoom();

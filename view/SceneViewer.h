@@ -124,8 +124,8 @@ public:
     struct ShownSign {
         bool found = false;
         bool isUnion = false;
-        std::string name;                  // a person's name, or a union's first partner's
-        std::string partner;               // a union's second partner's name
+        std::string name;    // a person's name, or a union's first partner's
+        std::string partner; // a union's second partner's name
         Vec4 centre;
     };
     ShownSign SignShown() const;
@@ -171,40 +171,40 @@ public:
     bool ShowPerson(const Person& person);
 
     // ---- Camera ----
-    Camera resetCamera;               // scratch camera filled by ResetCamera
+    Camera resetCamera; // scratch camera filled by ResetCamera
     CameraHistory history;
     // Six slots: scale, scale-translate, pivot-in, rotation x, rotation y, pivot-out.
     std::vector<Matrix4> transformChain;
-    Matrix4 composite;                // world to pane pixels
+    Matrix4 composite; // world to pane pixels
 
     // ---- Drawing ----
     Renderer renderer;
-    DrawSurface surface;              // the ViewHost's client context
-    SceneRoot* root = nullptr;        // the document's scene root; not owned
-    ViewHost* view = nullptr;         // the pane; not owned
-    Scene* scene = nullptr;           // the document's scene; not owned
+    DrawSurface surface;       // the ViewHost's client context
+    SceneRoot* root = nullptr; // the document's scene root; not owned
+    ViewHost* view = nullptr;  // the pane; not owned
+    Scene* scene = nullptr;    // the document's scene; not owned
 
     // ---- Pane links (not owned) ----
-    SceneViewer* localView = nullptr;    // upper pane: the lower pane's viewer
-    SceneViewer* globalView = nullptr;   // lower pane: the upper pane's viewer
+    SceneViewer* localView = nullptr;  // upper pane: the lower pane's viewer
+    SceneViewer* globalView = nullptr; // lower pane: the upper pane's viewer
 
     // ---- Boxes ----
-    Box telescope;                    // upper pane: the volume the lower pane looks at, world units
-    Box fullScreenBox;                // the renderer's screenBox as built for the whole pane
+    Box telescope;     // upper pane: the volume the lower pane looks at, world units
+    Box fullScreenBox; // the renderer's screenBox as built for the whole pane
 
     // ---- Invalidation ----
-    PixelRect lastInvalid;            // pane pixels
+    PixelRect lastInvalid; // pane pixels
 
     // ---- Pointer state, pane pixels ----
     PixelPoint press;
     PixelPoint last;
     PixelPoint hover;
-    Vec4 hitPoint;                    // in the picked face's own frame
-    std::array<Vec4, 4> zoomRect {};  // r0..r3, z = 0
-    std::array<Vec4, 4> targetRect {};   // t0..t3
+    Vec4 hitPoint;                     // in the picked face's own frame
+    std::array<Vec4, 4> zoomRect {};   // r0..r3, z = 0
+    std::array<Vec4, 4> targetRect {}; // t0..t3
     Vec4 clickPoint;
-    double rotateThreshold = 0.0;     // radians
-    double panThreshold = 1.0;        // pixels
+    double rotateThreshold = 0.0; // radians
+    double panThreshold = 1.0;    // pixels
 
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
@@ -234,7 +234,7 @@ private:
     void Mark(Face& face);
     void SetAnchor(Face& face, std::uint8_t anchor);
     void TreePassRan();
-    DrawList::ComposedView composedView;   // this pane's node matrices, kept between passes
+    DrawList::ComposedView composedView; // this pane's node matrices, kept between passes
     // The front panel of the focus member's sign, or none.
     Face* FocusPanel() const;
     double RootDiagonal() const;

@@ -101,8 +101,8 @@ void SceneViewer::UpdateZoomRect(int x, int y, ZoomRectFrom from)
         zoomRect[2] = Corner(x, y);
         zoomRect[3] = Corner(press.x, y);
     }
-    if (!modes.Dragging() && !modes.FirstPaintDue() && from == ZoomRectFrom::Drag && zoomRect[2].y - press.y > 3 &&
-        zoomRect[1].x - press.x > 3) {
+    if (!modes.Dragging() && !modes.FirstPaintDue() && from == ZoomRectFrom::Drag &&
+        zoomRect[2].y - press.y > 3 && zoomRect[1].x - press.x > 3) {
         zoomRect[2].y += 2.0;
         zoomRect[3].y += 2.0;
     }
@@ -199,7 +199,7 @@ void SceneViewer::ZoomToRect()
     if (!fit || scene == nullptr)
         return;
 
-    PushCamera(CurrentCamera());   // the zoom works on a new history entry
+    PushCamera(CurrentCamera()); // the zoom works on a new history entry
     SetTargetRect(CentredRect(int(fit->width), int(fit->height), w, h));
 
     Camera& camera = CurrentCamera();
@@ -214,7 +214,7 @@ void SceneViewer::ZoomToRect()
         HandZoomToLowerPane();
     } else {
         modes.OutlineAfterZoom();
-        history.MarkCurrent();   // a view the user sees, for stepping back
+        history.MarkCurrent(); // a view the user sees, for stepping back
     }
 }
 

@@ -82,7 +82,8 @@ TEST(DumpFamily, PrintsTheStoreAsTheDocumentReadsIt)
       ]
     })");
     expected["currentYear"] = now;
-    const std::array<int, 4> ageFrom { 1931, 1905, 1902, 1902 }; // Olof has no birth year: the earliest year
+    const std::array<int, 4> ageFrom { 1931, 1905, 1902,
+                                       1902 }; // Olof has no birth year: the earliest year
     for (std::size_t i = 0; i < ageFrom.size(); ++i)
         expected["persons"][i]["age"] = static_cast<double>(now - ageFrom[i]);
     // Key order is part of the contract: ordered objects compare in order.

@@ -25,8 +25,8 @@ class FamilyFolder {
 public:
     explicit FamilyFolder(const std::string& text)
     {
-        path = std::filesystem::temp_directory_path()
-            / ("quorvell-scene-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        path = std::filesystem::temp_directory_path() /
+            ("quorvell-scene-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         std::filesystem::create_directories(path);
         std::ofstream(path / "MyFamily.txt", std::ios::binary) << text;
     }
@@ -47,7 +47,7 @@ const char* const kFamily =
 TEST(DumpScene, ListsEverySignInPaintOrderWithTheFamilyDumpsIndexes)
 {
     FamilyFolder folder(kFamily);
-    const RunResult scene = RunQuorvell({ "--dump-scene" }, folder.path);   // MyFamily.txt by default
+    const RunResult scene = RunQuorvell({ "--dump-scene" }, folder.path); // MyFamily.txt by default
     ASSERT_EQ(scene.code, 0) << scene.err;
     const RunResult family = RunQuorvell({ "--dump-family" }, folder.path);
     ASSERT_EQ(family.code, 0) << family.err;
@@ -64,7 +64,7 @@ TEST(DumpScene, ListsEverySignInPaintOrderWithTheFamilyDumpsIndexes)
             ASSERT_TRUE(sign["person"].is_number()) << sign;
             EXPECT_TRUE(sign["union"].is_null());
             const std::string name = persons[sign["person"].get<std::size_t>()]["name"];
-            EXPECT_EQ(lines[0], name);   // the main panel's first row is the name
+            EXPECT_EQ(lines[0], name); // the main panel's first row is the name
             shown.push_back(name);
             EXPECT_EQ(sign["pictures"], name == "Anna Berg" ? 1 : 0) << name;
         } else {
@@ -82,7 +82,7 @@ TEST(DumpScene, ListsEverySignInPaintOrderWithTheFamilyDumpsIndexes)
             EXPECT_LE(sign["max"][a].get<double>(), dump["bounds"]["max"][a].get<double>() + 1e-6);
         }
     }
-    EXPECT_EQ(unionSigns, 2);   // Anna's marriage and her parents' union
+    EXPECT_EQ(unionSigns, 2); // Anna's marriage and her parents' union
     EXPECT_EQ(shown.size(), 5u);
     // A person's blank rows come out as null: Kim has no birth place.
     for (const Json& sign : dump["signs"]) {
@@ -124,16 +124,16 @@ TEST(FocusOption, NamesTheFocusMemberOfEitherDumpWhereverItStands)
     struct Case {
         std::vector<std::string> arguments;
         int code;
-        Json focus;   // the family dump's focus index (persons by surname); null for the scene dump
+        Json focus; // the family dump's focus index (persons by surname); null for the scene dump
     };
     const Case cases[] = {
         { { "--dump-family", "--focus", "Kim Lind" }, 0, 3 },
         { { "--focus", "Kim Lind", "--dump-family", "MyFamily.txt" }, 0, 3 },
         { { "--dump-family", "MyFamily.txt", "--focus", "Anna Berg" }, 0, 0 },
         { { "--dump-scene", "--focus", "Kim Lind", "MyFamily.txt" }, 0, nullptr },
-        { { "--dump-family", "--focus", "kim lind" }, 2, nullptr },   // names are exact
+        { { "--dump-family", "--focus", "kim lind" }, 2, nullptr }, // names are exact
         { { "--dump-scene", "--focus", "Nobody" }, 2, nullptr },
-        { { "--dump-scene", "--focus" }, 2, nullptr },                // no name
+        { { "--dump-scene", "--focus" }, 2, nullptr }, // no name
         { { "--dump-scene", "--focus", "Kim Lind", "--focus", "Anna Berg" }, 2, nullptr },
     };
     const RunResult plain = RunQuorvell({ "--dump-scene" }, folder.path);

@@ -14,12 +14,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const std::string kGedcom = "0 HEAD\n1 CHAR ANSEL\n"
-                            "0 @I1@ INDI\n1 NAME J\xE8urgen /Berg/\n1 SEX M\n1 BIRT\n2 DATE ABT 1931\n"
-                            "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n"
-                            "0 @I3@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n"
-                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1955\n"
-                            "0 TRLR\n";
+const std::string kGedcom =
+    "0 HEAD\n1 CHAR ANSEL\n"
+    "0 @I1@ INDI\n1 NAME J\xE8urgen /Berg/\n1 SEX M\n1 BIRT\n2 DATE ABT 1931\n"
+    "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n"
+    "0 @I3@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1955\n"
+    "0 TRLR\n";
 
 std::string Contents(const std::filesystem::path& path)
 {
@@ -58,21 +59,25 @@ TEST(Convert, WritesAFamilyTextThatReadsBackAsTheSameFamily)
     Write(folder.path / "family.ged", kGedcom);
     RunResult run = RunQuorvell({ "--convert", "family.ged", "family.txt" }, folder.path);
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.err, "quorvell: family.ged: 1 person who shares a name with another has a mark such as \"(2)\" "
-                       "before the surname\n");
+    EXPECT_EQ(
+        run.err,
+        "quorvell: family.ged: 1 person who shares a name with another has a mark such as \"(2)\" "
+        "before the surname\n");
     EXPECT_EQ(Contents(folder.path / "family.ged"), kGedcom) << "the input is only read";
-    EXPECT_EQ(Contents(folder.path / "family.txt"), "J\xC3\xBCrgen Berg\n"
-                                                    "- male\n"
-                                                    "- born ABT 1931\n"
-                                                    "- married Anna Berg on 1955\n"
-                                                    "Anna Berg\n"
-                                                    "- female\n"
-                                                    "Anna (2) Berg\n"
-                                                    "- female\n"
-                                                    "- father J\xC3\xBCrgen Berg\n"
-                                                    "- mother Anna Berg\n"
-                                                    "END\n");
-    EXPECT_EQ(DumpWithoutFile("family.txt", folder.path), DumpWithoutFile("family.ged", folder.path));
+    EXPECT_EQ(Contents(folder.path / "family.txt"),
+              "J\xC3\xBCrgen Berg\n"
+              "- male\n"
+              "- born ABT 1931\n"
+              "- married Anna Berg on 1955\n"
+              "Anna Berg\n"
+              "- female\n"
+              "Anna (2) Berg\n"
+              "- female\n"
+              "- father J\xC3\xBCrgen Berg\n"
+              "- mother Anna Berg\n"
+              "END\n");
+    EXPECT_EQ(DumpWithoutFile("family.txt", folder.path),
+              DumpWithoutFile("family.ged", folder.path));
 }
 
 TEST(Convert, NeverWritesOverAFile)
@@ -80,10 +85,13 @@ TEST(Convert, NeverWritesOverAFile)
     TemporaryFolder folder;
     Write(folder.path / "family.ged", kGedcom);
     Write(folder.path / "old.txt", "Keep me\n");
-    for (const auto& [out, kept] : { std::pair { "old.txt", "Keep me\n" }, std::pair { "family.ged", kGedcom.c_str() } }) {
+    for (const auto& [out, kept] :
+         { std::pair { "old.txt", "Keep me\n" }, std::pair { "family.ged", kGedcom.c_str() } }) {
         RunResult run = RunQuorvell({ "--convert", "family.ged", out }, folder.path);
         EXPECT_EQ(run.code, 1) << out;
-        EXPECT_EQ(run.err, std::string("quorvell: ") + out + " exists; --convert never writes over a file\n");
+        EXPECT_EQ(run.err,
+                  std::string("quorvell: ") + out +
+                      " exists; --convert never writes over a file\n");
         EXPECT_EQ(Contents(folder.path / out), kept) << out;
     }
 }
@@ -95,8 +103,9 @@ TEST(Convert, RefusesWhatItCannotReadOrIsNotAsked)
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "Error Reading Family File: missing.ged: No such file\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "out.txt"));
-    for (const auto& arguments : { std::vector<std::string> { "--convert", "in.ged" },
-                                   std::vector<std::string> { "--convert", "in.ged", "out.txt", "more" } }) {
+    for (const auto& arguments :
+         { std::vector<std::string> { "--convert", "in.ged" },
+           std::vector<std::string> { "--convert", "in.ged", "out.txt", "more" } }) {
         RunResult run = RunQuorvell(arguments, folder.path);
         EXPECT_EQ(run.code, 2);
         EXPECT_NE(run.err.find("usage:"), std::string::npos);
@@ -118,7 +127,8 @@ TEST(Check, PrintsOneLinePerFindingAndASummary)
         { "clean.txt", 0, "clean.txt: no findings (family text)\n" },
         { "typos.txt", 1,
           "typos.txt:2: unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n"
-          "typos.txt:3: a tab follows 'born'; keywords are separated from values by spaces, so the line is ignored\n"
+          "typos.txt:3: a tab follows 'born'; keywords are separated from values by spaces, so the "
+          "line is ignored\n"
           "typos.txt:4: 'Olof Lind' is not linked to 'Anna Berg' and is never drawn\n"
           "typos.txt: 3 findings (family text)\n" },
         { "family.ged", 1,

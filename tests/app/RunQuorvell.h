@@ -16,9 +16,9 @@
 namespace quorvell {
 
 struct RunResult {
-    int code = -1;        // exit code, or -1 when the program did not exit normally
-    std::string out;      // standard output
-    std::string err;      // standard error
+    int code = -1;   // exit code, or -1 when the program did not exit normally
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 inline std::string ShellQuoted(const std::string& text)
@@ -34,7 +34,8 @@ inline RunResult RunQuorvell(const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder)
 {
     TemporaryFile errors("");
-    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(QUORVELL_EXECUTABLE);
+    std::string command =
+        "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(QUORVELL_EXECUTABLE);
     for (const auto& argument : arguments)
         command += " " + ShellQuoted(argument);
     command += " 2>" + ShellQuoted(errors.path);

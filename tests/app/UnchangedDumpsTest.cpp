@@ -19,7 +19,7 @@ namespace {
 
 struct Family {
     const char* name;
-    std::function<std::string()> text;   // none: the example family
+    std::function<std::string()> text; // none: the example family
 };
 
 const Family kFamilies[] = {
@@ -38,7 +38,7 @@ std::string WithoutPath(std::string text, const std::string& path)
     return text;
 }
 
-class UnchangedDumps : public ::testing::TestWithParam<Family> {};
+class UnchangedDumps : public ::testing::TestWithParam<Family> { };
 
 TEST_P(UnchangedDumps, AreThoseRecorded)
 {
@@ -50,10 +50,10 @@ TEST_P(UnchangedDumps, AreThoseRecorded)
         written = std::make_unique<TemporaryFile>(family.text());
         path = written->path;
     }
-    RecordedResults results(std::string(QUORVELL_SOURCE_DIR "/tests/app/recorded/") + family.name
-                            + ".txt");
-    for (const auto& [mode, dump] : { std::pair { "family", &DumpFamily },
-                                      std::pair { "scene", &DumpScene } }) {
+    RecordedResults results(std::string(QUORVELL_SOURCE_DIR "/tests/app/recorded/") + family.name +
+                            ".txt");
+    for (const auto& [mode, dump] :
+         { std::pair { "family", &DumpFamily }, std::pair { "scene", &DumpScene } }) {
         std::ostringstream out;
         std::ostringstream err;
         const int code = dump(path, std::nullopt, out, err);

@@ -29,11 +29,13 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const std::string path = folder.filePath(QStringLiteral("Typos.txt")).toStdString();
-        std::ofstream(path) << "Anna Berg\n- mohter Eva Berg\n- maried Olof Lind\n- deceased 1999\n";
+        std::ofstream(path)
+            << "Anna Berg\n- mohter Eva Berg\n- maried Olof Lind\n- deceased 1999\n";
         StartedApp started = StartApp(path);
         CMainFrame& main = started.Main();
-        QCOMPARE(main.MessagePane()->text(),
-                 QStringLiteral("3 lines of Typos.txt could not be used: File > Check Family File"));
+        QCOMPARE(
+            main.MessagePane()->text(),
+            QStringLiteral("3 lines of Typos.txt could not be used: File > Check Family File"));
 
         QAction* check = main.Action(kCmdCheckFamilyFile);
         QVERIFY(check != nullptr);
@@ -50,9 +52,13 @@ private Q_SLOTS:
             }
         });
         check->trigger();
-        QCOMPARE(listed, QStringLiteral("Typos.txt:2: unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n"
-                                        "Typos.txt:3: unknown keyword 'maried' (did you mean 'married'?); the line is ignored\n"
-                                        "Typos.txt:4: unknown keyword 'deceased' (did you mean 'deceased:'?); the line is ignored\n"));
+        QCOMPARE(listed,
+                 QStringLiteral("Typos.txt:2: unknown keyword 'mohter' (did you mean 'mother'?); "
+                                "the line is ignored\n"
+                                "Typos.txt:3: unknown keyword 'maried' (did you mean 'married'?); "
+                                "the line is ignored\n"
+                                "Typos.txt:4: unknown keyword 'deceased' (did you mean "
+                                "'deceased:'?); the line is ignored\n"));
 
         main.ShowStatusText("Anna Berg ", 0x00FF8000);
         QCOMPARE(main.MessagePane()->text(), QStringLiteral("Anna Berg "));
@@ -64,7 +70,8 @@ private Q_SLOTS:
         const std::string path = folder.filePath(QStringLiteral("Clean.txt")).toStdString();
         std::ofstream(path) << "Anna Berg\n- born 1931\n";
         StartedApp started = StartApp(path);
-        QVERIFY(!started.Main().MessagePane()->text().contains(QStringLiteral("could not be used")));
+        QVERIFY(
+            !started.Main().MessagePane()->text().contains(QStringLiteral("could not be used")));
         QCOMPARE(QString::fromStdString(FindingsListing(started.Frame().Document())),
                  QStringLiteral("Quorvell could use every line of Clean.txt.\n"));
     }
@@ -73,14 +80,16 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         const std::string path = folder.filePath(QStringLiteral("Family.ged")).toStdString();
-        std::ofstream(path) << "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @I2@ INDI\n1 NAME Olof /Lind/\n"
-                               "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 @F2@ FAM\n1 HUSB @I9@\n0 TRLR\n";
+        std::ofstream(path)
+            << "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @I2@ INDI\n1 NAME Olof /Lind/\n"
+               "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 @F2@ FAM\n1 HUSB @I9@\n0 TRLR\n";
         StartedApp started = StartApp(path);
         const CArboluxDoc& document = started.Frame().Document();
         QVERIFY(document.familyFileRead);
         QCOMPARE(document.store->persons.size(), std::size_t(2));
-        QCOMPARE(started.Main().MessagePane()->text(),
-                 QStringLiteral("2 lines of Family.ged could not be used: File > Check Family File"));
+        QCOMPARE(
+            started.Main().MessagePane()->text(),
+            QStringLiteral("2 lines of Family.ged could not be used: File > Check Family File"));
     }
 };
 

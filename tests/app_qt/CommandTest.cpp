@@ -56,7 +56,7 @@ private Q_SLOTS:
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CMainFrame& main = started.Main();
-        QCOMPARE(MenuTitles(main), (QStringList{ "&File", "&Edit", "&View", "&Window", "&Help" }));
+        QCOMPARE(MenuTitles(main), (QStringList { "&File", "&Edit", "&View", "&Window", "&Help" }));
 
         QMenu* edit = FindMenu(main, QStringLiteral("&Edit"));
         QVERIFY(edit != nullptr);
@@ -66,11 +66,13 @@ private Q_SLOTS:
             if (!action->isSeparator()) {
                 editItems.append(action->text());
                 // Only Find has a handler.
-                QVERIFY2(action->isEnabled() == (action == main.Action(kCmdFind)), qPrintable(action->text()));
+                QVERIFY2(action->isEnabled() == (action == main.Action(kCmdFind)),
+                         qPrintable(action->text()));
             }
         }
-        QCOMPARE(editItems, (QStringList{ "&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                                          "&Paste\tCtrl+V", "&Find...\tCtrl+F" }));
+        QCOMPARE(editItems,
+                 (QStringList { "&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
+                                "&Find...\tCtrl+F" }));
 
         QMenu* window = FindMenu(main, QStringLiteral("&Window"));
         QVERIFY(window != nullptr);
@@ -82,7 +84,7 @@ private Q_SLOTS:
 
         main.MdiArea()->closeAllSubWindows();
         QTRY_COMPARE(main.CurrentMenu(), kMenuNoDocument);
-        QCOMPARE(MenuTitles(main), (QStringList{ "&File", "&View", "&Help" }));
+        QCOMPARE(MenuTitles(main), (QStringList { "&File", "&View", "&Help" }));
         QStringList fileItems;
         QMenu* file = FindMenu(main, QStringLiteral("&File"));
         Q_EMIT file->aboutToShow();
@@ -92,7 +94,9 @@ private Q_SLOTS:
             }
         }
         // With nothing opened yet, the recent-file list shows its grayed placeholder.
-        QCOMPARE(fileItems, (QStringList{ "&Open...\tCtrl+O", "P&rint Setup...", "-", "Recent File", "-", "E&xit" }));
+        QCOMPARE(fileItems,
+                 (QStringList { "&Open...\tCtrl+O", "P&rint Setup...", "-", "Recent File", "-",
+                                "E&xit" }));
         QVERIFY(!main.Action(kCmdRecentFile)->isEnabled());
     }
 

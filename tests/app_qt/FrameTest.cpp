@@ -48,7 +48,8 @@ private Q_SLOTS:
         // alike above, zoomed in below.
         QCOMPARE(second.geometry(), first.geometry());
         QVERIFY(first.Pane(0)->viewer.CurrentCamera() == second.Pane(0)->viewer.CurrentCamera());
-        QVERIFY(second.Pane(1)->viewer.CurrentCamera().scale > second.Pane(0)->viewer.CurrentCamera().scale);
+        QVERIFY(second.Pane(1)->viewer.CurrentCamera().scale >
+                second.Pane(0)->viewer.CurrentCamera().scale);
         for (int row = 0; row < 2; ++row) {
             QVERIFY(!AllWhite(*second.Pane(row)->Context()));
         }

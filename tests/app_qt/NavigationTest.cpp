@@ -84,11 +84,16 @@ QStringList SceneRows(const Scene& scene, const FamilyStore& store)
     }
     QStringList rows;
     for (const PlacedSign& sign : SignsInDrawOrder(scene)) {
-        rows.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
-                        .arg(sign.person != nullptr ? QStringLiteral("person") : QStringLiteral("union"))
-                        .arg(sign.person != nullptr ? persons.at(sign.person) : unions.at(sign.union_))
-                        .arg(sign.min.x, 0, 'g', 17).arg(sign.min.y, 0, 'g', 17).arg(sign.min.z, 0, 'g', 17)
-                        .arg(sign.max.x, 0, 'g', 17).arg(sign.max.y, 0, 'g', 17).arg(sign.max.z, 0, 'g', 17));
+        rows.append(
+            QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                .arg(sign.person != nullptr ? QStringLiteral("person") : QStringLiteral("union"))
+                .arg(sign.person != nullptr ? persons.at(sign.person) : unions.at(sign.union_))
+                .arg(sign.min.x, 0, 'g', 17)
+                .arg(sign.min.y, 0, 'g', 17)
+                .arg(sign.min.z, 0, 'g', 17)
+                .arg(sign.max.x, 0, 'g', 17)
+                .arg(sign.max.y, 0, 'g', 17)
+                .arg(sign.max.z, 0, 'g', 17));
     }
     return rows;
 }
@@ -96,7 +101,8 @@ QStringList SceneRows(const Scene& scene, const FamilyStore& store)
 QStringList DumpedRows(const QByteArray& json)
 {
     QStringList rows;
-    const QJsonArray signs = QJsonDocument::fromJson(json).object().value(QStringLiteral("signs")).toArray();
+    const QJsonArray signs =
+        QJsonDocument::fromJson(json).object().value(QStringLiteral("signs")).toArray();
     for (const QJsonValue& value : signs) {
         const QJsonObject sign = value.toObject();
         const QString kind = sign.value(QStringLiteral("kind")).toString();
@@ -105,9 +111,12 @@ QStringList DumpedRows(const QByteArray& json)
         rows.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                         .arg(kind)
                         .arg(sign.value(kind).toInt())
-                        .arg(min[0].toDouble(), 0, 'g', 17).arg(min[1].toDouble(), 0, 'g', 17)
-                        .arg(min[2].toDouble(), 0, 'g', 17).arg(max[0].toDouble(), 0, 'g', 17)
-                        .arg(max[1].toDouble(), 0, 'g', 17).arg(max[2].toDouble(), 0, 'g', 17));
+                        .arg(min[0].toDouble(), 0, 'g', 17)
+                        .arg(min[1].toDouble(), 0, 'g', 17)
+                        .arg(min[2].toDouble(), 0, 'g', 17)
+                        .arg(max[0].toDouble(), 0, 'g', 17)
+                        .arg(max[1].toDouble(), 0, 'g', 17)
+                        .arg(max[2].toDouble(), 0, 'g', 17));
     }
     return rows;
 }
@@ -125,8 +134,8 @@ QByteArray RunDump(const QStringList& arguments)
 void Wheel(CArboluxView& pane, QPoint at, int delta)
 {
     const QPointF global = pane.mapToGlobal(QPointF(at));
-    QWheelEvent event(QPointF(at), global, QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(at), global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(&pane, &event);
 }
 
@@ -173,8 +182,9 @@ private Q_SLOTS:
         // The panes started over on the new tree: the lower one shows Gustaf's sign.
         QCOMPARE(frame.Pane(0)->viewer.root, document.scene.root.get());
         QCOMPARE(document.scene.pickedFace, SignPanelOf(gustaf));
-        const QStringList dumped = DumpedRows(RunDump(
-            { "--dump-scene", "--focus", "Gustaf Tallqvist", QString::fromStdString(ExampleFamilyFile()) }));
+        const QStringList dumped =
+            DumpedRows(RunDump({ "--dump-scene", "--focus", "Gustaf Tallqvist",
+                                 QString::fromStdString(ExampleFamilyFile()) }));
         QVERIFY(dumped.size() > 40);
         QCOMPARE(SceneRows(document.scene, *document.store), dumped);
 
@@ -235,7 +245,7 @@ private Q_SLOTS:
         CChildFrame& second = started.Frame(1);
         CArboluxDoc& document = first.Document();
         QCOMPARE(&second.Document(), &document);
-        main.Action(kCmdWindowTile)->trigger();   // both in sight, so both paint
+        main.Action(kCmdWindowTile)->trigger(); // both in sight, so both paint
 
         Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
         main.ShowTreeAround(document, gustaf);
@@ -269,7 +279,7 @@ private Q_SLOTS:
             const Vec4 before = Transform(lower.composite, world);
             const double scale = lower.CurrentCamera().scale;
 
-            Wheel(pane, at, 240);   // two notches in
+            Wheel(pane, at, 240); // two notches in
             QCOMPARE(lower.CurrentCamera().scale, scale * 1.25 * 1.25);
             const Vec4 after = Transform(lower.composite, world);
             QVERIFY2(std::abs(after.x - before.x) < 1e-6 && std::abs(after.y - before.y) < 1e-6,
@@ -360,27 +370,31 @@ private Q_SLOTS:
             { "solo", { "Maria Sołowiej" } },
             { "luc", { "Jean-Luc Aho" } },
             { "anna", { "Anna Berg (born 1901)", "Anna Berg (born 1950)" } },
-            { "tling", {} },   // from the start of a word only
+            { "tling", {} }, // from the start of a word only
             { "  ", {} },
         };
         for (const auto& c : cases) {
             QStringList labels;
-            for (const PersonSearch::Entry* entry : search.Matches(QString::fromUtf8(c.typed), 50)) {
+            for (const PersonSearch::Entry* entry :
+                 search.Matches(QString::fromUtf8(c.typed), 50)) {
                 labels.append(entry->label);
             }
-            QVERIFY2(labels == c.labels, qPrintable(QString::fromUtf8(c.typed) + ": " + labels.join(", ")));
+            QVERIFY2(labels == c.labels,
+                     qPrintable(QString::fromUtf8(c.typed) + ": " + labels.join(", ")));
         }
         // The label of a namesake picks that one.
         Person* younger = search.Resolve(QStringLiteral("Anna Berg (born 1950)"));
         QVERIFY(younger != nullptr && younger->birthDate == "1950");
-        QCOMPARE(search.Resolve(QStringLiteral("Anna Berg (born 1901)"))->birthDate, std::string("1901"));
+        QCOMPARE(search.Resolve(QStringLiteral("Anna Berg (born 1901)"))->birthDate,
+                 std::string("1901"));
         QCOMPARE(search.Resolve(QStringLiteral("nobody")), nullptr);
 
         // The dialog: typing fills the completion, Enter chooses.
         CFindDialog dialog(store, nullptr);
         dialog.show();
         QTest::keyClicks(dialog.Field(), QStringLiteral("anna"));
-        QCOMPARE(dialog.Completions(), (QStringList{ "Anna Berg (born 1901)", "Anna Berg (born 1950)" }));
+        QCOMPARE(dialog.Completions(),
+                 (QStringList { "Anna Berg (born 1901)", "Anna Berg (born 1950)" }));
         dialog.Field()->setText(QStringLiteral("Anna Berg (born 1950)"));
         QTest::keyClick(dialog.Field(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -416,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(main.MessagePane()->text(), QStringLiteral("Karin Östling (born in 1927) "));
 
         Person* jean = document.store->FindPerson("Jean-Luc Aho");
-        QVERIFY(jean->sign == nullptr);   // not related to anyone
+        QVERIFY(jean->sign == nullptr); // not related to anyone
         main.ShowFoundPerson(frame, jean);
         Settle(*started.app);
         QCOMPARE(document.store->focus, jean);
@@ -427,22 +441,27 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QString examples = QFileInfo(QString::fromStdString(ExampleFamilyFile())).absolutePath();
+        const QString examples =
+            QFileInfo(QString::fromStdString(ExampleFamilyFile())).absolutePath();
         auto snapshot = [&](const QStringList& focus, const QString& name) {
             QProcess process;
             process.setWorkingDirectory(examples);
             process.start(QStringLiteral(QUORVELL_EXECUTABLE),
-                          QStringList{ "--snapshot", folder.filePath(name) } + focus + QStringList{ "MyFamily.txt" });
+                          QStringList { "--snapshot", folder.filePath(name) } + focus +
+                              QStringList { "MyFamily.txt" });
             process.waitForFinished(60000);
-            return std::make_pair(process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError()));
+            return std::make_pair(process.exitCode(),
+                                  QString::fromLocal8Bit(process.readAllStandardError()));
         };
         QCOMPARE(snapshot({}, QStringLiteral("ingrid.png")).first, 0);
-        QCOMPARE(snapshot({ "--focus", "Gustaf Tallqvist" }, QStringLiteral("gustaf.png")).first, 0);
+        QCOMPARE(snapshot({ "--focus", "Gustaf Tallqvist" }, QStringLiteral("gustaf.png")).first,
+                 0);
         QVERIFY(QImage(folder.filePath(QStringLiteral("ingrid.png"))) !=
                 QImage(folder.filePath(QStringLiteral("gustaf.png"))));
         const auto unknown = snapshot({ "--focus", "Gustaf" }, QStringLiteral("none.png"));
         QCOMPARE(unknown.first, 2);
-        QVERIFY2(unknown.second.contains(QStringLiteral("No person is named \"Gustaf\"")), qPrintable(unknown.second));
+        QVERIFY2(unknown.second.contains(QStringLiteral("No person is named \"Gustaf\"")),
+                 qPrintable(unknown.second));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none.png"))));
 
         // The viewer itself stops before it shows a window.

@@ -27,7 +27,8 @@ namespace {
 // The picture of the first picture panel of the person's sign, or none.
 const Picture* PictureOf(const Person& person)
 {
-    const SceneNode* depth = person.sign != nullptr ? person.sign->childNodes.FirstObject() : nullptr;
+    const SceneNode* depth =
+        person.sign != nullptr ? person.sign->childNodes.FirstObject() : nullptr;
     const SceneNode* group = depth != nullptr ? depth->childNodes.FirstObject() : nullptr;
     if (group == nullptr) {
         return nullptr;
@@ -46,7 +47,8 @@ int PixelsNear(const DeviceContext& dc, QColor colour)
 {
     int count = 0;
     for (Colour c : dc.Pixels()) {
-        if (std::abs(int(RedOf(c)) - colour.red()) <= 40 && std::abs(int(GreenOf(c)) - colour.green()) <= 40 &&
+        if (std::abs(int(RedOf(c)) - colour.red()) <= 40 &&
+            std::abs(int(GreenOf(c)) - colour.green()) <= 40 &&
             std::abs(int(BlueOf(c)) - colour.blue()) <= 40) {
             ++count;
         }
@@ -60,7 +62,8 @@ int PixelsNear(const QImage& image, QColor colour)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= 40 && std::abs(c.green() - colour.green()) <= 40 &&
+            if (std::abs(c.red() - colour.red()) <= 40 &&
+                std::abs(c.green() - colour.green()) <= 40 &&
                 std::abs(c.blue() - colour.blue()) <= 40) {
                 ++count;
             }
@@ -111,11 +114,12 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(bool, transparent);
         QTemporaryDir folder;
-        QImage image = TwoColours(kOrange, kTeal, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QImage image =
+            TwoColours(kOrange, kTeal, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         if (transparent) {
             QPainter painter(&image);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(0, 0, 64, 8, Qt::transparent);   // a clear band along the top
+            painter.fillRect(0, 0, 64, 8, Qt::transparent); // a clear band along the top
         }
         // Named without the usual extension: the content decides, as for a bitmap.
         const QString file = folder.filePath(QStringLiteral("photo.pic"));
@@ -138,7 +142,8 @@ private Q_SLOTS:
         const DeviceContext& lower = *started.Frame().Pane(1)->Context();
         const int orange = PixelsNear(lower, kOrange);
         const int teal = PixelsNear(lower, kTeal);
-        QVERIFY2(orange > 500 && teal > 500, qPrintable(QStringLiteral("%1 orange, %2 teal").arg(orange).arg(teal)));
+        QVERIFY2(orange > 500 && teal > 500,
+                 qPrintable(QStringLiteral("%1 orange, %2 teal").arg(orange).arg(teal)));
         QVERIFY2(std::abs(orange - teal) < (orange + teal) / 5,
                  qPrintable(QStringLiteral("%1 orange, %2 teal").arg(orange).arg(teal)));
         if (transparent) {
@@ -167,9 +172,11 @@ private Q_SLOTS:
     {
         QTemporaryDir familyFolder;
         QTemporaryDir elsewhere;
-        QVERIFY(TwoColours(kOrange, kOrange).save(familyFolder.filePath(QStringLiteral("anna.png"))));
+        QVERIFY(
+            TwoColours(kOrange, kOrange).save(familyFolder.filePath(QStringLiteral("anna.png"))));
         // The same name in the working folder loses to the one beside the family file.
-        QVERIFY(TwoColours(kMagenta, kMagenta).save(elsewhere.filePath(QStringLiteral("anna.png"))));
+        QVERIFY(
+            TwoColours(kMagenta, kMagenta).save(elsewhere.filePath(QStringLiteral("anna.png"))));
         const QString family = WriteFile(familyFolder.filePath(QStringLiteral("family.txt")),
                                          "Anna Berg\n- picture anna.png\n");
         const QString previous = QDir::currentPath();

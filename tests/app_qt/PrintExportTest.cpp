@@ -34,7 +34,8 @@ double MeanDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y);
             const QColor q = b.pixelColor(x, y);
-            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                std::abs(p.blue() - q.blue());
         }
     }
     return sum / (3.0 * a.width() * a.height());
@@ -76,27 +77,35 @@ private Q_SLOTS:
         QCOMPARE(started.modals->count, 0);
 
         QProcess raster;
-        raster.start(rasteriser, { "-r", "72", "-png", "-singlefile", pdf, folder.filePath(QStringLiteral("page")) });
+        raster.start(
+            rasteriser,
+            { "-r", "72", "-png", "-singlefile", pdf, folder.filePath(QStringLiteral("page")) });
         QVERIFY(raster.waitForFinished(60000));
         QCOMPARE(raster.exitCode(), 0);
         const QImage page(folder.filePath(QStringLiteral("page.png")));
         QVERIFY(!page.isNull());
 
         const QRectF printable = printer.pageRect(QPrinter::Point);
-        const double fit = std::min(printable.width() / pane.width(), printable.height() / pane.height());
+        const double fit =
+            std::min(printable.width() / pane.width(), printable.height() / pane.height());
         const QSizeF size(pane.width() * fit, pane.height() * fit);
         const QRect target(QPointF(printable.left() + (printable.width() - size.width()) / 2.0,
                                    printable.top() + (printable.height() - size.height()) / 2.0)
                                .toPoint(),
                            size.toSize());
         QVERIFY(page.rect().contains(target));
-        const QImage printed = page.copy(target.adjusted(1, 1, -1, -1)).scaled(target.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage shown = PaneImage(pane).scaled(printed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage printed =
+            page.copy(target.adjusted(1, 1, -1, -1))
+                .scaled(target.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage shown =
+            PaneImage(pane).scaled(printed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double difference = MeanDifference(printed, shown);
-        QVERIFY2(difference < 15.0, qPrintable(QStringLiteral("mean difference %1").arg(difference)));
+        QVERIFY2(difference < 15.0,
+                 qPrintable(QStringLiteral("mean difference %1").arg(difference)));
         // Nothing is printed outside the picture.
         QCOMPARE(NonWhitePixels(page, QRect(0, 0, page.width(), target.top() - 2)), 0);
-        QCOMPARE(NonWhitePixels(page, QRect(0, target.bottom() + 3, page.width(), page.height())), 0);
+        QCOMPARE(NonWhitePixels(page, QRect(0, target.bottom() + 3, page.width(), page.height())),
+                 0);
     }
 
     // Print asks first through the print dialog, Print Preview shows its dialog; the
@@ -120,7 +129,7 @@ private Q_SLOTS:
             QVERIFY(main.Action(id)->isEnabled());
             main.Action(id)->trigger();
         }
-        QCOMPARE(kinds, (QStringList{ "print", "preview" }));
+        QCOMPARE(kinds, (QStringList { "print", "preview" }));
     }
 
     // The menu's way: the choice of what and how large, then the file's name.
@@ -135,11 +144,11 @@ private Q_SLOTS:
             if (dialog->objectName() == QStringLiteral("exportDialog")) {
                 const QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();
                 QCOMPARE(boxes.size(), 2);
-                boxes[0]->setCurrentIndex(1);   // the whole window
+                boxes[0]->setCurrentIndex(1); // the whole window
                 for (int i = 0; i < boxes[1]->count(); ++i) {
                     offered.append(boxes[1]->itemText(i));
                 }
-                boxes[1]->setCurrentIndex(1);   // 2x
+                boxes[1]->setCurrentIndex(1); // 2x
                 dialog->accept();
             } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
                 files->selectFile(file);
@@ -151,7 +160,10 @@ private Q_SLOTS:
         main.Action(kCmdExportPicture)->trigger();
         QCOMPARE(started.modals->count, 2);
         const QSize window = main.size();
-        QCOMPARE(offered.value(1), QStringLiteral("2\u00d7 (%1 x %2 pixels)").arg(window.width() * 2).arg(window.height() * 2));
+        QCOMPARE(offered.value(1),
+                 QStringLiteral("2\u00d7 (%1 x %2 pixels)")
+                     .arg(window.width() * 2)
+                     .arg(window.height() * 2));
         // Saved with the PNG ending added.
         QCOMPARE(QImage(file + QStringLiteral(".png")).size(), window * 2);
     }
@@ -173,14 +185,17 @@ private Q_SLOTS:
         QCOMPARE(doubled.size(), pane.size() * 2);
         // At 1x the export is the pane's own picture.
         QCOMPARE(MeanDifference(single, PaneImage(pane)), 0.0);
-        const QImage halved = doubled.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage halved =
+            doubled.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const double difference = MeanDifference(single, halved);
-        QVERIFY2(difference < 12.0, qPrintable(QStringLiteral("mean difference %1").arg(difference)));
+        QVERIFY2(difference < 12.0,
+                 qPrintable(QStringLiteral("mean difference %1").arg(difference)));
 
         const QString window = folder.filePath(QStringLiteral("window.png"));
         QVERIFY(main.ExportPicture(CMainFrame::ExportSource::WholeWindow, 4, window));
         QCOMPARE(QImage(window).size(), main.size() * 4);
-        QVERIFY(!main.ExportPicture(CMainFrame::ExportSource::ActivePane, 2, QStringLiteral("/nonexistent-folder/x.png")));
+        QVERIFY(!main.ExportPicture(CMainFrame::ExportSource::ActivePane, 2,
+                                    QStringLiteral("/nonexistent-folder/x.png")));
     }
 };
 

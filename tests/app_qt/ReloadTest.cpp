@@ -30,7 +30,8 @@ struct FamilyCopy {
     QString file;
     FamilyCopy()
     {
-        const QDir examples(QString::fromStdString(ExampleFamilyFile()).section(QLatin1Char('/'), 0, -2));
+        const QDir examples(
+            QString::fromStdString(ExampleFamilyFile()).section(QLatin1Char('/'), 0, -2));
         for (const QString& name : examples.entryList(QDir::Files)) {
             QFile::copy(examples.filePath(name), folder.filePath(name));
         }
@@ -49,7 +50,8 @@ QPointF PanelCentre(const CArboluxView& pane, const std::string& name)
 {
     for (const PlacedSign& placed : SignsInDrawOrder(pane.Document().scene)) {
         if (placed.person != nullptr && placed.person->name == name && placed.panel != nullptr) {
-            const Vec4 middle { (placed.min.x + placed.max.x) / 2.0, (placed.min.y + placed.max.y) / 2.0,
+            const Vec4 middle { (placed.min.x + placed.max.x) / 2.0,
+                                (placed.min.y + placed.max.y) / 2.0,
                                 (placed.min.z + placed.max.z) / 2.0, 1.0 };
             const Vec4 at = Transform(pane.viewer.composite, middle);
             return { at.x, at.y };
@@ -100,7 +102,8 @@ private Q_SLOTS:
         const QPointF before = PanelCentre(*lower, focus);
         const double scale = lower->viewer.CurrentCamera().scale;
         const std::size_t persons = document.store->persons.size();
-        const double oldWidth = document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x;
+        const double oldWidth =
+            document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x;
 
         family.Append(kNewSon);
         started.Main().Action(kCmdReload)->trigger();
@@ -109,12 +112,16 @@ private Q_SLOTS:
         QCOMPARE(document.store->persons.size(), persons + 1);
         QVERIFY(document.store->FindPerson("Emil Vall")->sign != nullptr);
         // The tree did grow.
-        QVERIFY(document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x > oldWidth);
+        QVERIFY(document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x >
+                oldWidth);
         QCOMPARE(lower->viewer.SignShown().name, focus);
         const QPointF after = PanelCentre(*lower, focus);
         QVERIFY2(std::abs(after.x() - before.x()) <= 1.0 && std::abs(after.y() - before.y()) <= 1.0,
                  qPrintable(QStringLiteral("(%1, %2) became (%3, %4)")
-                                .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(after.x())
+                                .arg(after.y())));
         QCOMPARE(lower->viewer.CurrentCamera().scale, scale);
         QVERIFY(TreeInsidePane(*upper));
         QVERIFY(!AllWhite(*upper->Context()) && !AllWhite(*lower->Context()));
@@ -232,7 +239,8 @@ private Q_SLOTS:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        QVERIFY(::rename(saved.toLocal8Bit().constData(), family.file.toLocal8Bit().constData()) == 0);
+        QVERIFY(::rename(saved.toLocal8Bit().constData(), family.file.toLocal8Bit().constData()) ==
+                0);
 
         QTRY_VERIFY_WITH_TIMEOUT(document.store.get() != first, 5000);
         QCOMPARE(document.store->persons.size(), persons + 1);
@@ -259,10 +267,12 @@ private Q_SLOTS:
         const std::size_t persons = first->persons.size();
 
         QVERIFY(QFile::remove(family.file));
-        QTRY_VERIFY_WITH_TIMEOUT(started.Main().MessagePane()->text().contains(QStringLiteral("No such file")), 5000);
-        QVERIFY(started.Main().MessagePane()->text().startsWith(QStringLiteral("Error Reading Family File: ")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            started.Main().MessagePane()->text().contains(QStringLiteral("No such file")), 5000);
+        QVERIFY(started.Main().MessagePane()->text().startsWith(
+            QStringLiteral("Error Reading Family File: ")));
         QVERIFY(started.Main().MessagePane()->text().contains(family.file));
-        QCOMPARE(started.modals->count, 0);   // no box: the user is busy in the editor
+        QCOMPARE(started.modals->count, 0); // no box: the user is busy in the editor
         QCOMPARE(document.store.get(), first);
         QCOMPARE(document.store->persons.size(), persons);
         QVERIFY(document.scene.root->childNodes.first != nullptr);

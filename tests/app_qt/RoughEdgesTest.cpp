@@ -53,8 +53,11 @@ private Q_SLOTS:
             CChildFrame& frame = started.Frame(i);
             QVERIFY2(frame.width() >= area.width() / 2 && frame.height() >= area.height() / 2,
                      qPrintable(QStringLiteral("window %1: %2 x %3 in %4 x %5")
-                                    .arg(i).arg(frame.width()).arg(frame.height())
-                                    .arg(area.width()).arg(area.height())));
+                                    .arg(i)
+                                    .arg(frame.width())
+                                    .arg(frame.height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
             QVERIFY(frame.Pane(0)->height() > 50 && frame.Pane(1)->height() > 50);
         }
     }
@@ -73,14 +76,16 @@ private Q_SLOTS:
         for (QAction* action : window->actions()) {
             if (action->text().startsWith(QLatin1Char('&')) && action->text().at(1).isDigit()) {
                 listed.append(action->text());
-                QCOMPARE(action->isChecked(), main.MdiArea()->activeSubWindow() == &started.Frame(listed.size() - 1));
+                QCOMPARE(action->isChecked(),
+                         main.MdiArea()->activeSubWindow() == &started.Frame(listed.size() - 1));
                 if (first == nullptr) {
                     first = action;
                 }
             }
         }
-        QCOMPARE(listed, (QStringList{ QStringLiteral("&1 ") + started.Frame(0).windowTitle(),
-                                       QStringLiteral("&2 ") + started.Frame(1).windowTitle() }));
+        QCOMPARE(listed,
+                 (QStringList { QStringLiteral("&1 ") + started.Frame(0).windowTitle(),
+                                QStringLiteral("&2 ") + started.Frame(1).windowTitle() }));
         QCOMPARE(main.MdiArea()->activeSubWindow(), &started.Frame(1));
         first->trigger();
         QCOMPARE(main.MdiArea()->activeSubWindow(), &started.Frame(0));
@@ -109,7 +114,7 @@ private Q_SLOTS:
     void aboutBoxTextsAllLieInsideIt()
     {
         StartedApp started = StartApp(ExampleFamilyFile());
-        started.modals.reset();   // the box stays open to be measured
+        started.modals.reset(); // the box stays open to be measured
         CAboutDlg dialog(&started.Main());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -37,10 +37,10 @@ public:
     // When set, answers a dialog instead of accepting it (a file dialog, to pick a file).
     std::function<void(QDialog*)> answer;
     int count = 0;
-    QStringList texts;       // a message box's text, else the dialog's window title
+    QStringList texts; // a message box's text, else the dialog's window title
     QStringList titles;
-    QStringList details;     // a message box's informative text
-    QList<int> icons;        // QMessageBox::Icon of message boxes, -1 for other dialogs
+    QStringList details; // a message box's informative text
+    QList<int> icons;    // QMessageBox::Icon of message boxes, -1 for other dialogs
 
 private:
     QTimer timer;
@@ -48,7 +48,7 @@ private:
 
 // A started application: main frame shown and exposed, start-up paints delivered.
 struct StartedApp {
-    std::unique_ptr<ModalAnswerer> modals;   // answers the boxes of start-up and later
+    std::unique_ptr<ModalAnswerer> modals; // answers the boxes of start-up and later
     std::unique_ptr<CArboluxApp> app;
     CMainFrame& Main() const;
     // The only (or the first) document window.
@@ -60,8 +60,8 @@ StartedApp StartApp(const std::string& familyFile);
 void Settle(const CArboluxApp& app);
 
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
-inline constexpr std::uint32_t kTelescopeRed = 0x000000FF;    // RGB (255, 0, 0)
-inline constexpr std::uint32_t kTelescopePale = 0x007F7FFF;   // RGB (255, 127, 127)
+inline constexpr std::uint32_t kTelescopeRed = 0x000000FF;  // RGB (255, 0, 0)
+inline constexpr std::uint32_t kTelescopePale = 0x007F7FFF; // RGB (255, 127, 127)
 
 bool AllWhite(const DeviceContext& dc);
 // Whether every pixel of dc has one of the colours (0x00BBGGRR).

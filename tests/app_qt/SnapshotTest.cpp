@@ -87,24 +87,33 @@ private Q_SLOTS:
         QVERIFY(folder.isValid());
         const QString plain = folder.filePath(QStringLiteral("plain.png"));
         const QString doubled = folder.filePath(QStringLiteral("doubled.png"));
-        QCOMPARE(RunProgram({ "--snapshot", plain, "--size", "640x480", "MyFamily.txt" }, ExamplesFolder()).exitCode, 0);
-        QCOMPARE(RunProgram({ "--snapshot", doubled, "--scale", "2", "--size", "640x480" }, ExamplesFolder()).exitCode, 0);
+        QCOMPARE(RunProgram({ "--snapshot", plain, "--size", "640x480", "MyFamily.txt" },
+                            ExamplesFolder())
+                     .exitCode,
+                 0);
+        QCOMPARE(RunProgram({ "--snapshot", doubled, "--scale", "2", "--size", "640x480" },
+                            ExamplesFolder())
+                     .exitCode,
+                 0);
         const QImage small(plain);
         const QImage large(doubled);
         QCOMPARE(small.size(), QSize(640, 480));
         QCOMPARE(large.size(), QSize(1280, 960));
         // Halved again, the large one looks like the small one.
-        const QImage halved = large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage halved =
+            large.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double difference = 0.0;
         for (int y = 0; y < small.height(); ++y) {
             for (int x = 0; x < small.width(); ++x) {
                 const QColor a = small.pixelColor(x, y);
                 const QColor b = halved.pixelColor(x, y);
-                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue());
             }
         }
         difference /= 3.0 * small.width() * small.height();
-        QVERIFY2(difference < 12.0, qPrintable(QStringLiteral("mean difference %1").arg(difference)));
+        QVERIFY2(difference < 12.0,
+                 qPrintable(QStringLiteral("mean difference %1").arg(difference)));
         // Drawn anew: thin lines stay one pixel wide, so the large one is not the small
         // one enlarged.
         const QImage enlarged = small.scaled(large.size());
@@ -117,24 +126,36 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::newRow("unreadable family file")
-            << QStringList{ "--snapshot", "OUT", "no_such_family_file.txt" } << 1
+            << QStringList { "--snapshot", "OUT", "no_such_family_file.txt" } << 1
             << "Error Reading Family File: no_such_family_file.txt";
-        QTest::newRow("no output file") << QStringList{ "--snapshot" } << 2 << "usage:";
+        QTest::newRow("no output file") << QStringList { "--snapshot" } << 2 << "usage:";
         QTest::newRow("too many arguments")
-            << QStringList{ "--snapshot", "OUT", "a.txt", "b.txt" } << 2 << "usage:";
-        QTest::newRow("size without a value") << QStringList{ "--snapshot", "OUT", "--size" } << 2 << "--size needs a value";
-        QTest::newRow("size without a cross") << QStringList{ "--snapshot", "OUT", "--size", "800" } << 2 << "--size 800: give WIDTHxHEIGHT";
-        QTest::newRow("size too small") << QStringList{ "--snapshot", "OUT", "--size", "10x650" } << 2 << "--size 10x650:";
-        QTest::newRow("size with a sign") << QStringList{ "--snapshot", "OUT", "--size", "800x-650" } << 2 << "--size 800x-650:";
-        QTest::newRow("size with units") << QStringList{ "--snapshot", "OUT", "--size", "800pxx650" } << 2 << "--size 800pxx650:";
-        QTest::newRow("scale zero") << QStringList{ "--snapshot", "OUT", "--scale", "0" } << 2 << "--scale 0: give a whole number from 1 to 8";
-        QTest::newRow("scale fraction") << QStringList{ "--snapshot", "OUT", "--scale", "1.5" } << 2 << "--scale 1.5:";
-        QTest::newRow("scale too large") << QStringList{ "--snapshot", "OUT", "--scale", "9" } << 2 << "--scale 9:";
+            << QStringList { "--snapshot", "OUT", "a.txt", "b.txt" } << 2 << "usage:";
+        QTest::newRow("size without a value")
+            << QStringList { "--snapshot", "OUT", "--size" } << 2 << "--size needs a value";
+        QTest::newRow("size without a cross")
+            << QStringList { "--snapshot", "OUT", "--size", "800" } << 2
+            << "--size 800: give WIDTHxHEIGHT";
+        QTest::newRow("size too small")
+            << QStringList { "--snapshot", "OUT", "--size", "10x650" } << 2 << "--size 10x650:";
+        QTest::newRow("size with a sign")
+            << QStringList { "--snapshot", "OUT", "--size", "800x-650" } << 2 << "--size 800x-650:";
+        QTest::newRow("size with units")
+            << QStringList { "--snapshot", "OUT", "--size", "800pxx650" } << 2
+            << "--size 800pxx650:";
+        QTest::newRow("scale zero") << QStringList { "--snapshot", "OUT", "--scale", "0" } << 2
+                                    << "--scale 0: give a whole number from 1 to 8";
+        QTest::newRow("scale fraction")
+            << QStringList { "--snapshot", "OUT", "--scale", "1.5" } << 2 << "--scale 1.5:";
+        QTest::newRow("scale too large")
+            << QStringList { "--snapshot", "OUT", "--scale", "9" } << 2 << "--scale 9:";
         QTest::newRow("too many pixels")
-            << QStringList{ "--snapshot", "OUT", "--size", "4000x4000", "--scale", "8" } << 2 << "is too large";
-        QTest::newRow("unknown option") << QStringList{ "--snapshot", "OUT", "--zoom", "2" } << 2 << "unknown option --zoom";
+            << QStringList { "--snapshot", "OUT", "--size", "4000x4000", "--scale", "8" } << 2
+            << "is too large";
+        QTest::newRow("unknown option")
+            << QStringList { "--snapshot", "OUT", "--zoom", "2" } << 2 << "unknown option --zoom";
         QTest::newRow("unwritable output")
-            << QStringList{ "--snapshot", "/nonexistent-folder/out.png", "MyFamily.txt" } << 1
+            << QStringList { "--snapshot", "/nonexistent-folder/out.png", "MyFamily.txt" } << 1
             << "Cannot write the snapshot";
     }
 

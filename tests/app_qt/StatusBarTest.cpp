@@ -24,7 +24,8 @@ namespace quorvell {
 
 namespace {
 
-const QString kIdleText = QStringLiteral("Drag to magnify, double-click a person to centre the tree on them");
+const QString kIdleText =
+    QStringLiteral("Drag to magnify, double-click a person to centre the tree on them");
 
 // The colour the whole window shows in an empty part of the status bar (the message
 // pane right of any text), sampled from the window's own picture so that a missing fill
@@ -55,7 +56,7 @@ private Q_SLOTS:
             QVERIFY(pane->isVisible());
             texts.append(pane->text());
         }
-        QCOMPARE(texts, (QStringList{ "CAP", "NUM", "SCRL" }));
+        QCOMPARE(texts, (QStringList { "CAP", "NUM", "SCRL" }));
 
         main.ShowStatusText("Anna Berg (born in 1901) ", Rgb(0, 128, 255));
         for (const QLabel* pane : main.IndicatorPanes()) {
@@ -71,7 +72,8 @@ private Q_SLOTS:
         // Start-up cleared the text on white: the idle text shows, or the family file's
         // findings (here the pictures, which are not beside the working folder) once.
         const std::string findings = FindingsStatusText(started.Frame().Document());
-        QCOMPARE(main.MessagePane()->text(), findings.empty() ? kIdleText : QString::fromStdString(findings));
+        QCOMPARE(main.MessagePane()->text(),
+                 findings.empty() ? kIdleText : QString::fromStdString(findings));
         QCOMPARE(StatusBackground(main), QColor(255, 255, 255));
 
         main.ShowStatusText("Berg", Rgb(0, 128, 255));
@@ -134,11 +136,13 @@ private Q_SLOTS:
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         const CArboluxView* lower = started.Frame().Pane(1);
-        const QString member = QString::fromStdString(started.Frame().Document().store->focus->name);
+        const QString member =
+            QString::fromStdString(started.Frame().Document().store->focus->name);
 
         QWindow* window = main.windowHandle();
         QTest::mouseMove(window, lower->mapTo(&main, QPoint(2, 2)));
-        QTest::mouseMove(window, lower->mapTo(&main, QPoint(lower->width() / 2, lower->height() / 2)));
+        QTest::mouseMove(window,
+                         lower->mapTo(&main, QPoint(lower->width() / 2, lower->height() / 2)));
         QTRY_VERIFY(main.MessagePane()->text().startsWith(member + QStringLiteral(" (born in ")));
         const QColor background = StatusBackground(main);
         QVERIFY(background != QColor(255, 255, 255));

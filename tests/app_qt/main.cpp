@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
 
     auto& registry = quorvell::TestRegistry();
-    std::vector<char*> testArgs{ argv[0] };
+    std::vector<char*> testArgs { argv[0] };
     std::vector<std::string> names;
     int first = 1;
     if (argc > 1 && registry.count(argv[1]) != 0) {

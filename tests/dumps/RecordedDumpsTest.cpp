@@ -67,46 +67,70 @@ struct Family {
 
 const Family kFamilies[] = {
     { "example", ExampleFamily, "6ddb03823eb1ae68", "5a63a92f3ca69d62" },
-    { "generated_5000", [] { return GeneratedFamily(5000); }, "2665323f07177ae9", "9a8bb7175f52905f" },
+    { "generated_5000", [] { return GeneratedFamily(5000); }, "2665323f07177ae9",
+      "9a8bb7175f52905f" },
     { "generated_100000", [] { return GeneratedFamily(100000); }, "5572f91ee51da5dd", nullptr },
     { "connected_2000", [] { return ConnectedFamilyGenerator(2000, 1).Text(); }, "f0dbb38c286f2166",
       "538175e09d7ffa2c" },
-    { "random_pedigree", [] { return RandomPedigree(7, 12, 0.8); }, "b2b45ab11d7acaa6", "7722d2421bde0815" },
-    { "ancestor_line", [] { return AncestorLine(200, "fmm"); }, "d1e2ab25324db8e3", "1dc709d18b8da3a1" },
-    { "descendant_line", [] { return DescendantLine(200); }, "ce6ba9c9e7145d0e", "edceef619558be49" },
+    { "random_pedigree", [] { return RandomPedigree(7, 12, 0.8); }, "b2b45ab11d7acaa6",
+      "7722d2421bde0815" },
+    { "ancestor_line", [] { return AncestorLine(200, "fmm"); }, "d1e2ab25324db8e3",
+      "1dc709d18b8da3a1" },
+    { "descendant_line", [] { return DescendantLine(200); }, "ce6ba9c9e7145d0e",
+      "edceef619558be49" },
     { "empty_file", [] { return ""s; }, "d19c7d22415741fc", "cd345c6513d81a0a" },
-    { "attributes_before_anyone", [] { return "- born 1900\n- father Karl Berg\nAnna Berg\n- female\n"s; }, "ee87af33afb91a2c", "205a40a24f881064" },
+    { "attributes_before_anyone",
+      [] { return "- born 1900\n- father Karl Berg\nAnna Berg\n- female\n"s; }, "ee87af33afb91a2c",
+      "205a40a24f881064" },
     { "nul_bytes",
-      [] { return "Anna\0Berg\n- born 1931\0 in Lund\n- father Karl\0\n\0Olof Lind\n- married Anna\n"s; }, "a26fcf04f0049a3d", "cab5827114a8ab01" },
+      [] {
+          return "Anna\0Berg\n- born 1931\0 in Lund\n- father Karl\0\n\0Olof Lind\n- married Anna\n"s;
+      },
+      "a26fcf04f0049a3d", "cab5827114a8ab01" },
     { "invalid_utf8",
-      [] { return "Anna \xC5str\xF6m\n- born 1931 in G\xE4vle\n- mother \xFF\xFE Berg\n"
-                  "Olof \xE2\x82 Lind\n- married Anna \xC5str\xF6m in \xED\xA0\x80 Ystad\n"
-                  "- note \xF4\x90\x80\x80 over the top\n- picture \xC0\xAF.bmp caption \xE2\x82\xAC a euro\n"s; },
+      [] {
+          return "Anna \xC5str\xF6m\n- born 1931 in G\xE4vle\n- mother \xFF\xFE Berg\n"
+                 "Olof \xE2\x82 Lind\n- married Anna \xC5str\xF6m in \xED\xA0\x80 Ystad\n"
+                 "- note \xF4\x90\x80\x80 over the top\n- picture \xC0\xAF.bmp caption \xE2\x82\xAC a euro\n"s;
+      },
       "13edc8e1aa5f3f1c", "4f14afe4c61233cd" },
     { "crlf_and_whitespace",
-      [] { return "Anna   Berg\r\n-\tborn  1931\t\tin \v Lund \r\n  - female\r\n\r\n \t \r\n"
-                  "-married   Olof Lind  on 1955\r\nOlof Lind\r\n- married:  Anna Berg marriedName: Anna Lind\r\n"
-                  "END\r\nEva Berg\r\n- b: 1905\r\n- deceased: 1990\r\n"s; },
+      [] {
+          return "Anna   Berg\r\n-\tborn  1931\t\tin \v Lund \r\n  - female\r\n\r\n \t \r\n"
+                 "-married   Olof Lind  on 1955\r\nOlof Lind\r\n- married:  Anna Berg marriedName: "
+                 "Anna Lind\r\n"
+                 "END\r\nEva Berg\r\n- b: 1905\r\n- deceased: 1990\r\n"s;
+      },
       "d412e4289517f9b6", "8eb2ac9718346600" },
-    { "no_final_line_feed", [] { return "Anna Berg\n- born 1931\nKarl Berg\n- d 1975"s; }, "4d0ca7dee8143440", "277cbf21d49ae8cd" },
+    { "no_final_line_feed", [] { return "Anna Berg\n- born 1931\nKarl Berg\n- d 1975"s; },
+      "4d0ca7dee8143440", "277cbf21d49ae8cd" },
     { "long_lines",
-      [] { return NameOfLength(9997) + "\n- born 1931\n" + NameOfLength(9998) + "\n- father " +
-                  NameOfLength(9997) + "\n" + NameOfLength(9999) + "\n" + NameOfLength(25000) +
-                  "\n- note " + Repeated("word ", 5000) + "\n- born 1700\n"; },
+      [] {
+          return NameOfLength(9997) + "\n- born 1931\n" + NameOfLength(9998) + "\n- father " +
+              NameOfLength(9997) + "\n" + NameOfLength(9999) + "\n" + NameOfLength(25000) +
+              "\n- note " + Repeated("word ", 5000) + "\n- born 1700\n";
+      },
       "77ca76229966fb80", "dac262d045a509aa" },
     { "every_keyword_form",
-      [] { return "Anna Berg\n- f\n- b 1 Jan 1931 in Lund b 1932 in Ystad\n- mother: Eva Berg\n- father: Karl Berg\n"
-                  "- mated Olof Lind in 1955 in Malmo marriedname Anna Lind picture w.bmp caption The boat\n"
-                  "- married: Per Holm on 1960 divorced 1970 marriedName: Anna Holm\n"
-                  "- photo a.bmp photo: b.bmp caption: B at home\n- note: first note: with a note\n"
-                  "- d 2001 in Lund\n- male female\nKarl Berg\n- m\n- born: 1900\n- died 1975\n"
-                  "Per Holm\n- mated: Anna Berg\n- divorced 1999\n- in Lund\nEva Berg\n- born 19o5\n"
-                  "- born 12345\n"s; },
+      [] {
+          return "Anna Berg\n- f\n- b 1 Jan 1931 in Lund b 1932 in Ystad\n- mother: Eva Berg\n- "
+                 "father: Karl Berg\n"
+                 "- mated Olof Lind in 1955 in Malmo marriedname Anna Lind picture w.bmp caption "
+                 "The boat\n"
+                 "- married: Per Holm on 1960 divorced 1970 marriedName: Anna Holm\n"
+                 "- photo a.bmp photo: b.bmp caption: B at home\n- note: first note: with a note\n"
+                 "- d 2001 in Lund\n- male female\nKarl Berg\n- m\n- born: 1900\n- died 1975\n"
+                 "Per Holm\n- mated: Anna Berg\n- divorced 1999\n- in Lund\nEva Berg\n- born 19o5\n"
+                 "- born 12345\n"s;
+      },
       "78a57f24036ade13", "a7e20e6471213b61" },
     { "repeated_and_self_references",
-      [] { return "Anna Berg\n- mother Anna Berg\n- father Karl Berg\nAnna Berg\n- father Olof Lind\n"
-                  "- married Anna Berg\nKarl Berg\n- married Eva Berg\n- married Eva Berg on 1950\n"
-                  "Eva Berg\n- married Karl Berg in 1951\n- mother\n- father\n"s; },
+      [] {
+          return "Anna Berg\n- mother Anna Berg\n- father Karl Berg\nAnna Berg\n- father Olof "
+                 "Lind\n"
+                 "- married Anna Berg\nKarl Berg\n- married Eva Berg\n- married Eva Berg on 1950\n"
+                 "Eva Berg\n- married Karl Berg in 1951\n- mother\n- father\n"s;
+      },
       "c9701e52a4cf7a3a", "6ae0f28abb73eb80" },
 };
 
@@ -141,8 +165,8 @@ std::uint64_t Digest(std::string_view text)
 }
 
 // The digest of a dump without its "file" line, as 16 hex digits.
-std::string DumpDigest(int (*dump)(const std::string&, const std::optional<std::string>&, std::ostream&,
-                                   std::ostream&),
+std::string DumpDigest(int (*dump)(const std::string&, const std::optional<std::string>&,
+                                   std::ostream&, std::ostream&),
                        const std::string& path)
 {
     std::ostringstream out;
@@ -162,9 +186,11 @@ TEST(RecordedDumps, EveryFamilyDumpsAsRecorded)
     ScopedYear year(2026);
     for (const Family& family : kFamilies) {
         TemporaryFile file(family.text());
-        EXPECT_EQ(DumpDigest(DumpFamily, file.path), family.familyDigest) << family.name << ": --dump-family";
+        EXPECT_EQ(DumpDigest(DumpFamily, file.path), family.familyDigest)
+            << family.name << ": --dump-family";
         if (family.sceneDigest) {
-            EXPECT_EQ(DumpDigest(DumpScene, file.path), family.sceneDigest) << family.name << ": --dump-scene";
+            EXPECT_EQ(DumpDigest(DumpScene, file.path), family.sceneDigest)
+                << family.name << ": --dump-scene";
         }
     }
 }

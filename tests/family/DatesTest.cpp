@@ -30,7 +30,9 @@ TEST(Dates, YearIsReadFromTheLastFourCharactersOnly)
         { "193", false, 0 },
         { "", false, 0 },
         { "12 March 190", false, 0 },
-        { "\xb9" "931", false, 0 }, // a byte above 0x7f is no digit
+        { "\xb9"
+          "931",
+          false, 0 }, // a byte above 0x7f is no digit
     };
     for (const auto& row : rows) {
         EXPECT_EQ(IsYearDate(row.text), row.dated) << '"' << row.text << '"';

@@ -107,11 +107,11 @@ TEST_F(ExampleFamily, HasNoStrayPersonsAndOnlyWholeDates)
         EXPECT_FALSE(person->name.empty());
         EXPECT_TRUE(person->birthPlace && !person->birthPlace->empty()) << person->name;
         // A date longer than 12 characters loses its year when it is stored.
-        for (const std::string* date : {&person->birthDate, &person->deathDate})
+        for (const std::string* date : { &person->birthDate, &person->deathDate })
             EXPECT_TRUE(date->empty() || IsYearDate(*date)) << person->name << ": " << *date;
     }
     for (const auto& u : store->unions)
-        for (const std::string* date : {&u->date, &u->divorceDate})
+        for (const std::string* date : { &u->date, &u->divorceDate })
             EXPECT_TRUE(date->empty() || IsYearDate(*date)) << *date;
 }
 
@@ -130,7 +130,8 @@ TEST_F(ExampleFamily, ShowsEveryKindOfRelation)
             dated += IsYearDate(u->date);
         remarried += dated >= 2;
         onlyMother += person->mother && !person->father;
-        deathsWithPlace += IsYearDate(person->deathDate) && person->deathPlace && !person->deathPlace->empty();
+        deathsWithPlace +=
+            IsYearDate(person->deathDate) && person->deathPlace && !person->deathPlace->empty();
         for (unsigned char byte : person->name)
             lettersBeyondAscii |= byte >= 0x80;
     }
@@ -179,13 +180,15 @@ TEST_F(ExampleFamily, PicturesAreReadable256ColourBitmapsWithCaptions)
         EXPECT_EQ(Field(bytes, 14, 4), 40u) << picture->file.text << ": header size";
         EXPECT_EQ(Field(bytes, 28, 2), 8u) << picture->file.text << ": bits per pixel";
         EXPECT_EQ(Field(bytes, 30, 4), 0u) << picture->file.text << ": compression";
-        const auto width = std::int32_t(Field(bytes, 18, 4)), height = std::int32_t(Field(bytes, 22, 4));
+        const auto width = std::int32_t(Field(bytes, 18, 4)),
+                   height = std::int32_t(Field(bytes, 22, 4));
         EXPECT_GT(width, 0) << picture->file.text;
         EXPECT_GT(height, 0) << picture->file.text << ": rows must be bottom-up";
         std::uint32_t colours = Field(bytes, 46, 4) ? Field(bytes, 46, 4) : 256;
         // The viewer takes the pixels to follow the colour table directly.
         std::size_t rowBytes = (std::size_t(width) + 3) / 4 * 4;
-        EXPECT_EQ(bytes.size(), 54 + 4 * colours + rowBytes * std::size_t(height)) << picture->file.text;
+        EXPECT_EQ(bytes.size(), 54 + 4 * colours + rowBytes * std::size_t(height))
+            << picture->file.text;
         unpaddedWidth |= width % 4 != 0;
     }
     EXPECT_GE(pictures.size(), 4u);
@@ -221,10 +224,23 @@ TEST_F(ExampleFamily, UsesEveryKeywordForm)
     }
     EXPECT_TRUE(endMarker);
     const char* forms[] = {
-        "male", "m", "female", "f", "born", "b", "born:", "b:", "mother", "mother:", "father",
-        "father:", "married", "mated", "married:", "mated:", "marriedname", "marriedname:",
-        "marriedName", "marriedName:", "divorced", "in", "on", "picture", "photo", "picture:",
-        "photo:", "caption", "caption:", "note", "note:", "died", "d", "deceased:",
+        "male",        "m",
+        "female",      "f",
+        "born",        "b",
+        "born:",       "b:",
+        "mother",      "mother:",
+        "father",      "father:",
+        "married",     "mated",
+        "married:",    "mated:",
+        "marriedname", "marriedname:",
+        "marriedName", "marriedName:",
+        "divorced",    "in",
+        "on",          "picture",
+        "photo",       "picture:",
+        "photo:",      "caption",
+        "caption:",    "note",
+        "note:",       "died",
+        "d",           "deceased:",
     };
     for (const char* form : forms)
         EXPECT_EQ(words.count(form), 1u) << "no line uses \"" << form << "\"";

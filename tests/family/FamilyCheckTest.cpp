@@ -15,12 +15,18 @@ struct MistakeRow {
 TEST(FamilyCheck, ExplainsEveryLineTheReaderPassesOver)
 {
     const MistakeRow rows[] {
-        { "- mohter Eva Berg\n", "2: unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n" },
-        { "- maried Olof Lind\n", "2: unknown keyword 'maried' (did you mean 'married'?); the line is ignored\n" },
-        { "- deceased 1999\n", "2: unknown keyword 'deceased' (did you mean 'deceased:'?); the line is ignored\n" },
-        { "- Born 1900\n", "2: unknown keyword 'Born' (did you mean 'born'?); the line is ignored\n" },
+        { "- mohter Eva Berg\n",
+          "2: unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n" },
+        { "- maried Olof Lind\n",
+          "2: unknown keyword 'maried' (did you mean 'married'?); the line is ignored\n" },
+        { "- deceased 1999\n",
+          "2: unknown keyword 'deceased' (did you mean 'deceased:'?); the line is ignored\n" },
+        { "- Born 1900\n",
+          "2: unknown keyword 'Born' (did you mean 'born'?); the line is ignored\n" },
         { "- xyzzy 1900\n", "2: unknown keyword 'xyzzy'; the line is ignored\n" },
-        { "- born\t1900\n", "2: a tab follows 'born'; keywords are separated from values by spaces, so the line is ignored\n" },
+        { "- born\t1900\n",
+          "2: a tab follows 'born'; keywords are separated from values by spaces, so the line is "
+          "ignored\n" },
         { "-\n", "2: a '-' line without a keyword is ignored\n" },
         { "- divorced 1958\n", "2: 'divorced' cannot begin a line; the line is ignored\n" },
         { "- father\n", "2: 'father' needs a name\n" },
@@ -28,19 +34,24 @@ TEST(FamilyCheck, ExplainsEveryLineTheReaderPassesOver)
         { "- born March\n", "2: the date 'March' does not end in a year; it is ignored\n" },
         { "- died 1999 in\n", "2: 'in' needs a place\n" },
         { "- born 12 September 1931\n",
-          "2: the date '12 September 1931' is kept as its first 12 characters, '12 September', which have no year\n" },
+          "2: the date '12 September 1931' is kept as its first 12 characters, '12 September', "
+          "which have no year\n" },
         { "- born 1900 father Karl Berg\n", "2: 'father' is ignored on a 'born' line\n" },
         { "- married Olof Lind on\n", "2: 'on' needs a date\n" },
-        { "- married Olof Lind divorced soon\n", "2: the date 'soon' does not end in a year; it is ignored\n" },
+        { "- married Olof Lind divorced soon\n",
+          "2: the date 'soon' does not end in a year; it is ignored\n" },
         { "- married Olof Lind marriedname\n", "2: 'marriedname' needs a name\n" },
         { "- picture caption Anna\n", "2: 'picture' needs a file name\n" },
         { "- note caption is fine here\n", "" },
         { "- born in Lund\n", "" },
         { "-died 1999\n", "" },
         { "Karl Berg born 1900\n- mother Anna Berg\n",
-          "2: 'Karl Berg born 1900' is read as the name of a person; it looks like an attribute line without its '-'\n" },
-        { "Karl Berg\n- father Erik Berg\nAnna Berg\n- mother Karl Berg\nKarl Berg\n- father Nils Berg\n",
-          "3: 'Karl Berg' has the father 'Erik Berg' here, but a later line makes it 'Nils Berg'\n" },
+          "2: 'Karl Berg born 1900' is read as the name of a person; it looks like an attribute "
+          "line without its '-'\n" },
+        { "Karl Berg\n- father Erik Berg\nAnna Berg\n- mother Karl Berg\nKarl Berg\n- father Nils "
+          "Berg\n",
+          "3: 'Karl Berg' has the father 'Erik Berg' here, but a later line makes it 'Nils "
+          "Berg'\n" },
         { "Olof Lind\n", "2: 'Olof Lind' is not linked to 'Anna Berg' and is never drawn\n" },
         { "- picture nowhere.bmp\n", "2: the picture 'nowhere.bmp' does not exist\n" },
     };
@@ -57,8 +68,10 @@ TEST(FamilyCheck, AttributeLinesBeforeTheFirstPersonAndPicturesThatCannotBeDrawn
     FamilyStore store;
     FamilyFindings findings;
     ReadAndCheckFamilyFile(file.path, store, findings, [](const std::string&) { return false; });
-    EXPECT_EQ(FindingsText(findings), "1: an attribute line before the first person is ignored\n"
-                                      "3: the picture '" + notAPicture.path + "' is not a picture Quorvell can draw\n");
+    EXPECT_EQ(FindingsText(findings),
+              "1: an attribute line before the first person is ignored\n"
+              "3: the picture '" +
+                  notAPicture.path + "' is not a picture Quorvell can draw\n");
 }
 
 TEST(FamilyCheck, SuggestsOnlyKeywordsThatAreNear)

@@ -38,7 +38,10 @@ TEST(FamilyReaderLines, NormaliseLine)
         { "a\r\v\fb", "a\rb" },
         { " \t\r\n\v\f", "" },
         { "", "" },
-        { "\xa0" "Anna\x85", "\xa0" "Anna\x85" }, // bytes above 0x7f are never whitespace
+        { "\xa0"
+          "Anna\x85",
+          "\xa0"
+          "Anna\x85" }, // bytes above 0x7f are never whitespace
     };
     for (const auto& row : rows)
         EXPECT_EQ(NormaliseLine(row.in), row.out) << '"' << row.in << '"';
@@ -47,21 +50,36 @@ TEST(FamilyReaderLines, NormaliseLine)
 const char* KeywordName(Keyword keyword)
 {
     switch (keyword) {
-    case Keyword::None: return "None";
-    case Keyword::Male: return "Male";
-    case Keyword::Female: return "Female";
-    case Keyword::Born: return "Born";
-    case Keyword::Mother: return "Mother";
-    case Keyword::Father: return "Father";
-    case Keyword::Married: return "Married";
-    case Keyword::MarriedName: return "MarriedName";
-    case Keyword::Divorced: return "Divorced";
-    case Keyword::In: return "In";
-    case Keyword::On: return "On";
-    case Keyword::Picture: return "Picture";
-    case Keyword::Caption: return "Caption";
-    case Keyword::Note: return "Note";
-    case Keyword::Died: return "Died";
+    case Keyword::None:
+        return "None";
+    case Keyword::Male:
+        return "Male";
+    case Keyword::Female:
+        return "Female";
+    case Keyword::Born:
+        return "Born";
+    case Keyword::Mother:
+        return "Mother";
+    case Keyword::Father:
+        return "Father";
+    case Keyword::Married:
+        return "Married";
+    case Keyword::MarriedName:
+        return "MarriedName";
+    case Keyword::Divorced:
+        return "Divorced";
+    case Keyword::In:
+        return "In";
+    case Keyword::On:
+        return "On";
+    case Keyword::Picture:
+        return "Picture";
+    case Keyword::Caption:
+        return "Caption";
+    case Keyword::Note:
+        return "Note";
+    case Keyword::Died:
+        return "Died";
     }
     return "?";
 }
@@ -83,24 +101,49 @@ TEST(FamilyReaderLines, FindKeywordAcceptsEveryFormWithCase)
         Keyword keyword;
     };
     const std::vector<Row> rows {
-        { "male", Keyword::Male }, { "m", Keyword::Male },
-        { "female", Keyword::Female }, { "f", Keyword::Female },
-        { "born", Keyword::Born }, { "b", Keyword::Born }, { "born:", Keyword::Born }, { "b:", Keyword::Born },
-        { "mother", Keyword::Mother }, { "mother:", Keyword::Mother },
-        { "father", Keyword::Father }, { "father:", Keyword::Father },
-        { "married", Keyword::Married }, { "mated", Keyword::Married },
-        { "married:", Keyword::Married }, { "mated:", Keyword::Married },
-        { "marriedname", Keyword::MarriedName }, { "marriedname:", Keyword::MarriedName },
-        { "marriedName", Keyword::MarriedName }, { "marriedName:", Keyword::MarriedName },
-        { "divorced", Keyword::Divorced }, { "in", Keyword::In }, { "on", Keyword::On },
-        { "picture", Keyword::Picture }, { "photo", Keyword::Picture },
-        { "picture:", Keyword::Picture }, { "photo:", Keyword::Picture },
-        { "caption", Keyword::Caption }, { "caption:", Keyword::Caption },
-        { "note", Keyword::Note }, { "note:", Keyword::Note },
-        { "died", Keyword::Died }, { "d", Keyword::Died }, { "deceased:", Keyword::Died },
-        { "", Keyword::None }, { "Born", Keyword::None }, { "MALE", Keyword::None },
-        { "died:", Keyword::None }, { "deceased", Keyword::None }, { "divorced:", Keyword::None },
-        { "in:", Keyword::None }, { "born\t1900", Keyword::None }, { "Marriedname", Keyword::None },
+        { "male", Keyword::Male },
+        { "m", Keyword::Male },
+        { "female", Keyword::Female },
+        { "f", Keyword::Female },
+        { "born", Keyword::Born },
+        { "b", Keyword::Born },
+        { "born:", Keyword::Born },
+        { "b:", Keyword::Born },
+        { "mother", Keyword::Mother },
+        { "mother:", Keyword::Mother },
+        { "father", Keyword::Father },
+        { "father:", Keyword::Father },
+        { "married", Keyword::Married },
+        { "mated", Keyword::Married },
+        { "married:", Keyword::Married },
+        { "mated:", Keyword::Married },
+        { "marriedname", Keyword::MarriedName },
+        { "marriedname:", Keyword::MarriedName },
+        { "marriedName", Keyword::MarriedName },
+        { "marriedName:", Keyword::MarriedName },
+        { "divorced", Keyword::Divorced },
+        { "in", Keyword::In },
+        { "on", Keyword::On },
+        { "picture", Keyword::Picture },
+        { "photo", Keyword::Picture },
+        { "picture:", Keyword::Picture },
+        { "photo:", Keyword::Picture },
+        { "caption", Keyword::Caption },
+        { "caption:", Keyword::Caption },
+        { "note", Keyword::Note },
+        { "note:", Keyword::Note },
+        { "died", Keyword::Died },
+        { "d", Keyword::Died },
+        { "deceased:", Keyword::Died },
+        { "", Keyword::None },
+        { "Born", Keyword::None },
+        { "MALE", Keyword::None },
+        { "died:", Keyword::None },
+        { "deceased", Keyword::None },
+        { "divorced:", Keyword::None },
+        { "in:", Keyword::None },
+        { "born\t1900", Keyword::None },
+        { "Marriedname", Keyword::None },
     };
     for (const auto& row : rows)
         EXPECT_EQ(FindKeyword(row.word), row.keyword) << '"' << row.word << '"';
@@ -109,7 +152,8 @@ TEST(FamilyReaderLines, FindKeywordAcceptsEveryFormWithCase)
 std::string Pairs(std::string_view words)
 {
     std::string out;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None; pair = NextPair(words, pair.next))
+    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
+         pair = NextPair(words, pair.next))
         out += std::string(KeywordName(pair.keyword)) + "[" + std::string(pair.value) + "]";
     return out;
 }
@@ -260,7 +304,8 @@ TEST(FamilyReader, ReadsTheSampleFamily)
                                 "END\n");
     EXPECT_EQ(Describe(*store),
               (std::vector<std::string> {
-                  "'Anna Berg' focus female born='12 Mar 1931' bornIn='Lund' father='Karl Berg' mother='Eva Berg' "
+                  "'Anna Berg' focus female born='12 Mar 1931' bornIn='Lund' father='Karl Berg' "
+                  "mother='Eva Berg' "
                   "note='Kept the family records.' pic='anna.bmp'|'Anna at twenty'",
                   "'Eva Berg' female born='1905'",
                   "'Karl Berg' born='1902' died='1975' diedIn='Lund'",
@@ -295,27 +340,44 @@ TEST(FamilyReader, LinesAndBytes)
     ExpectFileCases({
         { "no final line feed", "Anna\n- female", { "'Anna' focus female" } },
         { "final line feed", "Anna\n- note x\n", { "'Anna' focus note='x'" } },
-        { "CR LF line ends", "Anna Berg\r\n- female\r\n- born 1931 in Lund\r\n",
+        { "CR LF line ends",
+          "Anna Berg\r\n- female\r\n- born 1931 in Lund\r\n",
           { "'Anna Berg' focus female born='1931' bornIn='Lund'" } },
-        { "blanks between and around words", "  Karl   Berg \n- born 1900\nAnna\n- father Karl Berg\n",
-          { "'Anna' father='Karl Berg'", "'Karl Berg' focus born='1900'", "U - + 'Karl Berg' child='Anna'" } },
+        { "blanks between and around words",
+          "  Karl   Berg \n- born 1900\nAnna\n- father Karl Berg\n",
+          { "'Anna' father='Karl Berg'", "'Karl Berg' focus born='1900'",
+            "U - + 'Karl Berg' child='Anna'" } },
         { "empty file", "", {} },
         { "only blank lines", "\n \r\n\t\n", {} },
-        { "attribute lines before the first person", "- female\n- born 1900\nAnna\n", { "'Anna' focus" } },
-        { "END neither starts nor ends a person", "Anna\nEND\n- female\n", { "'Anna' focus female" } },
+        { "attribute lines before the first person",
+          "- female\n- born 1900\nAnna\n",
+          { "'Anna' focus" } },
+        { "END neither starts nor ends a person",
+          "Anna\nEND\n- female\n",
+          { "'Anna' focus female" } },
         { "lower-case end is a person", "Anna\nend\n", { "'Anna' focus", "'end'" } },
-        { "a NUL ends the line's text", "Anna\0 Berg\n- born 1900\0 in Lund\n"s,
+        { "a NUL ends the line's text",
+          "Anna\0 Berg\n- born 1900\0 in Lund\n"s,
           { "'Anna' focus born='1900'" } },
         { "a NUL-only line is empty", "\0\0\nAnna\n"s, { "'Anna' focus" } },
         { "Latin-1 and UTF-8 names are different bytes",
-          "\xc5sa Berg\n- father Nils \xc3\x85" "berg\n\xc3\x85sa Berg\n",
-          { "'\xc3\x85sa Berg'", "'\xc5sa Berg' focus father='Nils \xc3\x85" "berg'",
-            "'Nils \xc3\x85" "berg'", "U - + 'Nils \xc3\x85" "berg' child='\xc5sa Berg'" } },
-        { "a line of 12,000 characters is two lines", longName + "- note tail\n",
+          "\xc5sa Berg\n- father Nils \xc3\x85"
+          "berg\n\xc3\x85sa Berg\n",
+          { "'\xc3\x85sa Berg'",
+            "'\xc5sa Berg' focus father='Nils \xc3\x85"
+            "berg'",
+            "'Nils \xc3\x85"
+            "berg'",
+            "U - + 'Nils \xc3\x85"
+            "berg' child='\xc5sa Berg'" } },
+        { "a line of 12,000 characters is two lines",
+          longName + "- note tail\n",
           { "'" + longName + "' focus note='tail'" } },
-        { "a line of exactly 9,999 characters is one", longName + "\n- note x\n",
+        { "a line of exactly 9,999 characters is one",
+          longName + "\n- note x\n",
           { "'" + longName + "' focus note='x'" } },
-        { "a long note is cut into lines", "Anna\n- note " + std::string(9993, 'n') + "Berg\n",
+        { "a long note is cut into lines",
+          "Anna\n- note " + std::string(9993, 'n') + "Berg\n",
           { "'Anna' focus note='" + std::string(9992, 'n') + "'", "'nBerg'" } },
     });
 }
@@ -323,25 +385,34 @@ TEST(FamilyReader, LinesAndBytes)
 TEST(FamilyReader, AttributeLinesAndKeywords)
 {
     ExpectFileCases({
-        { "with and without the space after the hyphen", "A\n-born 1900\nB\n- born 1901\n",
+        { "with and without the space after the hyphen",
+          "A\n-born 1900\nB\n- born 1901\n",
           { "'A' focus born='1900'", "'B' born='1901'" } },
         { "keywords match with case", "A\n- Born 1900\n- FEMALE\n", { "'A' focus" } },
-        { "other forms", "A\n- born: 1900\nB\n- b 1901\n- d 1950\nC\n- deceased: 1960\n- f\n",
+        { "other forms",
+          "A\n- born: 1900\nB\n- b 1901\n- d 1950\nC\n- deceased: 1960\n- f\n",
           { "'A' focus born='1900'", "'B' born='1901' died='1950'", "'C' female died='1960'" } },
         { "a tab is part of a word", "A\n- born\t1900\n- born 1901\tin Lund\n", { "'A' focus" } },
         { "a tab after the hyphen", "A\n-\tborn 1900\n", { "'A' focus" } },
         { "first word not a keyword", "A\n- Karl born 1900\n", { "'A' focus" } },
         { "male female stays male", "A\n- female\n- male female\n", { "'A' focus" } },
         { "female male stays female", "A\n- female male\n", { "'A' focus female" } },
-        { "only the first keyword's pairs count", "A\n- father Karl Berg mother Eva Berg\n",
+        { "only the first keyword's pairs count",
+          "A\n- father Karl Berg mother Eva Berg\n",
           { "'A' focus father='Karl Berg'", "'Karl Berg'", "U - + 'Karl Berg' child='A'" } },
-        { "lines without a handler", "A\n- caption Hello\n- in Lund\n- divorced 1970\n- on 1950\n- marriedname X\n",
+        { "lines without a handler",
+          "A\n- caption Hello\n- in Lund\n- divorced 1970\n- on 1950\n- marriedname X\n",
           { "'A' focus" } },
         { "a lone note is empty", "A\n- note\n", { "'A' focus note=''" } },
-        { "a note keeps keywords", "A\n- note born in Lund 1900\n", { "'A' focus note='born in Lund 1900'" } },
-        { "a name repeated later continues the record", "A\n- born 1900\nB\nA\n- note x\n",
+        { "a note keeps keywords",
+          "A\n- note born in Lund 1900\n",
+          { "'A' focus note='born in Lund 1900'" } },
+        { "a name repeated later continues the record",
+          "A\n- born 1900\nB\nA\n- note x\n",
           { "'A' focus born='1900' note='x'", "'B'" } },
-        { "the focus is the first person line", "A\n- father K\nK\n", { "'A' focus father='K'", "'K'", "U - + 'K' child='A'" } },
+        { "the focus is the first person line",
+          "A\n- father K\nK\n",
+          { "'A' focus father='K'", "'K'", "U - + 'K' child='A'" } },
     });
 }
 
@@ -349,13 +420,22 @@ TEST(FamilyReader, BirthAndDeath)
 {
     ExpectFileCases({
         { "the first place stays, a later date replaces",
-          "A\n- born 1900 in Lund\n- born in Ystad\n- born 1901\n", { "'A' focus born='1901' bornIn='Lund'" } },
-        { "an empty place blocks a later one", "A\n- born in\n- born in Lund\n", { "'A' focus bornIn=''" } },
-        { "not a date is ignored", "A\n- born about 1900s in Lund\n- died Mar 31\n", { "'A' focus bornIn='Lund'" } },
-        { "dates are cut to 12 characters", "A\n- born 12 March 1901\n- died 1 February 1975 in Ystad\n",
+          "A\n- born 1900 in Lund\n- born in Ystad\n- born 1901\n",
+          { "'A' focus born='1901' bornIn='Lund'" } },
+        { "an empty place blocks a later one",
+          "A\n- born in\n- born in Lund\n",
+          { "'A' focus bornIn=''" } },
+        { "not a date is ignored",
+          "A\n- born about 1900s in Lund\n- died Mar 31\n",
+          { "'A' focus bornIn='Lund'" } },
+        { "dates are cut to 12 characters",
+          "A\n- born 12 March 1901\n- died 1 February 1975 in Ystad\n",
           { "'A' focus born='12 March 190' died='1 February 1' diedIn='Ystad'" } },
-        { "several born pairs on a line", "A\n- born 1900 b 1902 born: 1901\n", { "'A' focus born='1901'" } },
-        { "a born line skips died but takes any in", "A\n- born 1900 died 1950 in Lund\n",
+        { "several born pairs on a line",
+          "A\n- born 1900 b 1902 born: 1901\n",
+          { "'A' focus born='1901'" } },
+        { "a born line skips died but takes any in",
+          "A\n- born 1900 died 1950 in Lund\n",
           { "'A' focus born='1900' bornIn='Lund'" } },
     });
 }
@@ -365,21 +445,28 @@ TEST(FamilyReader, Parents)
     ExpectFileCases({
         { "an empty father name makes a new person each time",
           "A\n- father\nB\n- father in Lund\n",
-          { "''", "''", "'A' focus father=''", "'B' father=''", "U - + '' child='A'", "U - + '' child='B'" } },
-        { "a parent gets the parent's gender", "A\n- mother K\n- father E\nK\n- male\nE\n- female\nB\n- father K\n",
+          { "''", "''", "'A' focus father=''", "'B' father=''", "U - + '' child='A'",
+            "U - + '' child='B'" } },
+        { "a parent gets the parent's gender",
+          "A\n- mother K\n- father E\nK\n- male\nE\n- female\nB\n- father K\n",
           { "'A' focus father='E' mother='K'", "'B' father='K'", "'E' female", "'K'",
             "U 'K' + 'E' child='A'", "U - + 'K' child='B'" } },
-        { "a child with only a mother", "A\n- mother Eva\n", { "'A' focus mother='Eva'", "'Eva' female", "U 'Eva' + - child='A'" } },
+        { "a child with only a mother",
+          "A\n- mother Eva\n",
+          { "'A' focus mother='Eva'", "'Eva' female", "U 'Eva' + - child='A'" } },
         { "the parents' marriage holds the child",
           "Eva\n- married Karl\nA\n- father Karl\n- mother Eva\nB\n- mother Eva\n- father Karl\n",
-          { "'A' father='Karl' mother='Eva'", "'B' father='Karl' mother='Eva'", "'Eva' focus female", "'Karl'",
-            "U 'Eva' + 'Karl' child='A' child='B'" } },
+          { "'A' father='Karl' mother='Eva'", "'B' father='Karl' mother='Eva'",
+            "'Eva' focus female", "'Karl'", "U 'Eva' + 'Karl' child='A' child='B'" } },
         { "a one-parent union stays apart from a marriage",
           "Eva\n- female\n- married Karl\nA\n- mother Eva\n",
-          { "'A' mother='Eva'", "'Eva' focus female", "'Karl'", "U 'Eva' + 'Karl'", "U 'Eva' + - child='A'" } },
-        { "a split block adds the child once", "A\n- father K\nB\nA\n- note x\n",
+          { "'A' mother='Eva'", "'Eva' focus female", "'Karl'", "U 'Eva' + 'Karl'",
+            "U 'Eva' + - child='A'" } },
+        { "a split block adds the child once",
+          "A\n- father K\nB\nA\n- note x\n",
           { "'A' focus father='K' note='x'", "'B'", "'K'", "U - + 'K' child='A'" } },
-        { "a changed father puts the child in a second union", "A\n- father K\nA\n- father L\n",
+        { "a changed father puts the child in a second union",
+          "A\n- father K\nA\n- father L\n",
           { "'A' focus father='L'", "'K'", "'L'", "U - + 'K' child='A'", "U - + 'L' child='A'" } },
     });
 }
@@ -387,41 +474,57 @@ TEST(FamilyReader, Parents)
 TEST(FamilyReader, Marriages)
 {
     ExpectFileCases({
-        { "in takes a date or a place", "A\n- married B in 1955\nC\n- married D in Malmo\n",
-          { "'A' focus", "'B' female", "'C'", "'D' female", "U 'A' + 'B' on='1955'", "U 'C' + 'D' in='Malmo'" } },
-        { "the spouse gets the opposite gender", "A\n- female\n- married B\n",
+        { "in takes a date or a place",
+          "A\n- married B in 1955\nC\n- married D in Malmo\n",
+          { "'A' focus", "'B' female", "'C'", "'D' female", "U 'A' + 'B' on='1955'",
+            "U 'C' + 'D' in='Malmo'" } },
+        { "the spouse gets the opposite gender",
+          "A\n- female\n- married B\n",
           { "'A' focus female", "'B'", "U 'A' + 'B'" } },
         { "a found union changes no gender and keeps its first place",
           "A\n- married B in Lund\nB\n- male\n- married A in Ystad on 1950\n",
           { "'A' focus", "'B'", "U 'A' + 'B' on='1950' in='Lund'" } },
         { "married name from either block",
-          "Anna\n- female\n- married Olof marriedname Olof Lind\nOlof\n- married Anna marriedname Anna Lind marriedName Other\n",
-          { "'Anna' focus female", "'Olof'", "U 'Anna' + 'Olof' name1='Anna Lind' name2='Olof Lind'" } },
-        { "an empty spouse name", "A\n- married: on 1950 in Lund\n",
+          "Anna\n- female\n- married Olof marriedname Olof Lind\nOlof\n- married Anna marriedname "
+          "Anna Lind marriedName Other\n",
+          { "'Anna' focus female", "'Olof'",
+            "U 'Anna' + 'Olof' name1='Anna Lind' name2='Olof Lind'" } },
+        { "an empty spouse name",
+          "A\n- married: on 1950 in Lund\n",
           { "'' female", "'A' focus", "U 'A' + '' on='1950' in='Lund'" } },
         { "a later married pair switches the union",
           "A\n- married B on 1950 mated C on 1960 divorced 1970 picture c.bmp caption Us two\n",
           { "'A' focus", "'B' female", "'C' female", "U 'A' + 'B' on='1950'",
             "U 'A' + 'C' on='1960' divorced='1970' pic='c.bmp'|'Us two'" } },
-        { "undated on and divorced are ignored", "A\n- married B on spring divorced later\n",
+        { "undated on and divorced are ignored",
+          "A\n- married B on spring divorced later\n",
           { "'A' focus", "'B' female", "U 'A' + 'B'" } },
-        { "a married line skips other pairs", "A\n- married B born 1900 note hello\n",
+        { "a married line skips other pairs",
+          "A\n- married B born 1900 note hello\n",
           { "'A' focus", "'B' female", "U 'A' + 'B'" } },
-        { "marrying oneself", "A\n- married A marriedname X\n", { "'A' focus female", "U 'A' + 'A' name1='X' name2='X'" } },
+        { "marrying oneself",
+          "A\n- married A marriedname X\n",
+          { "'A' focus female", "U 'A' + 'A' name1='X' name2='X'" } },
     });
 }
 
 TEST(FamilyReader, Pictures)
 {
     ExpectFileCases({
-        { "a caption runs to the end of the line", "A\n- picture a.bmp caption Our house picture b.bmp\n",
+        { "a caption runs to the end of the line",
+          "A\n- picture a.bmp caption Our house picture b.bmp\n",
           { "'A' focus pic='a.bmp'|'Our house picture b.bmp'" } },
-        { "photo is a keyword", "A\n- picture photo album.bmp\n", { "'A' focus pic='' pic='album.bmp'" } },
-        { "the caption goes to the line's last picture", "A\n- photo: a.bmp picture: b.bmp caption: B\n- picture c.bmp\n",
+        { "photo is a keyword",
+          "A\n- picture photo album.bmp\n",
+          { "'A' focus pic='' pic='album.bmp'" } },
+        { "the caption goes to the line's last picture",
+          "A\n- photo: a.bmp picture: b.bmp caption: B\n- picture c.bmp\n",
           { "'A' focus pic='a.bmp' pic='b.bmp'|'B' pic='c.bmp'" } },
-        { "a caption without a picture is dropped", "A\n- picture\n- picture caption x\n",
+        { "a caption without a picture is dropped",
+          "A\n- picture\n- picture caption x\n",
           { "'A' focus pic='' pic=''|'x'" } },
-        { "a married line's pictures are the union's", "A\n- married B picture x.bmp caption X\n",
+        { "a married line's pictures are the union's",
+          "A\n- married B picture x.bmp caption X\n",
           { "'A' focus", "'B' female", "U 'A' + 'B' pic='x.bmp'|'X'" } },
     });
 }
@@ -429,7 +532,8 @@ TEST(FamilyReader, Pictures)
 TEST(FamilyReader, DatesAreRecordedFromTheFullValue)
 {
     ScopedYear now(2026);
-    auto store = ReadFamilyText("A\n- born 12 March 1901\n- married B on 1 December 1999 divorced 2100\n- died abc1800\n");
+    auto store = ReadFamilyText(
+        "A\n- born 12 March 1901\n- married B on 1 December 1999 divorced 2100\n- died abc1800\n");
     // 2100 is later than now, so the next year recorded, 1800, replaces it.
     EXPECT_EQ(store->earliestYear, 1800);
     EXPECT_EQ(store->latestYear, 1800);
@@ -442,8 +546,10 @@ TEST(FamilyReader, DatesAreRecordedFromTheFullValue)
 TEST(FamilyReader, GarbageKeepsTheLinksConsistent)
 {
     std::mt19937 random(20260101);
-    const std::vector<std::string> words { "- ", "married ", "father ", "mother ", "in ", "on 1950 ", "A ", "B ",
-                                          "\n", "\r\n", "\t", "\0"s, "caption ", "picture ", "END\n", "born 1900 " };
+    const std::vector<std::string> words { "- ",       "married ", "father ", "mother ",
+                                           "in ",      "on 1950 ", "A ",      "B ",
+                                           "\n",       "\r\n",     "\t",      "\0"s,
+                                           "caption ", "picture ", "END\n",   "born 1900 " };
     std::string text;
     for (int i = 0; i < 20000; ++i) {
         if (random() % 4 == 0)
@@ -488,7 +594,9 @@ TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
     std::string text;
     for (int i = 0; i < 20000; ++i)
         text += "Person " + std::to_string(i) + "\n- born " + std::to_string(1800 + i % 200) + "\n";
-    std::string path = (std::filesystem::temp_directory_path() / ("quorvell-pipe-" + std::to_string(getpid()))).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("quorvell-pipe-" + std::to_string(getpid())))
+            .string();
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     std::thread writer([&] { std::ofstream(path, std::ios::binary) << text; });
     FamilyStore store;

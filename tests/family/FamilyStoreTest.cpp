@@ -61,8 +61,12 @@ TEST(FamilyStore, FindPersonAmongManyNames)
     for (int i = 0; i < 5000; ++i)
         made.push_back(store.FindOrCreatePerson("Person " + std::to_string(i)));
     for (int i = 0; i < 5000; i += 7) {
-        EXPECT_EQ(store.FindPerson("Person " + std::to_string(i)), made[static_cast<std::size_t>(i)]) << i;
-        EXPECT_EQ(store.FindOrCreatePerson("Person " + std::to_string(i)), made[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(store.FindPerson("Person " + std::to_string(i)),
+                  made[static_cast<std::size_t>(i)])
+            << i;
+        EXPECT_EQ(store.FindOrCreatePerson("Person " + std::to_string(i)),
+                  made[static_cast<std::size_t>(i)])
+            << i;
     }
     EXPECT_EQ(store.FindPerson("Person 5000"), nullptr);
     EXPECT_EQ(store.FindPerson("person 1"), nullptr);
@@ -106,7 +110,12 @@ TEST(FamilyStore, SurnameAndSortKey)
         { "Berg", "Berg", "Berg," },
         { "Karl Berg Jr", "Jr", "Jr, Karl Berg" },
         { "", std::nullopt, "," },
-        { "\xc5sa \xd6" "berg", "\xd6" "berg", "\xd6" "berg, \xc5sa" },
+        { "\xc5sa \xd6"
+          "berg",
+          "\xd6"
+          "berg",
+          "\xd6"
+          "berg, \xc5sa" },
     };
     for (const auto& row : rows) {
         Person person(row.name);
@@ -122,19 +131,22 @@ TEST(FamilyStore, SurnameAndSortKey)
 TEST(FamilyStore, SortFamilyOrdersPersonsByKeyComparingUnsignedBytes)
 {
     FamilyStore store;
-    for (const char* name : { "Anna Berg", "\xc5sa Berg", "Berg", "Olof Bergman", "Karl Berg", "Zed Ab" })
+    for (const char* name :
+         { "Anna Berg", "\xc5sa Berg", "Berg", "Olof Bergman", "Karl Berg", "Zed Ab" })
         store.FindOrCreatePerson(name);
     store.SortFamily();
     // 0xC5 sorts after every ASCII letter.
     EXPECT_EQ(Names(store),
-              (std::vector<std::string> { "Zed Ab", "Berg", "Anna Berg", "Karl Berg", "\xc5sa Berg", "Olof Bergman" }));
+              (std::vector<std::string> { "Zed Ab", "Berg", "Anna Berg", "Karl Berg", "\xc5sa Berg",
+                                          "Olof Bergman" }));
 }
 
 // Names from a few bytes chosen to collide: shared long prefixes, commas and spaces that
 // meet the key's own ", ", bytes above 0x7F, duplicates and empty names.
 std::string CollidingName(std::uint32_t& state)
 {
-    static const std::string_view kPieces[] = { "Berg", "Bergman", "Bergmansson", ",", " ", "a", "\xc5", "Z", "" };
+    static const std::string_view kPieces[] = { "Berg", "Bergman", "Bergmansson", ",", " ",
+                                                "a",    "\xc5",    "Z",           "" };
     std::string name;
     do {
         state = state * 1664525u + 1013904223u;
@@ -178,8 +190,9 @@ TEST(FamilyStore, SortFamilyKeepsTheOrderOfEqualYearsInListsOfEveryLength)
             u->AddChild(child);
             expected.push_back(child);
         }
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const Person* a, const Person* b) { return BirthYear(*a) < BirthYear(*b); });
+        std::stable_sort(expected.begin(), expected.end(), [](const Person* a, const Person* b) {
+            return BirthYear(*a) < BirthYear(*b);
+        });
         store.SortFamily();
         EXPECT_EQ(u->children, expected) << count << " children";
     }
@@ -216,7 +229,9 @@ TEST(FamilyStore, SurnameIndexIsTheFirstPositionOfTheSurname)
         store.FindOrCreatePerson(name);
     store.SortFamily();
     // Sorted: "" (key ","), Berg, Anna Berg, Karl Berg, Eva Bergman, Olof Lind.
-    ASSERT_EQ(Names(store), (std::vector<std::string> { "", "Berg", "Anna Berg", "Karl Berg", "Eva Bergman", "Olof Lind" }));
+    ASSERT_EQ(Names(store),
+              (std::vector<std::string> { "", "Berg", "Anna Berg", "Karl Berg", "Eva Bergman",
+                                          "Olof Lind" }));
     EXPECT_EQ(store.SurnameIndex(*store.persons[0]), 0u);
     EXPECT_EQ(store.SurnameIndex(*store.FindPerson("Karl Berg")), 1u);
     EXPECT_EQ(store.SurnameIndex(*store.FindPerson("Anna Berg")), 1u);
@@ -299,7 +314,8 @@ TEST(FamilyStore, LongListsGiveTheSameAnswersAsAScan)
     std::vector<Person*> partners;
     std::vector<Union*> made;
     for (int i = 0; i < 40; ++i) {
-        Person* partner = i % 7 == 3 ? nullptr : store.FindOrCreatePerson("P" + std::to_string(i % 20));
+        Person* partner =
+            i % 7 == 3 ? nullptr : store.FindOrCreatePerson("P" + std::to_string(i % 20));
         partners.push_back(partner);
         made.push_back(Marry(store, hub, partner, std::to_string(1900 + (i * 37) % 100)));
     }
@@ -359,7 +375,8 @@ TEST(FamilyStore, IndexesStayTrueThroughSortingAndLaterAppends)
         children.push_back(child);
     }
     for (int i = 0; i < 12; ++i)
-        Marry(store, father, store.FindOrCreatePerson("Partner " + std::to_string(i)), std::to_string(1950 - i));
+        Marry(store, father, store.FindOrCreatePerson("Partner " + std::to_string(i)),
+              std::to_string(1950 - i));
     Person* firstPartner = store.FindPerson("Partner 0");
     EXPECT_EQ(father->FindUnionWith(firstPartner), father->unions[1]);
     store.SortFamily();

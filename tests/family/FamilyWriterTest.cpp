@@ -55,7 +55,8 @@ TEST(FamilyWriter, TheExampleFamilyWrittenAsGedcomConvertsBackToTheSameStore)
     ASSERT_EQ(gedcom.store->persons.size(), example.persons.size());
     Converted converted = Convert(*gedcom.store);
     EXPECT_EQ(StoreText(*converted.store), StoreText(*gedcom.store));
-    EXPECT_EQ(converted.text.substr(0, converted.text.find('\n')), example.focus->name) << "the focus member first";
+    EXPECT_EQ(converted.text.substr(0, converted.text.find('\n')), example.focus->name)
+        << "the focus member first";
 }
 
 TEST(FamilyWriter, AGeneratedFamilyConvertsBackToTheSameStore)
@@ -79,22 +80,23 @@ TEST(FamilyWriter, AGeneratedFamilyConvertsBackToTheSameStore)
 TEST(FamilyWriter, TheHardCasesConvertBackToTheSameStoreButForTheMarks)
 {
     ScopedYear year(2026);
-    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"
-                                        "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1931\n"
-                                        "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1900\n"
-                                        "0 @I3@ INDI\n1 NAME Anna /Berg/\n"
-                                        "0 @I4@ INDI\n1 NAME Bo /Adler/\n1 NAME Bo /Berg/\n2 TYPE married\n"
-                                        "0 @I5@ INDI\n1 NAME Kim /Zorn/\n1 SEX F\n1 _MARNM Adler\n"
-                                        "0 @I6@ INDI\n1 NAME Sam /Adler/\n1 SEX F\n"
-                                        "0 @I7@ INDI\n1 NAME Ulf /Zorn/\n"
-                                        "0 @I8@ INDI\n1 NAME Vera /Zorn/\n"
-                                        "0 @F1@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n1 CHIL @I1@\n1 CHIL @I3@\n"
-                                        "1 MARR\n2 DATE 1925\n1 OBJE\n2 FILE a.bmp\n2 TITL First\n1 OBJE\n2 FILE b.bmp\n"
-                                        "2 TITL Second\n"
-                                        "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 MARR\n2 DATE 1925\n2 PLAC Lund\n"
-                                        "0 @F3@ FAM\n1 HUSB @I6@\n1 WIFE @I5@\n1 CHIL @I7@\n"
-                                        "0 @F4@ FAM\n1 WIFE @I8@\n1 CHIL @I6@\n"
-                                        "0 TRLR\n");
+    ReadResult gedcom = ReadFamilyBytes(
+        "0 HEAD\n"
+        "0 @I1@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1931\n"
+        "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1900\n"
+        "0 @I3@ INDI\n1 NAME Anna /Berg/\n"
+        "0 @I4@ INDI\n1 NAME Bo /Adler/\n1 NAME Bo /Berg/\n2 TYPE married\n"
+        "0 @I5@ INDI\n1 NAME Kim /Zorn/\n1 SEX F\n1 _MARNM Adler\n"
+        "0 @I6@ INDI\n1 NAME Sam /Adler/\n1 SEX F\n"
+        "0 @I7@ INDI\n1 NAME Ulf /Zorn/\n"
+        "0 @I8@ INDI\n1 NAME Vera /Zorn/\n"
+        "0 @F1@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n1 CHIL @I1@\n1 CHIL @I3@\n"
+        "1 MARR\n2 DATE 1925\n1 OBJE\n2 FILE a.bmp\n2 TITL First\n1 OBJE\n2 FILE b.bmp\n"
+        "2 TITL Second\n"
+        "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 MARR\n2 DATE 1925\n2 PLAC Lund\n"
+        "0 @F3@ FAM\n1 HUSB @I6@\n1 WIFE @I5@\n1 CHIL @I7@\n"
+        "0 @F4@ FAM\n1 WIFE @I8@\n1 CHIL @I6@\n"
+        "0 TRLR\n");
     const FamilyStore& store = *gedcom.store;
     ASSERT_EQ(store.persons.size(), 8u);
     Converted converted = Convert(store);
@@ -102,7 +104,9 @@ TEST(FamilyWriter, TheHardCasesConvertBackToTheSameStoreButForTheMarks)
     EXPECT_EQ(converted.report.marked, 2u);
     EXPECT_NE(converted.text.find("Anna (2) Berg\n"), std::string::npos) << converted.text;
     EXPECT_NE(converted.text.find("Anna (3) Berg\n"), std::string::npos) << converted.text;
-    EXPECT_EQ(converted.report.lostLinks + converted.report.lostUnions + converted.report.lostUnionFacts, 0u);
+    EXPECT_EQ(converted.report.lostLinks + converted.report.lostUnions +
+                  converted.report.lostUnionFacts,
+              0u);
 }
 
 // Every written line must be read back as one line: the rest of a longer one would be a
@@ -111,14 +115,20 @@ TEST(FamilyWriter, TextsTooLongForALineAreCutAndLongNotesSplit)
 {
     const std::string longName = "Anna " + std::string(3000, 'a') + " /Berg/";
     const std::string longNote(25'000, 'n');
-    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"
-                                        "0 @I1@ INDI\n1 NAME " + longName + "\n1 SEX F\n1 NOTE " +
-                                        longNote.substr(0, 12'000) + "\n2 CONC " + longNote.substr(12'000) + "\n"
-                                        "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 BIRT\n2 PLAC " + std::string(2000, 'p') +
-                                        "\n0 @I3@ INDI\n1 NAME Cara /Berg/\n"
-                                        "0 @I4@ INDI\n1 NAME " + longName + "\n"
-                                        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 MARR\n2 PLAC " +
-                                        std::string(5000, 'q') + "\n0 TRLR\n");
+    ReadResult gedcom =
+        ReadFamilyBytes("0 HEAD\n"
+                        "0 @I1@ INDI\n1 NAME " +
+                        longName + "\n1 SEX F\n1 NOTE " + longNote.substr(0, 12'000) + "\n2 CONC " +
+                        longNote.substr(12'000) +
+                        "\n"
+                        "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 BIRT\n2 PLAC " +
+                        std::string(2000, 'p') +
+                        "\n0 @I3@ INDI\n1 NAME Cara /Berg/\n"
+                        "0 @I4@ INDI\n1 NAME " +
+                        longName +
+                        "\n"
+                        "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 MARR\n2 PLAC " +
+                        std::string(5000, 'q') + "\n0 TRLR\n");
     ASSERT_EQ(gedcom.store->persons.size(), 4u);
     Converted converted = Convert(*gedcom.store);
     std::istringstream lines(converted.text);
@@ -148,19 +158,21 @@ TEST(FamilyWriter, TextsTooLongForALineAreCutAndLongNotesSplit)
 
 TEST(FamilyWriter, SaysWhatTheTextFormatCannotHold)
 {
-    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n"
-                                        "0 @I1@ INDI\n1 NAME Anna in /Berg/\n"
-                                        "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 BIRT\n2 PLAC Church on the hill\n"
-                                        "0 @I3@ INDI\n1 NAME Olof /Lind/\n"
-                                        "0 @I4@ INDI\n1 NAME Eva /Lind/\n"
-                                        "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n1 MARR\n2 DATE 1950\n"
-                                        "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n"
-                                        "0 @F3@ FAM\n1 WIFE @I4@\n1 MARR\n2 DATE 1960\n"
-                                        "0 TRLR\n");
+    ReadResult gedcom =
+        ReadFamilyBytes("0 HEAD\n"
+                        "0 @I1@ INDI\n1 NAME Anna in /Berg/\n"
+                        "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 BIRT\n2 PLAC Church on the hill\n"
+                        "0 @I3@ INDI\n1 NAME Olof /Lind/\n"
+                        "0 @I4@ INDI\n1 NAME Eva /Lind/\n"
+                        "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n1 MARR\n2 DATE 1950\n"
+                        "0 @F2@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n"
+                        "0 @F3@ FAM\n1 WIFE @I4@\n1 MARR\n2 DATE 1960\n"
+                        "0 TRLR\n");
     Converted converted = Convert(*gedcom.store);
     EXPECT_EQ(converted.report.changedTexts, 2u);
     EXPECT_NE(converted.text.find("Anna In Berg\n"), std::string::npos) << converted.text;
-    EXPECT_NE(converted.text.find("- born in Church On the hill\n"), std::string::npos) << converted.text;
+    EXPECT_NE(converted.text.find("- born in Church On the hill\n"), std::string::npos)
+        << converted.text;
     EXPECT_EQ(converted.report.lostLinks, 1u) << "Anna is a child of two families";
     EXPECT_EQ(converted.report.lostUnionFacts, 1u) << "Karl's lone marriage date";
     EXPECT_EQ(converted.report.lostUnions, 1u) << "Eva's union with no one and no child";

@@ -51,28 +51,42 @@ struct CharsetRow {
 TEST(GedcomCharset, EverySetReachesTheStoreAsUtf8)
 {
     const CharsetRow rows[] {
-        { "UTF-8", OnePerson("UTF-8", "J\xC3\xBCrgen /M\xC3\xBCller/"), "J\xC3\xBCrgen M\xC3\xBCller", "UTF-8" },
-        { "UTF-8 with a mark, no CHAR", "\xEF\xBB\xBF" + OnePerson("", "\xC3\x85sa /Ek/"), "\xC3\x85sa Ek", "UTF-8" },
-        { "UTF-8 with a bad byte", OnePerson("UTF-8", "Jos\xE9 /Ruiz/"), "Jos\xC3\xA9 Ruiz", "UTF-8" },
+        { "UTF-8", OnePerson("UTF-8", "J\xC3\xBCrgen /M\xC3\xBCller/"),
+          "J\xC3\xBCrgen M\xC3\xBCller", "UTF-8" },
+        { "UTF-8 with a mark, no CHAR", "\xEF\xBB\xBF" + OnePerson("", "\xC3\x85sa /Ek/"),
+          "\xC3\x85sa Ek", "UTF-8" },
+        { "UTF-8 with a bad byte", OnePerson("UTF-8", "Jos\xE9 /Ruiz/"), "Jos\xC3\xA9 Ruiz",
+          "UTF-8" },
         { "UNICODE little-endian", Utf16(OnePerson("UNICODE", "J~rgen /Tree^/"), false, true),
           "J\xC3\xBCrgen Tree\xF0\x9F\x8C\xB3", "UNICODE (UTF-16, little-endian)" },
-        { "UNICODE big-endian", Utf16(OnePerson("UNICODE", "J~rgen /Ek/"), true, true), "J\xC3\xBCrgen Ek",
-          "UNICODE (UTF-16, big-endian)" },
-        { "UNICODE without a mark", Utf16(OnePerson("UNICODE", "J~rgen /Ek/"), false, false), "J\xC3\xBCrgen Ek",
-          "UNICODE (UTF-16, little-endian)" },
+        { "UNICODE big-endian", Utf16(OnePerson("UNICODE", "J~rgen /Ek/"), true, true),
+          "J\xC3\xBCrgen Ek", "UNICODE (UTF-16, big-endian)" },
+        { "UNICODE without a mark", Utf16(OnePerson("UNICODE", "J~rgen /Ek/"), false, false),
+          "J\xC3\xBCrgen Ek", "UNICODE (UTF-16, little-endian)" },
         // ANSEL: the mark comes before its letter; L-stroke and o-slash are letters of their own.
-        { "ANSEL", OnePerson("ANSEL", "J\xE8urgen /\xA1\xE2od\xE2z/"), "J\xC3\xBCrgen \xC5\x81\xC3\xB3" "d\xC5\xBA", "ANSEL" },
+        { "ANSEL", OnePerson("ANSEL", "J\xE8urgen /\xA1\xE2od\xE2z/"),
+          "J\xC3\xBCrgen \xC5\x81\xC3\xB3"
+          "d\xC5\xBA",
+          "ANSEL" },
         { "ANSEL marks without a precomposed letter", OnePerson("ANSEL", "\xE8q /\xB2\xE3\xE8o/"),
           "q\xCC\x88 \xC3\xB8\xC3\xB4\xCC\x88", "ANSEL" },
         { "ANSEL undefined byte", OnePerson("ANSEL", "A\x90 /B/"), "A\xC2\x90 B", "ANSEL" },
-        { "ANSEL 0xFF, past the last mark", OnePerson("ANSEL", "A\xFF /B/"), "A\xC3\xBF B", "ANSEL" },
-        { "ANSI", OnePerson("ANSI", "\x80 Jos\xE9 /\x8A" "afr\xE1nek/"), "\xE2\x82\xAC Jos\xC3\xA9 \xC5\xA0" "afr\xC3\xA1nek",
+        { "ANSEL 0xFF, past the last mark", OnePerson("ANSEL", "A\xFF /B/"), "A\xC3\xBF B",
+          "ANSEL" },
+        { "ANSI",
+          OnePerson("ANSI",
+                    "\x80 Jos\xE9 /\x8A"
+                    "afr\xE1nek/"),
+          "\xE2\x82\xAC Jos\xC3\xA9 \xC5\xA0"
+          "afr\xC3\xA1nek",
           "ANSI" },
-        { "IBMPC", OnePerson("IBMPC", "J\x81rgen /\x99rn/ \x9B"), "J\xC3\xBCrgen \xC2\xA2 \xC3\x96rn", "IBMPC" },
-        { "IBM WINDOWS", OnePerson("IBM WINDOWS", "J\x81rgen /\x9Drn/ \x9B"), "J\xC3\xBCrgen \xC3\xB8 \xC3\x98rn",
-          "IBM WINDOWS" },
+        { "IBMPC", OnePerson("IBMPC", "J\x81rgen /\x99rn/ \x9B"),
+          "J\xC3\xBCrgen \xC2\xA2 \xC3\x96rn", "IBMPC" },
+        { "IBM WINDOWS", OnePerson("IBM WINDOWS", "J\x81rgen /\x9Drn/ \x9B"),
+          "J\xC3\xBCrgen \xC3\xB8 \xC3\x98rn", "IBM WINDOWS" },
         { "ASCII", OnePerson("ASCII", "Jos\xE9 /Ruiz/"), "Jos\xC3\xA9 Ruiz", "ASCII" },
-        { "lower-case name of the set", OnePerson("ansel", "J\xE8urgen /Ek/"), "J\xC3\xBCrgen Ek", "ANSEL" },
+        { "lower-case name of the set", OnePerson("ansel", "J\xE8urgen /Ek/"), "J\xC3\xBCrgen Ek",
+          "ANSEL" },
     };
     for (const CharsetRow& row : rows) {
         ReadResult read = ReadFamilyBytes(row.bytes);
@@ -88,7 +102,8 @@ TEST(GedcomCharset, AnUnknownSetIsReadAsUtf8AndSaidSo)
     ReadResult read = ReadFamilyBytes(OnePerson("EBCDIC", "Anna /Berg/"));
     ASSERT_EQ(read.store->persons.size(), 1u);
     EXPECT_EQ(read.store->persons[0]->name, "Anna Berg");
-    EXPECT_EQ(FindingsText(read.findings), "0: the character set 'EBCDIC' is not one Quorvell knows; read as UTF-8\n");
+    EXPECT_EQ(FindingsText(read.findings),
+              "0: the character set 'EBCDIC' is not one Quorvell knows; read as UTF-8\n");
 }
 
 } // namespace

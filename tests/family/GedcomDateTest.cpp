@@ -62,7 +62,8 @@ TEST(GedcomDate, KeepsTheTextReadableAndEndsItInTheYearTheDateNames)
         EXPECT_EQ(date.kind, row.kind) << "'" << row.value << "'";
         EXPECT_EQ(date.text, row.text) << "'" << row.value << "'";
         EXPECT_LE(date.text.size(), 12u) << "'" << row.value << "'";
-        EXPECT_EQ(YearOf(date.text), row.year) << "'" << row.value << "' stored as '" << date.text << "'";
+        EXPECT_EQ(YearOf(date.text), row.year)
+            << "'" << row.value << "' stored as '" << date.text << "'";
     }
 }
 

@@ -46,20 +46,25 @@ inline std::string StoreText(const FamilyStore& store)
         persons.emplace(store.persons[i].get(), i);
     for (std::size_t i = 0; i < store.unions.size(); ++i)
         unions.emplace(store.unions[i].get(), i);
-    auto person = [&](const Person* p) { return p ? std::to_string(persons.at(p)) : std::string("-"); };
+    auto person = [&](const Person* p) {
+        return p ? std::to_string(persons.at(p)) : std::string("-");
+    };
     auto pictures = [](const std::vector<std::unique_ptr<PictureRef>>& list) {
         std::string text;
         for (const auto& picture : list)
-            text += " [" + picture->file.text + (picture->caption ? " | " + picture->caption->text : "") + "]";
+            text += " [" + picture->file.text +
+                (picture->caption ? " | " + picture->caption->text : "") + "]";
         return text;
     };
     std::ostringstream out;
-    out << "focus " << person(store.focus) << " years " << store.earliestYear << ".." << store.latestYear << '\n';
+    out << "focus " << person(store.focus) << " years " << store.earliestYear << ".."
+        << store.latestYear << '\n';
     for (std::size_t i = 0; i < store.persons.size(); ++i) {
         const Person& p = *store.persons[i];
-        out << "P" << i << " '" << p.name << "' " << (p.gender == kFemale ? 'F' : 'M') << " born '" << p.birthDate
-            << "' " << Optional(p.birthPlace) << " died '" << p.deathDate << "' " << Optional(p.deathPlace)
-            << " father " << person(p.father) << " mother " << person(p.mother) << " unions";
+        out << "P" << i << " '" << p.name << "' " << (p.gender == kFemale ? 'F' : 'M') << " born '"
+            << p.birthDate << "' " << Optional(p.birthPlace) << " died '" << p.deathDate << "' "
+            << Optional(p.deathPlace) << " father " << person(p.father) << " mother "
+            << person(p.mother) << " unions";
         for (const Union* u : p.unions)
             out << ' ' << unions.at(u);
         out << " notes";
@@ -69,9 +74,9 @@ inline std::string StoreText(const FamilyStore& store)
     }
     for (std::size_t i = 0; i < store.unions.size(); ++i) {
         const Union& u = *store.unions[i];
-        out << "U" << i << ' ' << person(u.partner1) << '+' << person(u.partner2) << " on '" << u.date << "' "
-            << Optional(u.place) << " names " << Optional(u.marriedName1) << ' ' << Optional(u.marriedName2)
-            << " divorced '" << u.divorceDate << "' children";
+        out << "U" << i << ' ' << person(u.partner1) << '+' << person(u.partner2) << " on '"
+            << u.date << "' " << Optional(u.place) << " names " << Optional(u.marriedName1) << ' '
+            << Optional(u.marriedName2) << " divorced '" << u.divorceDate << "' children";
         for (const Person* child : u.children)
             out << ' ' << person(child);
         out << pictures(u.pictures) << '\n';

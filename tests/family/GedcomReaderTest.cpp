@@ -31,10 +31,17 @@ TEST(GedcomReader, RecognisesAFileByItsContentNotItsName)
     };
     const Row rows[] {
         { "plain", "0 HEAD\n1 CHAR UTF-8\n", true },
-        { "byte-order mark", "\xEF\xBB\xBF" "0 HEAD\r\n", true },
+        { "byte-order mark",
+          "\xEF\xBB\xBF"
+          "0 HEAD\r\n",
+          true },
         { "leading blanks", "  0 HEAD\n", true },
         { "nothing after HEAD", "0 HEAD", true },
-        { "UTF-16", std::string("\xFF\xFE" "0\0 \0H\0E\0A\0D\0", 14), true },
+        { "UTF-16",
+          std::string("\xFF\xFE"
+                      "0\0 \0H\0E\0A\0D\0",
+                      14),
+          true },
         { "another first record", "0 HEADER\n", false },
         { "a family text", "Anna Berg\n- born 1931\n", false },
         { "a level-1 first line", "1 HEAD\n", false },
@@ -44,7 +51,8 @@ TEST(GedcomReader, RecognisesAFileByItsContentNotItsName)
         EXPECT_EQ(LooksLikeGedcom(row.head), row.gedcom) << row.label;
 
     // The reader follows the content: a GEDCOM file named .txt, a family text named .ged.
-    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 TRLR\n", ".txt");
+    ReadResult gedcom =
+        ReadFamilyBytes("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 TRLR\n", ".txt");
     EXPECT_EQ(gedcom.info.format, FamilyFormat::Gedcom);
     ASSERT_EQ(gedcom.store->persons.size(), 1u);
     ReadResult text = ReadFamilyBytes("Anna Berg\n- born 1931\n", ".ged");
@@ -172,7 +180,8 @@ TEST(GedcomReader, MapsEveryTagIntoTheStore)
     EXPECT_EQ(marriage->date, "1955");
     EXPECT_EQ(marriage->place, "Malmo");
     EXPECT_EQ(marriage->divorceDate, "1960");
-    const auto& annasName = marriage->partner1 == anna ? marriage->marriedName1 : marriage->marriedName2;
+    const auto& annasName =
+        marriage->partner1 == anna ? marriage->marriedName1 : marriage->marriedName2;
     EXPECT_EQ(annasName, "Anna Lind");
     ASSERT_EQ(marriage->pictures.size(), 1u);
     EXPECT_EQ(marriage->pictures[0]->file.text, "/pictures/wedding.bmp");
@@ -181,9 +190,12 @@ TEST(GedcomReader, MapsEveryTagIntoTheStore)
     EXPECT_EQ(store.unions.size(), 2u);
     EXPECT_EQ(store.earliestYear, 1902);
     EXPECT_EQ(store.latestYear, 1999);
-    EXPECT_EQ(FindingsText(findings), "21: the picture '" + dir + "/anna.bmp' does not exist\n"
-                                      "57: the picture '/pictures/wedding.bmp' does not exist\n"
-                                      "61: the picture '" + dir + "/sub/anna2.bmp' does not exist\n");
+    EXPECT_EQ(FindingsText(findings),
+              "21: the picture '" + dir +
+                  "/anna.bmp' does not exist\n"
+                  "57: the picture '/pictures/wedding.bmp' does not exist\n"
+                  "61: the picture '" +
+                  dir + "/sub/anna2.bmp' does not exist\n");
 }
 
 TEST(GedcomReader, LinksPersonsByRecordNeverByName)
@@ -218,7 +230,9 @@ TEST(GedcomReader, ReadsTheLineGrammarInAllItsForms)
     ReadResult read = ReadFamilyBytes("0 HEAD\r\n"
                                       "0 @I1@ INDI\r"
                                       "   1   NAME   Anna /Berg/\n"
-                                      "1 NOTE " + longNote + "\r\n"
+                                      "1 NOTE " +
+                                      longNote +
+                                      "\r\n"
                                       "1 _CUSTOM something\n"
                                       "2 DEEPER still\n"
                                       "3 NAME Not a name\n"
@@ -235,19 +249,22 @@ TEST(GedcomReader, ReadsTheLineGrammarInAllItsForms)
     ASSERT_EQ(anna.notes.size(), 1u);
     EXPECT_EQ(anna.notes[0]->text, longNote);
     EXPECT_EQ(anna.birthDate, "MAR 1931");
-    EXPECT_EQ(FindingsText(read.findings), "5: '_CUSTOM' skipped 1 time (the first here)\n"
-                                           "8: 'SOUR' skipped 4 times (the first here)\n");
+    EXPECT_EQ(FindingsText(read.findings),
+              "5: '_CUSTOM' skipped 1 time (the first here)\n"
+              "8: 'SOUR' skipped 4 times (the first here)\n");
 }
 
 TEST(GedcomReader, ReadsWhatVersion7FilesKeepOfTheGrammar)
 {
-    ReadResult read = ReadFamilyBytes("\xEF\xBB\xBF" "0 HEAD\n1 GEDC\n2 VERS 7.0\n"
-                                      "0 @I1@ INDI\n1 NAME \xC3\x85sa /Ek/\n1 SNOTE @N1@\n"
-                                      "1 OBJE @O1@\n"
-                                      "0 @F1@ FAM\n1 HUSB @VOID@\n1 WIFE @I1@\n1 CHIL @VOID@\n"
-                                      "0 @N1@ SNOTE Shared\n1 CONT note\n"
-                                      "0 @O1@ OBJE\n1 FILE /p/a.jpg\n2 FORM image/jpeg\n2 TITL At home\n"
-                                      "0 TRLR\n");
+    ReadResult read =
+        ReadFamilyBytes("\xEF\xBB\xBF"
+                        "0 HEAD\n1 GEDC\n2 VERS 7.0\n"
+                        "0 @I1@ INDI\n1 NAME \xC3\x85sa /Ek/\n1 SNOTE @N1@\n"
+                        "1 OBJE @O1@\n"
+                        "0 @F1@ FAM\n1 HUSB @VOID@\n1 WIFE @I1@\n1 CHIL @VOID@\n"
+                        "0 @N1@ SNOTE Shared\n1 CONT note\n"
+                        "0 @O1@ OBJE\n1 FILE /p/a.jpg\n2 FORM image/jpeg\n2 TITL At home\n"
+                        "0 TRLR\n");
     ASSERT_EQ(read.store->persons.size(), 1u);
     const Person& asa = *read.store->persons[0];
     EXPECT_EQ(asa.name, "\xC3\x85sa Ek");
@@ -256,7 +273,8 @@ TEST(GedcomReader, ReadsWhatVersion7FilesKeepOfTheGrammar)
     ASSERT_EQ(asa.pictures.size(), 1u);
     ASSERT_TRUE(asa.pictures[0]->caption);
     EXPECT_EQ(asa.pictures[0]->caption->text, "At home");
-    EXPECT_EQ(FindingsText(read.findings), "15: the picture '/p/a.jpg' does not exist\n") << "no word of @VOID@";
+    EXPECT_EQ(FindingsText(read.findings), "15: the picture '/p/a.jpg' does not exist\n")
+        << "no word of @VOID@";
 }
 
 // Broken files open, keep what can be read, and say what they could not use.
@@ -275,31 +293,40 @@ TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
           "4: the file ends without its TRLR line: it may have been cut short\n" },
         { "levels jump", "0 HEAD\n0 @I1@ INDI\n3 NAME Anna /Berg/\n0 TRLR\n", 1, 0,
           "3: level 3 follows level 0; read as level 1\n" },
-        { "missing records", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE @N9@\n1 FAMC @F9@\n"
-                             "0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I1@\n1 CHIL @F1@\n0 TRLR\n",
+        { "missing records",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE @N9@\n1 FAMC @F9@\n"
+          "0 @F1@ FAM\n1 HUSB @I9@\n1 WIFE @I1@\n1 CHIL @F1@\n0 TRLR\n",
           1, 1,
           "4: @N9@ is not a record of this file; NOTE is skipped\n"
           "5: @F9@ is not a record of this file; FAMC is skipped\n"
           "7: @I9@ is not a record of this file; HUSB is skipped\n"
           "9: @F1@ is a FAM record, not a person; CHIL is skipped\n" },
-        { "own parent", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I1@\n0 TRLR\n", 1,
-          1, "4: 'Anna Berg' is their own parent in the family @F1@\n" },
-        { "a picture record that points to itself", "0 HEAD\n0 @I1@ INDI\n1 OBJE @O1@\n0 @O1@ OBJE @O1@\n"
-                                                    "1 FILE /nowhere/a.bmp\n0 TRLR\n",
+        { "own parent",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I1@\n0 TRLR\n",
+          1, 1, "4: 'Anna Berg' is their own parent in the family @F1@\n" },
+        { "a picture record that points to itself",
+          "0 HEAD\n0 @I1@ INDI\n1 OBJE @O1@\n0 @O1@ OBJE @O1@\n"
+          "1 FILE /nowhere/a.bmp\n0 TRLR\n",
           1, 0, "5: the picture '/nowhere/a.bmp' does not exist\n" },
-        { "no partners", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @F1@ FAM\n1 CHIL @I1@\n0 TRLR\n", 1, 0,
+        { "no partners",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 @F1@ FAM\n1 CHIL @I1@\n0 TRLR\n", 1, 0,
           "4: the family @F1@ has no partners; its children are not linked to it\n" },
-        { "both partners one person", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n1 NAME Karl /Berg/\n"
-                                      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I1@\n1 CHIL @I2@\n0 TRLR\n",
+        { "both partners one person",
+          "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n1 NAME Karl /Berg/\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I1@\n1 CHIL @I2@\n0 TRLR\n",
           2, 1, "5: the family @F1@ names a person without a name as both partners\n" },
-        { "a couple twice", "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
-                            "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n",
+        { "a couple twice",
+          "0 HEAD\n0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+          "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n",
           2, 1, "7: the family @F2@ has the same partners as @F1@ (line 4); read as one union\n" },
-        { "NUL bytes and garbage", "0 HEAD\n0 @I1@ INDI\n1 NAME An\0na /Berg/\n\x01\x02\x03\n0 TRLR\n"s,
-          1, 0, "4: this line is not a GEDCOM line (level, tag, value) and is skipped\n" },
+        { "NUL bytes and garbage",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME An\0na /Berg/\n\x01\x02\x03\n0 TRLR\n"s, 1, 0,
+          "4: this line is not a GEDCOM line (level, tag, value) and is skipped\n" },
         { "only a header", "0 HEAD", 0, 0,
           "1: the file ends without its TRLR line: it may have been cut short\n" },
-        { "a 10 MB line", "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE " + std::string(10 << 20, 'n') + "\n0 TRLR\n",
+        { "a 10 MB line",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE " + std::string(10 << 20, 'n') +
+              "\n0 TRLR\n",
           1, 0, "" },
     };
     for (const Row& row : rows) {
@@ -325,7 +352,8 @@ TEST(GedcomReader, CopiesOfSharedRecordsStayWithinABudget)
                 ++copies;
             }
             for (const auto& picture : person->pictures) {
-                bytes += picture->file.text.size() + (picture->caption ? picture->caption->text.size() : 0);
+                bytes += picture->file.text.size() +
+                    (picture->caption ? picture->caption->text.size() : 0);
                 ++copies;
             }
         }
@@ -334,8 +362,10 @@ TEST(GedcomReader, CopiesOfSharedRecordsStayWithinABudget)
     // Fifty persons citing one note of a kilobyte and one picture record: every copy is kept.
     std::string shared = "0 HEAD\n";
     for (int i = 0; i < 50; ++i)
-        shared += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) + " /Q/\n1 NOTE @N1@\n1 OBJE @O1@\n";
-    shared += "0 @N1@ NOTE " + std::string(1000, 'n') + "\n0 @O1@ OBJE\n1 FILE /nowhere/a.bmp\n2 TITL Tea\n0 TRLR\n";
+        shared += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME P" + std::to_string(i) +
+            " /Q/\n1 NOTE @N1@\n1 OBJE @O1@\n";
+    shared += "0 @N1@ NOTE " + std::string(1000, 'n') +
+        "\n0 @O1@ OBJE\n1 FILE /nowhere/a.bmp\n2 TITL Tea\n0 TRLR\n";
     ReadResult fifty = ReadFamilyBytes(shared);
     EXPECT_EQ(total(*fifty.store).second, 100u);
 
@@ -344,8 +374,8 @@ TEST(GedcomReader, CopiesOfSharedRecordsStayWithinABudget)
     std::string hostile = "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n";
     for (int i = 0; i < 2000; ++i)
         hostile += "1 NOTE @N1@\n1 OBJE @O1@\n";
-    hostile += "0 @N1@ NOTE " + std::string(10'000, 'n') + "\n0 @O1@ OBJE\n1 FILE /nowhere/a.bmp\n2 TITL " +
-               std::string(10'000, 't') + "\n0 TRLR\n";
+    hostile += "0 @N1@ NOTE " + std::string(10'000, 'n') +
+        "\n0 @O1@ OBJE\n1 FILE /nowhere/a.bmp\n2 TITL " + std::string(10'000, 't') + "\n0 TRLR\n";
     ReadResult many = ReadFamilyBytes(hostile);
     auto [bytes, copies] = total(*many.store);
     EXPECT_LE(bytes, std::size_t(1) << 20);
@@ -353,7 +383,8 @@ TEST(GedcomReader, CopiesOfSharedRecordsStayWithinABudget)
     ASSERT_FALSE(many.findings.items.empty());
     const Finding& first = many.findings.items.front();
     EXPECT_EQ(first.line, 4 + copies);
-    EXPECT_NE(first.message.find(" is copied so often that the copies would outgrow the file; "), std::string::npos)
+    EXPECT_NE(first.message.find(" is copied so often that the copies would outgrow the file; "),
+              std::string::npos)
         << first.message;
 }
 

@@ -41,8 +41,9 @@ void ExpectSameAsDense(const std::string& family, bool memberShownElsewhere, dou
     ScopedYear year(2026);
     auto store = ReadFamilyText(family);
     std::mt19937 random(seed);
-    for (auto& p : store->persons)   // signs already shown elsewhere leave their slots empty
-        if (p.get() != store->focus && std::uniform_real_distribution<double>(0, 1)(random) < visitShare)
+    for (auto& p : store->persons) // signs already shown elsewhere leave their slots empty
+        if (p.get() != store->focus &&
+            std::uniform_real_distribution<double>(0, 1)(random) < visitShare)
             p->visited = 1;
     if (memberShownElsewhere)
         store->focus->visited = 1;
@@ -51,11 +52,13 @@ void ExpectSameAsDense(const std::string& family, bool memberShownElsewhere, dou
 
     std::map<const SceneNode*, std::pair<double, double>> mine;
     for (const auto& row : tree.personRows)
-        for (const auto& e : row) mine[e.sign] = { XOf(e.sign), FrameEntry(e.sign, 1, 3) };
+        for (const auto& e : row)
+            mine[e.sign] = { XOf(e.sign), FrameEntry(e.sign, 1, 3) };
     for (const auto& row : tree.unionRows)
-        for (const auto& e : row) mine[e.sign] = { XOf(e.sign), FrameEntry(e.sign, 1, 3) };
+        for (const auto& e : row)
+            mine[e.sign] = { XOf(e.sign), FrameEntry(e.sign, 1, 3) };
     if (mine.empty())
-        return;   // nothing left to lay out
+        return; // nothing left to lay out
 
     DenseReference dense(tree);
     const auto order = GroupDrawOrder(tree);
@@ -68,9 +71,10 @@ void ExpectSameAsDense(const std::string& family, bool memberShownElsewhere, dou
     for (const auto& [sign, at] : mine) {
         const auto& ref = reference.at(sign);
         EXPECT_NEAR(at.first - mine.at(anchor).first, ref.first - reference.at(anchor).first, 1e-6)
-            << label << ": x of " << (static_cast<const FamilyNode*>(sign)->person
-                                          ? static_cast<const FamilyNode*>(sign)->person->name
-                                          : std::string("a union"));
+            << label << ": x of "
+            << (static_cast<const FamilyNode*>(sign)->person
+                    ? static_cast<const FamilyNode*>(sign)->person->name
+                    : std::string("a union"));
         EXPECT_EQ(at.second, ref.second) << label << ": y";
     }
 }
@@ -85,12 +89,15 @@ TEST(AncestorTree, LaysOutSmallPedigreesAsTheDenseSlotTablesDo)
     };
     const Case named[] = {
         { "two parents", "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n", false, 0.0 },
-        { "member shown elsewhere", "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n", true, 0.0 },
+        { "member shown elsewhere", "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n", true,
+          0.0 },
         { "only a father", "Kid Berg\n- father Olof Berg\n", true, 0.0 },
         { "only a mother, her parents",
-          "Kid Berg\n- mother Anna Lind\nAnna Lind\n- father Per Lind\n- mother Eva Holm\n", true, 0.0 },
+          "Kid Berg\n- mother Anna Lind\nAnna Lind\n- father Per Lind\n- mother Eva Holm\n", true,
+          0.0 },
         { "a long name over short ones",
-          "K B\n- father Bartholomew Maximilian Berg\n- mother A L\nA L\n- father X L\n", false, 0.0 },
+          "K B\n- father Bartholomew Maximilian Berg\n- mother A L\nA L\n- father X L\n", false,
+          0.0 },
     };
     for (const Case& c : named)
         ExpectSameAsDense(c.family, c.memberShownElsewhere, c.visitShare, 1, c.name);
@@ -107,13 +114,16 @@ const FamilyNode* SignOf(const FamilyStore& store, const char* name)
     return p != nullptr ? p->sign : nullptr;
 }
 
-double Centre(const SceneNode* n) { return (Left(n) + Right(n)) * 0.5; }
+double Centre(const SceneNode* n)
+{
+    return (Left(n) + Right(n)) * 0.5;
+}
 
 TEST(AncestorTree, ParentsUnionSitsInTheirRowMidwayBetweenThem)
 {
     ScopedYear year(2026);
     auto store = ReadFamilyText("Kid Berg\n- father Olof Berg\n- mother Anna Maria Lindqvist\n");
-    store->focus->visited = 1;   // its sign belongs to a descendant tree
+    store->focus->visited = 1; // its sign belongs to a descendant tree
     AncestorTree tree(*store, store->focus, nullptr);
     ASSERT_EQ(tree.generationCount, 2u);
     ASSERT_EQ(tree.unionRows[0].size(), 1u);
@@ -138,7 +148,7 @@ TEST(AncestorTree, SmallPedigreeStandsWhereTheRulesPutIt)
     ScopedYear year(2026);
     auto store = ReadFamilyText(
         "Kid Berg\n- father Olof Berg\n- mother Anna Lind\nOlof Berg\n- father Per Berg\n");
-    store->focus->visited = 1;   // its sign belongs to a descendant tree
+    store->focus->visited = 1; // its sign belongs to a descendant tree
     AncestorTree tree(*store, store->focus, nullptr);
     ASSERT_EQ(tree.generationCount, 3u);
     ASSERT_EQ(tree.unionRows[0].size(), 1u);
@@ -168,7 +178,8 @@ TEST(AncestorTree, SmallPedigreeStandsWhereTheRulesPutIt)
 TEST(AncestorTree, UnionOfAnOnlyFatherTakesHalfHisRightEdge)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText("Kid Berg\n- father Olof Berg\nOlof Berg\n- born 1950 in Stora Kopparberg\n");
+    auto store = ReadFamilyText(
+        "Kid Berg\n- father Olof Berg\nOlof Berg\n- born 1950 in Stora Kopparberg\n");
     store->focus->visited = 1;
     AncestorTree tree(*store, store->focus, nullptr);
     ASSERT_EQ(tree.unionRows[0].size(), 1u);
@@ -177,9 +188,9 @@ TEST(AncestorTree, UnionOfAnOnlyFatherTakesHalfHisRightEdge)
     const double wF = WidthOf(f);
     const double wV = WidthOf(v);
     ASSERT_GT(wF, wV);
-    const double xF = (tree.maxWidth - wF) * 0.5;   // before the squeeze
+    const double xF = (tree.maxWidth - wF) * 0.5; // before the squeeze
     const double xV = (xF + wF - wV) * 0.5;
-    ASSERT_LT(Left(v), Right(f));                   // one block: the squeeze keeps the distance
+    ASSERT_LT(Left(v), Right(f)); // one block: the squeeze keeps the distance
     EXPECT_NEAR(XOf(v) - XOf(f), xV - xF, 1e-9);
 }
 
@@ -187,23 +198,22 @@ TEST(AncestorTree, AncestorReachedTwiceIsShownOnceInTheFirstSlot)
 {
     ScopedYear year(2026);
     // Gustav is the father's father's father and the mother's father's father.
-    auto store = ReadFamilyText(
-        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
-        "Olof Berg\n- father Axel Berg\nAnna Lind\n- father Bo Lind\n"
-        "Axel Berg\n- father Gustav Berg\nBo Lind\n- father Gustav Berg\n");
+    auto store = ReadFamilyText("Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
+                                "Olof Berg\n- father Axel Berg\nAnna Lind\n- father Bo Lind\n"
+                                "Axel Berg\n- father Gustav Berg\nBo Lind\n- father Gustav Berg\n");
     AncestorTree tree(*store, store->focus, nullptr);
     ASSERT_EQ(tree.generationCount, 4u);
     ASSERT_EQ(tree.personRows[3].size(), 1u);
     const PedigreeEntry& g = tree.personRows[3][0];
     EXPECT_EQ(g.sign->person->name, "Gustav Berg");
-    EXPECT_EQ(tree.SlotNumberOf(g), 0u);       // father, father, father
+    EXPECT_EQ(tree.SlotNumberOf(g), 0u); // father, father, father
     EXPECT_EQ(tree.SideOf(g), -1);
     // Bo Lind is in slot 0b10 of row 2: first step to the mother, on the right.
     ASSERT_EQ(tree.personRows[2].size(), 2u);
     EXPECT_EQ(tree.personRows[2][1].sign->person->name, "Bo Lind");
     EXPECT_EQ(tree.SlotNumberOf(tree.personRows[2][1]), 2u);
     EXPECT_EQ(tree.SideOf(tree.personRows[2][1]), +1);
-    EXPECT_EQ(tree.SideOf(tree.personRows[0][0]), +1);   // the member's own row
+    EXPECT_EQ(tree.SideOf(tree.personRows[0][0]), +1); // the member's own row
 }
 
 TEST(AncestorTree, LoopsOfParentLinksEndAtTheFirstRepeat)
@@ -216,9 +226,11 @@ TEST(AncestorTree, LoopsOfParentLinksEndAtTheFirstRepeat)
         { "own father", "Ada Berg\n- father Ada Berg\n", 1 },
         { "father's father", "Ada Berg\n- father Bo Berg\nBo Berg\n- father Ada Berg\n", 2 },
         { "through a mother",
-          "Ada Berg\n- mother Eva Berg\nEva Berg\n- father Bo Berg\nBo Berg\n- mother Ada Berg\n", 3 },
+          "Ada Berg\n- mother Eva Berg\nEva Berg\n- father Bo Berg\nBo Berg\n- mother Ada Berg\n",
+          3 },
         { "loop above the member",
-          "Kid Berg\n- father Bo Berg\nBo Berg\n- father Cai Berg\nCai Berg\n- father Bo Berg\n", 3 },
+          "Kid Berg\n- father Bo Berg\nBo Berg\n- father Cai Berg\nCai Berg\n- father Bo Berg\n",
+          3 },
     };
     for (const auto& c : cases) {
         ScopedYear year(2026);
@@ -270,10 +282,11 @@ TEST(AncestorTree, SixtyGenerationLinesSqueezeEveryGapToFive)
         AncestorTree tree(*store, store->focus, nullptr);
         ASSERT_EQ(tree.generationCount, 60u) << c.steps;
         std::size_t persons = 0;
-        for (const auto& row : tree.personRows) persons += row.size();
+        for (const auto& row : tree.personRows)
+            persons += row.size();
         EXPECT_EQ(persons, c.memberShownElsewhere ? 59u : 60u) << c.steps;
         EXPECT_EQ(tree.group->childNodes.count, int(persons) + 59) << c.steps;
-        for (std::uint32_t i = 1; i + 1 < 60; ++i)   // parents above children
+        for (std::uint32_t i = 1; i + 1 < 60; ++i) // parents above children
             EXPECT_LT(FrameEntry(tree.personRows[i + 1][0].sign, 1, 3),
                       FrameEntry(tree.personRows[i][0].sign, 1, 3));
         const std::vector<double> gaps = GapsBetweenBlocks(tree);

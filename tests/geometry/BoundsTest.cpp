@@ -74,9 +74,9 @@ TEST(UpdateBounds, FacesAloneDoNotIncludeTheOriginAndUseTheirMatrices)
 TEST(UpdateBounds, FirstChildSeedsFromItsBoxAsItWasBeforeTheRefit)
 {
     FamilyNode node(0, 0, 0, 0, 0, 0, IdentityMatrix());
-    Face* own = node.faces.InsertLast(NewPanel(0, 0, 0, 1, 1));               // x -1..1
+    Face* own = node.faces.InsertLast(NewPanel(0, 0, 0, 1, 1)); // x -1..1
     SceneNode* child = node.childNodes.InsertLast(NewGroup(TranslationMatrix(-20, 0, 0)));
-    Face* distant = child->faces.InsertLast(NewPanel(32, 0, 0, 2, 1));            // x 10..14 here
+    Face* distant = child->faces.InsertLast(NewPanel(32, 0, 0, 2, 1)); // x 10..14 here
 
     // The child's zero box at x = -20 replaces the seed of the node's own face and stays
     // in the bounds; its face references (none yet) stay with it.
@@ -96,7 +96,7 @@ TEST(Normalise, MovesTheFrameSoThatTheContentStartsAtTheOrigin)
 {
     FamilyNode node(0, 0, 0, 0, 0, 0, IdentityMatrix());
     SceneNode* frame = node.childNodes.InsertLast(NewGroup(TranslationMatrix(50, 60, 0)));
-    frame->faces.InsertLast(NewPanel(5, 0, 0, 2, 2));   // x 3..7, y -2..2
+    frame->faces.InsertLast(NewPanel(5, 0, 0, 2, 2)); // x 3..7, y -2..2
 
     Normalise(&node);
 
@@ -108,7 +108,8 @@ TEST(Normalise, MovesTheFrameSoThatTheContentStartsAtTheOrigin)
 TEST(FrameAccessors, ReadAndWriteTheFirstChildOnly)
 {
     FamilyNode node(0, 0, 0, 0, 0, 0, IdentityMatrix());
-    SceneNode* frame = node.childNodes.InsertLast(new FamilyNode(1, 2, 3, 1, 1, 1, IdentityMatrix()));
+    SceneNode* frame =
+        node.childNodes.InsertLast(new FamilyNode(1, 2, 3, 1, 1, 1, IdentityMatrix()));
     SceneNode* second = node.childNodes.InsertLast(NewGroup());
 
     EXPECT_DOUBLE_EQ(FrameCorner(&node, 1, 0), 2.0);
@@ -131,8 +132,7 @@ TEST(FrameAccessors, WithoutAFrameReadZeroAndWriteNothing)
     emptyLink.childNodes.InsertLast(static_cast<SceneNode*>(nullptr));
     const NodeBox before = childless.box;
 
-    for (SceneNode* node : { static_cast<SceneNode*>(nullptr),
-                             static_cast<SceneNode*>(&childless),
+    for (SceneNode* node : { static_cast<SceneNode*>(nullptr), static_cast<SceneNode*>(&childless),
                              static_cast<SceneNode*>(&emptyLink) }) {
         SetFrameEntry(node, 0, 0, 9.0);
         SetFrameScale(node, 9.0);
@@ -180,8 +180,8 @@ TEST(MakeGroupChain, BuildsInnerMiddleOuterOnlyFromNothing)
 
 TEST(RightEdgeNotLess, ComparesTheUntransformedRightEdges)
 {
-    FamilyNode node(0, 0, 0, 2, 1, 0, IdentityMatrix());               // right edge 2
-    FamilyNode same(1, 0, 0, 1, 1, 0, TranslationMatrix(-100, 0, 0));  // right edge 2
+    FamilyNode node(0, 0, 0, 2, 1, 0, IdentityMatrix());              // right edge 2
+    FamilyNode same(1, 0, 0, 1, 1, 0, TranslationMatrix(-100, 0, 0)); // right edge 2
     FamilyNode less(0, 0, 0, 1.5, 1, 0, IdentityMatrix());
     EXPECT_TRUE(RightEdgeNotLess(&node, &same));
     EXPECT_FALSE(RightEdgeNotLess(&node, &less));
@@ -202,15 +202,16 @@ TEST(AnchorPoint, MissingExtremeFacesGiveWZero)
 TEST(AnchorPoint, AveragesTheProjectedCornersOfTheExtremeFaces)
 {
     FamilyNode node(0, 0, 0, 0, 0, 0, IdentityMatrix());
-    Face* left = node.faces.InsertLast(NewPanel(-10, -1, 0, 1, 2));   // x -11..-9, y -3..1
-    Face* right = node.faces.InsertLast(NewPanel(10, 1, 0, 1, 2));    // x 9..11, y -1..3
+    Face* left = node.faces.InsertLast(NewPanel(-10, -1, 0, 1, 2)); // x -11..-9, y -3..1
+    Face* right = node.faces.InsertLast(NewPanel(10, 1, 0, 1, 2));  // x 9..11, y -1..3
     node.UpdateBounds();
     ASSERT_EQ(node.minYFace, left);
     ASSERT_EQ(node.maxYFace, right);
     // As if drawn: device positions, here a shift of (100, 200, 7).
     for (Face* face : { left, right }) {
         for (std::size_t k = 0; k < 8; ++k) {
-            face->box.projected[k] = Transform(TranslationMatrix(100, 200, 7), face->box.corners[k]);
+            face->box.projected[k] =
+                Transform(TranslationMatrix(100, 200, 7), face->box.corners[k]);
         }
     }
 

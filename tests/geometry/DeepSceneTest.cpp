@@ -16,7 +16,7 @@ namespace quorvell {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kLevels = 300000;    // still far beyond what one call per level could reach
+constexpr int kLevels = 300000; // still far beyond what one call per level could reach
 #else
 constexpr int kLevels = 1000000;
 #endif
@@ -29,13 +29,17 @@ int facesDestroyed = 0;
 
 class CountedNode : public FamilyNode {
 public:
-    explicit CountedNode(const Matrix4& matrix) : FamilyNode(0, 0, 0, 0, 0, 0, matrix) {}
+    explicit CountedNode(const Matrix4& matrix)
+        : FamilyNode(0, 0, 0, 0, 0, 0, matrix)
+    { }
     ~CountedNode() override { ++nodesDestroyed; }
 };
 
 class CountedFace : public BoxFace {
 public:
-    CountedFace() : BoxFace(0, 0, 0, 8, 8, 0, IdentityMatrix()) {}
+    CountedFace()
+        : BoxFace(0, 0, 0, 8, 8, 0, IdentityMatrix())
+    { }
     ~CountedFace() override { ++facesDestroyed; }
 };
 
@@ -80,7 +84,7 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
     root->Draw(surface, renderer, IdentityMatrix(), 0);
     EXPECT_EQ(face->drawn, 1);
     EXPECT_EQ(face->viewBox.matrix.m, TranslationMatrix(32, 32, 0).m);
-    EXPECT_EQ(dc.Pixel(24, 32), kBlack);   // the panel's left edge
+    EXPECT_EQ(dc.Pixel(24, 32), kBlack); // the panel's left edge
     EXPECT_EQ(dc.Pixel(32, 32), kWhite);
 
     // The union line runs across the panel, from its right edge to its left edge, at the
@@ -99,7 +103,8 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
         SceneNode* found;
         int depth;
     };
-    for (const Search search : { Search { 1, bottom, kLevels - 2 }, Search { kLevels - 1, level1, 0 } }) {
+    for (const Search search :
+         { Search { 1, bottom, kLevels - 2 }, Search { kLevels - 1, level1, 0 } }) {
         int depth = -1;
         SceneNode* found = nullptr;
         root->Project(surface, renderer, IdentityMatrix(), depth, found, search.wanted, 0, 0);

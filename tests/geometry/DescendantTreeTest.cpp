@@ -21,12 +21,27 @@
 namespace quorvell {
 namespace {
 
-double WidthOf(const SceneNode* n) { return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0); }
-double HeightOf(const SceneNode* n) { return FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1); }
-double XOf(const SceneNode* n) { return FrameEntry(n, 0, 3); }
-double YOf(const SceneNode* n) { return FrameEntry(n, 1, 3); }
+double WidthOf(const SceneNode* n)
+{
+    return FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0);
+}
+double HeightOf(const SceneNode* n)
+{
+    return FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1);
+}
+double XOf(const SceneNode* n)
+{
+    return FrameEntry(n, 0, 3);
+}
+double YOf(const SceneNode* n)
+{
+    return FrameEntry(n, 1, 3);
+}
 
-SceneNode* First(SceneNode* n) { return n ? n->childNodes.FirstObject() : nullptr; }
+SceneNode* First(SceneNode* n)
+{
+    return n ? n->childNodes.FirstObject() : nullptr;
+}
 
 // The items of a chain's inner node as ArrangeRow lays them out: from the link before
 // the last toward the first, left to right, then the last item, the head.
@@ -49,9 +64,11 @@ bool Holds(SceneNode* top, const SceneNode* wanted)
     while (!open.empty()) {
         SceneNode* n = open.back();
         open.pop_back();
-        if (n == wanted) return true;
+        if (n == wanted)
+            return true;
         for (auto* l = n->childNodes.first; l; l = l->next)
-            if (l->object) open.push_back(l->object.get());
+            if (l->object)
+                open.push_back(l->object.get());
     }
     return false;
 }
@@ -59,10 +76,10 @@ bool Holds(SceneNode* top, const SceneNode* wanted)
 TEST(DescendantTree, UnionRowHoldsTheChildrenInOrderUnderItsSign)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Anna Berg\n- female\n- married Olof Lind\n"
-        "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n- born 1960\n"
-        "Maximilian Lind\n- mother Anna Berg\n- father Olof Lind\n- born 1962\n");
+    auto store =
+        ReadFamilyText("Anna Berg\n- female\n- married Olof Lind\n"
+                       "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n- born 1960\n"
+                       "Maximilian Lind\n- mother Anna Berg\n- father Olof Lind\n- born 1962\n");
     DescendantTree tree(*store, store->focus, nullptr);
     // Anna's row: her one union row, then her sign as head.
     const std::vector<SceneNode*> annaRow = RowOf(First(&tree));
@@ -100,7 +117,7 @@ TEST(DescendantTree, LaterUnionRowsStandToTheLeft)
         "Anna Berg\n- female\n- married Olof Lind on 1950\n- married Per Holm on 1960\n"
         "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n"
         "Eva Holm\n- mother Anna Berg\n- father Per Holm\n");
-    ASSERT_EQ(store->focus->unions.size(), 2u);   // latest first: Per, then Olof
+    ASSERT_EQ(store->focus->unions.size(), 2u); // latest first: Per, then Olof
     DescendantTree tree(*store, store->focus, nullptr);
     const std::vector<SceneNode*> row = RowOf(First(&tree));
     ASSERT_EQ(row.size(), 3u);
@@ -140,7 +157,8 @@ TEST(DescendantTree, EveryoneIsShownOnceAcrossMarriagesAndLoops)
           "Cid Lind\n- mother Ann Berg\n"
           "Dag Berg\n- father Bo Berg\n- married Cid Lind\n"
           "Elin Berg\n- father Dag Berg\n- mother Cid Lind\n" },
-        { "own grandchild", "Ada Berg\n- father Cai Berg\nBo Berg\n- father Ada Berg\nCai Berg\n- father Bo Berg\n" },
+        { "own grandchild",
+          "Ada Berg\n- father Cai Berg\nBo Berg\n- father Ada Berg\nCai Berg\n- father Bo Berg\n" },
         { "own child", "Ada Berg\n- father Ada Berg\n" },
     };
     for (const auto& c : cases) {
@@ -153,14 +171,17 @@ TEST(DescendantTree, EveryoneIsShownOnceAcrossMarriagesAndLoops)
             SceneNode* n = open.back();
             open.pop_back();
             auto* f = dynamic_cast<FamilyNode*>(n);
-            if (f && f->person && f->person->sign == f) shown.insert(f->person);
-            if (f && f->union_ && f->union_->sign == f) shown.insert(f->union_);
+            if (f && f->person && f->person->sign == f)
+                shown.insert(f->person);
+            if (f && f->union_ && f->union_->sign == f)
+                shown.insert(f->union_);
             for (auto* l = n->childNodes.first; l; l = l->next)
-                if (l->object) open.push_back(l->object.get());
+                if (l->object)
+                    open.push_back(l->object.get());
         }
         for (const void* record : shown)
             EXPECT_EQ(shown.count(record), 1u) << c.name;
-        for (const auto& p : store->persons) {   // all but Eva descend from the first
+        for (const auto& p : store->persons) { // all but Eva descend from the first
             if (p->name != "Eva Holm") {
                 EXPECT_NE(p->sign, nullptr) << c.name << ": " << p->name;
             }
@@ -173,9 +194,8 @@ TEST(DescendantTree, EveryoneIsShownOnceAcrossMarriagesAndLoops)
 TEST(DescendantTree, RowOfAUnionShownElsewhereKeepsItsChildren)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Anna Berg\n- female\n- married Olof Lind\n"
-        "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n");
+    auto store = ReadFamilyText("Anna Berg\n- female\n- married Olof Lind\n"
+                                "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n");
     store->unions[0]->visited = 1;
     DescendantTree tree(*store, store->focus, nullptr);
     const Person* kim = store->FindPerson("Kim Lind");
@@ -187,9 +207,9 @@ TEST(DescendantTree, RowOfAUnionShownElsewhereKeepsItsChildren)
 TEST(LineageTree, AncestorsAboveTheDescendantsOnOneCentreLine)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n- married Eva Holm\n"
-        "Lo Berg\n- father Kid Berg\n- mother Eva Holm\n");
+    auto store =
+        ReadFamilyText("Kid Berg\n- father Olof Berg\n- mother Anna Lind\n- married Eva Holm\n"
+                       "Lo Berg\n- father Kid Berg\n- mother Eva Holm\n");
     LineageTree lineage(*store, store->focus, nullptr);
     ASSERT_NE(lineage.ancestors, nullptr);
     ASSERT_NE(lineage.descendants, nullptr);
@@ -199,15 +219,17 @@ TEST(LineageTree, AncestorsAboveTheDescendantsOnOneCentreLine)
 
     const SceneNode* a = lineage.ancestors;
     const SceneNode* d = lineage.descendants;
-    auto centre = [](const SceneNode* n) { return (n->box.corners[0].x + n->box.corners[1].x) * 0.5; };
+    auto centre = [](const SceneNode* n) {
+        return (n->box.corners[0].x + n->box.corners[1].x) * 0.5;
+    };
     EXPECT_NEAR(centre(a), centre(d), 1e-9);
     const double hA = HeightOf(a);
     const double hD = HeightOf(d);
     // The ancestors' frame goes up by their height and a fifth of both heights; their
     // content begins at the frame's own lowest y, the top row's centre line being y = 0.
     EXPECT_NEAR(YOf(a), -(hA + (hA + hD) * 0.2), 1e-9);
-    EXPECT_NEAR(d->box.corners[3].y - a->box.corners[0].y,
-                (hA + hD) * 0.2 - FrameCorner(a, 3, 1), 1e-9);
+    EXPECT_NEAR(d->box.corners[3].y - a->box.corners[0].y, (hA + hD) * 0.2 - FrameCorner(a, 3, 1),
+                1e-9);
     EXPECT_GT(d->box.corners[3].y, a->box.corners[0].y);
     EXPECT_NEAR(lineage.box.corners[3].x, 0.0, 1e-9);
     EXPECT_NEAR(lineage.box.corners[3].y, 0.0, 1e-9);
@@ -225,44 +247,51 @@ TEST(LineageTree, MemberAloneHasAnEmptyPedigreeAboveItsSign)
     EXPECT_NEAR(YOf(lineage.ancestors), -(HeightOf(lineage.descendants) * 0.2), 1e-9);
 }
 
-
 // BuildDescendants as the rules read, one call per person, with the same row layout and
 // refits; the tree's own walk keeps its own stack and must give the same scene. A person
 // met again below themselves (the reader can file a child under its own union) is left out.
 void LiteralDescendants(FamilyStore& store, SceneNode* container, Person* p,
                         std::set<const Person*>& onPath, RefitTracker& refits)
 {
-    if (!p) return;
+    if (!p)
+        return;
     onPath.insert(p);
     FamilyNode *pi = nullptr, *pm = nullptr, *po = nullptr;
     std::unique_ptr<FamilyNode> heldP;
-    auto chain = [](FamilyNode*& i, FamilyNode*& m, FamilyNode*& o, std::unique_ptr<FamilyNode>& held) {
+    auto chain = [](FamilyNode*& i, FamilyNode*& m, FamilyNode*& o,
+                    std::unique_ptr<FamilyNode>& held) {
         const bool fresh = o == nullptr;
         const bool made = MakeGroupChain(i, m, o);
-        if (fresh && o) held.reset(o);
+        if (fresh && o)
+            held.reset(o);
         return made;
     };
     for (Union* u : p->unions) {
-        if (!u) continue;
+        if (!u)
+            continue;
         FamilyNode *ui = nullptr, *um = nullptr, *uo = nullptr;
         std::unique_ptr<FamilyNode> heldU;
         for (Person* c : u->children)
             if (c && !c->visited && !c->sign && !onPath.count(c) && chain(ui, um, uo, heldU)) {
                 FamilyNode* w = refits.InsertFirst(
-                    ui, std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix()));
+                    ui,
+                    std::make_unique<FamilyNode>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix()));
                 LiteralDescendants(store, w, c, onPath, refits);
                 refits.UpdateBounds(w);
             }
         if ((!u->visited || uo) && chain(pi, pm, po, heldP)) {
             if (chain(ui, um, uo, heldU)) {
-                if (auto sign = BuildUnionSign(store, u)) refits.InsertLast(ui, std::move(sign));
+                if (auto sign = BuildUnionSign(store, u))
+                    refits.InsertLast(ui, std::move(sign));
                 DescendantTree::ArrangeRow(uo, refits);
             }
-            if (pi && uo) refits.InsertLast(pi, std::move(heldU));
+            if (pi && uo)
+                refits.InsertLast(pi, std::move(heldU));
         }
     }
     if (!p->visited && chain(pi, pm, po, heldP)) {
-        if (auto sign = BuildPersonSign(store, p)) refits.InsertLast(pi, std::move(sign));
+        if (auto sign = BuildPersonSign(store, p))
+            refits.InsertLast(pi, std::move(sign));
         DescendantTree::ArrangeRow(po, refits);
     }
     if (po) {
@@ -283,13 +312,15 @@ std::map<std::string, std::pair<double, double>> SignCentres(const SceneNode& to
         const Matrix4 m = Multiply(parent, n->box.matrix);
         if (auto* f = dynamic_cast<const FamilyNode*>(n)) {
             const Vec4 c = Transform(m, n->box.center);
-            if (f->person && f->person->sign == f) at[f->person->name] = { c.x, c.y };
+            if (f->person && f->person->sign == f)
+                at[f->person->name] = { c.x, c.y };
             if (f->union_ && f->union_->sign == f)
-                at["union of " + (f->union_->partner1 ? f->union_->partner1->name : "") + "/"
-                   + (f->union_->partner2 ? f->union_->partner2->name : "")] = { c.x, c.y };
+                at["union of " + (f->union_->partner1 ? f->union_->partner1->name : "") + "/" +
+                   (f->union_->partner2 ? f->union_->partner2->name : "")] = { c.x, c.y };
         }
         for (auto* l = n->childNodes.first; l; l = l->next)
-            if (l->object) open.push_back({ l->object.get(), m });
+            if (l->object)
+                open.push_back({ l->object.get(), m });
     }
     return at;
 }
@@ -307,9 +338,13 @@ TEST(DescendantTree, LaysOutRandomFamiliesAsTheRecursiveRulesDo)
         std::string text;
         for (int i = n - 1; i >= 0; --i) {
             text += name(i) + "\n";
-            if (i > 0 && pick(5) != 0) text += "- father " + name(pick(i)) + "\n";
-            if (i > 0 && pick(3) != 0) text += "- mother " + name(pick(i)) + "\n";
-            if (pick(4) == 0) text += "- married " + name(pick(n)) + " on " + std::to_string(1900 + pick(99)) + "\n";
+            if (i > 0 && pick(5) != 0)
+                text += "- father " + name(pick(i)) + "\n";
+            if (i > 0 && pick(3) != 0)
+                text += "- mother " + name(pick(i)) + "\n";
+            if (pick(4) == 0)
+                text +=
+                    "- married " + name(pick(n)) + " on " + std::to_string(1900 + pick(99)) + "\n";
         }
         // The member is P0: put its block first.
         const std::size_t at0 = text.find(name(0) + "\n");
@@ -321,8 +356,7 @@ TEST(DescendantTree, LaysOutRandomFamiliesAsTheRecursiveRulesDo)
             FamilyNode top(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), store->focus);
             LayoutSession session;
             std::set<const Person*> onPath;
-            LiteralDescendants(*store, &top, store->focus, onPath,
-                               session.refits);
+            LiteralDescendants(*store, &top, store->focus, onPath, session.refits);
             session.refits.UpdateBounds(&top);
             session.refits.Normalise(&top);
             literal = SignCentres(top);
@@ -334,8 +368,10 @@ TEST(DescendantTree, LaysOutRandomFamiliesAsTheRecursiveRulesDo)
         ASSERT_EQ(mine.size(), literal.size()) << "seed " << seed;
         for (const auto& [shown, xy] : mine) {
             ASSERT_TRUE(literal.count(shown)) << "seed " << seed << ": " << shown;
-            EXPECT_NEAR(xy.first, literal.at(shown).first, 1e-9) << "seed " << seed << ": " << shown;
-            EXPECT_NEAR(xy.second, literal.at(shown).second, 1e-9) << "seed " << seed << ": " << shown;
+            EXPECT_NEAR(xy.first, literal.at(shown).first, 1e-9)
+                << "seed " << seed << ": " << shown;
+            EXPECT_NEAR(xy.second, literal.at(shown).second, 1e-9)
+                << "seed " << seed << ": " << shown;
         }
         signs += mine.size();
     }

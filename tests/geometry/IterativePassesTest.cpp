@@ -29,9 +29,10 @@ class LoggedFace : public BoxFace {
 public:
     LoggedFace(int id, Log& log, double cx, double cy, double cz, double hx, double hy,
                const Matrix4& matrix)
-        : BoxFace(cx, cy, cz, hx, hy, 0.0, matrix), id(id), log(log)
-    {
-    }
+        : BoxFace(cx, cy, cz, hx, hy, 0.0, matrix)
+        , id(id)
+        , log(log)
+    { }
     ~LoggedFace() override { log.push_back("~face " + std::to_string(id)); }
     void Draw(DrawSurface& s, Renderer& r, const Matrix4& m, std::uint8_t quick) override
     {
@@ -56,9 +57,10 @@ public:
 class LoggedNode : public FamilyNode {
 public:
     LoggedNode(int id, Log& log, const Matrix4& matrix)
-        : FamilyNode(0, 0, 0, 0, 0, 0, matrix), id(id), log(log)
-    {
-    }
+        : FamilyNode(0, 0, 0, 0, 0, 0, matrix)
+        , id(id)
+        , log(log)
+    { }
     ~LoggedNode() override { log.push_back("~node " + std::to_string(id)); }
     int id;
     Log& log;
@@ -67,9 +69,10 @@ public:
 class LoggedRoot : public SceneRoot {
 public:
     LoggedRoot(int id, Log& log, const Matrix4& matrix)
-        : SceneRoot(0, 0, 0, 0, 0, 0, matrix), id(id), log(log)
-    {
-    }
+        : SceneRoot(0, 0, 0, 0, 0, 0, matrix)
+        , id(id)
+        , log(log)
+    { }
     ~LoggedRoot() override { log.push_back("~root " + std::to_string(id)); }
     int id;
     Log& log;
@@ -89,25 +92,29 @@ struct Graph {
     std::vector<std::unique_ptr<Person>> persons;
     std::vector<std::unique_ptr<Union>> unions;
     std::unique_ptr<SceneNode> root;
-    std::vector<SceneNode*> nodes;       // in the order they were made
+    std::vector<SceneNode*> nodes; // in the order they were made
     std::vector<FamilyNode*> familyNodes;
     std::vector<Face*> faces;
     std::mt19937 rng;
 
-    explicit Graph(unsigned seed) : rng(seed)
+    explicit Graph(unsigned seed)
+        : rng(seed)
     {
         root.reset(MakeNode(0));
         AddUnions();
     }
 
-    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+    double Real(double lo, double hi)
+    {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    }
     bool Chance(double p) { return Real(0.0, 1.0) < p; }
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     Matrix4 RandomMatrix()
     {
         if (Chance(0.3)) {
-            return IdentityMatrix();   // as most group nodes of a real scene have
+            return IdentityMatrix(); // as most group nodes of a real scene have
         }
         return Multiply(TranslationMatrix(Real(-4, 4), Real(-4, 4), Real(-1, 1)),
                         ScalingMatrix(Real(0.6, 1.4), Real(0.6, 1.4), 1.0));
@@ -227,11 +234,17 @@ void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
         const SceneNode& y = *b.nodes[i];
         EXPECT_TRUE(Same(x.box.center, y.box.center) && Same(x.box.corners, y.box.corners))
             << when << ": box of node " << i;
-        EXPECT_TRUE(Same(x.screenBounds.Get().q, y.screenBounds.Get().q)) << when << ": bounds of node " << i;
-        const Face* xs[] = { x.minXFace, x.minYFace, x.minZFace, x.maxXFace, x.maxYFace, x.maxZFace };
-        const Face* ys[] = { y.minXFace, y.minYFace, y.minZFace, y.maxXFace, y.maxYFace, y.maxZFace };
+        EXPECT_TRUE(Same(x.screenBounds.Get().q, y.screenBounds.Get().q))
+            << when << ": bounds of node " << i;
+        const Face* xs[] = {
+            x.minXFace, x.minYFace, x.minZFace, x.maxXFace, x.maxYFace, x.maxZFace
+        };
+        const Face* ys[] = {
+            y.minXFace, y.minYFace, y.minZFace, y.maxXFace, y.maxYFace, y.maxZFace
+        };
         for (int k = 0; k < 6; ++k) {
-            EXPECT_EQ(a.IndexOf(xs[k]), b.IndexOf(ys[k])) << when << ": face ref " << k << " of node " << i;
+            EXPECT_EQ(a.IndexOf(xs[k]), b.IndexOf(ys[k]))
+                << when << ": face ref " << k << " of node " << i;
         }
     }
     for (std::size_t i = 0; i < a.faces.size(); ++i) {
@@ -254,15 +267,17 @@ struct Pane {
 // The view puts the graph's few units around the middle of the 64-pixel pane.
 const Matrix4 kView = Multiply(TranslationMatrix(32, 32, 0), ScalingMatrix(3, 3, 3));
 
-class IterativePasses : public ::testing::TestWithParam<unsigned> {};
+class IterativePasses : public ::testing::TestWithParam<unsigned> { };
 
 TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
 {
-    Graph a(GetParam());   // through the recursive reference
-    Graph b(GetParam());   // through the passes
+    Graph a(GetParam()); // through the recursive reference
+    Graph b(GetParam()); // through the passes
     ASSERT_GT(a.nodes.size(), 1u);
     std::mt19937 rng(GetParam() * 7919u);
-    auto below = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto below = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
 
     // Refits, repeated after frames moved: the seed from a child's old box must carry over.
     ref::UpdateBounds(*a.root);
@@ -306,9 +321,11 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
                 int depthB = 7;
                 SceneNode* foundA = preset ? a.nodes[0] : nullptr;
                 SceneNode* foundB = preset ? b.nodes[0] : nullptr;
-                ref::Project(*a.root, pa.surface, pa.renderer, kView, depthA, foundA, wanted, 0, force);
+                ref::Project(*a.root, pa.surface, pa.renderer, kView, depthA, foundA, wanted, 0,
+                             force);
                 b.root->Project(pb.surface, pb.renderer, kView, depthB, foundB, wanted, 0, force);
-                const std::string when = "project " + std::to_string(wanted) + "/" + std::to_string(force);
+                const std::string when =
+                    "project " + std::to_string(wanted) + "/" + std::to_string(force);
                 EXPECT_EQ(depthA, depthB) << when;
                 EXPECT_EQ(a.IndexOf(foundA), b.IndexOf(foundB)) << when;
                 ExpectSameState(a, b, when);
@@ -347,9 +364,9 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
     // Destruction: every node (by class) and face once, in the recursive order.
     Log expected;
     ref::DestructionOrder(*b.root, [&expected](const SceneNode* node, const Face* face) {
-        expected.push_back(node != nullptr
-                               ? DestroyedName(*node)
-                               : "~face " + std::to_string(static_cast<const LoggedFace*>(face)->id));
+        expected.push_back(node != nullptr ? DestroyedName(*node)
+                                           : "~face " +
+                                   std::to_string(static_cast<const LoggedFace*>(face)->id));
     });
     b.log.clear();
     b.root.reset();
@@ -363,16 +380,18 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
 // bounds left behind. A pane's composed matrices are made again for another list.
 TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
 {
-    Graph a(GetParam());   // through the passes
-    Graph b(GetParam());   // through the flat lists
+    Graph a(GetParam()); // through the passes
+    Graph b(GetParam()); // through the flat lists
     a.root->UpdateBounds();
     b.root->UpdateBounds();
     std::mt19937 rng(GetParam() * 104729u);
-    auto below = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
-    const Matrix4 turned = Multiply(TranslationMatrix(32, 32, 0),
-                                    Multiply(RotationMatrix(1.2, Vec4 { 1, 0, 0, 1 }),
-                                             Multiply(RotationMatrix(1.5707, Vec4 { 0, 1, 0, 1 }),
-                                                      ScalingMatrix(3, 3, 3))));
+    auto below = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const Matrix4 turned = Multiply(
+        TranslationMatrix(32, 32, 0),
+        Multiply(RotationMatrix(1.2, Vec4 { 1, 0, 0, 1 }),
+                 Multiply(RotationMatrix(1.5707, Vec4 { 0, 1, 0, 1 }), ScalingMatrix(3, 3, 3))));
     // Close up, where faces cover much of the pane and beyond.
     const Matrix4 near = Multiply(TranslationMatrix(-400, -300, 0), ScalingMatrix(40, 40, 40));
     DrawList::ComposedView composed;
@@ -384,7 +403,8 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
     }
     DrawList list(*b.root);
     // A view that is not finite cannot be composed: identity nodes would not pass it on.
-    EXPECT_FALSE(list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
+    EXPECT_FALSE(
+        list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
     for (const Matrix4* view : { &kView, &turned, &near }) {
         Pane pa;
         Pane pb;
@@ -395,7 +415,7 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
         list.Draw(pb.surface, pb.renderer, composed, 0);
         ExpectSameState(a, b, "draw");
         a.root->DrawLinks(pa.surface, pa.renderer, *view, 0);
-        list.DrawLinks(pb.surface, pb.renderer);   // no face draws links of its own
+        list.DrawLinks(pb.surface, pb.renderer); // no face draws links of its own
         const auto pixels = pa.dc.Pixels();
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pb.dc.Pixels().begin()));
 
@@ -472,7 +492,7 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
             }
         }
         EXPECT_GT(hits, 0);
-        a.log.clear();   // the faces' own links, which no face class of the program draws
+        a.log.clear(); // the faces' own links, which no face class of the program draws
         b.log.clear();
         ExpectSameState(a, b, "picks");
     }

@@ -53,7 +53,11 @@ int alive = 0;
 
 class CountingFace : public Face {
 public:
-    explicit CountingFace(std::string name) : name(std::move(name)) { ++alive; }
+    explicit CountingFace(std::string name)
+        : name(std::move(name))
+    {
+        ++alive;
+    }
     ~CountingFace() override
     {
         destroyed.push_back(name);
@@ -65,7 +69,8 @@ public:
 class CountingNode : public FamilyNode {
 public:
     explicit CountingNode(std::string name)
-        : FamilyNode(0, 0, 0, 0, 0, 0, IdentityMatrix()), name(std::move(name))
+        : FamilyNode(0, 0, 0, 0, 0, 0, IdentityMatrix())
+        , name(std::move(name))
     {
         ++alive;
     }
@@ -97,8 +102,7 @@ TEST(OwningList, DestroyingTheSceneDestroysEveryNodeAndFaceOnceFacesFirstLastToF
         EXPECT_EQ(alive, 7);
     }
     EXPECT_EQ(alive, 0);
-    EXPECT_EQ(destroyed,
-              (std::vector<std::string> { "top", "f2", "f1", "n2", "n1", "f3", "n3" }));
+    EXPECT_EQ(destroyed, (std::vector<std::string> { "top", "f2", "f1", "n2", "n1", "f3", "n3" }));
     EXPECT_EQ(std::set<std::string>(destroyed.begin(), destroyed.end()).size(), destroyed.size());
 }
 

@@ -37,8 +37,9 @@ TEST(DrawPasses, FacesBeforeChildrenEachListFromLastToFirst)
     node.Draw(pane.surface, pane.renderer, IdentityMatrix(), 0);
     node.DrawLinks(pane.surface, pane.renderer, IdentityMatrix(), 0);
 
-    EXPECT_EQ(log, (std::vector<std::string> { "draw f2", "draw f1", "draw a", "draw b",
-                                               "links f2", "links f1", "links a", "links b" }));
+    EXPECT_EQ(log,
+              (std::vector<std::string> { "draw f2", "draw f1", "draw a", "draw b", "links f2",
+                                          "links f1", "links a", "links b" }));
 }
 
 TEST(DrawPasses, ComposeParentTimesLocalOnTheWayDown)
@@ -52,8 +53,8 @@ TEST(DrawPasses, ComposeParentTimesLocalOnTheWayDown)
     node.Draw(pane.surface, pane.renderer, TranslationMatrix(10, 0, 0), 0);
 
     // Parent first: the pane's shift, then the node's, then the child's scaling.
-    const Matrix4 expected = Multiply(Multiply(TranslationMatrix(10, 0, 0), TranslationMatrix(1, 2, 3)),
-                                      ScalingMatrix(2, 2, 2));
+    const Matrix4 expected = Multiply(
+        Multiply(TranslationMatrix(10, 0, 0), TranslationMatrix(1, 2, 3)), ScalingMatrix(2, 2, 2));
     EXPECT_EQ(face->lastMatrix.m, expected.m);
 }
 
@@ -70,7 +71,7 @@ TEST(DrawPasses, BaseFaceDrawsItsWireBoxAndKeepsTheComposedViewBox)
     // Parent times local: the node's shift is not scaled by the face's matrix.
     EXPECT_DOUBLE_EQ(face->viewBox.matrix(0, 3), 20.0);
     EXPECT_DOUBLE_EQ(face->viewBox.matrix(0, 0), 2.0);
-    EXPECT_EQ(pane.dc.Pixel(20, 10), Rgb(0, 0, 0));   // the edge 2-3 at y = 10
+    EXPECT_EQ(pane.dc.Pixel(20, 10), Rgb(0, 0, 0)); // the edge 2-3 at y = 10
     EXPECT_EQ(pane.dc.Pixel(20, 20), Rgb(255, 255, 255));
 }
 
@@ -216,8 +217,8 @@ TEST(PickPass, NearestFaceWinsWhetherVisitedBeforeOrAfterTheOthers)
     PickScene scene;
     Face* back = scene.root.faces.InsertLast(NewPanel(20, 20, 0, 10, 10));
     SceneNode* child = scene.root.childNodes.InsertLast(NewGroup(TranslationMatrix(0, 0, 5)));
-    Face* front = child->faces.InsertLast(
-        new BoxFace(0, 0, 0, 5, 5, 0, TranslationMatrix(20, 20, 0)));
+    Face* front =
+        child->faces.InsertLast(new BoxFace(0, 0, 0, 5, 5, 0, TranslationMatrix(20, 20, 0)));
     SceneNode* later = scene.root.childNodes.InsertLast(NewGroup(TranslationMatrix(0, 0, -5)));
     later->faces.InsertLast(NewPanel(20, 20, 0, 10, 10));
     scene.Draw();
@@ -226,7 +227,7 @@ TEST(PickPass, NearestFaceWinsWhetherVisitedBeforeOrAfterTheOthers)
     Vec4 hit;
     EXPECT_EQ(scene.PickAt(22, 19, 0, &distance, &hit), front);
     EXPECT_DOUBLE_EQ(distance, 95.0);
-    EXPECT_DOUBLE_EQ(hit.x, 2.0);   // in the face's own frame
+    EXPECT_DOUBLE_EQ(hit.x, 2.0); // in the face's own frame
     EXPECT_DOUBLE_EQ(hit.y, -1.0);
     EXPECT_EQ(scene.PickAt(12, 12), back);
     EXPECT_EQ(scene.PickAt(40, 40), nullptr);
@@ -263,14 +264,12 @@ TEST(PickPass, FrontRectangleSplitAlongTheDiagonalHasNoGap)
         double y;
         bool hit;
     };
-    for (const Row row : { Row { "inside triangle 0-3-2", 15, 14, true },
-                           Row { "inside triangle 0-1-2", 25, 26, true },
-                           Row { "on the diagonal 0-2", 24, 16, true },
-                           Row { "the centre", 20, 20, true },
-                           Row { "corner 1", 28, 28, true },
-                           Row { "on edge 3-2", 20, 12, true },
-                           Row { "just left", 11.9, 20, false },
-                           Row { "just above", 20, 28.1, false } }) {
+    for (const Row row :
+         { Row { "inside triangle 0-3-2", 15, 14, true },
+           Row { "inside triangle 0-1-2", 25, 26, true },
+           Row { "on the diagonal 0-2", 24, 16, true }, Row { "the centre", 20, 20, true },
+           Row { "corner 1", 28, 28, true }, Row { "on edge 3-2", 20, 12, true },
+           Row { "just left", 11.9, 20, false }, Row { "just above", 20, 28.1, false } }) {
         EXPECT_EQ(scene.PickAt(row.x, row.y) == face, row.hit) << row.name;
     }
     // On an 18 x 18 panel the diagonal's cosines round below the corner angles.
@@ -292,8 +291,8 @@ TEST(PickPass, UndrawnFacesAreSkippedUnlessForcedAndNoMarkSurvives)
     hidden->marked = 1;
     int depth = -1;
     SceneNode* found = nullptr;
-    scene.root.Project(scene.pane.surface, scene.pane.renderer, IdentityMatrix(), depth, found,
-                       1, 0, 1);
+    scene.root.Project(scene.pane.surface, scene.pane.renderer, IdentityMatrix(), depth, found, 1,
+                       0, 1);
 
     EXPECT_EQ(scene.PickAt(50, 50), nullptr);
     EXPECT_EQ(face->marked, 0);

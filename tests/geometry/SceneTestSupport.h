@@ -24,9 +24,10 @@ inline FamilyNode* NewGroup(const Matrix4& matrix = IdentityMatrix())
 // matrix it was handed.
 class RecordingFace : public Face {
 public:
-    RecordingFace(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log)
-    {
-    }
+    RecordingFace(std::string name, std::vector<std::string>& log)
+        : name(std::move(name))
+        , log(log)
+    { }
     void Draw(DrawSurface&, Renderer&, const Matrix4& parentMatrix, std::uint8_t) override
     {
         log.push_back("draw " + name);

@@ -46,10 +46,10 @@ struct Family {
     {
         parents.children = { &unsigned_, &child };
         SceneNode* group = root.childNodes.InsertLast(NewGroup());
-        mother.sign = NewSign(*group, 20, 50, 10, 10, &mother);     // x 10..30
-        unionSign = NewSign(*group, 100, 50, 10, 10, nullptr, &parents);   // x 90..110, y 40..60
-        father.sign = NewSign(*group, 180, 50, 10, 10, &father);    // x 170..190
-        child.sign = NewSign(*group, 100, 88, 10, 8, &child);        // y 80..96
+        mother.sign = NewSign(*group, 20, 50, 10, 10, &mother);          // x 10..30
+        unionSign = NewSign(*group, 100, 50, 10, 10, nullptr, &parents); // x 90..110, y 40..60
+        father.sign = NewSign(*group, 180, 50, 10, 10, &father);         // x 170..190
+        child.sign = NewSign(*group, 100, 88, 10, 8, &child);            // y 80..96
         parents.sign = unionSign;
     }
 

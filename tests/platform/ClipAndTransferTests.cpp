@@ -15,11 +15,11 @@ using namespace raster_test;
 
 // A 3 x 2 DIB: rows of 3 index bytes padded to 4, bottom row first.
 struct SmallDib {
-    std::array<RgbQuad, 3> colours { RgbQuad { 0x80, 0x00, 0x00, 0 },    // index 0 -> kOther
-                                     RgbQuad { 0x00, 0x80, 0x00, 0 },    // index 1 -> kFill
-                                     RgbQuad { 0x00, 0x00, 0x80, 0 } };  // index 2 -> kInk
-    std::array<std::uint8_t, 8> bits { 0, 1, 2, 0xEE,    // bottom row; 0xEE is padding
-                                       2, 9, 1, 0xEE };  // top row; 9 is beyond the table
+    std::array<RgbQuad, 3> colours { RgbQuad { 0x80, 0x00, 0x00, 0 },   // index 0 -> kOther
+                                     RgbQuad { 0x00, 0x80, 0x00, 0 },   // index 1 -> kFill
+                                     RgbQuad { 0x00, 0x00, 0x80, 0 } }; // index 2 -> kInk
+    std::array<std::uint8_t, 8> bits { 0, 1, 2, 0xEE,   // bottom row; 0xEE is padding
+                                       2, 9, 1, 0xEE }; // top row; 9 is beyond the table
     DibImage Image() const { return DibImage { 3, 2, 8, colours, bits }; }
 };
 
@@ -33,37 +33,45 @@ TEST(ClipRegionTest, NothingIsWrittenOutsideTheRegion)
         Draw draw;
     };
     const Row rows[] = {
-        { "Fill", [](DeviceContext& dc) { dc.Fill(PixelRect { 0, 0, 12, 12 }, kFill); } },
-        { "thin lines", [](DeviceContext& dc) {
-             for (int i = -12; i < 24; ++i) {
-                 dc.MoveTo(i, 0);
-                 dc.LineTo(11 - i, 12);
-             }
-         } },
-        { "wide line", [](DeviceContext& dc) {
-             dc.SelectPen(Pen { 9, kInk });
-             dc.MoveTo(0, 6);
-             dc.LineTo(12, 6);
-         } },
-        { "Polygon", [](DeviceContext& dc) {
-             const PixelPoint all[] = { { -1, -1 }, { 13, -1 }, { 13, 13 }, { -1, 13 } };
-             dc.Polygon(all, 4);
-         } },
-        { "SetPixel", [](DeviceContext& dc) {
-             for (int y = 0; y < 12; ++y) {
-                 for (int x = 0; x < 12; ++x) {
-                     dc.SetPixel(x, y, kFill);
-                 }
-             }
-         } },
+        { "Fill",
+          [](DeviceContext& dc) {
+              dc.Fill(PixelRect { 0, 0, 12, 12 }, kFill);
+          } },
+        { "thin lines",
+          [](DeviceContext& dc) {
+              for (int i = -12; i < 24; ++i) {
+                  dc.MoveTo(i, 0);
+                  dc.LineTo(11 - i, 12);
+              }
+          } },
+        { "wide line",
+          [](DeviceContext& dc) {
+              dc.SelectPen(Pen { 9, kInk });
+              dc.MoveTo(0, 6);
+              dc.LineTo(12, 6);
+          } },
+        { "Polygon",
+          [](DeviceContext& dc) {
+              const PixelPoint all[] = { { -1, -1 }, { 13, -1 }, { 13, 13 }, { -1, 13 } };
+              dc.Polygon(all, 4);
+          } },
+        { "SetPixel",
+          [](DeviceContext& dc) {
+              for (int y = 0; y < 12; ++y) {
+                  for (int x = 0; x < 12; ++x) {
+                      dc.SetPixel(x, y, kFill);
+                  }
+              }
+          } },
         { "BitBlt", [&source](DeviceContext& dc) { dc.BitBlt(0, 0, 12, 12, source, 0, 0); } },
-        { "SetDIBitsToDevice", [&dib](DeviceContext& dc) {
-             for (int y = 0; y < 12; y += 2) {
-                 for (int x = 0; x < 12; x += 3) {
-                     dc.SetDIBitsToDevice(x, y, 3, 2, dib.Image());
-                 }
-             }
-         } },
+        { "SetDIBitsToDevice",
+          [&dib](DeviceContext& dc) {
+              for (int y = 0; y < 12; y += 2) {
+                  for (int x = 0; x < 12; x += 3) {
+                      dc.SetDIBitsToDevice(x, y, 3, 2, dib.Image());
+                  }
+              }
+          } },
     };
     // A diamond; its pixels are those a polygon fill of it covers.
     const PixelPoint diamond[] = { { 6, 1 }, { 11, 6 }, { 6, 11 }, { 1, 6 } };
@@ -86,8 +94,8 @@ TEST(ClipRegionTest, NothingIsWrittenOutsideTheRegion)
             for (int x = 0; x < 12; ++x) {
                 const bool inside = shape.Pixel(x, y) == kFill;
                 if (!inside) {
-                    ASSERT_EQ(dc.Pixel(x, y), kPaper) << row.name << " wrote outside at (" << x << ", " << y
-                                                      << ")" << Picture(dc);
+                    ASSERT_EQ(dc.Pixel(x, y), kPaper) << row.name << " wrote outside at (" << x
+                                                      << ", " << y << ")" << Picture(dc);
                 } else if (dc.Pixel(x, y) != kPaper) {
                     ++paintedInside;
                 }
@@ -145,7 +153,8 @@ TEST(TransferTest, BadDibArgumentsTransferNothing)
         int width;
         int height;
     };
-    const std::span<const std::uint8_t> shortBits(dib.bits.data(), 7);   // the last padding byte missing
+    const std::span<const std::uint8_t> shortBits(dib.bits.data(),
+                                                  7); // the last padding byte missing
     const Row rows[] = {
         { "4 bits per pixel", DibImage { 3, 2, 4, dib.colours, dib.bits }, 3, 2 },
         { "zero width", DibImage { 0, 2, 8, dib.colours, dib.bits }, 3, 2 },
@@ -166,7 +175,7 @@ TEST(TransferTest, MemoryContextDrawsOnItsBitmapAndBitBltCopiesIt)
     std::unique_ptr<DeviceContext> memory = DeviceContext::CreateCompatible(window);
     ASSERT_TRUE(memory);
     EXPECT_TRUE(memory->IsMemoryContext());
-    EXPECT_EQ(memory->Width(), 1);   // its own 1 x 1 bitmap until one is selected
+    EXPECT_EQ(memory->Width(), 1); // its own 1 x 1 bitmap until one is selected
     std::unique_ptr<Bitmap> bitmap = CreateCompatibleBitmap(window, 3, 2);
     ASSERT_TRUE(bitmap);
     Bitmap* stock = memory->SelectBitmap(bitmap.get());
@@ -196,7 +205,7 @@ TEST(TransferTest, MemoryContextDrawsOnItsBitmapAndBitBltCopiesIt)
     const std::unique_ptr<Bitmap> empty = CreateCompatibleBitmap(window, 0, 0);
     ASSERT_TRUE(empty);
     EXPECT_EQ(memory->SelectBitmap(empty.get()), stock);
-    memory->Fill(PixelRect { 0, 0, 5, 5 }, kInk);   // nothing to paint, nothing to break
+    memory->Fill(PixelRect { 0, 0, 5, 5 }, kInk); // nothing to paint, nothing to break
     EXPECT_TRUE(window.BitBlt(0, 0, 5, 5, *memory, 0, 0));
     EXPECT_EQ(window.Pixel(0, 0), kPaper);
 }
@@ -207,9 +216,9 @@ TEST(TransferTest, BitBltWithinOneSurfaceHandlesOverlap)
     dc.SetPixel(0, 0, kInk);
     dc.SetPixel(1, 1, kFill);
     dc.SetPixel(2, 2, kOther);
-    EXPECT_TRUE(dc.BitBlt(1, 1, 3, 3, dc, 0, 0));   // down and right over itself
+    EXPECT_TRUE(dc.BitBlt(1, 1, 3, 3, dc, 0, 0)); // down and right over itself
     EXPECT_EQ(Picture(dc), Rows({ "#....", ".#...", "..o..", "...+.", "....." }));
-    EXPECT_TRUE(dc.BitBlt(0, 0, 4, 4, dc, 1, 1));   // back up and left
+    EXPECT_TRUE(dc.BitBlt(0, 0, 4, 4, dc, 1, 1)); // back up and left
     EXPECT_EQ(Picture(dc), Rows({ "#....", ".o...", "..+..", ".....", "....." }));
 }
 

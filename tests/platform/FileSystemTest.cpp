@@ -30,8 +30,8 @@ TEST(ReadOnlyFile, RefusesFoldersDevicesAndPipes)
     TemporaryFolder folder;
     const std::string pipe = (folder.path / "pipe").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : { folder.path.string(), pipe, std::string("/dev/zero"),
-                                     std::string("/dev/null") }) {
+    for (const std::string& path :
+         { folder.path.string(), pipe, std::string("/dev/zero"), std::string("/dev/null") }) {
         EXPECT_FALSE(ReadOnlyFile::Open(path)) << path;
         EXPECT_FALSE(ReadFileBytes(path, 1 << 20)) << path;
     }

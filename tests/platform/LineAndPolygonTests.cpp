@@ -17,7 +17,8 @@ using namespace raster_test;
 std::string Coverage(int width, int height, const std::vector<PixelPoint>& points)
 {
     DeviceContext dc(width, height, kPaper);
-    const ClipRegion region = ClipRegion::FromPolygon(points.data(), int(points.size()), FillRule::Alternate);
+    const ClipRegion region =
+        ClipRegion::FromPolygon(points.data(), int(points.size()), FillRule::Alternate);
     dc.SelectClipRegion(&region);
     dc.Fill(PixelRect { -5, -5, width + 5, height + 5 }, kFill);
     return Picture(dc);
@@ -44,7 +45,10 @@ TEST(LineTest, OnePixelLinesStopBeforeTheirEndPoint)
         { "down", { 0, 0 }, { 0, 3 }, Rows({ "#.....", "#.....", "#.....", "......" }) },
         { "diagonal up", { 0, 3 }, { 3, 0 }, Rows({ "......", "..#...", ".#....", "#....." }) },
         { "shallow", { 0, 0 }, { 6, 2 }, Rows({ "##....", "..###.", ".....#", "......" }) },
-        { "to its own start", { 2, 2 }, { 2, 2 }, Rows({ "......", "......", "......", "......" }) },
+        { "to its own start",
+          { 2, 2 },
+          { 2, 2 },
+          Rows({ "......", "......", "......", "......" }) },
     };
     for (const Row& row : rows) {
         DeviceContext dc(6, 4, kPaper);
@@ -58,7 +62,7 @@ TEST(LineTest, OnePixelLinesStopBeforeTheirEndPoint)
 TEST(LineTest, ConnectedLinesPaintEveryCornerOnce)
 {
     DeviceContext dc(5, 4, kPaper);
-    dc.SelectPen(Pen { 0, kInk });   // width 0 draws one pixel, as width 1 does
+    dc.SelectPen(Pen { 0, kInk }); // width 0 draws one pixel, as width 1 does
     dc.MoveTo(0, 0);
     dc.LineTo(4, 0);
     dc.LineTo(4, 3);
@@ -76,10 +80,26 @@ TEST(LineTest, WidePensDrawRoundThickLines)
     };
     const Row rows[] = {
         // The dot of a two-pixel pen: a square up and left of the start pixel.
-        { "width 2 dot", 2, { 3, 3 }, { 4, 4 }, Rows({ ".......", ".......", "..##...", "..##...", ".......", "......." }) },
-        { "width 2 across", 2, { 1, 3 }, { 5, 3 }, Rows({ ".......", ".......", "#####..", "#####..", ".......", "......." }) },
-        { "width 3 across", 3, { 2, 2 }, { 5, 2 }, Rows({ ".......", ".#####.", ".#####.", ".#####.", ".......", "......." }) },
-        { "width 5 dot", 5, { 3, 3 }, { 4, 3 }, Rows({ ".......", "..###..", ".#####.", ".#####.", ".#####.", "..###.." }) },
+        { "width 2 dot",
+          2,
+          { 3, 3 },
+          { 4, 4 },
+          Rows({ ".......", ".......", "..##...", "..##...", ".......", "......." }) },
+        { "width 2 across",
+          2,
+          { 1, 3 },
+          { 5, 3 },
+          Rows({ ".......", ".......", "#####..", "#####..", ".......", "......." }) },
+        { "width 3 across",
+          3,
+          { 2, 2 },
+          { 5, 2 },
+          Rows({ ".......", ".#####.", ".#####.", ".#####.", ".......", "......." }) },
+        { "width 5 dot",
+          5,
+          { 3, 3 },
+          { 4, 3 },
+          Rows({ ".......", "..###..", ".#####.", ".#####.", ".#####.", "..###.." }) },
     };
     for (const Row& row : rows) {
         DeviceContext dc(7, 6, kPaper);
@@ -105,8 +125,8 @@ TEST(LineTest, ClippedLinesMatchUnclippedOnes)
             for (int y = 0; y < 10; ++y) {
                 for (int x = 0; x < 10; ++x) {
                     ASSERT_EQ(small.Pixel(x, y), large.Pixel(x + 60, y + 60))
-                        << "width " << width << " line (" << from.x << ", " << from.y << ") to (" << to.x
-                        << ", " << to.y << ") at pixel (" << x << ", " << y << ")";
+                        << "width " << width << " line (" << from.x << ", " << from.y << ") to ("
+                        << to.x << ", " << to.y << ") at pixel (" << x << ", " << y << ")";
                 }
             }
         }
@@ -138,7 +158,8 @@ TEST(PolygonTest, FillsCentresInsideThenOutlinesWithThePen)
     dc.SelectBrush(Brush { kFill });
     const PixelPoint rectangle[] = { { 1, 1 }, { 5, 1 }, { 5, 4 }, { 1, 4 } };
     EXPECT_TRUE(dc.Polygon(rectangle, 4));
-    EXPECT_EQ(Picture(dc), Rows({ ".......", ".#####.", ".#ooo#.", ".#ooo#.", ".#####.", "......." }));
+    EXPECT_EQ(Picture(dc),
+              Rows({ ".......", ".#####.", ".#ooo#.", ".#ooo#.", ".#####.", "......." }));
 
     // The fill alone: 4 x 3 pixels, the right and bottom edges left to the outline.
     EXPECT_EQ(Coverage(7, 6, { { 1, 1 }, { 5, 1 }, { 5, 4 }, { 1, 4 } }),
@@ -162,7 +183,8 @@ TEST(PolygonTest, ANullPenLeavesTheFillAlone)
     EXPECT_TRUE(dc.Polygon(right, 4));
     dc.MoveTo(0, 5);
     dc.LineTo(6, 5);
-    EXPECT_EQ(Picture(dc), Rows({ ".......", ".oo.oo.", ".oo.oo.", ".oo.oo.", ".......", "......." }));
+    EXPECT_EQ(Picture(dc),
+              Rows({ ".......", ".oo.oo.", ".oo.oo.", ".oo.oo.", ".......", "......." }));
     EXPECT_EQ(dc.CurrentPosition().x, 6) << "the line still moves the position";
 }
 
@@ -181,11 +203,15 @@ TEST(PolygonTest, HugePolygonsFillOnlyTheSurface)
     DeviceContext dc(8, 5, kPaper);
     dc.SelectPen(Pen { 3, kInk });
     dc.SelectBrush(Brush { kFill });
-    const PixelPoint cover[] = { { -1000000000, -1000000000 }, { 1000000000, -1000000000 }, { 0, 1000000000 } };
+    const PixelPoint cover[] = { { -1000000000, -1000000000 },
+                                 { 1000000000, -1000000000 },
+                                 { 0, 1000000000 } };
     dc.Polygon(cover, 3);
     EXPECT_EQ(Picture(dc), Rows({ "oooooooo", "oooooooo", "oooooooo", "oooooooo", "oooooooo" }));
 
-    const PixelPoint extremes[] = { { -2147483647 - 1, 2 }, { 2147483647, 2 }, { 2147483647, 3 }, { -2147483647 - 1, 3 } };
+    const PixelPoint extremes[] = {
+        { -2147483647 - 1, 2 }, { 2147483647, 2 }, { 2147483647, 3 }, { -2147483647 - 1, 3 }
+    };
     EXPECT_EQ(Coverage(8, 5, { extremes, extremes + 4 }),
               Rows({ "........", "........", "oooooooo", "........", "........" }));
 }
@@ -199,7 +225,7 @@ TEST(PolygonTest, DegenerateInputPaintsOnlyWhatTheOutlineCovers)
     EXPECT_FALSE(dc.Polygon(segment, 1));
     EXPECT_FALSE(dc.Polygon(nullptr, 4));
     EXPECT_EQ(Picture(dc), Rows({ ".....", ".....", "....." }));
-    EXPECT_TRUE(dc.Polygon(segment, 2));   // there and back: a line including both ends
+    EXPECT_TRUE(dc.Polygon(segment, 2)); // there and back: a line including both ends
     EXPECT_EQ(Picture(dc), Rows({ ".....", "#####", "....." }));
 }
 

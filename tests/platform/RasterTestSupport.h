@@ -10,8 +10,8 @@
 namespace quorvell::raster_test {
 
 inline constexpr Colour kPaper = 0x00FFFFFF;
-inline constexpr Colour kInk = 0x00000080;    // pen
-inline constexpr Colour kFill = 0x00008000;   // brush
+inline constexpr Colour kInk = 0x00000080;  // pen
+inline constexpr Colour kFill = 0x00008000; // brush
 inline constexpr Colour kOther = 0x00800000;
 
 // '.' paper, '#' ink, 'o' fill, '+' other, '?' anything else.
@@ -21,7 +21,11 @@ inline std::string Picture(const DeviceContext& dc)
     for (int y = 0; y < dc.Height(); ++y) {
         for (int x = 0; x < dc.Width(); ++x) {
             const Colour c = dc.Pixel(x, y);
-            text += c == kPaper ? '.' : c == kInk ? '#' : c == kFill ? 'o' : c == kOther ? '+' : '?';
+            text += c == kPaper ? '.'
+                : c == kInk     ? '#'
+                : c == kFill    ? 'o'
+                : c == kOther   ? '+'
+                                : '?';
         }
         text += '\n';
     }

@@ -15,18 +15,35 @@
 
 namespace quorvell::reference {
 
-double WidthOf(const SceneNode* n) { return n ? FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0) : 0.0; }
-double HeightOf(const SceneNode* n) { return n ? FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1) : 0.0; }
-double XOf(const SceneNode* n) { return n ? FrameEntry(n, 0, 3) : 0.0; }
-double Left(const SceneNode* n) { return n->box.corners[0].x; }
-double Right(const SceneNode* n) { return n->box.corners[1].x; }
+double WidthOf(const SceneNode* n)
+{
+    return n ? FrameCorner(n, 1, 0) - FrameCorner(n, 0, 0) : 0.0;
+}
+double HeightOf(const SceneNode* n)
+{
+    return n ? FrameCorner(n, 0, 1) - FrameCorner(n, 3, 1) : 0.0;
+}
+double XOf(const SceneNode* n)
+{
+    return n ? FrameEntry(n, 0, 3) : 0.0;
+}
+double Left(const SceneNode* n)
+{
+    return n->box.corners[0].x;
+}
+double Right(const SceneNode* n)
+{
+    return n->box.corners[1].x;
+}
 
 // The pedigree with dense rows of 2^i slots, laid out by the rules read literally: slot
 // x positions in plain doubles, the sweep over every sign as often as it takes. Only for
 // a few generations; it re-lays the tree's own signs and reports where they end up.
 class DenseReference {
 public:
-    explicit DenseReference(AncestorTree& tree) : tree(tree), n(tree.generationCount)
+    explicit DenseReference(AncestorTree& tree)
+        : tree(tree)
+        , n(tree.generationCount)
     {
         persons.resize(n);
         unions.resize(n > 0 ? n - 1 : 0);
@@ -65,8 +82,10 @@ public:
         std::vector<const SceneNode*> order;
         for (std::uint32_t i = n; i-- > 0;)
             for (std::size_t j = 0; j < persons[i].size(); ++j) {
-                if (persons[i][j]) order.push_back(persons[i][j]);
-                if (i > 0 && j % 2 == 1 && unions[i - 1][j / 2]) order.push_back(unions[i - 1][j / 2]);
+                if (persons[i][j])
+                    order.push_back(persons[i][j]);
+                if (i > 0 && j % 2 == 1 && unions[i - 1][j / 2])
+                    order.push_back(unions[i - 1][j / 2]);
             }
         return order;
     }
@@ -79,9 +98,13 @@ private:
     {
         std::vector<FamilyNode*> order;
         for (std::uint32_t k = 0; k < n; ++k) {
-            for (FamilyNode* s : persons[k]) if (s) order.push_back(s);
+            for (FamilyNode* s : persons[k])
+                if (s)
+                    order.push_back(s);
             if (k > 0)
-                for (FamilyNode* s : unions[k - 1]) if (s) order.push_back(s);
+                for (FamilyNode* s : unions[k - 1])
+                    if (s)
+                        order.push_back(s);
         }
         return order;
     }
@@ -109,15 +132,17 @@ private:
         double at = 0.0;
         for (std::uint32_t i = n; i-- > 0;) {
             y[i] = at;
-            if (i > 0) at += rowHeights[i] * 0.5 + rowHeights[i - 1] + 5.0;
+            if (i > 0)
+                at += rowHeights[i] * 0.5 + rowHeights[i - 1] + 5.0;
         }
         for (std::uint32_t i = 0; i < n; ++i)
             for (std::size_t j = 0; j < persons[i].size(); ++j)
                 if (FamilyNode* s = persons[i][j]) {
                     SetFrameEntry(s, 1, 3, y[i]);
-                    SetFrameEntry(s, 0, 3, g * (std::ldexp(1.0, int(n - i - 1)) - 1)
-                                               + (maxWidth - WidthOf(s)) * 0.5
-                                               + double(j) * g * std::ldexp(1.0, int(n - i)));
+                    SetFrameEntry(s, 0, 3,
+                                  g * (std::ldexp(1.0, int(n - i - 1)) - 1) +
+                                      (maxWidth - WidthOf(s)) * 0.5 +
+                                      double(j) * g * std::ldexp(1.0, int(n - i)));
                 }
         for (std::uint32_t k = n; k-- > 1;)
             for (std::size_t i = 0; i < unions[k - 1].size(); ++i)
@@ -145,23 +170,29 @@ private:
         double b = 0.0;
         for (;;) {
             if (b - e - 5 > 0)
-                for (FamilyNode* s : swept) SetFrameEntry(s, 0, 3, XOf(s) + b - e - 5);
+                for (FamilyNode* s : swept)
+                    SetFrameEntry(s, 0, 3, XOf(s) + b - e - 5);
             for (;;) {
                 FamilyNode* next = nullptr;
                 for (FamilyNode* s : order)
-                    if (unswept.count(s) && (!next || Right(s) < Right(next))) next = s;
+                    if (unswept.count(s) && (!next || Right(s) < Right(next)))
+                        next = s;
                 e = Right(next);
                 unswept.erase(next);
                 swept.push_back(next);
                 bool inside = false;
                 for (FamilyNode* s : order)
-                    if (unswept.count(s) && Left(s) < e && e < Right(s)) inside = true;
-                if (!inside) break;
+                    if (unswept.count(s) && Left(s) < e && e < Right(s))
+                        inside = true;
+                if (!inside)
+                    break;
             }
-            if (unswept.empty()) break;
+            if (unswept.empty())
+                break;
             b = 1e300;
             for (FamilyNode* s : order)
-                if (unswept.count(s)) b = std::min(b, Left(s));
+                if (unswept.count(s))
+                    b = std::min(b, Left(s));
         }
     }
 
@@ -169,10 +200,12 @@ private:
     {
         for (auto& row : unions)
             for (FamilyNode* v : row) {
-                if (!v || !v->union_ || !v->union_->partner1 || !v->union_->partner2) continue;
+                if (!v || !v->union_ || !v->union_->partner1 || !v->union_->partner2)
+                    continue;
                 const SceneNode* s1 = v->union_->partner1->sign;
                 const SceneNode* s2 = v->union_->partner2->sign;
-                if (!s1 || !s2) continue;
+                if (!s1 || !s2)
+                    continue;
                 const double target = RightEdgeNotLess(v, s2) ? (Right(s1) + Left(s2)) * 0.5
                                                               : (Right(s2) + Left(s1)) * 0.5;
                 SetFrameEntry(v, 0, 3, XOf(v) + target - (Left(v) + Right(v)) * 0.5);

@@ -34,11 +34,11 @@ inline void UnionLinks(const FamilyNode& node, DrawSurface& surface, Renderer& r
         }
         const SceneNode* other = partner->sign;
         if (RightEdgeNotLess(&node, other)) {
-            LinkPoints(surface, renderer, AnchorPoint(&node, 1, 2), AnchorPoint(other, 0, 3),
-                       &node, other);
+            LinkPoints(surface, renderer, AnchorPoint(&node, 1, 2), AnchorPoint(other, 0, 3), &node,
+                       other);
         } else {
-            LinkPoints(surface, renderer, AnchorPoint(&node, 0, 3), AnchorPoint(other, 1, 2),
-                       &node, other);
+            LinkPoints(surface, renderer, AnchorPoint(&node, 0, 3), AnchorPoint(other, 1, 2), &node,
+                       other);
         }
     }
     if (!u->children.empty()) {
@@ -79,13 +79,13 @@ inline void DrawLinks(SceneNode& node, DrawSurface& surface, Renderer& renderer,
     }
 }
 
-void Project(SceneNode& node, DrawSurface& surface, Renderer& renderer,
-             const Matrix4& parentMatrix, int& depth, SceneNode*& found, int wantedDepth,
-             std::uint8_t quick, std::uint8_t force);
+void Project(SceneNode& node, DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+             int& depth, SceneNode*& found, int wantedDepth, std::uint8_t quick,
+             std::uint8_t force);
 
-inline void ProjectList(NodeList& list, DrawSurface& surface, Renderer& renderer,
-                        const Matrix4& w, int& depth, SceneNode*& found, SceneNode* target,
-                        int wantedDepth, std::uint8_t quick, std::uint8_t force)
+inline void ProjectList(NodeList& list, DrawSurface& surface, Renderer& renderer, const Matrix4& w,
+                        int& depth, SceneNode*& found, SceneNode* target, int wantedDepth,
+                        std::uint8_t quick, std::uint8_t force)
 {
     if (!force) {
         int d = -1;

@@ -31,8 +31,8 @@ TEST(DetailLevel, PanelsTooSmallForTheirOutlineAreBlocksOfTheirFill)
     struct Case {
         const char* name;
         Box panel;
-        int fill;    // pixels of the fill colour
-        int black;   // pixels of the outline
+        int fill;  // pixels of the fill colour
+        int black; // pixels of the outline
     };
     const Case cases[] = {
         // Under a pixel each way: a 2 x 2 block at its corner's pixel.
@@ -49,7 +49,8 @@ TEST(DetailLevel, PanelsTooSmallForTheirOutlineAreBlocksOfTheirFill)
         DrawSurface surface { &dc };
         Renderer renderer = RendererFor(kSize, kSize);
         Box panel = c.panel;
-        EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr), 1);
+        EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr),
+                  1);
         EXPECT_EQ(CountPixels(dc, kFill), c.fill);
         EXPECT_EQ(CountPixels(dc, kBlack), c.black);
     }
@@ -99,11 +100,8 @@ TEST(DetailLevel, ALinkIsPaleOnlyBetweenTwoSmallSigns)
         Colour colour;
     };
     const Case cases[] = {
-        { 1.0, 2.9, kPaleLinkColour },
-        { 0.0, 0.0, kPaleLinkColour },
-        { 1.0, 3.0, kBlack },
-        { 40.0, 0.5, kBlack },
-        { 40.0, 40.0, kBlack },
+        { 1.0, 2.9, kPaleLinkColour }, { 0.0, 0.0, kPaleLinkColour }, { 1.0, 3.0, kBlack },
+        { 40.0, 0.5, kBlack },         { 40.0, 40.0, kBlack },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.endA) + " and " + std::to_string(c.endB));
@@ -119,7 +117,7 @@ TEST(DetailLevel, TextRowsAreDrawnFromAReadableHeightOn)
 {
     const std::vector<SignLine> lines { std::string("Anna"), std::string("Berg") };
     struct Case {
-        double scale;   // pixels per unit; a row is 10 units high
+        double scale; // pixels per unit; a row is 10 units high
         bool drawn;
     };
     const Case cases[] = { { 0.45, false }, { 0.499, false }, { 0.5, true }, { 2.0, true } };

@@ -27,8 +27,8 @@ std::unique_ptr<Picture> PatternPicture(int width, int height, std::unique_ptr<S
 
 TEST(MapParallelogram, GivesFourthCornerBoundsAndSteps)
 {
-    std::array<PixelPoint, 4> points { PixelPoint { 10, 20 }, PixelPoint { 50, 30 }, PixelPoint { 0, 60 },
-                                       PixelPoint {} };
+    std::array<PixelPoint, 4> points { PixelPoint { 10, 20 }, PixelPoint { 50, 30 },
+                                       PixelPoint { 0, 60 }, PixelPoint {} };
     PixelPoint minimum, size;
     std::array<double, 4> steps {};
     ASSERT_TRUE(MapParallelogram(8, 4, points, minimum, size, steps));
@@ -89,16 +89,16 @@ TEST(DrawPicture, PanelsMatchTheirGoldenImages)
     auto picture = PatternPicture(12, 8, file);
     {
         DeviceContext dc(40, 30, kWhite);
-        EXPECT_TRUE(DrawPicture(dc, PixelPoint { 8, 6 }, PixelPoint { 32, 6 }, PixelPoint { 8, 22 }, *picture,
-                                2, Rgb(0, 160, 0)));
+        EXPECT_TRUE(DrawPicture(dc, PixelPoint { 8, 6 }, PixelPoint { 32, 6 }, PixelPoint { 8, 22 },
+                                *picture, 2, Rgb(0, 160, 0)));
         EXPECT_TRUE(MatchesGoldenImage("tests/render/golden", "picture_upright_framed", dc));
     }
     {
         // A panel seen at a slant: the clip region trims what the approximate column
         // correction lays outside the parallelogram.
         DeviceContext dc(48, 40, kWhite);
-        EXPECT_TRUE(DrawPicture(dc, PixelPoint { 14, 6 }, PixelPoint { 40, 12 }, PixelPoint { 6, 26 }, *picture,
-                                2, Rgb(200, 0, 0)));
+        EXPECT_TRUE(DrawPicture(dc, PixelPoint { 14, 6 }, PixelPoint { 40, 12 },
+                                PixelPoint { 6, 26 }, *picture, 2, Rgb(200, 0, 0)));
         EXPECT_TRUE(MatchesGoldenImage("tests/render/golden", "picture_slanted_framed", dc));
     }
 }
@@ -113,16 +113,18 @@ TEST(DrawPicture, VisiblePartEqualsTheWholeDrawing)
     DeviceContext whole(200, 160, kWhite);
     ASSERT_TRUE(DrawPicture(whole, p0, p1, p2, *picture, 2, Rgb(0, 0, 200)));
 
-    const int dx = -70, dy = -45;   // the small surface sees (70, 45)..(130, 85) of the whole
+    const int dx = -70, dy = -45; // the small surface sees (70, 45)..(130, 85) of the whole
     DeviceContext part(60, 40, kWhite);
-    ASSERT_TRUE(DrawPicture(part, PixelPoint { p0.x + dx, p0.y + dy }, PixelPoint { p1.x + dx, p1.y + dy },
+    ASSERT_TRUE(DrawPicture(part, PixelPoint { p0.x + dx, p0.y + dy },
+                            PixelPoint { p1.x + dx, p1.y + dy },
                             PixelPoint { p2.x + dx, p2.y + dy }, *picture, 2, Rgb(0, 0, 200)));
     int wrong = 0;
     for (int y = 0; y < part.Height(); ++y)
         for (int x = 0; x < part.Width(); ++x)
             wrong += part.Pixel(x, y) != whole.Pixel(x - dx, y - dy) ? 1 : 0;
     EXPECT_EQ(wrong, 0);
-    EXPECT_LT(CountPixels(part, kWhite), part.Width() * part.Height() / 2) << "the panel covers the view";
+    EXPECT_LT(CountPixels(part, kWhite), part.Width() * part.Height() / 2)
+        << "the panel covers the view";
 }
 
 TEST(DrawPicture, PanelZoomedAThousandTimesDrawsItsVisiblePart)
@@ -170,12 +172,12 @@ TEST(DrawPicture, FrameWidthZeroDrawsNoOutlineAndAFrameEdgesThePanel)
 {
     std::unique_ptr<ScopedFile> file;
     auto picture = PatternPicture(10, 10, file);
-    const Colour frame = Rgb(1, 2, 3);   // not among the picture's colours
+    const Colour frame = Rgb(1, 2, 3); // not among the picture's colours
     for (int width : { 0, 2 }) {
         SCOPED_TRACE(width);
         DeviceContext dc(40, 40, kWhite);
-        DrawPicture(dc, PixelPoint { 10, 10 }, PixelPoint { 30, 10 }, PixelPoint { 10, 30 }, *picture, width,
-                    frame);
+        DrawPicture(dc, PixelPoint { 10, 10 }, PixelPoint { 30, 10 }, PixelPoint { 10, 30 },
+                    *picture, width, frame);
         const PixelRect ink = InkBounds(dc);
         if (width == 0) {
             EXPECT_EQ(CountPixels(dc, frame), 0);
@@ -200,8 +202,8 @@ TEST(DrawPicture, RestoresPaletteAndClipping)
     dc.SelectPalette(&own, PaletteMode::Foreground);
     const Pen pen = dc.SelectPen(Pen { 3, Rgb(9, 9, 9) });
     (void)pen;
-    EXPECT_TRUE(DrawPicture(dc, PixelPoint { 2, 2 }, PixelPoint { 10, 2 }, PixelPoint { 2, 10 }, *picture, 2,
-                            kBlack));
+    EXPECT_TRUE(DrawPicture(dc, PixelPoint { 2, 2 }, PixelPoint { 10, 2 }, PixelPoint { 2, 10 },
+                            *picture, 2, kBlack));
     EXPECT_EQ(dc.CurrentPalette(), &own);
     EXPECT_FALSE(dc.HasClipRegion());
     EXPECT_EQ(dc.CurrentPen().width, 3);

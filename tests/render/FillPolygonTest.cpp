@@ -12,11 +12,11 @@ using namespace render_test;
 
 constexpr Colour kFill = Rgb(0, 200, 0);
 constexpr Colour kEdge = Rgb(0, 0, 200);
-constexpr int kSize = 40;   // the pane: 40 x 40, screen box (0, 0)..(40, 40)
+constexpr int kSize = 40; // the pane: 40 x 40, screen box (0, 0)..(40, 40)
 
 struct PassResult {
     std::uint8_t result = 0;
-    int filled = 0;   // pixels of the fill colour
+    int filled = 0; // pixels of the fill colour
 };
 
 PassResult Fill(Renderer& renderer, Box& points, int n = 4)
@@ -40,24 +40,63 @@ TEST(FillPolygon, CornersCountFromTheFirstOneInside)
         bool filled;
     };
     const Case cases[] = {
-        { "all inside", { { { 5, 5, 0 }, { 20, 5, 0 }, { 20, 20, 0 }, { 5, 20, 0 } } }, 1, 4, true },
-        { "only corner 0 inside", { { { 30, 30, 0 }, { 90, 30, 0 }, { 90, 90, 0 }, { 30, 90, 0 } } }, 1, 4, true },
+        { "all inside",
+          { { { 5, 5, 0 }, { 20, 5, 0 }, { 20, 20, 0 }, { 5, 20, 0 } } },
+          1,
+          4,
+          true },
+        { "only corner 0 inside",
+          { { { 30, 30, 0 }, { 90, 30, 0 }, { 90, 90, 0 }, { 30, 90, 0 } } },
+          1,
+          4,
+          true },
         { "first inside is corner 2 of 4",
-          { { { -30, -30, 0 }, { -5, -30, 0 }, { 10, 10, 0 }, { -30, 10, 0 } } }, 1, 2, true },
-        { "only corner 3 inside", { { { -10, 50, 0 }, { -10, -5, 0 }, { -5, -5, 0 }, { 5, 5, 0 } } }, 1, 1, true },
+          { { { -30, -30, 0 }, { -5, -30, 0 }, { 10, 10, 0 }, { -30, 10, 0 } } },
+          1,
+          2,
+          true },
+        { "only corner 3 inside",
+          { { { -10, 50, 0 }, { -10, -5, 0 }, { -5, -5, 0 }, { 5, 5, 0 } } },
+          1,
+          1,
+          true },
         { "x on 0 and y on the largest value are outside (the edges still cross the pane)",
-          { { { 0, 10, 0 }, { 10, kSize, 0 }, { 0.0, 0.5, 0 }, { kSize, 20, 0 } } }, 1, 0, true },
-        { "just inside 0", { { { 1e-9, 10, 0 }, { 10, 10, 0 }, { 10, 20, 0 }, { 0, 20, 0 } } }, 1, 4, true },
+          { { { 0, 10, 0 }, { 10, kSize, 0 }, { 0.0, 0.5, 0 }, { kSize, 20, 0 } } },
+          1,
+          0,
+          true },
+        { "just inside 0",
+          { { { 1e-9, 10, 0 }, { 10, 10, 0 }, { 10, 20, 0 }, { 0, 20, 0 } } },
+          1,
+          4,
+          true },
         // No corner on the pane, yet the polygon covers part of it: drawn, but counted
         // nowhere for picking.
         { "all off the pane around it",
-          { { { -10, -10, 0 }, { 50, -10, 0 }, { 50, 50, 0 }, { -10, 50, 0 } } }, 1, 0, true },
-        { "a band across the pane", { { { -10, 15, 0 }, { 50, 15, 0 }, { 50, 25, 0 }, { -10, 25, 0 } } }, 1, 0, true },
+          { { { -10, -10, 0 }, { 50, -10, 0 }, { 50, 50, 0 }, { -10, 50, 0 } } },
+          1,
+          0,
+          true },
+        { "a band across the pane",
+          { { { -10, 15, 0 }, { 50, 15, 0 }, { 50, 25, 0 }, { -10, 25, 0 } } },
+          1,
+          0,
+          true },
         { "a slanted band across a corner",
-          { { { -10, 8, 0 }, { 8, -10, 0 }, { 14, -10, 0 }, { -10, 14, 0 } } }, 1, 0, true },
+          { { { -10, 8, 0 }, { 8, -10, 0 }, { 14, -10, 0 }, { -10, 14, 0 } } },
+          1,
+          0,
+          true },
         { "its box overlaps the pane, it does not",
-          { { { -10, -10, 0 }, { 5, -10, 0 }, { 4, -9, 0 }, { -10, 5, 0 } } }, 0, 0, false },
-        { "far off the pane", { { { 500, 5, 0 }, { 600, 5, 0 }, { 600, 30, 0 }, { 500, 30, 0 } } }, 0, 0, false },
+          { { { -10, -10, 0 }, { 5, -10, 0 }, { 4, -9, 0 }, { -10, 5, 0 } } },
+          0,
+          0,
+          false },
+        { "far off the pane",
+          { { { 500, 5, 0 }, { 600, 5, 0 }, { 600, 30, 0 }, { 500, 30, 0 } } },
+          0,
+          0,
+          false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,9 +119,9 @@ TEST(FillPolygon, WritesProjectedCornersAndRecordsCorner0)
     points.projected[3] = points.corners[3];
     Renderer renderer = RendererFor(kSize, kSize);
     renderer.recordPoint = 1;
-    DrawSurface surface;   // no device context: nothing to draw on
-    renderer.FillPolygon(surface, MatrixBox(TranslationMatrix(100, 0, 0)), points, 3, 0, kFill, kEdge,
-                         nullptr);
+    DrawSurface surface; // no device context: nothing to draw on
+    renderer.FillPolygon(surface, MatrixBox(TranslationMatrix(100, 0, 0)), points, 3, 0, kFill,
+                         kEdge, nullptr);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(points.projected[i].x, points.corners[i].x + 100) << i;
         EXPECT_EQ(points.projected[i].z, points.corners[i].z) << i;
@@ -127,11 +166,12 @@ TEST(FillPolygon, PickingKeepsTheNearestCornerOfWhollyInsidePolygons)
     renderer.pickMode = 1;
     Box far = PointBox({ { 5, 5, -3 }, { 9, 5, -1 }, { 9, 9, -1 }, { 5, 9, -2 } });
     Fill(renderer, far);
-    EXPECT_EQ(renderer.pickNearest.z, -1) << "no node picked yet: the first wholly inside polygon wins";
+    EXPECT_EQ(renderer.pickNearest.z, -1)
+        << "no node picked yet: the first wholly inside polygon wins";
     EXPECT_EQ(renderer.pickNearest.x, 9);
     EXPECT_EQ(renderer.pickNearest.y, 5) << "ties keep the earlier corner";
 
-    Face* picked = reinterpret_cast<Face*>(&renderer);   // any node: FillPolygon only compares it
+    Face* picked = reinterpret_cast<Face*>(&renderer); // any node: FillPolygon only compares it
     renderer.pickedNode = picked;
     Box farther = PointBox({ { 5, 5, -5 }, { 9, 5, -5 }, { 9, 9, -5 }, { 5, 9, -5 } });
     Fill(renderer, farther);

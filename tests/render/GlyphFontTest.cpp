@@ -104,9 +104,9 @@ TEST(GlyphFontTest, IndexesOutsideTheTableHaveNoRows)
     EXPECT_EQ(GlyphFont::Rows(-1), nullptr);
     EXPECT_EQ(GlyphFont::Rows(GlyphFont::GlyphCount()), nullptr);
     EXPECT_NE(GlyphFont::Rows(GlyphFont::GlyphCount() - 1), nullptr);
-    for (char32_t code : {U'\0', U'\t', char32_t(31), char32_t(127), char32_t(0x80),
-                          char32_t(0x9F), char32_t(0x4E2D), char32_t(0xFFFD),
-                          char32_t(0x1F600), char32_t(0x110000), char32_t(0xFFFFFFFF)})
+    for (char32_t code : { U'\0', U'\t', char32_t(31), char32_t(127), char32_t(0x80),
+                           char32_t(0x9F), char32_t(0x4E2D), char32_t(0xFFFD), char32_t(0x1F600),
+                           char32_t(0x110000), char32_t(0xFFFFFFFF) })
         EXPECT_EQ(GlyphFont::IndexOf(code), -1) << std::hex << static_cast<std::uint32_t>(code);
 }
 
@@ -165,27 +165,27 @@ TEST(GlyphFontTest, NoTwoCharactersShareAGlyphExceptEthAndDWithStroke)
                 clashes.push_back(name + Utf8(code));
         seen.emplace_back(Utf8(code), rows);
     }
-    EXPECT_EQ(clashes, std::vector<std::string> {"\u00D0\u0110"});
+    EXPECT_EQ(clashes, std::vector<std::string> { "\u00D0\u0110" });
 }
 
 struct MarkCase {
     const char* name;
     std::u32string letters;
-    int markFrom;  // the mark's rows, which must hold ink
+    int markFrom; // the mark's rows, which must hold ink
     int markTo;
-    bool belowBlank;  // rows 0..1 hold nothing
+    bool belowBlank; // rows 0..1 hold nothing
 };
 
 TEST(GlyphFontTest, MarksSitAboveOrBelowTheirLetters)
 {
     const std::vector<MarkCase> cases = {
-        {"accent over a capital", U"ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝĀĂĆĈĊČĎĒĔĖĚĜĞĠĤĨĪĬİĴĹŃŇŌŎŐŔŘŚŜŠŤŨŪŬŮŰŴŶŸŹŻŽ",
-         12, 12, true},
-        {"accent over a lowercase letter", U"àáâãäåèéêëìíîïñòóôõöùúûüāăćĉċčēĕėěĩīĭńňōŏőŕřśŝšũūŭůűŵźżž",
-         10, 11, true},
-        {"accent over a descending letter", U"ýÿŷĝğġģ", 10, 11, false},
-        {"mark under a capital", U"ĄÇĘĢĮĶĻŅŖŞŢŲȘȚ", 0, 1, false},
-        {"mark under a lowercase letter", U"ąçęįķļņŗşţųșț", 0, 1, false},
+        { "accent over a capital",
+          U"ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝĀĂĆĈĊČĎĒĔĖĚĜĞĠĤĨĪĬİĴĹŃŇŌŎŐŔŘŚŜŠŤŨŪŬŮŰŴŶŸŹŻŽ", 12, 12, true },
+        { "accent over a lowercase letter",
+          U"àáâãäåèéêëìíîïñòóôõöùúûüāăćĉċčēĕėěĩīĭńňōŏőŕřśŝšũūŭůűŵźżž", 10, 11, true },
+        { "accent over a descending letter", U"ýÿŷĝğġģ", 10, 11, false },
+        { "mark under a capital", U"ĄÇĘĢĮĶĻŅŖŞŢŲȘȚ", 0, 1, false },
+        { "mark under a lowercase letter", U"ąçęįķļņŗşţųșț", 0, 1, false },
     };
     for (const MarkCase& c : cases) {
         for (char32_t code : c.letters) {
@@ -220,8 +220,8 @@ TEST(GlyphFontTest, AccentedCapitalsStandAtTheHeightOfTheirPlainCapital)
             }
             oneRowShorter = same;
         }
-        EXPECT_TRUE(oneRowShorter) << Utf8(accented[i]) << " is not " << Utf8(plain[i])
-                                   << " less one row: " << Hex(rows);
+        EXPECT_TRUE(oneRowShorter)
+            << Utf8(accented[i]) << " is not " << Utf8(plain[i]) << " less one row: " << Hex(rows);
         EXPECT_NE(rows[12], 0) << Utf8(accented[i]) << " has no mark in row 12";
     }
 }
@@ -243,30 +243,39 @@ TEST(GlyphFontTest, DecodesUtf8AndFallsBackToLatin1ByteByByte)
 {
     using namespace std::string_view_literals;
     const std::vector<DecodeCase> cases = {
-        {"empty", ""sv, U""},
-        {"ascii", "Ann 1843"sv, U"Ann 1843"},
-        {"embedded NUL counts", "a\0b"sv, {U'a', U'\0', U'b'}},
-        {"two bytes", "\xC3\xA5sa \xC5\x81"sv, U"\u00E5sa \u0141"},
-        {"smallest two-byte", "\xC2\x80"sv, {char32_t(0x80)}},
-        {"three bytes", "\xE2\x80\xA0 \xE2\x82\xAC"sv, U"\u2020 \u20AC"},
-        {"largest three-byte", "\xEF\xBF\xBF"sv, {char32_t(0xFFFF)}},
-        {"four bytes", "\xF0\x9F\x98\x80"sv, {char32_t(0x1F600)}},
-        {"largest code point", "\xF4\x8F\xBF\xBF"sv, {char32_t(0x10FFFF)}},
-        {"latin-1 text", "\xC5sa \xD6" "berg"sv, U"\u00C5sa \u00D6berg"},
-        {"lone continuation", "a\x80\xBF"sv, {U'a', char32_t(0x80), char32_t(0xBF)}},
-        {"truncated at end", "\xE2\x82"sv, {char32_t(0xE2), char32_t(0x82)}},
-        {"truncated before ascii", "\xC3z"sv, {char32_t(0xC3), U'z'}},
-        {"broken sequence then a valid one", "\xE2\xC3\xA9"sv, {char32_t(0xE2), char32_t(0xE9)}},
-        {"overlong two-byte", "\xC0\xAF\xC1\xBF"sv,
-         {char32_t(0xC0), char32_t(0xAF), char32_t(0xC1), char32_t(0xBF)}},
-        {"overlong three-byte", "\xE0\x80\xAF"sv,
-         {char32_t(0xE0), char32_t(0x80), char32_t(0xAF)}},
-        {"overlong four-byte", "\xF0\x8F\xBF\xBF"sv,
-         {char32_t(0xF0), char32_t(0x8F), char32_t(0xBF), char32_t(0xBF)}},
-        {"surrogate", "\xED\xA0\x80"sv, {char32_t(0xED), char32_t(0xA0), char32_t(0x80)}},
-        {"above U+10FFFF", "\xF4\x90\x80\x80"sv,
-         {char32_t(0xF4), char32_t(0x90), char32_t(0x80), char32_t(0x80)}},
-        {"lead bytes F5 to FF", "\xF5\xFF"sv, {char32_t(0xF5), char32_t(0xFF)}},
+        { "empty", ""sv, U"" },
+        { "ascii", "Ann 1843"sv, U"Ann 1843" },
+        { "embedded NUL counts", "a\0b"sv, { U'a', U'\0', U'b' } },
+        { "two bytes", "\xC3\xA5sa \xC5\x81"sv, U"\u00E5sa \u0141" },
+        { "smallest two-byte", "\xC2\x80"sv, { char32_t(0x80) } },
+        { "three bytes", "\xE2\x80\xA0 \xE2\x82\xAC"sv, U"\u2020 \u20AC" },
+        { "largest three-byte", "\xEF\xBF\xBF"sv, { char32_t(0xFFFF) } },
+        { "four bytes", "\xF0\x9F\x98\x80"sv, { char32_t(0x1F600) } },
+        { "largest code point", "\xF4\x8F\xBF\xBF"sv, { char32_t(0x10FFFF) } },
+        { "latin-1 text",
+          "\xC5sa \xD6"
+          "berg"sv,
+          U"\u00C5sa \u00D6berg" },
+        { "lone continuation", "a\x80\xBF"sv, { U'a', char32_t(0x80), char32_t(0xBF) } },
+        { "truncated at end", "\xE2\x82"sv, { char32_t(0xE2), char32_t(0x82) } },
+        { "truncated before ascii", "\xC3z"sv, { char32_t(0xC3), U'z' } },
+        { "broken sequence then a valid one",
+          "\xE2\xC3\xA9"sv,
+          { char32_t(0xE2), char32_t(0xE9) } },
+        { "overlong two-byte",
+          "\xC0\xAF\xC1\xBF"sv,
+          { char32_t(0xC0), char32_t(0xAF), char32_t(0xC1), char32_t(0xBF) } },
+        { "overlong three-byte",
+          "\xE0\x80\xAF"sv,
+          { char32_t(0xE0), char32_t(0x80), char32_t(0xAF) } },
+        { "overlong four-byte",
+          "\xF0\x8F\xBF\xBF"sv,
+          { char32_t(0xF0), char32_t(0x8F), char32_t(0xBF), char32_t(0xBF) } },
+        { "surrogate", "\xED\xA0\x80"sv, { char32_t(0xED), char32_t(0xA0), char32_t(0x80) } },
+        { "above U+10FFFF",
+          "\xF4\x90\x80\x80"sv,
+          { char32_t(0xF4), char32_t(0x90), char32_t(0x80), char32_t(0x80) } },
+        { "lead bytes F5 to FF", "\xF5\xFF"sv, { char32_t(0xF5), char32_t(0xFF) } },
     };
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(Decode(c.bytes), c.expected) << c.name;

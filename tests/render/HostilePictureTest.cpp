@@ -16,7 +16,8 @@ namespace {
 
 using namespace render_test;
 
-const std::filesystem::path kFolder = std::filesystem::path(QUORVELL_SOURCE_DIR) / "tests/render/hostile";
+const std::filesystem::path kFolder =
+    std::filesystem::path(QUORVELL_SOURCE_DIR) / "tests/render/hostile";
 
 struct Outcome {
     bool data = false;
@@ -30,8 +31,8 @@ struct Outcome {
 std::string Describe(const Outcome& o)
 {
     std::ostringstream out;
-    out << (o.data ? "yes" : "no") << ' ' << o.paletteEntries << ' ' << o.width << ' ' << o.height << ' '
-        << o.drawn << ' ' << o.layout;
+    out << (o.data ? "yes" : "no") << ' ' << o.paletteEntries << ' ' << o.width << ' ' << o.height
+        << ' ' << o.drawn << ' ' << o.layout;
     return out.str();
 }
 
@@ -48,7 +49,9 @@ Outcome Load(const std::string& path)
                                          PixelPoint { 10, 30 }, picture, 2, Rgb(0, 200, 0));
     const int all = dc.Width() * dc.Height();
     const int white = CountPixels(dc, kWhite);
-    o.drawn = white == all ? "nothing" : white + CountPixels(dc, kBlack) == all ? "outline" : "picture";
+    o.drawn = white == all                       ? "nothing"
+        : white + CountPixels(dc, kBlack) == all ? "outline"
+                                                 : "picture";
     EXPECT_EQ(transferred, o.drawn == "picture") << path;
     o.layout = CanDrawPicture(picture) ? "shown" : "missing";
     return o;
@@ -67,8 +70,8 @@ TEST(HostilePictures, EachFileOfTheFolderGetsItsStatedOutcome)
         std::istringstream row(line);
         std::string file, data;
         Outcome expected;
-        row >> file >> data >> expected.paletteEntries >> expected.width >> expected.height >> expected.drawn >>
-            expected.layout;
+        row >> file >> data >> expected.paletteEntries >> expected.width >> expected.height >>
+            expected.drawn >> expected.layout;
         ASSERT_TRUE(row) << "malformed row: " << line;
         expected.data = data == "yes";
         listed.insert(file);
@@ -76,7 +79,8 @@ TEST(HostilePictures, EachFileOfTheFolderGetsItsStatedOutcome)
     }
     for (const auto& entry : std::filesystem::directory_iterator(kFolder)) {
         if (entry.path().extension() == ".bmp") {
-            EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path().filename() << " has no row";
+            EXPECT_TRUE(listed.count(entry.path().filename().string()))
+                << entry.path().filename() << " has no row";
         }
     }
     EXPECT_GE(listed.size(), 20u);
@@ -87,16 +91,20 @@ TEST(HostilePictures, EachFileOfTheFolderGetsItsStatedOutcome)
 TEST(HostilePictures, CutsDevicesPipesAndFoldersGiveNoPicture)
 {
     std::ifstream in(kFolder / "good-8bit.bmp", std::ios::binary);
-    const std::vector<std::uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> good((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     ASSERT_EQ(good.size(), 82u);
     for (std::size_t length = 0; length < good.size(); ++length) {
-        ScopedFile cut(std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length)));
-        EXPECT_EQ(Describe(Load(cut.path)), Describe(Outcome {})) << "cut to " << length << " bytes";
+        ScopedFile cut(
+            std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length)));
+        EXPECT_EQ(Describe(Load(cut.path)), Describe(Outcome {}))
+            << "cut to " << length << " bytes";
     }
     TemporaryFolder folder;
     const std::string pipe = (folder.path / "pipe.bmp").string();
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : { pipe, folder.path.string(), std::string("/dev/zero"), std::string("/dev/null") })
+    for (const std::string& path :
+         { pipe, folder.path.string(), std::string("/dev/zero"), std::string("/dev/null") })
         EXPECT_EQ(Describe(Load(path)), Describe(Outcome {})) << path;
 }
 

@@ -179,7 +179,8 @@ TEST(UnionRect, TakesTheOuterEdges)
 {
     PixelRect r;
     UnionRect(r, PixelRect { 5, 2, 9, 8 }, PixelRect { -1, 4, 7, 12 });
-    EXPECT_EQ((std::array<int, 4> { r.left, r.top, r.right, r.bottom }), (std::array<int, 4> { -1, 2, 9, 12 }));
+    EXPECT_EQ((std::array<int, 4> { r.left, r.top, r.right, r.bottom }),
+              (std::array<int, 4> { -1, 2, 9, 12 }));
 }
 
 } // namespace

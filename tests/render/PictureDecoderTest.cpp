@@ -43,7 +43,7 @@ TEST(PictureDecoder, BitmapDataReadsBackAsThe256ColourLayout)
     EXPECT_EQ(layout->height, 2);
     EXPECT_EQ(layout->bitsPerPixel, 8);
     EXPECT_EQ(layout->colourCount, 3u);
-    EXPECT_EQ(layout->rowSize, 4u);   // 3 bytes padded to 4
+    EXPECT_EQ(layout->rowSize, 4u); // 3 bytes padded to 4
     const ColourEntry blue = ColourTableEntry(*data, *layout, 2);
     EXPECT_EQ(blue.red, 0);
     EXPECT_EQ(blue.green, 0);
@@ -51,7 +51,8 @@ TEST(PictureDecoder, BitmapDataReadsBackAsThe256ColourLayout)
     // Stored bottom row first.
     const std::uint8_t* rows = data->data() + layout->pixelOffset;
     EXPECT_EQ(std::vector<std::uint8_t>(rows, rows + 3), (std::vector<std::uint8_t> { 2, 2, 0 }));
-    EXPECT_EQ(std::vector<std::uint8_t>(rows + 4, rows + 7), (std::vector<std::uint8_t> { 0, 1, 2 }));
+    EXPECT_EQ(std::vector<std::uint8_t>(rows + 4, rows + 7),
+              (std::vector<std::uint8_t> { 0, 1, 2 }));
 }
 
 TEST(PictureDecoder, InconsistentImagesAreRefused)
@@ -81,7 +82,8 @@ TEST(PictureDecoder, InconsistentImagesAreRefused)
 TEST(PictureDecoder, PictureAsksTheDecoderForFilesThatAreNotBitmaps)
 {
     TemporaryFile other("NOTABMP-bytes", ".png");
-    ScopedFile bitmap(EightBitBmp(2, 2, DistinctColours(), [](int, int) { return std::uint8_t(1); }));
+    ScopedFile bitmap(
+        EightBitBmp(2, 2, DistinctColours(), [](int, int) { return std::uint8_t(1); }));
     {
         Picture without(other.path);
         EXPECT_FALSE(without.dib.has_value());
@@ -116,7 +118,8 @@ TEST(PictureDecoder, PictureAsksTheDecoderForFilesThatAreNotBitmaps)
     EXPECT_EQ(plain.width, 2);
 
     // A decoder that refuses leaves the picture without data.
-    ScopedDecoder refusing([](std::span<const std::uint8_t>) { return std::optional<IndexedImage>(); });
+    ScopedDecoder refusing(
+        [](std::span<const std::uint8_t>) { return std::optional<IndexedImage>(); });
     EXPECT_FALSE(Picture(other.path).dib.has_value());
 }
 

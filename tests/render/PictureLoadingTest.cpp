@@ -35,7 +35,7 @@ std::vector<std::uint8_t> GoodFile()
     return EightBitBmp(6, 4, table, [](int x, int y) { return std::uint8_t((x + y) % 16); });
 }
 
-constexpr std::size_t kTableEnd = 14 + 40 + 16 * 4;   // where GoodFile's pixels start
+constexpr std::size_t kTableEnd = 14 + 40 + 16 * 4; // where GoodFile's pixels start
 
 Drawn DrawOnto(DeviceContext& dc, const Picture& picture, bool& result)
 {
@@ -54,33 +54,51 @@ TEST(PictureLoading, EachFileGetsItsOutcomeWithoutReadingOutsideIt)
         { "well formed", [](auto&) {}, true, 16, 6, 4, Drawn::Picture },
         { "bad signature", [](auto& b) { b[1] = 'N'; }, false, 0, 0, 0, Drawn::Nothing },
         { "empty file", [](auto& b) { b.clear(); }, false, 0, 0, 0, Drawn::Nothing },
-        { "shorter than the file header", [](auto& b) { b.resize(10); }, false, 0, 0, 0, Drawn::Nothing },
-        { "truncated info header", [](auto& b) { b.resize(14 + 30); }, false, 0, 0, 0, Drawn::Nothing },
-        { "truncated colour table", [](auto& b) { b.resize(14 + 40 + 10 * 4); }, false, 0, 0, 0, Drawn::Nothing },
-        { "colours used beyond the file", [](auto& b) { PutLittleEndian(b, 46, 200); }, false, 0, 0, 0, Drawn::Nothing },
-        { "colours used huge", [](auto& b) { PutLittleEndian(b, 46, 0xFFFFFFFF); }, false, 0, 0, 0, Drawn::Nothing },
+        { "shorter than the file header", [](auto& b) { b.resize(10); }, false, 0, 0, 0,
+          Drawn::Nothing },
+        { "truncated info header", [](auto& b) { b.resize(14 + 30); }, false, 0, 0, 0,
+          Drawn::Nothing },
+        { "truncated colour table", [](auto& b) { b.resize(14 + 40 + 10 * 4); }, false, 0, 0, 0,
+          Drawn::Nothing },
+        { "colours used beyond the file", [](auto& b) { PutLittleEndian(b, 46, 200); }, false, 0, 0,
+          0, Drawn::Nothing },
+        { "colours used huge", [](auto& b) { PutLittleEndian(b, 46, 0xFFFFFFFF); }, false, 0, 0, 0,
+          Drawn::Nothing },
         { "more than 256 colours, all present",
-          [](auto& b) { PutLittleEndian(b, 46, 300); b.resize(b.size() + 300 * 4); },
+          [](auto& b) {
+              PutLittleEndian(b, 46, 300);
+              b.resize(b.size() + 300 * 4);
+          },
           false, 0, 0, 0, Drawn::Nothing },
         { "width times height overflows",
-          [](auto& b) { PutLittleEndian(b, 18, 0x10000); PutLittleEndian(b, 22, 0x10000); },
+          [](auto& b) {
+              PutLittleEndian(b, 18, 0x10000);
+              PutLittleEndian(b, 22, 0x10000);
+          },
           false, 0, 0, 0, Drawn::Nothing },
         { "largest width and height",
-          [](auto& b) { PutLittleEndian(b, 18, 0x7FFFFFFF); PutLittleEndian(b, 22, 0x7FFFFFFF); },
+          [](auto& b) {
+              PutLittleEndian(b, 18, 0x7FFFFFFF);
+              PutLittleEndian(b, 22, 0x7FFFFFFF);
+          },
           false, 0, 0, 0, Drawn::Nothing },
-        { "negative width", [](auto& b) { PutLittleEndian(b, 18, std::uint32_t(-6)); }, false, 0, 0, 0, Drawn::Nothing },
-        { "negative height (top-down rows)", [](auto& b) { PutLittleEndian(b, 22, std::uint32_t(-4)); },
-          false, 0, 0, 0, Drawn::Nothing },
-        { "truncated pixel rows", [](auto& b) { b.resize(b.size() - 3); }, false, 0, 0, 0, Drawn::Nothing },
+        { "negative width", [](auto& b) { PutLittleEndian(b, 18, std::uint32_t(-6)); }, false, 0, 0,
+          0, Drawn::Nothing },
+        { "negative height (top-down rows)",
+          [](auto& b) { PutLittleEndian(b, 22, std::uint32_t(-4)); }, false, 0, 0, 0,
+          Drawn::Nothing },
+        { "truncated pixel rows", [](auto& b) { b.resize(b.size() - 3); }, false, 0, 0, 0,
+          Drawn::Nothing },
         { "24 bits per pixel",
           [](auto& b) {
               PutLittleEndian(b, 28, 24, 2);
               PutLittleEndian(b, 46, 0);
               b.resize(kTableEnd);
-              b.resize(14 + 40 + 4 * 20, 0x55);   // rows of 18 bytes padded to 20, 4 of them
+              b.resize(14 + 40 + 4 * 20, 0x55); // rows of 18 bytes padded to 20, 4 of them
           },
           true, 0, 6, 4, Drawn::OutlineOnly },
-        { "0 bits per pixel", [](auto& b) { PutLittleEndian(b, 28, 0, 2); }, true, 16, 6, 4, Drawn::OutlineOnly },
+        { "0 bits per pixel", [](auto& b) { PutLittleEndian(b, 28, 0, 2); }, true, 16, 6, 4,
+          Drawn::OutlineOnly },
         { "12-byte core header",
           [](auto& b) {
               // 6 x 4, 1 bit per pixel: two 3-byte colour entries, then 4 rows of 4 bytes.
@@ -94,7 +112,8 @@ TEST(PictureLoading, EachFileGetsItsOutcomeWithoutReadingOutsideIt)
               b[26 + 3] = 0xFF;
           },
           true, 2, 6, 4, Drawn::OutlineOnly },
-        { "zero width", [](auto& b) { PutLittleEndian(b, 18, 0); }, true, 16, 0, 4, Drawn::Nothing },
+        { "zero width", [](auto& b) { PutLittleEndian(b, 18, 0); }, true, 16, 0, 4,
+          Drawn::Nothing },
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +124,8 @@ TEST(PictureLoading, EachFileGetsItsOutcomeWithoutReadingOutsideIt)
         EXPECT_EQ(picture.path, file.path);
         EXPECT_EQ(picture.dib.has_value(), c.hasData);
         if (picture.dib) {
-            EXPECT_EQ(picture.dib->size(), bytes.size() - 14) << "the data is the file after its header";
+            EXPECT_EQ(picture.dib->size(), bytes.size() - 14)
+                << "the data is the file after its header";
         }
         EXPECT_EQ(picture.palette ? picture.palette->entries.size() : 0, c.paletteEntries);
         EXPECT_EQ(picture.width, c.width);

@@ -75,8 +75,8 @@ inline PixelRect InkBounds(const DeviceContext& dc, Colour background = kWhite)
     return r.right == 0 ? PixelRect {} : r;
 }
 
-inline void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value,
-                            int size = 4)
+inline void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset,
+                            std::uint32_t value, int size = 4)
 {
     for (int i = 0; i < size; ++i)
         bytes[offset + std::size_t(i)] = std::uint8_t(value >> (8 * i));
@@ -85,7 +85,8 @@ inline void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset
 // A well-formed 8-bit bitmap file: 14-byte file header, 40-byte info header, the colour
 // table, then the rows bottom row first, padded to 4 bytes. pixel(x, row) gives the index
 // of the pixel in column x of row `row` counted from the top of the picture.
-inline std::vector<std::uint8_t> EightBitBmp(int width, int height, const std::vector<Colour>& table,
+inline std::vector<std::uint8_t> EightBitBmp(int width, int height,
+                                             const std::vector<Colour>& table,
                                              const std::function<std::uint8_t(int, int)>& pixel)
 {
     const std::size_t rowSize = (std::size_t(width) + 3) / 4 * 4;
@@ -129,9 +130,9 @@ public:
     explicit ScopedFile(const std::vector<std::uint8_t>& bytes)
     {
         static int counter = 0;
-        path = (std::filesystem::temp_directory_path()
-                / ("quorvell-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)
-                   + ".bmp"))
+        path = (std::filesystem::temp_directory_path() /
+                ("quorvell-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 ".bmp"))
                    .string();
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

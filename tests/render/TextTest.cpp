@@ -42,7 +42,8 @@ std::array<int, 4> Edges(const PixelRect& r)
 // A string drawn with an identity matrix box (corner 0 at the origin): text box x is the
 // screen x, and the glyphs stand on screen row -y.
 std::unique_ptr<DeviceContext> DrawText(std::string_view text, double x, double y, double width,
-                                        double height, int surfaceWidth = 240, int surfaceHeight = 50)
+                                        double height, int surfaceWidth = 240,
+                                        int surfaceHeight = 50)
 {
     auto dc = std::make_unique<DeviceContext>(surfaceWidth, surfaceHeight, kWhite);
     DrawSurface surface { dc.get() };
@@ -62,7 +63,7 @@ TEST(DrawGlyph, ModeFollowsTheSizeOfAFontPixel)
     struct Case {
         const char* name;
         double columnsPerPixel, rowsPerPixel;
-        int expectedPixels;   // -1: filled cells, more pixels than set bits
+        int expectedPixels; // -1: filled cells, more pixels than set bits
     };
     const Case cases[] = {
         { "one font pixel per screen pixel: sampled", 1.0, 1.0, SampledBits(a, 1, 1) },
@@ -80,7 +81,8 @@ TEST(DrawGlyph, ModeFollowsTheSizeOfAFontPixel)
         DrawSurface surface { &dc };
         Renderer renderer = RendererFor(60, 60);
         // A cell of 16 x 26 units: font pixels 2 x 2 apart, so samples never coincide.
-        renderer.DrawGlyph(surface, MatrixBox(), a, 10, 40, 0, 16, 26, c.columnsPerPixel, c.rowsPerPixel, kInk);
+        renderer.DrawGlyph(surface, MatrixBox(), a, 10, 40, 0, 16, 26, c.columnsPerPixel,
+                           c.rowsPerPixel, kInk);
         const int painted = CountPixels(dc, kInk);
         if (c.expectedPixels >= 0) {
             EXPECT_EQ(painted, c.expectedPixels);
@@ -109,8 +111,8 @@ TEST(DrawGlyph, FilledCellsKeepTheGapsBetweenStrokes)
             DeviceContext dc(48, 64, kWhite);
             DrawSurface surface { &dc };
             Renderer renderer = RendererFor(48, 64);
-            renderer.DrawGlyph(surface, MatrixBox(), glyph, x, y, 0, 8 * colW, 13 * rowH,
-                               1 / colW, 1 / rowH, kInk);
+            renderer.DrawGlyph(surface, MatrixBox(), glyph, x, y, 0, 8 * colW, 13 * rowH, 1 / colW,
+                               1 / rowH, kInk);
 
             // The font pixel of bit b spans x + (8 - b)·colW to one column further, row r
             // spans y - (r + 1)·rowH to y - r·rowH; corners are truncated to pixels.
@@ -182,7 +184,10 @@ TEST(DrawString, EveryCharacterTakesOneCell)
 {
     ASSERT_EQ(GlyphFont::IndexOf(U'\u4E00'), -1) << "the font has no glyph for it";
     // A character without a glyph leaves its cell empty, as a space does.
-    EXPECT_TRUE(SamePixels(*DrawText("A\xE4\xB8\x80" "A", 10, -40, 120, 26), *DrawText("A A", 10, -40, 120, 26)));
+    EXPECT_TRUE(SamePixels(*DrawText("A\xE4\xB8\x80"
+                                     "A",
+                                     10, -40, 120, 26),
+                           *DrawText("A A", 10, -40, 120, 26)));
     // A byte that is not UTF-8 is taken as Latin-1.
     EXPECT_TRUE(SamePixels(*DrawText("\xC9t\xE9", 10, -40, 120, 26),
                            *DrawText("\xC3\x89t\xC3\xA9", 10, -40, 120, 26)));
@@ -202,7 +207,8 @@ TEST(DrawString, MatchesGoldenImagesInBothGlyphModes)
     DeviceContext sampled(100, 16, kWhite);
     DrawSurface surface { &sampled };
     Renderer renderer = RendererFor(100, 16);
-    renderer.DrawString(surface, MatrixBox(ScalingMatrix(0.5, 0.5, 1)), text, 2, -26, 0, 200, 19, kInk);
+    renderer.DrawString(surface, MatrixBox(ScalingMatrix(0.5, 0.5, 1)), text, 2, -26, 0, 200, 19,
+                        kInk);
     EXPECT_TRUE(MatchesGoldenImage("tests/render/golden", "text_sampled", sampled));
 }
 
@@ -211,7 +217,7 @@ struct Panel {
     Box box;
     Panel()
     {
-        InitBox(box, 30, 20, 0, 28, 18, 0, Matrix4 {});   // (2, 2)..(58, 38)
+        InitBox(box, 30, 20, 0, 28, 18, 0, Matrix4 {}); // (2, 2)..(58, 38)
     }
 };
 
@@ -223,9 +229,9 @@ TEST(DrawSignLines, StacksLinesFromTheTopAndKeepsAbsentOnesBlank)
     Panel panel;
     const Box view = panel.box;
     const std::array<SignLine, 3> lines { SignLine("AB"), std::nullopt, SignLine("AB") };
-    const Colour text = 0x12000000 | kInk;   // the high byte is dropped
-    EXPECT_EQ(renderer.DrawSignLines(surface, view, panel.box, kBlack, kWhite, lines, 3, 4, 0, 6, 8, 2,
-                                     text, PanelFill::Own, 0, nullptr),
+    const Colour text = 0x12000000 | kInk; // the high byte is dropped
+    EXPECT_EQ(renderer.DrawSignLines(surface, view, panel.box, kBlack, kWhite, lines, 3, 4, 0, 6, 8,
+                                     2, text, PanelFill::Own, 0, nullptr),
               1);
     // Line 2 stands on row 38 - 4 = 34, line 0 two line pitches (2 x 10) higher.
     int line0 = 0, line2 = 0;
@@ -251,8 +257,8 @@ TEST(DrawSignText, FillsThePanelThenWritesTheTextIfThePanelIsOnThePane)
         const char* name;
         bool hasText;
         PanelFill fillWith;
-        double panelShift;   // moves the panel off the pane
-        Colour fill;         // expected panel colour, white for none
+        double panelShift; // moves the panel off the pane
+        Colour fill;       // expected panel colour, white for none
         bool text;
     };
     const Colour green = Rgb(0, 255, 0), red = Rgb(255, 0, 0);
@@ -282,15 +288,16 @@ TEST(DrawSignText, FillsThePanelThenWritesTheTextIfThePanelIsOnThePane)
 
 TEST(DrawSignLines, PicturePanelShowsThePictureAndNoText)
 {
-    ScopedFile file(EightBitBmp(4, 4, DistinctColours(), [](int x, int y) { return std::uint8_t(x + 4 * y); }));
+    ScopedFile file(
+        EightBitBmp(4, 4, DistinctColours(), [](int x, int y) { return std::uint8_t(x + 4 * y); }));
     Picture picture(file.path);
     DeviceContext dc(60, 40, kWhite);
     DrawSurface surface { &dc };
     Renderer renderer = RendererFor(60, 40);
     Panel panel;
     const std::array<SignLine, 1> lines { SignLine("AB") };
-    EXPECT_EQ(renderer.DrawSignLines(surface, panel.box, panel.box, kBlack, Rgb(0, 0, 255), lines, 3, 4, 0, 6,
-                                     8, 2, kInk, PanelFill::Own, 0, &picture),
+    EXPECT_EQ(renderer.DrawSignLines(surface, panel.box, panel.box, kBlack, Rgb(0, 0, 255), lines,
+                                     3, 4, 0, 6, 8, 2, kInk, PanelFill::Own, 0, &picture),
               1);
     EXPECT_EQ(CountPixels(dc, kInk), 0);
     // Corner 3 (top-left on the screen) is the picture's origin, its top row runs to

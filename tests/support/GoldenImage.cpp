@@ -36,7 +36,8 @@ std::optional<int> ReadHeaderNumber(std::string_view bytes, std::size_t& at)
             while (at < bytes.size() && bytes[at] != '\n') {
                 ++at;
             }
-        } else if (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == '\t') {
+        } else if (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\r' ||
+                   bytes[at] == '\t') {
             ++at;
         } else {
             break;
@@ -61,7 +62,8 @@ std::optional<Image> ReadPpm(const std::filesystem::path& path)
     if (!in) {
         return std::nullopt;
     }
-    const std::string bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::string bytes { std::istreambuf_iterator<char>(in),
+                              std::istreambuf_iterator<char>() };
     if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') {
         return std::nullopt;
     }
@@ -72,14 +74,16 @@ std::optional<Image> ReadPpm(const std::filesystem::path& path)
     if (!width || !height || maxValue != 255 || at >= bytes.size()) {
         return std::nullopt;
     }
-    ++at;   // the single whitespace byte before the samples
+    ++at; // the single whitespace byte before the samples
     const std::size_t count = std::size_t(*width) * std::size_t(*height);
     if (bytes.size() - at < count * 3) {
         return std::nullopt;
     }
     Image image { *width, *height, std::vector<std::uint32_t>(count) };
     for (std::size_t i = 0; i < count; ++i) {
-        const auto sample = [&](std::size_t k) { return std::uint32_t(std::uint8_t(bytes[at + 3 * i + k])); };
+        const auto sample = [&](std::size_t k) {
+            return std::uint32_t(std::uint8_t(bytes[at + 3 * i + k]));
+        };
         image.pixels[i] = sample(0) | (sample(1) << 8) | (sample(2) << 16);
     }
     return image;
@@ -151,9 +155,9 @@ bool WritePpm(const std::filesystem::path& path, int width, int height, const st
     if (expected->width != width || expected->height != height) {
         WritePpm(actualPath, width, height, pixels);
         return ::testing::AssertionFailure()
-            << "golden image " << goldenPath << " is " << expected->width << " x " << expected->height
-            << " pixels, the actual image " << width << " x " << height << " (actual image: "
-            << actualPath << ")";
+            << "golden image " << goldenPath << " is " << expected->width << " x "
+            << expected->height << " pixels, the actual image " << width << " x " << height
+            << " (actual image: " << actualPath << ")";
     }
 
     std::size_t differing = 0;
@@ -186,9 +190,10 @@ bool WritePpm(const std::filesystem::path& path, int width, int height, const st
 {
     const char* update = std::getenv("QUORVELL_UPDATE_GOLDEN");
     const bool rewrite = update != nullptr && std::string_view(update) == "1";
-    const std::filesystem::path golden
-        = std::filesystem::path(QUORVELL_SOURCE_DIR) / folder / (name + ".ppm");
-    const std::filesystem::path failures = std::filesystem::path(QUORVELL_BINARY_DIR) / "golden-failures";
+    const std::filesystem::path golden =
+        std::filesystem::path(QUORVELL_SOURCE_DIR) / folder / (name + ".ppm");
+    const std::filesystem::path failures =
+        std::filesystem::path(QUORVELL_BINARY_DIR) / "golden-failures";
     return testing_support::CompareGoldenImage(golden, name, width, height, pixels,
                                                rewrite ? testing_support::GoldenMode::Update
                                                        : testing_support::GoldenMode::Compare,

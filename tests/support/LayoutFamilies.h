@@ -26,13 +26,15 @@ inline std::string PersonName(int index, int letters, const std::string& surname
 inline std::string RandomPedigree(unsigned seed, int generations, double parentChance)
 {
     std::mt19937 random(seed);
-    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    auto chance = [&](double p) {
+        return std::uniform_real_distribution<double>(0, 1)(random) < p;
+    };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const std::string surnames[] = { "Berg", "Lind", "Holm", "Ekstrom", "Ny" };
     struct P {
         std::string name;
         int generation;
-        int gender;   // 0 male, 1 female
+        int gender; // 0 male, 1 female
         int father = -1;
         int mother = -1;
         int born = 0;
@@ -50,16 +52,16 @@ inline std::string RandomPedigree(unsigned seed, int generations, double parentC
             if (chance(0.15)) {
                 std::vector<int> older;
                 for (std::size_t k = 0; k < people.size(); ++k)
-                    if (people[k].generation > people[i].generation && people[k].gender == role
-                        && int(k) != people[i].father && int(k) != people[i].mother)
+                    if (people[k].generation > people[i].generation && people[k].gender == role &&
+                        int(k) != people[i].father && int(k) != people[i].mother)
                         older.push_back(int(k));
                 if (!older.empty())
                     parent = older[std::size_t(pick(int(older.size())))];
             }
             if (parent < 0) {
                 parent = int(people.size());
-                P p { PersonName(parent, 3 + pick(12), surnames[pick(5)]),
-                      people[i].generation + 1, role };
+                P p { PersonName(parent, 3 + pick(12), surnames[pick(5)]), people[i].generation + 1,
+                      role };
                 if (chance(0.6))
                     p.born = 1990 - 30 * p.generation - pick(10);
                 people.push_back(p);
@@ -90,8 +92,8 @@ inline std::string AncestorLine(int generations, const std::string& steps)
         text += "Person" + std::to_string(i) + " Line\n";
         if (i + 1 < generations) {
             const char step = steps[std::size_t(i) % steps.size()];
-            text += std::string(step == 'f' ? "- father " : "- mother ") + "Person"
-                + std::to_string(i + 1) + " Line\n";
+            text += std::string(step == 'f' ? "- father " : "- mother ") + "Person" +
+                std::to_string(i + 1) + " Line\n";
         }
     }
     return text;

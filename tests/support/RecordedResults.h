@@ -44,12 +44,11 @@ inline std::string HashOf(std::string_view text)
 class RecordedResults {
 public:
     // path: the file of this case, under the source tree.
-    explicit RecordedResults(std::filesystem::path path) : path(std::move(path)) {}
+    explicit RecordedResults(std::filesystem::path path)
+        : path(std::move(path))
+    { }
 
-    void Add(const std::string& key, const std::string& value)
-    {
-        results.emplace_back(key, value);
-    }
+    void Add(const std::string& key, const std::string& value) { results.emplace_back(key, value); }
 
     // Compares every result with the recorded one, naming each that differs, or rewrites
     // the file in record mode.
@@ -85,7 +84,8 @@ public:
                 differences << "\n  " << key << ": recorded " << found->second << ", now " << value;
         }
         if (results.size() != order.size())
-            differences << "\n  " << order.size() << " results recorded, " << results.size() << " now";
+            differences << "\n  " << order.size() << " results recorded, " << results.size()
+                        << " now";
         const std::string text = differences.str();
         if (text.empty())
             return ::testing::AssertionSuccess();

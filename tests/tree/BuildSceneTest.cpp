@@ -28,8 +28,10 @@ Shown Count(const std::vector<PlacedSign>& signs)
 {
     Shown shown;
     for (const PlacedSign& s : signs) {
-        if (s.person) ++shown.persons[s.person];
-        if (s.union_) ++shown.unions[s.union_];
+        if (s.person)
+            ++shown.persons[s.person];
+        if (s.union_)
+            ++shown.unions[s.union_];
     }
     return shown;
 }
@@ -45,7 +47,8 @@ void ExpectEachShownAtMostOnce(const Shown& shown, const std::string& label)
 }
 
 // Every named person linked to the focus member has a sign.
-void ExpectEveryRelativeShown(const FamilyStore& store, const Shown& shown, const std::string& label)
+void ExpectEveryRelativeShown(const FamilyStore& store, const Shown& shown,
+                              const std::string& label)
 {
     for (const Person* p : ConnectedNamedPersons(store)) {
         EXPECT_EQ(shown.persons.count(p), 1u) << label << ": " << p->name << " has no sign";
@@ -103,7 +106,8 @@ TEST(BuildScene, ExampleFamilyKeepsTheLayoutRules)
 
     std::map<const Person*, const PlacedSign*> at;
     for (const PlacedSign& s : signs)
-        if (s.person) at[s.person] = &s;
+        if (s.person)
+            at[s.person] = &s;
     const Person* focus = store->focus;
     // Up the focus member's pedigree every parent stands above the child.
     std::vector<const Person*> line { focus };
@@ -117,7 +121,8 @@ TEST(BuildScene, ExampleFamilyKeepsTheLayoutRules)
     // Depth follows the birth year: older further back (-z).
     for (const auto& [a, sa] : at) {
         for (const auto& [b, sb] : at) {
-            if (IsYearDate(a->birthDate) && IsYearDate(b->birthDate) && BirthYear(*a) < BirthYear(*b)) {
+            if (IsYearDate(a->birthDate) && IsYearDate(b->birthDate) &&
+                BirthYear(*a) < BirthYear(*b)) {
                 EXPECT_LT(sa->min.z, sb->min.z) << a->name << " / " << b->name;
             }
         }
@@ -184,8 +189,9 @@ TEST(BuildScene, ALateBlockOfAnEldestChildKeepsParentsAndSiblings)
 {
     std::string text = "Ida Berg\n- father Olof Berg\n- born 1930\n";
     for (int i = 0; i < 9; ++i)
-        text += "Sib" + std::to_string(i) + " Berg\n- father Nils Berg\n- mother Eva Berg\n- born " +
-                std::to_string(1902 + i) + "\n";
+        text += "Sib" + std::to_string(i) +
+            " Berg\n- father Nils Berg\n- mother Eva Berg\n- born " + std::to_string(1902 + i) +
+            "\n";
     text += "Olof Berg\n- father Nils Berg\n- mother Eva Berg\n- born 1900\n";
     ScopedYear year(2026);
     auto store = ReadFamilyText(text);
@@ -218,10 +224,12 @@ TEST(BuildScene, HundredThousandGenerationLinesBuildAndDestroy)
         // Parents above children, all the way.
         std::map<const Person*, double> top;
         for (const PlacedSign& s : signs)
-            if (s.person) top[s.person] = s.min.y;
+            if (s.person)
+                top[s.person] = s.min.y;
         std::size_t above = 0;
         for (const auto& p : store->persons)
-            if (p->father && top[p->father] < top[p.get()]) ++above;
+            if (p->father && top[p->father] < top[p.get()])
+                ++above;
         EXPECT_EQ(above, std::size_t(generations - 1)) << fromOldest;
         scene.reset();
     }

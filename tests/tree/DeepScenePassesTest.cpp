@@ -42,7 +42,7 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     Person* youngest = store->FindPerson("Person" + std::to_string(generations - 1) + " Line");
     ASSERT_NE(youngest, nullptr);
     ASSERT_NE(youngest->sign, nullptr);
-    SceneNode* owner = youngest->sign;   // the panels sit in the sign's frame
+    SceneNode* owner = youngest->sign; // the panels sit in the sign's frame
     while (owner->faces.FirstObject() == nullptr && owner->childNodes.FirstObject() != nullptr) {
         owner = owner->childNodes.FirstObject();
     }
@@ -58,8 +58,8 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     EXPECT_LT(bounds.q[0].x, bounds.q[1].x);
 
     // A click in the middle of that panel picks it (forced: it lies outside the pane).
-    const Vec4 middle { (bounds.q[0].x + bounds.q[2].x) * 0.5, (bounds.q[0].y + bounds.q[2].y) * 0.5,
-                        1e6, 1.0 };
+    const Vec4 middle { (bounds.q[0].x + bounds.q[2].x) * 0.5,
+                        (bounds.q[0].y + bounds.q[2].y) * 0.5, 1e6, 1.0 };
     Face* best = nullptr;
     double distance = 0.0;
     Vec4 hit;

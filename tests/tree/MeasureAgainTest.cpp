@@ -22,7 +22,8 @@ namespace quorvell {
 namespace {
 
 struct Measured {
-    explicit Measured(const std::string& text) : store(ReadFamilyText(text))
+    explicit Measured(const std::string& text)
+        : store(ReadFamilyText(text))
     {
         BuildScene(scene, *store);
         // Every face in the order of a walk down the tree, to compare face by face.
@@ -93,8 +94,8 @@ void ExpectSame(const Measured& a, const Measured& b, const std::string& when)
 TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
 {
     const std::string text = ConnectedFamily(300).Text();
-    Measured a(text);   // through the node passes
-    Measured b(text);   // through the flat lists
+    Measured a(text); // through the node passes
+    Measured b(text); // through the flat lists
     ASSERT_GT(a.faces.size(), 100u);
     const Matrix4 view = Multiply(TranslationMatrix(200, 150, 0), ScalingMatrix(0.05, 0.05, 0.05));
     const Matrix4 other = Multiply(TranslationMatrix(100, 50, 0), ScalingMatrix(0.2, 0.2, 0.2));

@@ -31,7 +31,8 @@ std::vector<std::string> RowNames(const PlacementTable& table, std::size_t row)
 std::size_t Placed(const PlacementTable& table)
 {
     std::size_t n = 0;
-    for (const auto& row : table) n += row.size();
+    for (const auto& row : table)
+        n += row.size();
     return n;
 }
 
@@ -53,17 +54,16 @@ TEST(PersonNode, MemberWithoutRelativesHoldsOnlyItsLineage)
     EXPECT_TRUE(node.upperLeft.empty() && node.upperRight.empty() && node.lowerRight.empty());
     // The lineage itself is never moved or scaled: its frame stays where it was normalised.
     EXPECT_EQ(FrameEntry(lineage.node, 0, 0), 1.0);
-    EXPECT_NEAR(node.box.corners[3].x, 0.0, 1e-9);   // the cluster starts at the origin
+    EXPECT_NEAR(node.box.corners[3].x, 0.0, 1e-9); // the cluster starts at the origin
     EXPECT_NEAR(node.box.corners[3].y, 0.0, 1e-9);
 }
 
 TEST(PersonNode, SiblingsGoRightInTheParentsRowInBirthOrder)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n- born 1958\n"
-        "Bro Berg\n- father Olof Berg\n- mother Anna Lind\n- born 1962\n"
-        "Sis Berg\n- father Olof Berg\n- mother Anna Lind\n- born 1960\n");
+    auto store = ReadFamilyText("Kid Berg\n- father Olof Berg\n- mother Anna Lind\n- born 1958\n"
+                                "Bro Berg\n- father Olof Berg\n- mother Anna Lind\n- born 1962\n"
+                                "Sis Berg\n- father Olof Berg\n- mother Anna Lind\n- born 1960\n");
     PersonNode node(*store, store->focus, nullptr);
     EXPECT_EQ(RowNames(node.upperRight, 1), (Names { "Sis Berg", "Bro Berg" }));
     EXPECT_EQ(Placed(node.upperLeft), 0u);
@@ -72,7 +72,7 @@ TEST(PersonNode, SiblingsGoRightInTheParentsRowInBirthOrder)
     EXPECT_EQ(sis->generation, 1);
     EXPECT_EQ(sis->side, 1);
     EXPECT_EQ(sis->sizeFactor, 1.0);
-    EXPECT_LT(FrameEntry(sis->node, 0, 3), FrameEntry(bro->node, 0, 3));   // left to right
+    EXPECT_LT(FrameEntry(sis->node, 0, 3), FrameEntry(bro->node, 0, 3)); // left to right
     // Each shown once: Bro and Sis in their own clusters, none of them twice.
     EXPECT_EQ(node.placements.size(), 3u);
 }
@@ -83,12 +83,11 @@ TEST(PersonNode, SiblingsGoRightInTheParentsRowInBirthOrder)
 TEST(PersonNode, HalfSiblingsOfAOneParentUnionGoBesideThatParent)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
-        "Half Lind\n- mother Anna Lind\n"
-        "Step Berg\n- father Olof Berg\n"
-        "Anna Lind\n- married Nils Ek\n"
-        "Ek Lind\n- mother Anna Lind\n- father Nils Ek\n");
+    auto store = ReadFamilyText("Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
+                                "Half Lind\n- mother Anna Lind\n"
+                                "Step Berg\n- father Olof Berg\n"
+                                "Anna Lind\n- married Nils Ek\n"
+                                "Ek Lind\n- mother Anna Lind\n- father Nils Ek\n");
     PersonNode node(*store, store->focus, nullptr);
     // Olof is slot 0 of two (left), Anna slot 1 (right); Ek Lind is shown in Nils Ek's
     // cluster, among his descendants.
@@ -130,7 +129,8 @@ TEST(PersonNode, PartnersOfDescendantsGoBelowAtDoubleSize)
         { "three unions",
           "Anna Berg\n- female\n- married Per Holm on 1950\n- married Olof Lind on 1960\n"
           "- married Bo Ny on 1970\n",
-          { "Bo Ny", "Olof Lind" }, { "Per Holm" } },
+          { "Bo Ny", "Olof Lind" },
+          { "Per Holm" } },
     };
     for (const auto& c : cases) {
         ScopedYear year(2026);
@@ -151,10 +151,10 @@ TEST(PersonNode, PartnersOfDescendantsGoBelowAtDoubleSize)
 TEST(PersonNode, PartnersOfGrandchildrenGoTwoRowsDown)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Anna Berg\n- female\n- married Olof Lind\n"
-        "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n- married Eva Holm\n"
-        "Lo Lind\n- father Kim Lind\n- mother Eva Holm\n- married Bo Ny\n");
+    auto store =
+        ReadFamilyText("Anna Berg\n- female\n- married Olof Lind\n"
+                       "Kim Lind\n- mother Anna Berg\n- father Olof Lind\n- married Eva Holm\n"
+                       "Lo Lind\n- father Kim Lind\n- mother Eva Holm\n- married Bo Ny\n");
     PersonNode node(*store, store->focus, nullptr);
     // Kim is the only child (side +1); Lo is Kim's only child (+1): their partners go right.
     EXPECT_EQ(RowNames(node.lowerLeft, 1), (Names { "Olof Lind" }));
@@ -168,9 +168,8 @@ TEST(PersonNode, PartnersOfGrandchildrenGoTwoRowsDown)
 TEST(PersonNode, UpperBranchesScaleToTheirRow)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
-        "Sis Berg\n- father Olof Berg\n- mother Anna Lind\n");
+    auto store = ReadFamilyText("Kid Berg\n- father Olof Berg\n- mother Anna Lind\n"
+                                "Sis Berg\n- father Olof Berg\n- mother Anna Lind\n");
     PersonNode node(*store, store->focus, nullptr);
     ASSERT_EQ(node.upperRight.size(), 2u);
     const SceneNode* sis = node.upperRight[1][0]->node;
@@ -178,7 +177,6 @@ TEST(PersonNode, UpperBranchesScaleToTheirRow)
     EXPECT_DOUBLE_EQ(FrameEntry(sis, 0, 0), 0.625);
     EXPECT_DOUBLE_EQ(FrameEntry(sis, 1, 1), 0.625);
 }
-
 
 // Where Arrange puts branches beside the lineage, as literal frame positions and scales.
 // Upper rows step outward from the lineage's left edge by 15/16 of each branch's drawn
@@ -215,7 +213,6 @@ TEST(PersonNode, BranchesStepOutwardFromTheLineageEdges)
     }
 }
 
-
 // A cluster as the growth rules read literally build it: each branch grown completely,
 // by recursion, the moment its relative is reached; the descendants' partners by a walk
 // that follows every child every time. The real growth lists relatives first and skips
@@ -231,7 +228,9 @@ struct GrownCluster {
 
 class LiteralGrowth {
 public:
-    explicit LiteralGrowth(FamilyStore& store) : store(store) {}
+    explicit LiteralGrowth(FamilyStore& store)
+        : store(store)
+    { }
 
     std::vector<GrownCluster> Grow(Person* member)
     {
@@ -288,16 +287,19 @@ private:
         const std::size_t m = p->unions.size();
         for (std::size_t i = 0; i < m; ++i) {
             const Union* u = p->unions[i];
-            if (!u) continue;
+            if (!u)
+                continue;
             const std::size_t count = u->children.size();
             for (std::size_t j = 0; j < count; ++j) {
                 const std::size_t half = count / 2;
                 const int sj = j < half ? -1 : (j % 2 == 0 ? 1 : (j == half ? 0 : 1));
-                if (u->children[j]) PartnersBelow(placed, u->children[j], g - 1, sj);
+                if (u->children[j])
+                    PartnersBelow(placed, u->children[j], g - 1, sj);
             }
             const int d = side != 0 ? side : (i > m / 2 ? 1 : -1);
             for (Person* q : { u->partner1, u->partner2 })
-                if (q && q != p && !q->visited && !q->sign) Branch(placed, q, d, g, 2.0);
+                if (q && q != p && !q->visited && !q->sign)
+                    Branch(placed, q, d, g, 2.0);
             for (Person* c : u->children)
                 for (Person* q : { c ? c->mother : nullptr, c ? c->father : nullptr })
                     if (q && q != u->partner1 && q != u->partner2 && !q->visited && !q->sign)
@@ -315,7 +317,8 @@ std::vector<GrownCluster> BranchesOf(const PersonNode& node)
     for (std::size_t i = 1; i < node.placements.size(); ++i) {
         const Placement& p = *node.placements[i];
         const auto& branch = static_cast<const PersonNode&>(*p.node);
-        out.push_back({ branch.person->name, p.side, p.generation, p.sizeFactor, BranchesOf(branch) });
+        out.push_back(
+            { branch.person->name, p.side, p.generation, p.sizeFactor, BranchesOf(branch) });
     }
     return out;
 }
@@ -329,7 +332,8 @@ TEST(PersonNode, GrowsTheSameBranchesAsTheLiteralRecursiveGrowth)
         // Parent links only toward a higher rank, so no one is their own ancestor.
         const int n = 5 + pick(25);
         std::vector<int> rank(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) rank[std::size_t(i)] = pick(1000) * 64 + i;
+        for (int i = 0; i < n; ++i)
+            rank[std::size_t(i)] = pick(1000) * 64 + i;
         auto name = [](int i) { return "P" + std::to_string(i) + " Grow"; };
         std::string text;
         for (int i = 0; i < n; ++i) {
@@ -340,7 +344,8 @@ TEST(PersonNode, GrowsTheSameBranchesAsTheLiteralRecursiveGrowth)
                     text += kind + name(q) + "\n";
             }
             if (pick(3) == 0)
-                text += "- married " + name(pick(n)) + " on " + std::to_string(1900 + pick(100)) + "\n";
+                text +=
+                    "- married " + name(pick(n)) + " on " + std::to_string(1900 + pick(100)) + "\n";
         }
         std::vector<GrownCluster> literal;
         {
@@ -355,7 +360,7 @@ TEST(PersonNode, GrowsTheSameBranchesAsTheLiteralRecursiveGrowth)
         EXPECT_TRUE(grown == literal) << "seed " << seed;
         branchesSeen += grown.size();
     }
-    EXPECT_GT(branchesSeen, 60u);   // the families do reach relatives
+    EXPECT_GT(branchesSeen, 60u); // the families do reach relatives
 }
 
 } // namespace

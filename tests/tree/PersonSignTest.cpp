@@ -33,7 +33,9 @@ struct RowsCase {
 TEST(PersonSignRows, RowsStayInTheirPlaces)
 {
     const RowsCase cases[] = {
-        { "name only", "Karl Berg\n", "Karl Berg",
+        { "name only",
+          "Karl Berg\n",
+          "Karl Berg",
           { "Karl Berg", "- male", kNone, kNone, kNone, kNone, kNone } },
         { "all facts",
           "Anna Berg\n- female\n- born 12 Mar 1931 in Lund\n- father Karl Berg\n"
@@ -43,11 +45,14 @@ TEST(PersonSignRows, RowsStayInTheirPlaces)
             "- father: Karl Berg", "- mother: Eva Berg", "-- Kept the records.", "-- Sang.",
             "- d 1999 in Malmo" } },
         // No birth place leaves row 3 blank; a death without a place ends at its date.
-        { "death without place", "Eva Berg\n- female\n- born 2025\n- died 2025\n", "Eva Berg",
-          { "Eva Berg", "- baby girl", "- birthdate: 2025", kNone, kNone, kNone,
-            "- d 2025" } },
+        { "death without place",
+          "Eva Berg\n- female\n- born 2025\n- died 2025\n",
+          "Eva Berg",
+          { "Eva Berg", "- baby girl", "- birthdate: 2025", kNone, kNone, kNone, "- d 2025" } },
         // A present but empty death place still adds " in "; an empty note stays blank.
-        { "empty place and note", "Olof Lind\n- note\n- died 1970 in\n", "Olof Lind",
+        { "empty place and note",
+          "Olof Lind\n- note\n- died 1970 in\n",
+          "Olof Lind",
           { "Olof Lind", "- male", kNone, kNone, kNone, kNone, kNone, "- d 1970 in " } },
     };
     for (const RowsCase& c : cases) {
@@ -125,9 +130,9 @@ TEST(PersonSignPictures, StackBesideTheMainPanel)
     ScopedYear year(2026);
     TemporaryFile square(tree_test::SolidBitmap(100, 100, Rgb(200, 0, 0)), ".bmp");
     TemporaryFile wide(tree_test::SolidBitmap(200, 100, Rgb(0, 200, 0)), ".bmp");
-    auto store = ReadFamilyText("Anna Berg\n- picture " + square.path +
-                                " caption At home\n- picture " + wide.path +
-                                " caption By the sea\n");
+    auto store =
+        ReadFamilyText("Anna Berg\n- picture " + square.path + " caption At home\n- picture " +
+                       wide.path + " caption By the sea\n");
     Person* anna = store->FindPerson("Anna Berg");
     ASSERT_NE(anna, nullptr);
     auto sign = BuildPersonSign(*store, anna);
@@ -173,7 +178,7 @@ TEST(PersonSignPictures, MissingFileGivesZeroPanelWithoutCaption)
     auto sign = BuildPersonSign(*store, store->FindPerson("Anna Berg"));
     ASSERT_NE(sign, nullptr);
     const SignParts parts = PartsOf(*sign);
-    ASSERT_EQ(parts.faces.size(), 3u);   // main, the empty panel, the square
+    ASSERT_EQ(parts.faces.size(), 3u); // main, the empty panel, the square
     const SignFace& lost = *parts.faces[1];
     const SignFace& found = *parts.faces[2];
     EXPECT_EQ(lost.picture, nullptr);
@@ -193,11 +198,11 @@ TEST(PersonSignPictures, APictureThatCannotBeDrawnIsLaidOutAsMissing)
 {
     auto header = [](std::uint32_t width, std::uint32_t height, std::uint16_t bits) {
         std::string b = tree_test::SolidBitmap(4, 4, Rgb(1, 2, 3));
-        b.resize(54);   // file and info header, no colour table, no pixels
+        b.resize(54); // file and info header, no colour table, no pixels
         for (int i = 0; i < 4; ++i) {
             b[std::size_t(18 + i)] = char((width >> (8 * i)) & 0xFF);
             b[std::size_t(22 + i)] = char((height >> (8 * i)) & 0xFF);
-            b[std::size_t(46 + i)] = 0;   // colours used: by the bit count
+            b[std::size_t(46 + i)] = 0; // colours used: by the bit count
         }
         b[28] = char(bits & 0xFF);
         b[29] = char(bits >> 8);
@@ -210,7 +215,8 @@ TEST(PersonSignPictures, APictureThatCannotBeDrawnIsLaidOutAsMissing)
     const Case cases[] = {
         { "no bits per pixel, widest width", header(0x7FFFFFFF, 100, 0) },
         { "no bits per pixel, widest height", header(100, 0x7FFFFFFF, 0) },
-        { "24 bits per pixel", [] {
+        { "24 bits per pixel",
+          [] {
               std::string b = tree_test::SolidBitmap(4, 4, Rgb(1, 2, 3)).substr(0, 54);
               b[28] = 24;
               b[46] = b[47] = 0;
@@ -266,9 +272,9 @@ TEST(PersonSign, DepthNodePlacesTheSignByAge)
         double s;
     };
     // Without a birth year a person gets the age of the earliest year: at the back.
-    for (const Expect& e : { Expect { "Old Berg", -5000.0, 0.6561 },
-                             Expect { "Young Berg", 0.0, 1.0 },
-                             Expect { "No Year", -5000.0, 0.6561 } }) {
+    for (const Expect& e :
+         { Expect { "Old Berg", -5000.0, 0.6561 }, Expect { "Young Berg", 0.0, 1.0 },
+           Expect { "No Year", -5000.0, 0.6561 } }) {
         auto sign = BuildPersonSign(*store, store->FindPerson(e.name));
         ASSERT_NE(sign, nullptr) << e.name;
         const Matrix4& m = PartsOf(*sign).depth->box.matrix;

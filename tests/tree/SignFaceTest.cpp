@@ -35,7 +35,13 @@ TEST(SignFaceFitToContent, TextPanelTakesItsLongestLine)
         // Ties keep the earlier row.
         { "tie", { SignLine("abc"), SignLine("xyz") }, 3, 0, 28.0 },
         // Letters beyond ASCII take one cell each, not one per byte.
-        { "utf-8", { SignLine("\xC3\x85sa \xC3\x96" "berg"), SignLine("1234567") }, 9, 0, 70.0 },
+        { "utf-8",
+          { SignLine("\xC3\x85sa \xC3\x96"
+                     "berg"),
+            SignLine("1234567") },
+          9,
+          0,
+          70.0 },
     };
     for (const FitCase& c : cases) {
         SignFace face(kTextPanelLayout, nullptr, nullptr, c.lines);
@@ -152,7 +158,7 @@ TEST_F(SignFaceDraw, QuickDrawLeavesOutTheLinesButNotThePicture)
     TemporaryFile file(tree_test::SolidBitmap(4, 4, Rgb(0, 0, 250)), ".bmp");
     SignFace picture(kPicturePanelLayout, nullptr, nullptr, {});
     picture.picture = std::make_unique<Picture>(file.path);
-    picture.FitToContent(0.0, 0.0, 0.0, 0.0);   // 100 x 100 around the origin
+    picture.FitToContent(0.0, 0.0, 0.0, 0.0); // 100 x 100 around the origin
     const Matrix4 small =
         Multiply(TranslationMatrix(90.0, 40.0, 0.0), ScalingMatrix(0.2, 0.2, 1.0));
     picture.Draw(surface, renderer, small, 1);
@@ -162,8 +168,8 @@ TEST_F(SignFaceDraw, QuickDrawLeavesOutTheLinesButNotThePicture)
 TEST_F(SignFaceDraw, MarkedTextFaceFillsRedAndMarkedSignFaceKeepsItsColour)
 {
     const std::string word = "x";
-    TextFace textFace(30.0, 40.0, 0.0, 20.0, 20.0, 0.0, IdentityMatrix(), &word, 0.0, 0.0,
-                      0.0, 7.0, 10.0);
+    TextFace textFace(30.0, 40.0, 0.0, 20.0, 20.0, 0.0, IdentityMatrix(), &word, 0.0, 0.0, 0.0, 7.0,
+                      10.0);
     SignFace sign(kTextPanelLayout, nullptr, nullptr, { SignLine("") });
     sign.box = textFace.box;
     sign.box.matrix = TranslationMatrix(60.0, 0.0, 0.0);
@@ -198,7 +204,7 @@ TEST_F(SignFaceDraw, PickModeRecordsTheNearestPanelWhollyOnThePane)
     auto far = PanelAt(20.0, 20.0, -50.0);
     auto near = PanelAt(50.0, 20.0, 30.0);
     auto farther = PanelAt(80.0, 20.0, -90.0);
-    auto offPane = PanelAt(5.0, 60.0, 500.0);   // corner 0 off the pane's left edge
+    auto offPane = PanelAt(5.0, 60.0, 500.0); // corner 0 off the pane's left edge
 
     far->Draw(surface, renderer, IdentityMatrix(), 0);
     EXPECT_EQ(renderer.pickedNode, far.get());

@@ -52,7 +52,8 @@ TEST(SignGolden, PersonSignWithPictureAndCaption)
     auto store = ReadFamilyText(
         "Anna Berg\n- female\n- born 12 Mar 1931 in Lund\n- father Karl Berg\n"
         "- note Kept the family records.\n- died 2010 in Malmo\n- picture " +
-        picture.path + " caption Anna at twenty\nKarl Berg\n- born 1902\nYoung Berg\n- born 2010\n");
+        picture.path +
+        " caption Anna at twenty\nKarl Berg\n- born 1902\nYoung Berg\n- born 2010\n");
     auto sign = BuildPersonSign(*store, store->FindPerson("Anna Berg"));
     ASSERT_NE(sign, nullptr);
     EXPECT_TRUE(SignLooksAsBefore(*sign, 1.5, "person_sign"));
@@ -61,9 +62,9 @@ TEST(SignGolden, PersonSignWithPictureAndCaption)
 TEST(SignGolden, UnionSign)
 {
     ScopedYear year(2026);
-    auto store = ReadFamilyText(
-        "Anna Berg\n- female\n- born 1931\n- married Olof Lind on 1955 in Malmo\n"
-        "Olof Lind\n- born 1929\nKarl Berg\n- born 1902\n");
+    auto store =
+        ReadFamilyText("Anna Berg\n- female\n- born 1931\n- married Olof Lind on 1955 in Malmo\n"
+                       "Olof Lind\n- born 1929\nKarl Berg\n- born 1902\n");
     auto sign = BuildUnionSign(*store, store->unions.at(0).get());
     ASSERT_NE(sign, nullptr);
     EXPECT_TRUE(SignLooksAsBefore(*sign, 1.5, "union_sign"));

@@ -25,12 +25,12 @@ TEST(TextContrast, PicksTheColourThatContrastsMore)
     struct Case {
         Colour background;
         Colour text;
-        double contrast;   // of the chosen text on the background
+        double contrast; // of the chosen text on the background
     };
     const Case cases[] = {
         { kWhite, kBlack, 21.0 },
         { kBlack, kWhite, 21.0 },
-        { Rgb(153, 0, 153), kWhite, 7.46 },    // the first surname's purple
+        { Rgb(153, 0, 153), kWhite, 7.46 }, // the first surname's purple
         { Rgb(0, 0, 255), kWhite, 8.59 },
         { Rgb(0, 255, 0), kBlack, 15.3 },
         { Rgb(127, 127, 0), kBlack, 4.94 },   // black 4.94:1, white only 4.25:1

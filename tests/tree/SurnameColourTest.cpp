@@ -20,12 +20,11 @@ struct ColourCase {
 TEST(SurnameColour, TableComesOutByteForByte)
 {
     const ColourCase cases[] = {
-        { 1, 0, 153, 0, 153 },
-        { 2, 0, 153, 0, 153 },  { 2, 1, 0, 254, 0 },
+        { 1, 0, 153, 0, 153 },  { 2, 0, 153, 0, 153 },  { 2, 1, 0, 254, 0 },
         { 4, 0, 153, 0, 153 },  { 4, 1, 0, 102, 152 },  { 4, 2, 0, 254, 0 },
-        { 4, 3, 127, 127, 0 },
-        { 12, 0, 153, 0, 153 }, { 12, 1, 0, 0, 255 },   { 12, 3, 0, 102, 153 },
-        { 12, 6, 0, 255, 0 },   { 12, 9, 127, 127, 0 }, { 12, 11, 212, 42, 0 },
+        { 4, 3, 127, 127, 0 },  { 12, 0, 153, 0, 153 }, { 12, 1, 0, 0, 255 },
+        { 12, 3, 0, 102, 153 }, { 12, 6, 0, 255, 0 },   { 12, 9, 127, 127, 0 },
+        { 12, 11, 212, 42, 0 },
     };
     for (const ColourCase& c : cases) {
         FamilyStore store;
@@ -33,8 +32,8 @@ TEST(SurnameColour, TableComesOutByteForByte)
             store.persons.push_back(std::make_unique<Person>("Person " + std::to_string(i)));
         const Colour colour = SurnameColour(store, c.index);
         EXPECT_EQ(colour, Rgb(std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)))
-            << c.persons << " persons, index " << c.index << ": got (" << int(RedOf(colour))
-            << ", " << int(GreenOf(colour)) << ", " << int(BlueOf(colour)) << ")";
+            << c.persons << " persons, index " << c.index << ": got (" << int(RedOf(colour)) << ", "
+            << int(GreenOf(colour)) << ", " << int(BlueOf(colour)) << ")";
     }
 }
 

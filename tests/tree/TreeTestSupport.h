@@ -52,7 +52,7 @@ std::string EncodeBitmap(int width, int height, const std::vector<Colour>& palet
         out.push_back(char(RedOf(c)));
         out.push_back(0);
     }
-    for (int y = height - 1; y >= 0; --y) {   // bottom row first
+    for (int y = height - 1; y >= 0; --y) { // bottom row first
         for (int x = 0; x < width; ++x)
             out.push_back(char(pixel(x, y)));
         for (std::uint32_t pad = std::uint32_t(width); pad < rowSize; ++pad)
@@ -71,8 +71,8 @@ inline std::string SolidBitmap(int width, int height, Colour colour)
 inline Renderer PaneRenderer(int width, int height)
 {
     Renderer renderer;
-    InitBox(renderer.screenBox, width * 0.5, height * 0.5, 0.0, width * 0.5, height * 0.5,
-            10000.0, IdentityMatrix());
+    InitBox(renderer.screenBox, width * 0.5, height * 0.5, 0.0, width * 0.5, height * 0.5, 10000.0,
+            IdentityMatrix());
     return renderer;
 }
 

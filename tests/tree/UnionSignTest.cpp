@@ -44,9 +44,11 @@ TEST(UnionSignRows, PartnersDateAndPlace)
 {
     const RowsCase cases[] = {
         // A dated union gives the woman her partner's surname.
-        { "dated", "Anna Berg\n- female\n- married Olof Lind on 1955\n",
+        { "dated",
+          "Anna Berg\n- female\n- married Olof Lind on 1955\n",
           { "Olof Lind", "  - & -  ", "Anna Berg (Lind)", "- married: 1955", kNone } },
-        { "undated", "Anna Berg\n- female\n- married Olof Lind\n",
+        { "undated",
+          "Anna Berg\n- female\n- married Olof Lind\n",
           { "Olof Lind", "  - & -  ", "Anna Berg", kNone, kNone } },
         { "divorce without marriage date",
           "Anna Berg\n- female\n- married Olof Lind divorced 1960\n",
@@ -63,9 +65,11 @@ TEST(UnionSignRows, PartnersDateAndPlace)
           "Olof Lind\n- married Anna Berg marriedname Anna Lind\n",
           { "Olof Lind", "  - & -  ", "Anna Berg", kNone, kNone } },
         // Here the woman is partner2, named in the man's block.
-        { "wife as partner2", "Olof Lind\n- married Anna Berg on 1955\n",
+        { "wife as partner2",
+          "Olof Lind\n- married Anna Berg on 1955\n",
           { "Anna Berg (Lind)", "  - & -  ", "Olof Lind", "- married: 1955", kNone } },
-        { "parents with only a mother", "Karl Berg\n- mother Eva Lind\n",
+        { "parents with only a mother",
+          "Karl Berg\n- mother Eva Lind\n",
           { kNone, kNone, "Eva Lind", kNone, kNone } },
     };
     for (const RowsCase& c : cases) {
@@ -139,8 +143,8 @@ TEST(UnionSign, ColourFromTheMiddleOfTheSurnameIndexes)
     ASSERT_NE(white, nullptr);
     const SignFace& panel = *PartsOf(*white).faces.at(0);
     EXPECT_EQ(panel.fillColour, Rgb(255, 255, 255));
-    EXPECT_EQ(RowTexts(panel), (std::vector<std::string> { kNone, kNone, kNone,
-                                                           "- married: 1960", "- in: Lund" }));
+    EXPECT_EQ(RowTexts(panel),
+              (std::vector<std::string> { kNone, kNone, kNone, "- married: 1960", "- in: Lund" }));
 }
 
 struct YearCase {
@@ -156,13 +160,12 @@ TEST(UnionSign, YearFromDateOrBirthsOrEarliest)
     const YearCase cases[] = {
         { "births 1950 and 1954", [](FamilyStore&, Union&) {}, 1979 },
         { "dated", [](FamilyStore&, Union& u) { u.date = "12 Jun 1955"; }, 1955 },
-        { "date not ending in a year", [](FamilyStore&, Union& u) { u.date = "in 1955s"; },
-          1979 },
+        { "date not ending in a year", [](FamilyStore&, Union& u) { u.date = "in 1955s"; }, 1979 },
         { "date of year 0", [](FamilyStore&, Union& u) { u.date = "0000"; }, 1979 },
-        { "only partner2 born",
-          [](FamilyStore&, Union& u) { u.partner1->birthDate.clear(); }, 1979 },
-        { "only partner1 born",
-          [](FamilyStore&, Union& u) { u.partner2->birthDate.clear(); }, 1975 },
+        { "only partner2 born", [](FamilyStore&, Union& u) { u.partner1->birthDate.clear(); },
+          1979 },
+        { "only partner1 born", [](FamilyStore&, Union& u) { u.partner2->birthDate.clear(); },
+          1975 },
         { "no year at all",
           [](FamilyStore&, Union& u) {
               u.partner1->birthDate.clear();

@@ -13,7 +13,8 @@
 namespace quorvell::testing {
 namespace {
 
-const std::filesystem::path kFolder = std::filesystem::path(QUORVELL_SOURCE_DIR) / "tests/view/hostile";
+const std::filesystem::path kFolder =
+    std::filesystem::path(QUORVELL_SOURCE_DIR) / "tests/view/hostile";
 
 struct Counts {
     std::size_t persons = 0;
@@ -26,8 +27,8 @@ struct Counts {
 std::string Describe(const Counts& c)
 {
     std::ostringstream out;
-    out << c.persons << " persons, " << c.unions << " unions, " << c.personSigns << " + " << c.unionSigns
-        << " signs";
+    out << c.persons << " persons, " << c.unions << " unions, " << c.personSigns << " + "
+        << c.unionSigns << " signs";
     return out.str();
 }
 
@@ -57,8 +58,10 @@ Counts ReadBuildAndPaint(const std::string& path, const std::string& label, bool
         Window window(document, true, 200, 150);
         EXPECT_TRUE(window.Flush()) << label << ": the panes keep asking for paints";
         // White and the telescope's outline, and more where signs were drawn.
-        const std::set<Colour> colours(window.upperPane.dc->Pixels().begin(), window.upperPane.dc->Pixels().end());
-        EXPECT_EQ(colours.size() > 2, counts.personSigns > 0) << label << ": signs drawn in the upper pane";
+        const std::set<Colour> colours(window.upperPane.dc->Pixels().begin(),
+                                       window.upperPane.dc->Pixels().end());
+        EXPECT_EQ(colours.size() > 2, counts.personSigns > 0)
+            << label << ": signs drawn in the upper pane";
     }
     return counts;
 }
@@ -75,13 +78,16 @@ TEST(HostileFamilies, EachFileOfTheFolderGetsItsStatedOutcome)
         std::istringstream row(line);
         std::string file;
         Counts expected;
-        row >> file >> expected.persons >> expected.unions >> expected.personSigns >> expected.unionSigns;
+        row >> file >> expected.persons >> expected.unions >> expected.personSigns >>
+            expected.unionSigns;
         ASSERT_TRUE(row) << "malformed row: " << line;
         listed.insert(file);
-        EXPECT_EQ(Describe(ReadBuildAndPaint((kFolder / file).string(), file)), Describe(expected)) << file;
+        EXPECT_EQ(Describe(ReadBuildAndPaint((kFolder / file).string(), file)), Describe(expected))
+            << file;
     }
     for (const auto& entry : std::filesystem::directory_iterator(kFolder))
-        EXPECT_TRUE(listed.count(entry.path().filename().string())) << entry.path().filename() << " has no row";
+        EXPECT_TRUE(listed.count(entry.path().filename().string()))
+            << entry.path().filename() << " has no row";
     EXPECT_GE(listed.size(), 8u);
 }
 
@@ -95,13 +101,14 @@ struct LargeFamily {
     bool paint = true;
 };
 
-class HostileLargeFamilies : public ::testing::TestWithParam<LargeFamily> {};
+class HostileLargeFamilies : public ::testing::TestWithParam<LargeFamily> { };
 
 TEST_P(HostileLargeFamilies, GetTheirStatedOutcome)
 {
     const LargeFamily& c = GetParam();
     TemporaryFile file(c.text());
-    EXPECT_EQ(Describe(ReadBuildAndPaint(file.path, c.name, c.paint)), Describe(c.expected)) << c.name;
+    EXPECT_EQ(Describe(ReadBuildAndPaint(file.path, c.name, c.paint)), Describe(c.expected))
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,9 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Read in pieces of 9,999 bytes, each a line of its own: after the note, two names
         // of x's (9,999 and 1,007 of them), neither related to Anna.
-        LargeFamily { "ALineOf10MB",
-                      [] { return "Anna Berg\n- note " + std::string(10'000'000, 'x') + "\n- born 1931\n"; },
-                      { 3, 0, 1, 0 } },
+        LargeFamily {
+            "ALineOf10MB",
+            [] { return "Anna Berg\n- note " + std::string(10'000'000, 'x') + "\n- born 1931\n"; },
+            { 3, 0, 1, 0 } },
         LargeFamily { "AMillionBlankLines",
                       [] {
                           std::string blank;
@@ -125,16 +133,19 @@ INSTANTIATE_TEST_SUITE_P(
                       [] {
                           std::string text;
                           for (int i = 0; i < 100'000; ++i)
-                              text += "Kid" + std::to_string(i) + " Berg\n- father Olof Berg\n- mother Anna Lind\n";
+                              text += "Kid" + std::to_string(i) +
+                                  " Berg\n- father Olof Berg\n- mother Anna Lind\n";
                           return text;
                       },
-                      { 100'002, 1, 100'002, 1 }, false },
+                      { 100'002, 1, 100'002, 1 },
+                      false },
         // Only name lines can be so long: longer attribute lines are cut into pieces.
         LargeFamily { "NamesOf9999Characters",
                       [] {
-                          return std::string(9999, 'N') + "\n- father Olof Berg\n" + std::string(9998, 'M')
-                              + "\n- father Olof Berg\n" + std::string(4999, 'S') + " " + std::string(4999, 'T')
-                              + "\n- mother Eva Berg\n- married Olof Berg\n";
+                          return std::string(9999, 'N') + "\n- father Olof Berg\n" +
+                              std::string(9998, 'M') + "\n- father Olof Berg\n" +
+                              std::string(4999, 'S') + " " + std::string(4999, 'T') +
+                              "\n- mother Eva Berg\n- married Olof Berg\n";
                       },
                       { 5, 3, 5, 3 } }),
     [](const ::testing::TestParamInfo<LargeFamily>& info) { return std::string(info.param.name); });

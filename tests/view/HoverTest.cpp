@@ -22,7 +22,7 @@ TEST(Hover, ShowsTheSignsTextOnItsColour)
         const char* person;
         bool unionOf;
         const char* text;
-        bool lowerToo;   // the lower pane shows only the focus member's sign
+        bool lowerToo; // the lower pane shows only the focus member's sign
     };
     const Case cases[] = {
         { "birth year", "Carl Smith\n- born 12 MAR 1901\n", "Carl Smith", false,
@@ -30,8 +30,8 @@ TEST(Hover, ShowsTheSignsTextOnItsColour)
         { "no birth year", "Carl Smith\n- born MAR\n", "Carl Smith", false, "Carl Smith", true },
         { "year below 1000", "Carl Smith\n- born 0850\n", "Carl Smith", false,
           "Carl Smith (born in  850) ", true },
-        { "union year", "Ann\n- married Bob on 1950\n", "Ann", true,
-          "Ann & Bob (joined in 1950) ", false },
+        { "union year", "Ann\n- married Bob on 1950\n", "Ann", true, "Ann & Bob (joined in 1950) ",
+          false },
         { "union without a year", "Ann\n- married Bob on SPRING\n", "Ann", true, "Ann & Bob",
           false },
         { "union year 0", "Ann\n- married Bob on 0000\n", "Ann", true, "Ann & Bob", false },

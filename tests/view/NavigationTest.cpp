@@ -65,9 +65,8 @@ std::vector<std::string> Layout(const Scene& scene)
     for (const PlacedSign& sign : SignsInDrawOrder(scene)) {
         std::ostringstream row;
         row.precision(17);
-        row << SignName(sign) << " " << sign.min.x << " " << sign.min.y << " " << sign.min.z
-            << " " << sign.max.x << " " << sign.max.y << " " << sign.max.z << " "
-            << sign.pictures;
+        row << SignName(sign) << " " << sign.min.x << " " << sign.min.y << " " << sign.min.z << " "
+            << sign.max.x << " " << sign.max.y << " " << sign.max.z << " " << sign.pictures;
         rows.push_back(row.str());
     }
     return rows;
@@ -108,7 +107,7 @@ TEST(Refocus, GrowsTheTreeAsIfThePersonsBlockCameFirst)
         const std::string name = blocks[i].substr(0, blocks[i].find('\n'));
         Person* person = doc.store->FindPerson(name);
         if (person == nullptr)
-            continue;   // not a person's block
+            continue; // not a person's block
         std::string reordered = blocks[i];
         if (reordered.size() < 2 || reordered.substr(reordered.size() - 2) != "\n\n")
             reordered += "\n";
@@ -134,7 +133,7 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     Window window(doc);
     ASSERT_TRUE(window.Flush());
     Person* dora = doc.store->FindPerson("Dora Smith");
-    window.upper.TogglePowerView();   // the user's setting survives the restart
+    window.upper.TogglePowerView(); // the user's setting survives the restart
 
     BuildSceneAround(doc.scene, *doc.store, dora);
     window.upper.Restart();
@@ -154,7 +153,8 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     ASSERT_TRUE(started.Flush());
     EXPECT_EQ(window.lower.CurrentCamera(), started.lower.CurrentCamera());
     EXPECT_EQ(window.upper.CurrentCamera(), started.upper.CurrentCamera());
-    EXPECT_TRUE(std::equal(window.lowerPane.dc->Pixels().begin(), window.lowerPane.dc->Pixels().end(),
+    EXPECT_TRUE(std::equal(window.lowerPane.dc->Pixels().begin(),
+                           window.lowerPane.dc->Pixels().end(),
                            started.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(doc.scene.zoomTarget, dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
     EXPECT_TRUE(window.upper.modes.PowerView());
@@ -218,7 +218,8 @@ TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
         window.upperPane.queue.Clear();
 
         pane.WheelZoom(x, y, c.factor);
-        EXPECT_DOUBLE_EQ(window.lower.CurrentCamera().scale, lowerBefore.scale * c.factor) << c.name;
+        EXPECT_DOUBLE_EQ(window.lower.CurrentCamera().scale, lowerBefore.scale * c.factor)
+            << c.name;
         const Vec4 after = OnPane(window.lower, world);
         EXPECT_NEAR(after.x, before.x, 1e-6) << c.name;
         EXPECT_NEAR(after.y, before.y, 1e-6) << c.name;
@@ -338,10 +339,10 @@ TEST(CameraSteps, RestartGivesTheStartUpPicturesAgain)
     window.upper.Restart();
     window.lower.Restart();
     ASSERT_TRUE(window.Flush());
-    EXPECT_TRUE(std::equal(upperStart.begin(), upperStart.end(),
-                           window.upperPane.dc->Pixels().begin()));
-    EXPECT_TRUE(std::equal(lowerStart.begin(), lowerStart.end(),
-                           window.lowerPane.dc->Pixels().begin()));
+    EXPECT_TRUE(
+        std::equal(upperStart.begin(), upperStart.end(), window.upperPane.dc->Pixels().begin()));
+    EXPECT_TRUE(
+        std::equal(lowerStart.begin(), lowerStart.end(), window.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(window.upper.CurrentCamera().rotY, 0.0);
     EXPECT_TRUE(window.upper.modes.PowerView());
     // Back from the start-up view goes to the view before it.

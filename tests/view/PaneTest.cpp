@@ -32,8 +32,8 @@ TEST(CameraHistory, IsARingOfTenWhoseOldestEntryIsReused)
 
     history.Pop();
     EXPECT_EQ(history.Current().scale, 11.0);
-    EXPECT_EQ(history.Entry(9).scale, 12.0);   // the popped camera is now the oldest
-    history.Push(history.Current());           // a copy of the current one
+    EXPECT_EQ(history.Entry(9).scale, 12.0); // the popped camera is now the oldest
+    history.Push(history.Current());         // a copy of the current one
     EXPECT_EQ(history.Entry(0).scale, 11.0);
     EXPECT_EQ(history.Entry(1).scale, 11.0);
     EXPECT_EQ(history.Entry(2).scale, 10.0);
@@ -85,7 +85,7 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     const Box& box = window.lower.renderer.screenBox;
     EXPECT_EQ(box.corners[1].x, 300.0);
     EXPECT_EQ(box.corners[0].y, 200.0);
-    EXPECT_DOUBLE_EQ(box.corners[0].z, lowerBefore.near);   // the zoom's front plane stays
+    EXPECT_DOUBLE_EQ(box.corners[0].z, lowerBefore.near); // the zoom's front plane stays
     EXPECT_DOUBLE_EQ(box.corners[4].z, -lowerBefore.far);
     EXPECT_EQ(window.lower.fullScreenBox.corners[1].x, 300.0);
 
@@ -104,8 +104,8 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     const Vec4 at = Transform(upper.composite, centre);
     EXPECT_NEAR(at.x, 250.0, 1e-6);
     EXPECT_NEAR(at.y, 180.0, 1e-6);
-    const double fill = std::max(c.scale * (k[1].x - k[0].x) / 500.0,
-                                 c.scale * (k[1].y - k[2].y) / 360.0);
+    const double fill =
+        std::max(c.scale * (k[1].x - k[0].x) / 500.0, c.scale * (k[1].y - k[2].y) / 360.0);
     EXPECT_NEAR(fill, 0.98, 1e-9);
     EXPECT_TRUE(upper.modes.RearmPending());
     ASSERT_TRUE(window.Flush());
@@ -116,12 +116,12 @@ TEST(Resize, ScreenBoxUsesIntegerHalvesAndIgnoresAnEmptyPane)
     struct Case {
         int w;
         int h;
-        double right;    // expected largest x and y of the screen box
+        double right; // expected largest x and y of the screen box
         double bottom;
     };
     const Case cases[] = {
         { 300, 200, 300, 200 }, { 301, 201, 300, 200 }, { 3, 2, 2, 2 },
-        { 0, 200, 400, 300 },   { 200, 0, 400, 300 },   // left alone: the 400 x 300 box stays
+        { 0, 200, 400, 300 },   { 200, 0, 400, 300 }, // left alone: the 400 x 300 box stays
     };
     ScopedYear year(2026);
     for (const Case& c : cases) {

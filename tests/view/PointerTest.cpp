@@ -39,7 +39,7 @@ TEST(Pointer, ReleaseWithinTwoPixelsIsAClickFromThreeADrag)
         int dy;
         bool click;
     };
-    const Case cases[] = { { 2, 2, true }, { -2, 2, true }, { 2, -2, true }, { 0, 0, true },
+    const Case cases[] = { { 2, 2, true },  { -2, 2, true }, { 2, -2, true },  { 0, 0, true },
                            { 3, 0, false }, { 0, 3, false }, { -3, 1, false }, { 1, -3, false } };
     ScopedYear year(2026);
     for (const Case& c : cases) {
@@ -77,17 +77,15 @@ TEST(Pointer, LowerPanePansOnlyByStepsOfMoreThanOnePixel)
     struct Step {
         int x;
         int y;
-        double dcx;   // change of the camera's cx by this move
+        double dcx; // change of the camera's cx by this move
         double dcy;
     };
     const Step steps[] = {
-        { 3, 150, 0, 0 },   // under 3 pixels from the press: no pan yet
-        { 5, 150, 2, 0 },   // from the last position, now that the press is left behind
-        { 6, 150, 0, 0 },   // one pixel: nothing
-        { 8, 150, 2, 0 },   // two pixels: two
-        { 8, 151, 0, 0 },
-        { 7, 153, 0, 2 },
-        { 11, 156, 4, 3 },
+        { 3, 150, 0, 0 }, // under 3 pixels from the press: no pan yet
+        { 5, 150, 2, 0 }, // from the last position, now that the press is left behind
+        { 6, 150, 0, 0 }, // one pixel: nothing
+        { 8, 150, 2, 0 }, // two pixels: two
+        { 8, 151, 0, 0 }, { 7, 153, 0, 2 }, { 11, 156, 4, 3 },
     };
     for (const Step& s : steps) {
         const Camera before = lower.CurrentCamera();
@@ -131,9 +129,9 @@ TEST(Pointer, UpperPaneRotatesByAnyNonZeroStep)
         double drotY;
     };
     const Step steps[] = {
-        { 1, 3, 0, 0 },                   // still within 3 pixels of the press
+        { 1, 3, 0, 0 }, // still within 3 pixels of the press
         { 1, 4, perRow, 0 },
-        { 2, 4, 0, perColumn },           // one pixel turns too
+        { 2, 4, 0, perColumn }, // one pixel turns too
         { 0, 6, 2 * perRow, -2 * perColumn },
     };
     for (const Step& s : steps) {

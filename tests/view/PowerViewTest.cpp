@@ -12,7 +12,7 @@ std::string FamilyWithPicture()
                        "Eva Berg\n- born 1903\n\n"
                        "Dora Smith\n- born 1927\n- father Carl Smith\n- mother Eva Berg\n"
                        "- picture ") +
-           QUORVELL_SOURCE_DIR "/examples/ingrid_1952.bmp\n";
+        QUORVELL_SOURCE_DIR "/examples/ingrid_1952.bmp\n";
 }
 
 // The faces of the node that holds a sign's panels.
@@ -116,7 +116,7 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     SceneViewer& upper = window.upper;
     Face* panel = FirstPanel(doc.store->focus->sign);
     Window::Repaint(window.upperPane, upper);
-    Click(upper, CentreOf(*panel));   // PowerView off: a plain pick
+    Click(upper, CentreOf(*panel)); // PowerView off: a plain pick
     ASSERT_EQ(doc.scene.pickedFace, panel);
 
     upper.TogglePowerView();

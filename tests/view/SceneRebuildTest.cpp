@@ -13,9 +13,10 @@ namespace {
 const char* const kBefore = "Anna Berg\n- born 1931\n- father Karl Berg\n- mother Eva Lind\n"
                             "Karl Berg\n- born 1900\nEva Lind\n- born 1905\n";
 // Anna's longer note widens her panel: its middle moves in the tree.
-const char* const kAfter = "Anna Berg\n- born 1931\n- father Karl Berg\n- mother Eva Lind\n"
-                           "- note Kept the farm's books for forty years and every letter that came.\n"
-                           "Karl Berg\n- born 1900\nEva Lind\n- born 1905\n";
+const char* const kAfter =
+    "Anna Berg\n- born 1931\n- father Karl Berg\n- mother Eva Lind\n"
+    "- note Kept the farm's books for forty years and every letter that came.\n"
+    "Karl Berg\n- born 1900\nEva Lind\n- born 1905\n";
 
 // The middle of the person's main panel in world units; w = 0 when it has no sign.
 Vec4 PanelMiddle(const Scene& scene, const std::string& name)
@@ -55,7 +56,7 @@ TEST(SceneRebuild, LowerPaneFollowsItsSignUpperPaneRefits)
         window.lower.RecomputeTransform();
         const SceneViewer::ShownSign shown = window.lower.SignShown();
         ASSERT_TRUE(shown.found) << c.name;
-        EXPECT_EQ(shown.name, "Anna Berg") << c.name;   // the sign the start-up zoomed onto
+        EXPECT_EQ(shown.name, "Anna Berg") << c.name; // the sign the start-up zoomed onto
         EXPECT_FALSE(shown.isUnion) << c.name;
         const Vec4 was = Transform(window.lower.composite, PanelMiddle(before.scene, "Anna Berg"));
         const Vec4 moved = PanelMiddle(after.scene, "Anna Berg");

@@ -80,8 +80,7 @@ TEST(Startup, LowerPaneZoomsOntoTheFocusMembersSign)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(doc.scene.zoomTarget, node);
 
-    const double zoom =
-        window.lower.CurrentCamera().scale / window.upper.CurrentCamera().scale;
+    const double zoom = window.lower.CurrentCamera().scale / window.upper.CurrentCamera().scale;
     ASSERT_GT(zoom, 2.0) << "the lower pane is not magnified";
 
     // The sign fills the target rectangle, up to the one-pixel border of the zoom
@@ -134,8 +133,8 @@ TEST(Startup, TelescopeIsDrawnOnlyInALinkedUpperPane)
         AddProjectedBounds(*FocusPanelNode(*doc.store), sign);
         Bounds front;
         for (int i = 0; i < 4; ++i) {
-            const Vec4 p = Transform(window.upper.composite,
-                                     window.upper.telescope.corners[std::size_t(i)]);
+            const Vec4 p =
+                Transform(window.upper.composite, window.upper.telescope.corners[std::size_t(i)]);
             front.left = std::min(front.left, p.x);
             front.right = std::max(front.right, p.x);
             front.top = std::min(front.top, p.y);

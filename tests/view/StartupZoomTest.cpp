@@ -18,8 +18,9 @@ std::string ManyChildren(int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += "Child" + std::to_string(i) + " Berg\n- born 1950\n- father Olof Berg\n"
-                "- mother Eva Lund\n";
+        text += "Child" + std::to_string(i) +
+            " Berg\n- born 1950\n- father Olof Berg\n"
+            "- mother Eva Lund\n";
     return text + "Olof Berg\n- married Eva Lund on 1948\n";
 }
 
@@ -64,7 +65,8 @@ TEST(StartupZoom, TheFocusMembersMainPanelFillsTheLowerPane)
     ScopedYear year(2026);
     const StartupCase cases[] = {
         { "the example", ReadExample },
-        { "a connected family of 3,000", [] { return ReadFamilyText(ConnectedFamilyGenerator(3000, 7).Text()); } },
+        { "a connected family of 3,000",
+          [] { return ReadFamilyText(ConnectedFamilyGenerator(3000, 7).Text()); } },
         { "300 children of one couple", [] { return ReadFamilyText(ManyChildren(300)); } },
         { "a focus panel partly covered", ReadExample, true },
     };

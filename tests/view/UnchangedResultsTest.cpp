@@ -28,16 +28,16 @@ constexpr int kHeight = 700;
 std::string PixelsHash(const FakePane& pane)
 {
     const auto pixels = pane.dc->Pixels();
-    return HashOf(std::span(reinterpret_cast<const std::uint8_t*>(pixels.data()),
-                            pixels.size_bytes()));
+    return HashOf(
+        std::span(reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size_bytes()));
 }
 
 std::string CameraText(const SceneViewer& viewer)
 {
     const Camera& c = viewer.CurrentCamera();
     char text[256];
-    std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g",
-                  c.scale, c.cx, c.cy, c.cz, c.rotX, c.rotY, c.near, c.far);
+    std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g", c.scale,
+                  c.cx, c.cy, c.cz, c.rotX, c.rotY, c.near, c.far);
     return text;
 }
 
@@ -60,7 +60,8 @@ std::vector<PixelPoint> HoverPoints(FakePane& pane, SceneViewer& viewer, const S
     }
     Window::Repaint(pane, viewer);
     const std::vector<PlacedSign> signs = SignsInDrawOrder(scene);
-    const std::size_t step = std::max<std::size_t>(1, signs.size() / std::max<std::size_t>(panels, 1));
+    const std::size_t step =
+        std::max<std::size_t>(1, signs.size() / std::max<std::size_t>(panels, 1));
     for (std::size_t i = 0; i < signs.size() && points.size() < std::size_t(cols * rows) + panels;
          i += step) {
         if (signs[i].panel != nullptr)
@@ -114,7 +115,7 @@ long FaceOrdinal(const SceneNode& top, const Face* wanted)
 struct Family {
     const char* name;
     std::function<std::unique_ptr<FamilyStore>()> read;
-    int gridCols;   // of the hover grids
+    int gridCols; // of the hover grids
     int gridRows;
 };
 
@@ -127,14 +128,14 @@ std::unique_ptr<FamilyStore> ReadExample()
 
 const Family kFamilies[] = {
     { "example", ReadExample, 24, 16 },
-    { "random_pedigree", [] { return ReadFamilyText(layout_test::RandomPedigree(11, 9, 0.9)); },
-      24, 16 },
+    { "random_pedigree", [] { return ReadFamilyText(layout_test::RandomPedigree(11, 9, 0.9)); }, 24,
+      16 },
     { "deep_pedigree_60", [] { return ReadFamilyText(DeepPedigreeWithSiblings(60)); }, 24, 16 },
     { "deep_pedigree_300", [] { return ReadFamilyText(DeepPedigreeWithSiblings(300)); }, 12, 8 },
     { "clan_5000", [] { return ReadFamilyText(ConnectedFamily(5000).Text()); }, 12, 5 },
 };
 
-class UnchangedResults : public ::testing::TestWithParam<Family> {};
+class UnchangedResults : public ::testing::TestWithParam<Family> { };
 
 TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
 {
@@ -143,8 +144,8 @@ TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
     Document doc(family.read());
     ASSERT_NE(doc.store->focus, nullptr);
     Window window(doc, true, kWidth, kHeight);
-    RecordedResults results(std::string(QUORVELL_SOURCE_DIR "/tests/view/recorded/") + family.name
-                            + ".txt");
+    RecordedResults results(std::string(QUORVELL_SOURCE_DIR "/tests/view/recorded/") + family.name +
+                            ".txt");
     auto addPanes = [&](const std::string& step) {
         results.Add(step + ".upper", PixelsHash(window.upperPane));
         results.Add(step + ".lower", PixelsHash(window.lowerPane));
@@ -158,8 +159,8 @@ TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
     // Hovering repaints the upper pane onto itself on the way.
     auto hover = [&](const std::string& step, FakePane& pane, SceneViewer& viewer,
                      PixelPoint* named) {
-        const auto points = HoverPoints(pane, viewer, doc.scene, family.gridCols,
-                                        family.gridRows, 48);
+        const auto points =
+            HoverPoints(pane, viewer, doc.scene, family.gridCols, family.gridRows, 48);
         const std::string texts = HoverTexts(pane, viewer, points, named);
         results.Add(step, HashOf(texts));
         return texts;
@@ -192,8 +193,9 @@ TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
     FakePane& pane = inLower ? window.lowerPane : window.upperPane;
     SceneViewer& viewer = inLower ? window.lower : window.upper;
     const PixelPoint at = inLower ? namedLower : namedUpper;
-    results.Add("click.at", std::string(inLower ? "lower " : "upper ") + std::to_string(at.x)
-                + "," + std::to_string(at.y));
+    results.Add("click.at",
+                std::string(inLower ? "lower " : "upper ") + std::to_string(at.x) + "," +
+                    std::to_string(at.y));
     Window::Repaint(pane, viewer);
     viewer.TogglePowerView();
     viewer.PointerDown(kLeftButton, at.x, at.y);

@@ -28,11 +28,11 @@ namespace quorvell {
 // Cameras in failure messages, field by field, so that a mismatch shows which one moved.
 inline void PrintTo(const Camera& c, std::ostream* os)
 {
-    const auto kept = os->precision(17);   // a camera off by a rounding still shows it
+    const auto kept = os->precision(17); // a camera off by a rounding still shows it
     *os << "{width " << c.width << ", height " << c.height << ", cx " << c.cx << ", cy " << c.cy
         << ", cz " << c.cz << ", rotX " << c.rotX << ", rotY " << c.rotY << ", near " << c.near
-        << ", far " << c.far << ", pivot (" << c.pivot.x << ", " << c.pivot.y << ", "
-        << c.pivot.z << "), scale " << c.scale << "}";
+        << ", far " << c.far << ", pivot (" << c.pivot.x << ", " << c.pivot.y << ", " << c.pivot.z
+        << "), scale " << c.scale << "}";
     os->precision(kept);
 }
 
@@ -50,9 +50,11 @@ struct StatusText {
 class FakePane : public ViewHost {
 public:
     FakePane(int width, int height)
-        : width(width), height(height), dc(std::make_unique<DeviceContext>(width, height))
+        : width(width)
+        , height(height)
+        , dc(std::make_unique<DeviceContext>(width, height))
     {
-        queue.Add(nullptr, true, width, height);   // a window being shown needs a paint
+        queue.Add(nullptr, true, width, height); // a window being shown needs a paint
     }
 
     int ClientWidth() const override { return width; }
@@ -90,11 +92,13 @@ public:
 
 // The document: its store and the scene built from it.
 struct Document {
-    explicit Document(std::string_view familyText) : store(ReadFamilyText(familyText))
+    explicit Document(std::string_view familyText)
+        : store(ReadFamilyText(familyText))
     {
         BuildScene(scene, *store);
     }
-    explicit Document(std::unique_ptr<FamilyStore> read) : store(std::move(read))
+    explicit Document(std::unique_ptr<FamilyStore> read)
+        : store(std::move(read))
     {
         BuildScene(scene, *store);
     }
@@ -106,7 +110,8 @@ struct Document {
 // asked otherwise, linked; nothing painted yet.
 struct Window {
     explicit Window(Document& document, bool link = true, int w = 400, int h = 300)
-        : upperPane(w, h), lowerPane(w, h)
+        : upperPane(w, h)
+        , lowerPane(w, h)
     {
         upper.AttachView(&upperPane, &document.scene);
         lower.AttachView(&lowerPane, &document.scene);
