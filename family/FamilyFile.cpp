@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -20,6 +21,11 @@ namespace {
 
 bool IsGedcomFile(const std::string& path)
 {
+    // A pipe or a device can be read once only: sniffing its first bytes would take them
+    // from the reader, so such a file is read as family text.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;

@@ -1,4 +1,5 @@
 #include "family/Dates.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "platform/ErrorMessage.h"
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -588,7 +590,8 @@ TEST(FamilyReader, AFileThatCannotBeOpenedIsReportedOnce)
     SetErrorMessageHook({});
 }
 
-// A pipe has no size to go by: the reader reads on to its end, past any first guess.
+// A pipe has no size to go by: the reader reads on to its end, past any first guess. It
+// can be read once only, so telling GEDCOM from text must not take its first bytes away.
 TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
 {
     std::string text;
@@ -597,15 +600,24 @@ TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
     std::string path =
         (std::filesystem::temp_directory_path() / ("quorvell-pipe-" + std::to_string(getpid())))
             .string();
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    std::thread writer([&] { std::ofstream(path, std::ios::binary) << text; });
-    FamilyStore store;
-    FamilyReader reader(path, store);
-    writer.join();
-    std::filesystem::remove(path);
-    EXPECT_TRUE(reader.opened);
-    ASSERT_EQ(store.persons.size(), 20000u);
-    EXPECT_EQ(store.FindPerson("Person 19999")->birthDate, "1999");
+    const std::vector<std::pair<const char*, std::function<bool(FamilyStore&)>>> ways {
+        { "FamilyReader", [&](FamilyStore& store) { return FamilyReader(path, store).opened; } },
+        { "ReadFamilyFile",
+          [&](FamilyStore& store) { return ReadFamilyFile(path, store).opened; } },
+    };
+    for (const auto& [name, read] : ways) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        std::thread writer([&] { std::ofstream(path, std::ios::binary) << text; });
+        FamilyStore store;
+        const bool opened = read(store);
+        writer.join();
+        std::filesystem::remove(path);
+        EXPECT_TRUE(opened);
+        ASSERT_EQ(store.persons.size(), 20000u);
+        EXPECT_NE(store.FindPerson("Person 0"), nullptr);
+        EXPECT_EQ(store.FindPerson("Person 19999")->birthDate, "1999");
+    }
 }
 
 } // namespace
