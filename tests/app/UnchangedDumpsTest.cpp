@@ -38,6 +38,12 @@ std::string WithoutPath(std::string text, const std::string& path)
     return text;
 }
 
+// Names the family in test listings and failures instead of dumping its bytes.
+void PrintTo(const Family& family, std::ostream* out)
+{
+    *out << family.name;
+}
+
 class UnchangedDumps : public ::testing::TestWithParam<Family> { };
 
 TEST_P(UnchangedDumps, AreThoseRecorded)

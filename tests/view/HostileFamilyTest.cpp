@@ -101,6 +101,12 @@ struct LargeFamily {
     bool paint = true;
 };
 
+// Names the case in test listings and failures instead of dumping its bytes.
+void PrintTo(const LargeFamily& family, std::ostream* out)
+{
+    *out << family.name;
+}
+
 class HostileLargeFamilies : public ::testing::TestWithParam<LargeFamily> { };
 
 TEST_P(HostileLargeFamilies, GetTheirStatedOutcome)

@@ -135,6 +135,12 @@ const Family kFamilies[] = {
     { "clan_5000", [] { return ReadFamilyText(ConnectedFamily(5000).Text()); }, 12, 5 },
 };
 
+// Names the family in test listings and failures instead of dumping its bytes.
+void PrintTo(const Family& family, std::ostream* out)
+{
+    *out << family.name;
+}
+
 class UnchangedResults : public ::testing::TestWithParam<Family> { };
 
 TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
