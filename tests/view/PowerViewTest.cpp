@@ -96,13 +96,7 @@ TEST(PowerView, ClickZoomsTheLowerPaneOntoTheSignThenOntoThePanel)
         window.lower.CurrentCamera().scale / window.upper.CurrentCamera().scale;
     EXPECT_GT(pictureZoom, zoom);
     Bounds b;
-    for (int i = 0; i < 4; ++i) {
-        const Vec4& p = picture->box.projected[std::size_t(i)];
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
-        b.top = std::min(b.top, p.y);
-        b.bottom = std::max(b.bottom, p.y);
-    }
+    AddProjectedBounds(*picture, b);
     SCOPED_TRACE("picture");
     ExpectFillsTarget(b, window.lower, pictureZoom);
 }

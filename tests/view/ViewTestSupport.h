@@ -180,19 +180,25 @@ struct Bounds {
     double bottom = -1e300;
 };
 
+// The bounds of the front corners of a face as last projected.
+inline void AddProjectedBounds(const Face& face, Bounds& b)
+{
+    for (int i = 0; i < 4; ++i) {
+        const Vec4& p = face.box.projected[std::size_t(i)];
+        b.left = std::min(b.left, p.x);
+        b.right = std::max(b.right, p.x);
+        b.top = std::min(b.top, p.y);
+        b.bottom = std::max(b.bottom, p.y);
+    }
+}
+
 // The bounds of the front corners of node's faces as last projected (subtree included).
 inline void AddProjectedBounds(const SceneNode& node, Bounds& b)
 {
     for (auto* link = node.faces.first; link != nullptr; link = link->next) {
         if (link->object == nullptr)
             continue;
-        for (int i = 0; i < 4; ++i) {
-            const Vec4& p = link->object->box.projected[std::size_t(i)];
-            b.left = std::min(b.left, p.x);
-            b.right = std::max(b.right, p.x);
-            b.top = std::min(b.top, p.y);
-            b.bottom = std::max(b.bottom, p.y);
-        }
+        AddProjectedBounds(*link->object, b);
     }
     for (auto* link = node.childNodes.first; link != nullptr; link = link->next) {
         if (link->object != nullptr)

@@ -20,13 +20,7 @@ TEST(ZoomIntoSign, TheLowerPaneShowsThePartOfTheSignZoomedInto)
     ASSERT_NE(panel, nullptr);
     Window::Repaint(window.lowerPane, window.lower);
     Bounds b;
-    for (int i = 0; i < 4; ++i) {
-        const Vec4& p = panel->box.projected[std::size_t(i)];
-        b.left = std::min(b.left, p.x);
-        b.right = std::max(b.right, p.x);
-        b.top = std::min(b.top, p.y);
-        b.bottom = std::max(b.bottom, p.y);
-    }
+    AddProjectedBounds(*panel, b);
     const double w = b.right - b.left;
     const double h = b.bottom - b.top;
 
