@@ -72,6 +72,15 @@ public:
     void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
               std::uint8_t force) const;
 
+    // As top.Project (surface, renderer, view, depth, found, wantedDepth, quick, 0): the same
+    // depth and found, and the same view matrices and screen bounds written into the same
+    // faces and nodes, in the same order. Of the search only the nodes above a marked face
+    // are visited, each composed as that pass composes it; a subtree without a marked face
+    // is left out, since searching it writes nothing (the faces' Project does nothing for an
+    // unmarked face outside the forced pass). The forced pass is the tree's own.
+    void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
+                 SceneNode*& found, int wantedDepth, std::uint8_t quick) const;
+
     // Pick relies on what it and this list's Draw leave behind, and is told of the rest.
     // After a pass over the node tree itself (Draw, Project), which may write the faces'
     // view matrices and screen bounds and the nodes' screen bounds:
@@ -129,6 +138,33 @@ private:
     void MakePickGrid() const;
     void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                 std::uint8_t force) const;
+
+    // What Project needs of the tree's shape, made on its first use: the parent of each
+    // of nodes (by index; the top's is itself), and every face with the index of its node.
+    struct ProjectIndex {
+        bool made = false;
+        std::vector<std::uint32_t> parents;
+        std::vector<Face*> faces;
+        std::vector<std::uint32_t> faceNodes;
+    };
+    // A node of the search on the way down: the candidate its list found so far and the
+    // counter its children report into, as the tree's search keeps them.
+    struct ProjectFrame {
+        std::uint32_t node;
+        SceneNode* candidate;
+        Matrix4 w; // the node's composed matrix
+        int d;
+    };
+    void MakeProjectIndex() const;
+    // The nodes above the marked faces, top first, in the order the search visits them.
+    void MarkedPaths() const;
+    void FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth, SceneNode*& found,
+                      int wantedDepth, std::uint8_t quick) const;
+
+    mutable ProjectIndex projectIndex;
+    mutable std::vector<std::uint32_t> searched;     // MarkedPaths' result
+    mutable std::vector<std::uint8_t> onPath;        // per node, during MarkedPaths
+    mutable std::vector<ProjectFrame> projectFrames; // kept with their capacity
 
     // The last pass, when it measured: what it started from and what it left.
     struct Measured {

@@ -199,9 +199,19 @@ struct Graph {
     }
 };
 
+// Equal, or both not a number: the same result of the same arithmetic.
+bool Same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 bool Same(const Vec4& a, const Vec4& b)
 {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z) && Same(a.w, b.w);
+}
+bool Same(const Matrix4& a, const Matrix4& b)
+{
+    return std::equal(a.m.begin(), a.m.end(), b.m.begin(),
+                      [](double x, double y) { return Same(x, y); });
 }
 template <std::size_t N>
 bool Same(const std::array<Vec4, N>& a, const std::array<Vec4, N>& b)
@@ -250,7 +260,7 @@ void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
     for (std::size_t i = 0; i < a.faces.size(); ++i) {
         const Face& x = *a.faces[i];
         const Face& y = *b.faces[i];
-        EXPECT_EQ(x.viewBox.matrix.m, y.viewBox.matrix.m) << when << ": view of face " << i;
+        EXPECT_TRUE(Same(x.viewBox.matrix, y.viewBox.matrix)) << when << ": view of face " << i;
         EXPECT_TRUE(Same(x.box.projected, y.box.projected)) << when << ": corners of face " << i;
         EXPECT_TRUE(Same(x.screenBounds.q, y.screenBounds.q)) << when << ": bounds of face " << i;
         EXPECT_EQ(x.marked, y.marked) << when << ": mark of face " << i;
@@ -495,6 +505,85 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
         a.log.clear(); // the faces' own links, which no face class of the program draws
         b.log.clear();
         ExpectSameState(a, b, "picks");
+    }
+}
+
+// The list's Project against the tree's search pass, one after the other on the same
+// graphs, so that each trial starts from the bounds the last one left (a node's bounds are
+// merged into, not replaced, when its last face link holds nothing): the same depth and
+// found node, and the same view matrices and bounds in every face and node. The faces'
+// own Project calls are not compared: the list leaves out those that do nothing.
+TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
+{
+    Graph a(GetParam()); // through the tree's pass
+    Graph b(GetParam()); // through the list
+    a.root->UpdateBounds();
+    b.root->UpdateBounds();
+    std::mt19937 rng(GetParam() * 15485863u);
+    auto below = [&rng](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Matrix4 turned =
+        Multiply(TranslationMatrix(32, 32, 0),
+                 Multiply(RotationMatrix(0.7, Vec4 { 1, 0, 0, 1 }), ScalingMatrix(3, 3, 3)));
+    struct View {
+        const char* name;
+        Matrix4 matrix;
+    };
+    const View views[] = {
+        { "plain", kView },
+        { "turned", turned },
+        // Identity nodes do not pass these on unchanged: the products must be the tree's.
+        { "infinite", ScalingMatrix(inf, 1, 1) },
+        { "not a number", Multiply(TranslationMatrix(std::nan(""), 0, 0), kView) },
+    };
+    // Which faces are marked: by index into the graph's faces, the first ones being the
+    // root's own; -1 draws one at random.
+    struct Marks {
+        const char* name;
+        std::vector<int> faces;
+    };
+    const Marks table[] = {
+        { "none", {} },
+        { "one", { -1 } },
+        { "three", { -1, -1, -1 } },
+        { "a face of the root", { 0 } },
+        { "the root's and another", { 0, -1 } },
+        { "all", {} },
+    };
+    DrawList list(*b.root);
+    Pane pa;
+    Pane pb;
+    for (const View& view : views) {
+        for (const Marks& marks : table) {
+            const bool all = std::string(marks.name) == "all";
+            for (std::size_t f = 0; f < a.faces.size(); ++f) {
+                a.faces[f]->marked = b.faces[f]->marked = all ? 1 : 0;
+            }
+            for (int m : marks.faces) {
+                const std::size_t f = m < 0 ? below(a.faces.size()) : std::size_t(m);
+                a.faces[f]->marked = b.faces[f]->marked = 1;
+            }
+            for (int wanted = 0; wanted <= 3; ++wanted) {
+                for (bool preset : { false, true }) {
+                    const std::string when = std::string(view.name) + ", marks " + marks.name +
+                        ", wanted " + std::to_string(wanted) + (preset ? ", found preset" : "");
+                    int depthA = preset ? 5 : -1;
+                    int depthB = depthA;
+                    SceneNode* foundA = preset ? a.nodes.back() : nullptr;
+                    SceneNode* foundB = preset ? b.nodes.back() : nullptr;
+                    a.root->Project(pa.surface, pa.renderer, view.matrix, depthA, foundA, wanted, 0,
+                                    0);
+                    list.Project(pb.surface, pb.renderer, view.matrix, depthB, foundB, wanted, 0);
+                    EXPECT_EQ(depthA, depthB) << when;
+                    EXPECT_EQ(a.IndexOf(foundA), b.IndexOf(foundB)) << when;
+                    a.log.clear();
+                    b.log.clear();
+                    ExpectSameState(a, b, when);
+                }
+            }
+        }
     }
 }
 
