@@ -220,6 +220,14 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
     Measured before;
     const bool measuring =
         renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0;
+    // A paint measures, draws its links and then draws under the same view. A drawing
+    // under the last measuring pass's view and screen volume leaves every face as that
+    // pass left it (the same view matrices, projected corners and drawn flags; only pixels
+    // differ) and widens no bounds, so the next measuring pass would still repeat it.
+    const bool keepsMeasure = lastMeasure.valid && renderer.measureOnly == 0 &&
+        renderer.pickMode == 0 && renderer.recordPoint == 0 && viewKnown &&
+        drawnView.m == composed.view.m && lastMeasure.view.m == composed.view.m &&
+        SameBox(renderer.screenBox, lastMeasure.screenBox);
     if (measuring) {
         before.view = composed.view;
         before.screenBox = renderer.screenBox;
@@ -232,7 +240,7 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
     }
     drawnView = composed.view;
     viewKnown = true;
-    lastMeasure.valid = false;
+    lastMeasure.valid = keepsMeasure;
     if (measuring) {
         lastMeasure = before;
         lastMeasure.boundsMinAfter = renderer.boundsMin;

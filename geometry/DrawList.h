@@ -56,8 +56,9 @@ public:
 
     // As top.Draw (surface, renderer, view, quick) with composed made for view. A
     // measuring pass just like the last pass (the same view, screen volume and renderer
-    // state, the faces as it left them) would leave everything as it was: it only sets
-    // what that pass left in the renderer.
+    // state, the faces as it left them, or as a drawing of its view and screen volume
+    // left them since) would leave everything as it was: it only sets what that pass left
+    // in the renderer.
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
               std::uint8_t quick) const;
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).

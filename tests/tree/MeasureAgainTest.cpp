@@ -143,6 +143,29 @@ TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
               m.faces[anchor]->anchor = 0;
               m.scene.FaceFlagsChanged();
           } },
+        // A paint's drawing between two measurings, as in one paint after another.
+        { "after a drawing pass under the same view",
+          [&view](Measured& m, bool flat) { m.Draw(flat, view); } },
+        { "after a drawing pass in another screen volume",
+          [&view](Measured& m, bool flat) {
+              const Box kept = m.renderer.screenBox;
+              InitBox(m.renderer.screenBox, 200.0, 150.0, -5000.0, 200.0, 150.0, 5000.0,
+                      IdentityMatrix());
+              m.Draw(flat, view);
+              m.renderer.screenBox = kept;
+          } },
+        { "with the anchor back",
+          [anchor](Measured& m, bool) {
+              m.faces[anchor]->anchor = 1;
+              m.scene.FaceFlagsChanged();
+          } },
+        { "after a drawing pass with the anchor",
+          [&view](Measured& m, bool flat) { m.Draw(flat, view); } },
+        { "after a drawing pass with the anchor, from another recorded point",
+          [&view](Measured& m, bool flat) {
+              m.Draw(flat, view);
+              m.renderer.lastPoint = Vec4 { 7.0, 7.0, 7.0, 1.0 };
+          } },
     };
     for (const Step& step : steps) {
         step.change(a, false);
