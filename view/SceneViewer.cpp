@@ -350,8 +350,12 @@ void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
     TreePassRan();
 }
 
+// Every paint marks the picked face again: only a flag that changes is news to the flat
+// list, whose measuring memo and clean picks it would otherwise drop.
 void SceneViewer::Mark(Face& face)
 {
+    if (face.marked == 1)
+        return;
     face.marked = 1;
     if (scene != nullptr)
         scene->FaceFlagsChanged();
@@ -359,6 +363,8 @@ void SceneViewer::Mark(Face& face)
 
 void SceneViewer::SetAnchor(Face& face, std::uint8_t anchor)
 {
+    if (face.anchor == anchor)
+        return;
     face.anchor = anchor;
     if (scene != nullptr)
         scene->FaceFlagsChanged();

@@ -229,8 +229,9 @@ private:
     const DrawList* FlatList() const;
     // The tree's Project with composite, wanted depth 1 and dragging as quick.
     void ProjectTree(int& depth, SceneNode*& found);
-    // Every mark and zoom anchor of a face, and every pass over the tree itself, is told
-    // to the scene's flat lists, whose picks and measuring rely on what they did themselves.
+    // Every change of a face's mark or zoom anchor, and every pass over the tree itself, is
+    // told to the scene's flat lists, whose picks and measuring rely on what they did
+    // themselves.
     void Mark(Face& face);
     void SetAnchor(Face& face, std::uint8_t anchor);
     void TreePassRan();
