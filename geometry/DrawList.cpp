@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace quorvell {
@@ -192,19 +193,28 @@ bool SameBox(const Box& a, const Box& b)
     return true;
 }
 
+bool SameBits(const Vec4& a, const Vec4& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 } // namespace
 
 // What a measuring pass reads: the faces' boxes, matrices and anchor flags, and of the
 // renderer its screen volume, the bounds it widens and the point it records. It draws
 // nothing and leaves text out whatever quick says; picking passes are never repeated.
+// The recorded point is only ever written, by the anchor's drawing and never depending on
+// what it held: a pass that changed it sets it whatever it starts from.
 bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
 {
     const Measured& m = lastMeasure;
+    const bool pointRecorded = !SameBits(m.lastPointAfter, m.lastPoint);
     return m.valid && viewKnown && drawnView.m == view.m && m.view.m == view.m &&
         renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0 &&
         SameVector(renderer.boundsMin, m.boundsMin) &&
         SameVector(renderer.boundsMax, m.boundsMax) &&
-        SameVector(renderer.lastPoint, m.lastPoint) && SameBox(renderer.screenBox, m.screenBox);
+        (pointRecorded || SameVector(renderer.lastPoint, m.lastPoint)) &&
+        SameBox(renderer.screenBox, m.screenBox);
 }
 
 void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
