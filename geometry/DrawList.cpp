@@ -262,9 +262,26 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
+    // Each paint draws its links after measuring under the paint's view, and both panes
+    // start under the same one.
+    if (drawnLinks.valid && viewKnown && drawnLinks.view.m == drawnView.m) {
+        for (const LinkLine& line : drawnLinks.lines) {
+            renderer.DrawLink(surface, line.p, line.q, line.endA, line.endB);
+        }
+        return;
+    }
+    drawnLinks.lines.clear();
+    std::vector<LinkLine>* const outer = renderer.linkRecord;
+    renderer.linkRecord = &drawnLinks.lines;
     for (SceneNode* node : linkNodes) {
         node->DrawOwnLinks(surface, renderer);
     }
+    renderer.linkRecord = outer;
+    if (outer != nullptr) {
+        outer->insert(outer->end(), drawnLinks.lines.begin(), drawnLinks.lines.end());
+    }
+    drawnLinks.valid = viewKnown;
+    drawnLinks.view = drawnView;
 }
 
 void DrawList::TreePassRan() const

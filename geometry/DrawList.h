@@ -18,6 +18,7 @@
 // whenever the layout changes.
 
 #include "geometry/Vector.h"
+#include "render/LinkLine.h"
 
 #include <cstdint>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
               std::uint8_t quick) const;
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    // A node's lines, which it draws through the renderer's DrawLink, are worked out from
+    // the layout and the projected corners of its extreme faces, which every Draw of one
+    // view sets alike: while no other view was drawn since, and no pass over the tree, the
+    // lines of the last links pass are drawn again as they were.
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
     // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
@@ -177,7 +182,15 @@ private:
     };
     bool SameMeasure(const Renderer& renderer, const Matrix4& view) const;
 
+    // The lines of the last links pass, and the view of the Draw they were worked out after.
+    struct DrawnLinks {
+        bool valid = false;
+        Matrix4 view;
+        std::vector<LinkLine> lines;
+    };
+
     mutable Measured lastMeasure;
+    mutable DrawnLinks drawnLinks;
     mutable PickGrid grid;
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView

@@ -73,6 +73,8 @@ void Renderer::DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q
 void Renderer::DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA,
                         double endB)
 {
+    if (linkRecord != nullptr)
+        linkRecord->push_back(LinkLine { p, q, endA, endB });
     DrawScreenLine(surface, p, q, LinkColour(endA, endB, Rgb(0, 0, 0)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "geometry/Vector.h"
 #include "platform/RasterTypes.h"
+#include "render/LinkLine.h"
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvell {
 
@@ -69,6 +71,9 @@ public:
     Vec4 lastPoint { 0, 0, 0, 1 };
     std::uint8_t zoomToSelection = 0;
     Face* pickedNode = nullptr; // the face recorded as picked; not owned
+    // When set, DrawLink also appends its arguments here, so that the same lines can be
+    // drawn again without working them out (DrawList::DrawLinks). Not owned.
+    std::vector<LinkLine>* linkRecord = nullptr;
 
     // Lines never paint their end pixel; a surface without a device context gets nothing drawn (measuring, picking
     // and recording still happen). Colours are 0x00BBGGRR.

@@ -1,10 +1,11 @@
-// A measuring pass of the flat lists that repeats the last one leaves the renderer and the
-// faces as the node passes would: checked on two scenes of the same clan, one measured
-// through the passes and one through the lists, with the changes between measurings that
-// must make the lists measure afresh.
+// A measuring pass, or a links pass, of the flat lists that repeats the last one leaves
+// the renderer and the faces as the node passes would: checked on two scenes of the same
+// clan, one through the passes and one through the lists, with the changes in between
+// that must make the lists work afresh.
 
 #include "geometry/DrawList.h"
 #include "geometry/SceneNode.h"
+#include "platform/DeviceContext.h"
 #include "render/Renderer.h"
 #include "tests/support/FamilyFixture.h"
 #include "tools/ConnectedFamily.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -176,6 +178,59 @@ TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
     }
     // The anchor recorded its corner over the point set before.
     EXPECT_FALSE(Same(b.renderer.lastPoint, Vec4 { 7.0, 7.0, 7.0, 1.0 }));
+}
+
+// The links pass of the flat lists draws the lines of the one before again when nothing
+// they are worked out from has moved: through a table of drawings (by the lists, by the
+// tree itself, or none) under two views, each followed by a links pass onto a pane of its
+// own, the lines and the point they leave recorded must be the node passes'.
+TEST(LinksAgain, AreTheNodePassesLines)
+{
+    const std::string text = ConnectedFamily(300).Text();
+    Measured a(text); // through the node passes
+    Measured b(text); // through the flat lists
+    const Matrix4 view = Multiply(TranslationMatrix(200, 150, 0), ScalingMatrix(0.05, 0.05, 0.05));
+    const Matrix4 other = Multiply(TranslationMatrix(100, 50, 0), ScalingMatrix(0.2, 0.2, 0.2));
+    enum class By { Lists, Tree, Nothing };
+    struct Step {
+        const char* name;
+        const Matrix4* view;
+        By by;
+    };
+    const Step steps[] = {
+        { "drawn", &view, By::Lists },
+        { "again", &view, By::Nothing },
+        { "drawn under another view", &other, By::Lists },
+        { "drawn back", &view, By::Lists },
+        { "drawn by the tree under the other view", &other, By::Tree },
+        { "after the tree's drawing", &view, By::Nothing },
+        { "drawn by the lists after the tree's", &view, By::Lists },
+        { "again after that", &view, By::Nothing },
+    };
+    const DeviceContext blank(400, 300);
+    for (const Step& step : steps) {
+        if (step.by != By::Nothing)
+            a.Draw(false, *step.view);
+        if (step.by == By::Lists) {
+            b.Draw(true, *step.view);
+        } else if (step.by == By::Tree) {
+            b.Draw(false, *step.view);
+            b.scene.TreePassRan();
+        }
+        DeviceContext dcA(400, 300);
+        DeviceContext dcB(400, 300);
+        DrawSurface surfaceA { &dcA };
+        DrawSurface surfaceB { &dcB };
+        a.renderer.recordPoint = b.renderer.recordPoint = 1;
+        a.scene.root->DrawLinks(surfaceA, a.renderer, *step.view, 0);
+        b.scene.FlatList()->DrawLinks(surfaceB, b.renderer);
+        a.renderer.recordPoint = b.renderer.recordPoint = 0;
+        const auto pixels = dcA.Pixels();
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), dcB.Pixels().begin())) << step.name;
+        EXPECT_FALSE(std::equal(pixels.begin(), pixels.end(), blank.Pixels().begin()))
+            << step.name << ": no lines to compare";
+        EXPECT_TRUE(Same(a.renderer.lastPoint, b.renderer.lastPoint)) << step.name;
+    }
 }
 
 } // namespace
