@@ -437,7 +437,14 @@ void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
             node->screenBounds.Reset();
         }
         nodeBoundsEmpty = true;
+    } else {
+        for (const auto& [from, to] : writtenRanges) {
+            for (std::uint32_t i = from; i < to; ++i) {
+                nodes[i]->screenBounds.Reset();
+            }
+        }
     }
+    writtenRanges.clear();
     if (!facesClean) {
         for (Face* face : pickOrder) {
             ResetScreenBounds(face->screenBounds);

@@ -21,6 +21,7 @@
 #include "render/LinkLine.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -83,7 +84,8 @@ public:
     // faces and nodes, in the same order. Of the search only the nodes above a marked face
     // are visited, each composed as that pass composes it; a subtree without a marked face
     // is left out, since searching it writes nothing (the faces' Project does nothing for an
-    // unmarked face outside the forced pass). The forced pass is the tree's own.
+    // unmarked face outside the forced pass). The forced pass is the tree's own. Unlike a
+    // pass over the tree itself, it needs no TreePassRan: the list knows what it wrote.
     void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                  SceneNode*& found, int wantedDepth, std::uint8_t quick) const;
 
@@ -166,6 +168,8 @@ private:
     void MarkedPaths() const;
     void FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth, SceneNode*& found,
                       int wantedDepth, std::uint8_t quick) const;
+    // One past the last node of the subtree whose top is node, by index into nodes.
+    std::uint32_t SubtreeEnd(std::uint32_t node) const;
 
     mutable ProjectIndex projectIndex;
     mutable std::vector<std::uint32_t> searched;     // MarkedPaths' result
@@ -195,7 +199,11 @@ private:
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
     mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
-    mutable bool facesClean = false;      // every face's bounds reset and mark clear
+                                          // but those in writtenRanges
+    // Ranges of nodes (by index, from first to one past last) whose bounds this list's
+    // Project wrote while nodeBoundsEmpty held: a subtree and the node above it.
+    mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> writtenRanges;
+    mutable bool facesClean = false; // every face's bounds reset and mark clear
 };
 
 } // namespace quorvell

@@ -95,6 +95,10 @@ void DrawList::FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth
         found = frame.candidate;
         node->childNodes.Project(surface, renderer, frame.w, listDepth, found, node, wantedDepth,
                                  quick, 1);
+        // The forced pass writes the bounds of node and of nodes below it only.
+        if (nodeBoundsEmpty) {
+            writtenRanges.emplace_back(frame.node, SubtreeEnd(frame.node));
+        }
     }
     projectFrames.pop_back();
     if (top == 0) {
@@ -108,6 +112,18 @@ void DrawList::FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth
     }
 }
 
+std::uint32_t DrawList::SubtreeEnd(std::uint32_t node) const
+{
+    // In pre-order the subtree follows its top, and the first node after it hangs from a
+    // node before the top.
+    const std::vector<std::uint32_t>& parents = projectIndex.parents;
+    std::uint32_t end = node + 1;
+    while (end < parents.size() && parents[end] >= node) {
+        ++end;
+    }
+    return end;
+}
+
 void DrawList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                        SceneNode*& found, int wantedDepth, std::uint8_t quick) const
 {
@@ -115,6 +131,13 @@ void DrawList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
         MakeProjectIndex();
     }
     MarkedPaths();
+    if (searched.empty()) {
+        return; // no marked face: the search writes nothing at all
+    }
+    // The marked faces' view matrices and bounds are written, and maybe a subtree's.
+    viewKnown = false;
+    lastMeasure.valid = false;
+    facesClean = false;
     projectFrames.clear();
     for (std::uint32_t n : searched) {
         if (n != 0) {

@@ -342,11 +342,11 @@ void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
 {
     if (root == nullptr)
         return;
-    if (const DrawList* flat = FlatList())
+    if (const DrawList* flat = FlatList()) {
         flat->Project(Surface(), renderer, composite, depth, found, 1, modes.Quick());
-    else
-        root->Project(Surface(), renderer, composite, depth, found, 1, modes.Quick(), 0);
-    // Either way the faces' view matrices and bounds changed behind the list's picks.
+        return;
+    }
+    root->Project(Surface(), renderer, composite, depth, found, 1, modes.Quick(), 0);
     TreePassRan();
 }
 

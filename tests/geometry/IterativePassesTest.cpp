@@ -511,8 +511,9 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
 // The list's Project against the tree's search pass, one after the other on the same
 // graphs, so that each trial starts from the bounds the last one left (a node's bounds are
 // merged into, not replaced, when its last face link holds nothing): the same depth and
-// found node, and the same view matrices and bounds in every face and node. The faces'
-// own Project calls are not compared: the list leaves out those that do nothing.
+// found node, and the same view matrices and bounds in every face and node, also after
+// the pick that follows. The faces' own Project calls are not compared: the list leaves
+// out those that do nothing.
 TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
 {
     Graph a(GetParam()); // through the tree's pass
@@ -583,6 +584,20 @@ TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
                     ExpectSameState(a, b, when);
                 }
             }
+            // The list's next pick resets what its projections wrote, and only that is
+            // left to it: every bound must be reset as the tree's pick resets them all.
+            const Vec4 p { 32.0, 32.0, 100.0, 1.0 };
+            Face* bestA = nullptr;
+            Face* bestB = nullptr;
+            double distanceA = kNoHit;
+            double distanceB = kNoHit;
+            Vec4 hitA;
+            Vec4 hitB;
+            a.root->Pick(p, bestA, distanceA, hitA, 1);
+            list.Pick(p, bestB, distanceB, hitB, 1);
+            const std::string when = std::string(view.name) + ", pick after marks " + marks.name;
+            EXPECT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << when;
+            ExpectSameState(a, b, when);
         }
     }
 }
