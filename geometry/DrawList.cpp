@@ -260,6 +260,19 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
     }
 }
 
+void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+                           std::uint8_t quick) const
+{
+    for (const FaceEntry& entry : drawOrder) {
+        if (entry.face->anchor != 0) {
+            entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+        }
+    }
+    // Those faces are now of another view than the rest.
+    viewKnown = false;
+    lastMeasure.valid = false;
+}
+
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
     // Each paint draws its links after measuring under the paint's view, and both panes

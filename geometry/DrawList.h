@@ -63,6 +63,15 @@ public:
     // in the renderer.
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
               std::uint8_t quick) const;
+    // What a measuring Draw under composed leaves in the renderer's recorded point, without
+    // the rest of the pass: only a face made the zoom anchor records it, while it is drawn
+    // and from its own matrices, so drawing those faces alone, in the pass's order, records
+    // the same. The other faces are not drawn: use it only where a full measuring pass
+    // follows before anything looks at the faces or the renderer's bounds. The renderer
+    // must be measuring, neither picking nor recording.
+    void DrawAnchors(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+                     std::uint8_t quick) const;
+
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
     // A node's lines, which it draws through the renderer's DrawLink, are worked out from
     // the layout and the projected corners of its extreme faces, which every Draw of one

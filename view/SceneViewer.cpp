@@ -295,6 +295,26 @@ void SceneViewer::MeasureScene()
     renderer.measureOnly = 0;
 }
 
+bool SceneViewer::MeasureAnchorOnly()
+{
+    renderer.measureOnly = 1;
+    renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+    renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+    const bool recorded = RecordAnchorOnly();
+    renderer.measureOnly = 0;
+    return recorded;
+}
+
+bool SceneViewer::RecordAnchorOnly()
+{
+    const DrawList* flat = FlatList();
+    if (flat == nullptr || renderer.measureOnly == 0 || renderer.pickMode != 0 ||
+        renderer.recordPoint != 0 || !flat->Compose(composite, composedView))
+        return false;
+    flat->DrawAnchors(Surface(), renderer, composedView, modes.Quick());
+    return true;
+}
+
 void SceneViewer::DrawScene()
 {
     if (root != nullptr)

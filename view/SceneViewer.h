@@ -220,6 +220,13 @@ private:
     void DrawScene();
     void DrawSceneLinks();
     void MeasureScene();
+    // Of a measuring DrawScene, only the anchor's recorded corner (renderer.lastPoint),
+    // where the flat list can give it alone (DrawList::DrawAnchors); false when it cannot
+    // and the caller must measure. A full measuring pass must follow before anything looks
+    // at the faces or the renderer's bounds.
+    bool RecordAnchorOnly();
+    // The same in place of MeasureScene.
+    bool MeasureAnchorOnly();
     // The tree's Draw and DrawLinks passes under matrix, and its Pick, through the scene's
     // flat lists when the viewer draws the scene's own root.
     void DrawTree(DrawSurface& s, const Matrix4& matrix);

@@ -168,11 +168,15 @@ void SceneViewer::PickAnchorCandidate()
     }
 }
 
-// The anchor's corner 0 before the zoom, recorded by its own drawing.
+// The anchor's corner 0 before the zoom, recorded by its own drawing. The zoom measures
+// the whole scene afterwards, so the anchor's own drawing is all it takes where the flat
+// list can do it alone.
 void SceneViewer::RecordAnchorCorner(Face& anchor)
 {
     SetAnchor(anchor, 1);
     renderer.pickMode = 0;
+    if (RecordAnchorOnly())
+        return;
     DrawScene();
     DrawSceneLinks();
 }
@@ -253,13 +257,20 @@ Vec4 SceneViewer::MoveAnchorToTarget(double zoom, const Vec4& lo)
         camera.cy = dy0 + err.y;
         camera.cz = 0.0;
         RecomputeTransform();
-        MeasureScene();
+        // Of a round that another follows only the anchor's corner is used: the last
+        // round's measuring is all the faces and the bounds are left with.
+        const bool cornerOnly = round == 0 && MeasureAnchorOnly();
+        if (!cornerOnly)
+            MeasureScene();
         now = renderer.lastPoint;
         err.x = (before.x - lo.x) * camera.scale / s0 - (now.x - offX);
         err.y = (before.y - lo.y) * camera.scale / s0 - (now.y - offY);
         err.z = 0.0;
-        if (Length(err) == 0.0)
+        if (Length(err) == 0.0) {
+            if (cornerOnly)
+                MeasureScene(); // the last round after all
             break;
+        }
     }
     return now;
 }

@@ -180,6 +180,60 @@ TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
     EXPECT_FALSE(Same(b.renderer.lastPoint, Vec4 { 7.0, 7.0, 7.0, 1.0 }));
 }
 
+// The anchor's corner drawn alone is what a whole measuring pass records: none (the
+// point stays), one anchor, two (the later drawn wins), and a plain face made the anchor,
+// which records nothing.
+TEST(AnchorCorner, IsWhatTheMeasuringPassRecords)
+{
+    const std::string text = ConnectedFamily(300).Text();
+    Measured a(text); // measured whole, through the node passes
+    Measured b(text); // the anchors alone, through the flat lists
+    for (Measured* m : { &a, &b }) {
+        auto* plain = new BoxFace(1.0, 1.0, 0.0, 2.0, 2.0, 0.0, IdentityMatrix());
+        m->scene.root->faces.InsertLast(plain);
+        m->faces.push_back(plain);
+    }
+    const std::size_t plain = a.faces.size() - 1;
+    std::vector<std::size_t> panels;
+    for (std::size_t i = 0; i < a.faces.size(); ++i) {
+        if (dynamic_cast<SignFace*>(a.faces[i]) != nullptr)
+            panels.push_back(i);
+    }
+    ASSERT_GT(panels.size(), 10u);
+    const std::size_t first = panels[2];
+    const std::size_t second = panels[panels.size() - 3];
+    const Matrix4 view = Multiply(TranslationMatrix(200, 150, 0), ScalingMatrix(0.05, 0.05, 0.05));
+    struct Row {
+        const char* name;
+        std::vector<std::size_t> anchors;
+    };
+    const Row rows[] = {
+        { "no anchor", {} },
+        { "one panel", { first } },
+        { "two panels", { first, second } },
+        { "the plain face", { plain } },
+        { "the plain face and a panel", { plain, second } },
+    };
+    for (const Row& row : rows) {
+        for (Measured* m : { &a, &b }) {
+            for (Face* face : m->faces)
+                face->anchor = 0;
+            for (std::size_t i : row.anchors)
+                m->faces[i]->anchor = 1;
+            m->scene.FaceFlagsChanged();
+            m->renderer.lastPoint = Vec4 { 7.0, 7.0, 7.0, 1.0 };
+        }
+        a.Measure(false, view);
+        b.renderer.measureOnly = 1;
+        ASSERT_TRUE(b.scene.FlatList()->Compose(view, b.composed));
+        b.scene.FlatList()->DrawAnchors(b.surface, b.renderer, b.composed, 0);
+        b.renderer.measureOnly = 0;
+        EXPECT_TRUE(Same(a.renderer.lastPoint, b.renderer.lastPoint)) << row.name;
+    }
+    // The rows did record: the panel anchored last moved the point.
+    EXPECT_FALSE(Same(b.renderer.lastPoint, Vec4 { 7.0, 7.0, 7.0, 1.0 }));
+}
+
 // The links pass of the flat lists draws the lines of the one before again when nothing
 // they are worked out from has moved: through a table of drawings (by the lists, by the
 // tree itself, or none) under two views, each followed by a links pass onto a pane of its
