@@ -275,26 +275,40 @@ void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const Compo
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
-    // Each paint draws its links after measuring under the paint's view, and both panes
-    // start under the same one.
-    if (drawnLinks.valid && viewKnown && drawnLinks.view.m == drawnView.m) {
-        for (const LinkLine& line : drawnLinks.lines) {
-            renderer.DrawLink(surface, line.p, line.q, line.endA, line.endB);
+    // After a pass over the tree the corners are of no one view: nothing to keep.
+    if (!viewKnown) {
+        for (SceneNode* node : linkNodes) {
+            node->DrawOwnLinks(surface, renderer);
         }
         return;
     }
-    drawnLinks.lines.clear();
+    // Each paint draws its links after measuring under the paint's view, and both panes
+    // start under the same one.
+    for (std::size_t k : { lastLinks, 1 - lastLinks }) {
+        const DrawnLinks& drawn = drawnLinks[k];
+        if (drawn.valid && drawn.view.m == drawnView.m) {
+            for (const LinkLine& line : drawn.lines) {
+                renderer.DrawLink(surface, line.p, line.q, line.endA, line.endB);
+            }
+            lastLinks = k;
+            return;
+        }
+    }
+    // In place of the one used longer ago.
+    lastLinks = 1 - lastLinks;
+    DrawnLinks& drawn = drawnLinks[lastLinks];
+    drawn.lines.clear();
     std::vector<LinkLine>* const outer = renderer.linkRecord;
-    renderer.linkRecord = &drawnLinks.lines;
+    renderer.linkRecord = &drawn.lines;
     for (SceneNode* node : linkNodes) {
         node->DrawOwnLinks(surface, renderer);
     }
     renderer.linkRecord = outer;
     if (outer != nullptr) {
-        outer->insert(outer->end(), drawnLinks.lines.begin(), drawnLinks.lines.end());
+        outer->insert(outer->end(), drawn.lines.begin(), drawn.lines.end());
     }
-    drawnLinks.valid = viewKnown;
-    drawnLinks.view = drawnView;
+    drawn.valid = true;
+    drawn.view = drawnView;
 }
 
 void DrawList::TreePassRan() const

@@ -75,8 +75,9 @@ public:
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
     // A node's lines, which it draws through the renderer's DrawLink, are worked out from
     // the layout and the projected corners of its extreme faces, which every Draw of one
-    // view sets alike: while no other view was drawn since, and no pass over the tree, the
-    // lines of the last links pass are drawn again as they were.
+    // view sets alike: after a Draw, and no pass over the tree since, the lines that an
+    // earlier links pass worked out after a Draw of the same view are drawn again as they
+    // were (those of the last two views are kept).
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
     // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
@@ -195,7 +196,8 @@ private:
     };
     bool SameMeasure(const Renderer& renderer, const Matrix4& view) const;
 
-    // The lines of the last links pass, and the view of the Draw they were worked out after.
+    // The lines of a links pass, and the view of the Draw they were worked out after: of
+    // the last two views, since the two panes paint one after the other.
     struct DrawnLinks {
         bool valid = false;
         Matrix4 view;
@@ -203,7 +205,8 @@ private:
     };
 
     mutable Measured lastMeasure;
-    mutable DrawnLinks drawnLinks;
+    mutable DrawnLinks drawnLinks[2];
+    mutable std::size_t lastLinks = 0; // which of drawnLinks was used last
     mutable PickGrid grid;
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView

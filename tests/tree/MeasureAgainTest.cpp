@@ -245,6 +245,7 @@ TEST(LinksAgain, AreTheNodePassesLines)
     Measured b(text); // through the flat lists
     const Matrix4 view = Multiply(TranslationMatrix(200, 150, 0), ScalingMatrix(0.05, 0.05, 0.05));
     const Matrix4 other = Multiply(TranslationMatrix(100, 50, 0), ScalingMatrix(0.2, 0.2, 0.2));
+    const Matrix4 third = Multiply(TranslationMatrix(150, 100, 0), ScalingMatrix(0.1, 0.1, 0.1));
     enum class By { Lists, Tree, Nothing };
     struct Step {
         const char* name;
@@ -260,6 +261,13 @@ TEST(LinksAgain, AreTheNodePassesLines)
         { "after the tree's drawing", &view, By::Nothing },
         { "drawn by the lists after the tree's", &view, By::Lists },
         { "again after that", &view, By::Nothing },
+        // The two panes' views in turn.
+        { "drawn under the other view once more", &other, By::Lists },
+        { "and back", &view, By::Lists },
+        { "and under the other view again", &other, By::Lists },
+        { "and back again", &view, By::Lists },
+        { "drawn under a third view", &third, By::Lists },
+        { "and back once more", &view, By::Lists },
     };
     const DeviceContext blank(400, 300);
     for (const Step& step : steps) {
