@@ -108,9 +108,16 @@ DrawList::DrawList(SceneNode& top)
     // the identity matrix shares its parent's slot: parent x identity is the parent's
     // matrix exactly (for finite entries, which Compose checks).
     std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &top, 0 } };
+    std::vector<std::uint32_t> parentIndexes { 0 }; // beside stack: the parent's index
     while (!stack.empty()) {
         auto [node, parentSlot] = stack.back();
         stack.pop_back();
+        const std::uint32_t index = std::uint32_t(nodes.size());
+        projectIndex.parents.push_back(parentIndexes.back());
+        parentIndexes.pop_back();
+        if (node->screenBounds.Written()) {
+            writtenRanges.emplace_back(index, index + 1); // by a pass before the list
+        }
         nodes.push_back(node);
         std::uint32_t slot = parentSlot;
         if (nodes.size() == 1 || !IsIdentity(node->box.matrix)) {
@@ -121,6 +128,8 @@ DrawList::DrawList(SceneNode& top)
         for (auto* link = node->faces.last; link != nullptr; link = link->prev) {
             if (link->object) {
                 drawOrder.push_back({ link->object.get(), slot });
+                projectIndex.faces.push_back(link->object.get());
+                projectIndex.faceNodes.push_back(index);
             }
         }
         if (const auto* family = dynamic_cast<const FamilyNode*>(node);
@@ -131,9 +140,11 @@ DrawList::DrawList(SceneNode& top)
         for (auto* link = node->childNodes.first; link != nullptr; link = link->next) {
             if (link->object) {
                 stack.push_back({ link->object.get(), slot });
+                parentIndexes.push_back(index);
             }
         }
     }
+    nodeBoundsEmpty = true; // but for those written before, listed above
 
     // Pick order: parent first, faces and children each from first to last.
     std::vector<SceneNode*> pending { &top };

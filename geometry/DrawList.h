@@ -157,10 +157,9 @@ private:
     void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                 std::uint8_t force) const;
 
-    // What Project needs of the tree's shape, made on its first use: the parent of each
-    // of nodes (by index; the top's is itself), and every face with the index of its node.
+    // What Project needs of the tree's shape: the parent of each of nodes (by index; the
+    // top's is itself), and every face with the index of its node.
     struct ProjectIndex {
-        bool made = false;
         std::vector<std::uint32_t> parents;
         std::vector<Face*> faces;
         std::vector<std::uint32_t> faceNodes;
@@ -173,7 +172,6 @@ private:
         Matrix4 w; // the node's composed matrix
         int d;
     };
-    void MakeProjectIndex() const;
     // The nodes above the marked faces, top first, in the order the search visits them.
     void MarkedPaths() const;
     void FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth, SceneNode*& found,
@@ -181,7 +179,7 @@ private:
     // One past the last node of the subtree whose top is node, by index into nodes.
     std::uint32_t SubtreeEnd(std::uint32_t node) const;
 
-    mutable ProjectIndex projectIndex;
+    ProjectIndex projectIndex;
     mutable std::vector<std::uint32_t> searched;     // MarkedPaths' result
     mutable std::vector<std::uint8_t> onPath;        // per node, during MarkedPaths
     mutable std::vector<ProjectFrame> projectFrames; // kept with their capacity
@@ -212,8 +210,9 @@ private:
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
     mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
                                           // but those in writtenRanges
-    // Ranges of nodes (by index, from first to one past last) whose bounds this list's
-    // Project wrote while nodeBoundsEmpty held: a subtree and the node above it.
+    // Ranges of nodes (by index, from first to one past last) whose bounds may hold values
+    // while nodeBoundsEmpty holds: each node written before the list was made, and the
+    // subtrees this list's Project wrote since.
     mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> writtenRanges;
     mutable bool facesClean = false; // every face's bounds reset and mark clear
 };

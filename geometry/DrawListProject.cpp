@@ -12,43 +12,6 @@ namespace quorvell {
 // visited here, in the search's order and with the search's own products; the forced pass
 // over the list that found the node is the tree's, on the same matrix.
 
-void DrawList::MakeProjectIndex() const
-{
-    ProjectIndex& index = projectIndex;
-    index.parents.assign(nodes.size(), 0);
-    index.faces.clear();
-    index.faceNodes.clear();
-    // nodes is a pre-order walk: a node's parent is the nearest node before it that still
-    // has children to come.
-    struct Open {
-        std::uint32_t node;
-        int childrenLeft;
-    };
-    std::vector<Open> open;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const SceneNode& node = *nodes[i];
-        while (!open.empty() && open.back().childrenLeft == 0) {
-            open.pop_back();
-        }
-        if (!open.empty()) {
-            index.parents[i] = open.back().node;
-            --open.back().childrenLeft;
-        }
-        int children = 0;
-        for (const auto* link = node.childNodes.first; link != nullptr; link = link->next) {
-            children += link->object ? 1 : 0;
-        }
-        open.push_back({ std::uint32_t(i), children });
-        for (const auto* link = node.faces.first; link != nullptr; link = link->next) {
-            if (link->object) {
-                index.faces.push_back(link->object.get());
-                index.faceNodes.push_back(std::uint32_t(i));
-            }
-        }
-    }
-    index.made = true;
-}
-
 void DrawList::MarkedPaths() const
 {
     const ProjectIndex& index = projectIndex;
@@ -127,9 +90,6 @@ std::uint32_t DrawList::SubtreeEnd(std::uint32_t node) const
 void DrawList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                        SceneNode*& found, int wantedDepth, std::uint8_t quick) const
 {
-    if (!projectIndex.made) {
-        MakeProjectIndex();
-    }
     MarkedPaths();
     if (searched.empty()) {
         return; // no marked face: the search writes nothing at all

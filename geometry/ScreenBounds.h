@@ -37,6 +37,7 @@ public:
             written = std::make_unique<ScreenBounds>();
         return *written;
     }
+    bool Written() const { return written != nullptr; }
     // ResetScreenBounds of the bounds; nothing to do for bounds never written.
     void Reset()
     {

@@ -553,9 +553,15 @@ TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
         { "the root's and another", { 0, -1 } },
         { "all", {} },
     };
-    DrawList list(*b.root);
     Pane pa;
     Pane pb;
+    // Bounds written before the list is made are the list's to reset too.
+    for (Graph* g : { &a, &b }) {
+        int depth = -1;
+        SceneNode* found = nullptr;
+        g->root->Project(pa.surface, pa.renderer, kView, depth, found, 1, 0, 1);
+    }
+    DrawList list(*b.root);
     for (const View& view : views) {
         for (const Marks& marks : table) {
             const bool all = std::string(marks.name) == "all";
