@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace quorvell {
@@ -80,6 +81,16 @@ TextFace::TextFace(double cx, double cy, double cz, double hx, double hy, double
 
 TextFace::~TextFace() = default;
 
+std::size_t TextFace::MovableSize() const
+{
+    return MovableSizeOf(*this);
+}
+
+Face* TextFace::MoveTo(void* place)
+{
+    return ::new (place) TextFace(std::move(*this));
+}
+
 void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
@@ -107,6 +118,16 @@ SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
 { }
 
 SignFace::~SignFace() = default;
+
+std::size_t SignFace::MovableSize() const
+{
+    return MovableSizeOf(*this);
+}
+
+Face* SignFace::MoveTo(void* place)
+{
+    return ::new (place) SignFace(std::move(*this));
+}
 
 void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 {
