@@ -61,6 +61,8 @@ public:
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
               std::uint8_t quick) const;
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    // The ends of each union sign's lines are looked up when the list is made; their
+    // anchors are worked out once per pass from the faces as drawn, each sign's once.
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
     // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
@@ -96,7 +98,34 @@ private:
     std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own
-    std::vector<Face*> pickOrder;           // faces as Pick tests them
+
+    // The links pass without reading the family or the far signs' faces once per line.
+    // A sign at an end of a line, by index; its front corners as its extreme faces give
+    // them after a Draw (valid: bit k for corner k), and its seen smaller side.
+    struct EndCorners {
+        double x[4], y[4], z[4];
+        std::uint8_t valid;
+        double seen;
+    };
+    struct LinkEnd {
+        std::uint32_t end;
+        std::uint8_t rightward; // a partner whose right edge lies at or beyond this sign's
+    };
+    // A node of linkNodes: a union sign draws its lines from its ends, partners first;
+    // a node of another class is asked to draw its own.
+    struct LinkNode {
+        SceneNode* node;
+        std::uint32_t self;
+        std::uint32_t firstEnd, partners, children; // in linkEnds
+        bool flat;
+    };
+    std::vector<SceneNode*> endNodes;
+    std::vector<LinkNode> linkOrder;
+    std::vector<LinkEnd> linkEnds;
+    mutable std::vector<EndCorners> endCorners;
+    void MakeLinkEnds();
+    static Vec4 Anchor(const EndCorners& c, int i, int j);
+    std::vector<Face*> pickOrder; // faces as Pick tests them
 
     // Where the faces' front rectangles lie on the screen, as the view matrices placed
     // them when it was made: for each cell of a window of the screen, the faces (by

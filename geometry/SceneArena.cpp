@@ -80,7 +80,7 @@ void* SceneArena::Take(std::size_t size, bool face)
     if (face && size == faceSize) {
         const std::size_t index = slotCount;
         if (index / slotsPerBlock == slotBlocks.size()) {
-            slotBlocks.push_back(std::make_unique<std::byte[]>(slotsPerBlock * slotSize));
+            slotBlocks.emplace_back(new std::byte[slotsPerBlock * slotSize]);
         }
         ++slotCount;
         slotAlive.push_back(1);
@@ -92,7 +92,7 @@ void* SceneArena::Take(std::size_t size, bool face)
     const std::size_t need = kHeaderSize + RoundUp(size);
     if (room < need) {
         const std::size_t bytes = std::max(kBlockBytes, need);
-        blocks.push_back(std::make_unique<std::byte[]>(bytes));
+        blocks.emplace_back(new std::byte[bytes]);
         blockBytes += bytes;
         next = blocks.back().get();
         room = bytes;
