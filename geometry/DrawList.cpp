@@ -259,9 +259,17 @@ void DrawList::MakeLinkEnds()
 {
     std::unordered_map<const SceneNode*, std::uint32_t> ends;
     auto endOf = [this, &ends](SceneNode* node) {
-        const auto [at, added] = ends.try_emplace(node, std::uint32_t(endNodes.size()));
+        const auto [at, added] = ends.try_emplace(node, std::uint32_t(endFaces.size()));
         if (added) {
-            endNodes.push_back(node);
+            // Corner k: x from the min- or max-x face, y from the max- or min-y face, z
+            // from the min-z face (the corner order of a box).
+            EndFaces faces {};
+            for (int k = 0; k < 4; ++k) {
+                faces.x[k] = (k == 0 || k == 3) ? node->minXFace : node->maxXFace;
+                faces.y[k] = (k == 0 || k == 1) ? node->maxYFace : node->minYFace;
+            }
+            faces.z = node->minZFace;
+            endFaces.push_back(faces);
         }
         return at->second;
     };
@@ -292,17 +300,16 @@ void DrawList::MakeLinkEnds()
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
-    endCorners.resize(endNodes.size());
-    for (std::size_t e = 0; e < endNodes.size(); ++e) {
-        const SceneNode& node = *endNodes[e];
+    endCorners.resize(endFaces.size());
+    for (std::size_t e = 0; e < endFaces.size(); ++e) {
+        const EndFaces& faces = endFaces[e];
         EndCorners& c = endCorners[e];
         c.valid = 0;
-        // Corner k: x from the min- or max-x face, y from the max- or min-y face, z from
-        // the min-z face, each at its own corner k (the corner order of a box).
+        // Each corner as its faces were drawn.
         for (int k = 0; k < 4; ++k) {
-            const Face* fx = (k == 0 || k == 3) ? node.minXFace : node.maxXFace;
-            const Face* fy = (k == 0 || k == 1) ? node.maxYFace : node.minYFace;
-            const Face* fz = node.minZFace;
+            const Face* fx = faces.x[k];
+            const Face* fy = faces.y[k];
+            const Face* fz = faces.z;
             if (fx != nullptr && fy != nullptr && fz != nullptr) {
                 const auto at = std::size_t(k);
                 c.x[k] = fx->box.projected[at].x;

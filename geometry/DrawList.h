@@ -12,10 +12,11 @@
 // what the product gives for finite entries), the same links, and the same pick with
 // the same ties.
 //
-// The list holds references into the tree it was made from and copies of the node
-// matrices, side by side (one per node whose matrix is not the identity): it must be made
-// again when nodes or faces are added or removed or a node's matrix changes, that is
-// whenever the layout changes.
+// The list holds references into the tree it was made from, copies of the node matrices,
+// side by side (one per node whose matrix is not the identity), and of the extreme faces
+// of the signs that lines join: it must be made again when nodes or faces are added or
+// removed, a node's matrix changes or a node is refitted, that is whenever the layout
+// changes.
 
 #include "geometry/Vector.h"
 
@@ -119,7 +120,13 @@ private:
         std::uint32_t firstEnd, partners, children; // in linkEnds
         bool flat;
     };
-    std::vector<SceneNode*> endNodes;
+    // The faces that give each end sign's corner k its x, y and z (its extreme faces).
+    struct EndFaces {
+        const Face* x[4];
+        const Face* y[4];
+        const Face* z;
+    };
+    std::vector<EndFaces> endFaces;
     std::vector<LinkNode> linkOrder;
     std::vector<LinkEnd> linkEnds;
     mutable std::vector<EndCorners> endCorners;
