@@ -231,9 +231,14 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         before.boundsMax = renderer.boundsMax;
         before.lastPoint = renderer.lastPoint;
     }
+    // Under the view of the last Draw, with nothing passed over the tree since, every
+    // face's view matrix is already the product this pass would make.
+    const std::uint8_t keptBefore = renderer.viewsKept;
+    renderer.viewsKept = viewKnown && drawnView.m == composed.view.m ? 1 : 0;
     for (const FaceEntry& entry : drawOrder) {
         entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
     }
+    renderer.viewsKept = keptBefore;
     drawnView = composed.view;
     viewKnown = true;
     lastMeasure.valid = false;

@@ -61,7 +61,7 @@ void Face::RefreshViewBox(const Matrix4& parentMatrix)
 void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                 std::uint8_t /*quick*/)
 {
-    RefreshViewBox(parentMatrix);
+    RefreshViewBox(parentMatrix, renderer);
     renderer.DrawBoxEdges(surface, ViewFrame(), box, kBlack, BoxSides::Included);
     drawn = 1; // a plain face always counts as drawn, on the pane or not
 }

@@ -58,8 +58,14 @@ public:
     void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
 
     // Makes viewBox the face's as drawn or projected now: matrix = parentMatrix x
-    // box.matrix. Every drawing and projecting of a face starts with it.
+    // box.matrix. Every drawing and projecting of a face starts with it; a drawing whose
+    // renderer says the views are kept finds the product there already.
     void RefreshViewBox(const Matrix4& parentMatrix);
+    void RefreshViewBox(const Matrix4& parentMatrix, const Renderer& renderer)
+    {
+        if (renderer.viewsKept == 0)
+            RefreshViewBox(parentMatrix);
+    }
 
     // The panel's view matrix as last drawn or projected, parent x local, with the inverse
     // the hit test keeps. The corners are box's own.

@@ -94,7 +94,7 @@ Face* TextFace::MoveTo(void* place)
 void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(parentMatrix);
+    RefreshViewBox(parentMatrix, renderer);
     // Text has nothing to measure: a measuring pass leaves it out.
     const std::string* shown =
         (quick == 0 && renderer.measureOnly == 0 && text.has_value()) ? &*text : nullptr;
@@ -164,7 +164,7 @@ void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(parentMatrix);
+    RefreshViewBox(parentMatrix, renderer);
     const Vec4 nearestBefore = renderer.pickNearest;
     // A quick redraw, while the user drags, shows the panels and pictures without text;
     // a measuring pass has no use for text, and a panel too small for any glyph gets none.
