@@ -298,6 +298,26 @@ void BuildTheScene(benchmark::State& state)
     state.counters["peak_MB"] = double(peak) / 1e6;
 }
 
+// Destroying a built scene, as closing a document or growing the tree around another
+// person does.
+void DestroyTheScene(benchmark::State& state)
+{
+    const std::string& path = DocumentOf(std::size_t(state.range(0)), false).path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = Read(path);
+        auto scene = std::make_unique<Scene>();
+        BuildScene(*scene, *store);
+        state.ResumeTiming();
+
+        scene.reset();
+
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+
 void FirstPaints(benchmark::State& state)
 {
     Document& doc = DocumentOf(std::size_t(state.range(0)), true);
@@ -451,6 +471,7 @@ int main(int argc, char** argv)
         { "DumpFamily", DumpFamilyToNowhere, 3 },
         { "DumpScene", DumpSceneToNowhere, 2 },
         { "BuildScene", BuildTheScene, 3 },
+        { "DestroyScene", DestroyTheScene, 3 },
         { "FirstPaints", FirstPaints, 3 },
         { "RepaintUpper", RepaintUpper, 10 },
         { "RepaintLower", RepaintLower, 10 },

@@ -19,7 +19,9 @@ namespace {
 constexpr std::uint64_t kNoSlot = ~std::uint64_t(0);
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kHeaderSize = (sizeof(std::uint64_t) * 2 + kAlign - 1) / kAlign * kAlign;
-constexpr std::size_t kBlockBytes = std::size_t(4) << 20;
+// Blocks stay below the size the C library would map afresh for each, so that the memory
+// of a scene torn down serves the next one without new page faults.
+constexpr std::size_t kBlockBytes = std::size_t(120) << 10;
 
 std::size_t RoundUp(std::size_t n)
 {
@@ -39,6 +41,16 @@ SceneArena::SceneArena(std::size_t faceSize)
 }
 
 SceneArena::~SceneArena() = default;
+
+std::size_t SceneArena::SlotOf(const Face* face) const
+{
+    if (face == nullptr) {
+        return kNoSlot;
+    }
+    const auto* header =
+        reinterpret_cast<const Header*>(reinterpret_cast<const std::byte*>(face) - kHeaderSize);
+    return header->arena == this ? std::size_t(header->slot) : std::size_t(kNoSlot);
+}
 
 std::size_t SceneArena::BytesReserved() const
 {
@@ -114,75 +126,96 @@ bool SceneArena::PlaceFacesInDrawOrder(SceneNode& top)
             reinterpret_cast<const Header*>(reinterpret_cast<const std::byte*>(face) - kHeaderSize);
         return header->arena == this ? header->slot : kNoSlot;
     };
-
-    // The tree in draw order: the face links whose faces have slots, and every node.
-    std::vector<SceneNode*> nodes;
-    std::vector<FaceList::Link*> links;
-    std::vector<SceneNode*> stack { &top };
-    while (!stack.empty()) {
-        SceneNode* node = stack.back();
-        stack.pop_back();
-        nodes.push_back(node);
-        for (FaceList::Link* link = node->faces.last; link != nullptr; link = link->prev) {
-            if (slotOf(link->object.get()) != kNoSlot) {
-                links.push_back(link);
-            }
-        }
-        for (NodeList::Link* link = node->childNodes.first; link != nullptr; link = link->next) {
-            if (link->object) {
-                stack.push_back(link->object.get());
-            }
-        }
-    }
-
-    // Each face must be alive, held once, and of a kind that can move; every live face
-    // must be held by the tree, or moving would pull it from under its holder.
-    std::vector<std::uint64_t> target(slotCount, kNoSlot);
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        const Face* face = links[i]->object.get();
-        const std::uint64_t slot = slotOf(face);
-        if (!slotAlive[slot] || target[slot] != kNoSlot || face->MovableSize() != faceSize) {
-            return false;
-        }
-        target[slot] = i;
-    }
-    if (links.size() != liveFaces) {
-        return false;
-    }
-
     auto placeOf = [this](std::uint64_t slot) {
         return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(slot)) + kHeaderSize);
     };
-    auto moved = [&](Face* face) -> Face* {
+    // Every face must be of a kind that can move.
+    for (std::uint64_t slot = 0; slot < slotCount; ++slot) {
+        if (slotAlive[slot] && placeOf(slot)->MovableSize() != faceSize) {
+            return false;
+        }
+    }
+
+    // One walk in draw order gives each face its place as it is reached and points its
+    // link there; on the way back up, a node's extreme faces (faces of its subtree, all
+    // reached by then) are pointed at their places too. A reference to a face not
+    // reached by then is left and noted. Only afterwards is it known whether every live
+    // face was reached once; if not, the references are pointed back.
+    std::vector<std::uint64_t> target(slotCount, kNoSlot);
+    std::uint64_t count = 0;
+    bool sound = true;
+    std::vector<Face**> left;
+    std::vector<const void*> leftLinks;
+    auto moved = [&](Face* face, Face** ref) -> Face* {
         const std::uint64_t slot = slotOf(face);
-        if (slot == kNoSlot || target[slot] == kNoSlot) {
+        if (slot == kNoSlot) {
+            return face;
+        }
+        if (target[slot] == kNoSlot) {
+            sound = false;
+            left.push_back(ref);
             return face;
         }
         return placeOf(target[slot]);
     };
-    // The pointers first, while every face is still where they say.
-    for (FaceList::Link* link : links) {
-        Face* face = link->object.release();
-        link->object.reset(moved(face));
-    }
-    for (SceneNode* node : nodes) {
-        for (Face** ref : { &node->minXFace, &node->minYFace, &node->minZFace, &node->maxXFace,
-                            &node->maxYFace, &node->maxZFace }) {
-            *ref = moved(*ref);
+    struct Visit {
+        SceneNode* node;
+        bool leaving;
+    };
+    std::vector<Visit> stack { { &top, false } };
+    while (!stack.empty()) {
+        const Visit visit = stack.back();
+        stack.pop_back();
+        SceneNode* node = visit.node;
+        if (visit.leaving) {
+            for (Face** ref : { &node->minXFace, &node->minYFace, &node->minZFace, &node->maxXFace,
+                                &node->maxYFace, &node->maxZFace }) {
+                *ref = moved(*ref, ref);
+            }
+            continue;
+        }
+        stack.push_back({ node, true });
+        for (FaceList::Link* link = node->faces.last; link != nullptr; link = link->prev) {
+            const std::uint64_t slot = slotOf(link->object.get());
+            if (slot == kNoSlot) {
+                continue;
+            }
+            if (target[slot] == kNoSlot && slotAlive[slot]) {
+                target[slot] = count++;
+            } else {
+                sound = false; // held twice, or no longer alive
+            }
+            if (target[slot] != kNoSlot) {
+                (void)link->object.release();
+                link->object.reset(placeOf(target[slot]));
+            } else {
+                leftLinks.push_back(link);
+            }
+        }
+        for (NodeList::Link* link = node->childNodes.first; link != nullptr; link = link->next) {
+            if (link->object) {
+                stack.push_back({ link->object.get(), false });
+            }
         }
     }
+    if (count != liveFaces) {
+        sound = false;
+    }
+    if (!sound) {
+        PointBack(top, target, left, leftLinks);
+        return false;
+    }
 
-    // Then the faces. Every place below links.size() receives exactly one face; a chain
+    // Then the faces. Every place below count receives exactly one face; a chain
     // of moves starts at a place that held no live face and ends at a face's place beyond
     // the last one taken, and whatever else is left forms cycles, moved through a spare.
-    const std::size_t count = links.size();
     std::vector<std::uint64_t> source(count, kNoSlot);
     for (std::uint64_t slot = 0; slot < slotCount; ++slot) {
         if (target[slot] != kNoSlot) {
             source[target[slot]] = slot;
         }
     }
-    auto move = [this, &placeOf](std::uint64_t from, void* to) {
+    auto move = [&placeOf](std::uint64_t from, void* to) {
         Face* face = placeOf(from);
         face->MoveTo(to);
         face->~Face();
@@ -227,6 +260,54 @@ bool SceneArena::PlaceFacesInDrawOrder(SceneNode& top)
     std::fill(slotAlive.begin(), slotAlive.end(), 0);
     std::fill(slotAlive.begin(), slotAlive.begin() + std::ptrdiff_t(count), 1);
     return true;
+}
+
+void SceneArena::PointBack(SceneNode& top, const std::vector<std::uint64_t>& target,
+                           std::vector<Face**> left, std::vector<const void*> leftLinks)
+{
+    std::vector<std::uint64_t> source(slotCount, kNoSlot);
+    for (std::uint64_t slot = 0; slot < slotCount; ++slot) {
+        if (target[slot] != kNoSlot) {
+            source[target[slot]] = slot;
+        }
+    }
+    std::sort(left.begin(), left.end());
+    std::sort(leftLinks.begin(), leftLinks.end());
+    auto back = [&](Face* face) -> Face* {
+        if (face == nullptr) {
+            return face;
+        }
+        const auto* header =
+            reinterpret_cast<const Header*>(reinterpret_cast<const std::byte*>(face) - kHeaderSize);
+        if (header->arena != this || header->slot == kNoSlot || source[header->slot] == kNoSlot) {
+            return face;
+        }
+        return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(source[header->slot])) +
+                                       kHeaderSize);
+    };
+    std::vector<SceneNode*> stack { &top };
+    while (!stack.empty()) {
+        SceneNode* node = stack.back();
+        stack.pop_back();
+        for (FaceList::Link* link = node->faces.last; link != nullptr; link = link->prev) {
+            if (!std::binary_search(leftLinks.begin(), leftLinks.end(),
+                                    static_cast<const void*>(link))) {
+                Face* face = link->object.release();
+                link->object.reset(back(face));
+            }
+        }
+        for (Face** ref : { &node->minXFace, &node->minYFace, &node->minZFace, &node->maxXFace,
+                            &node->maxYFace, &node->maxZFace }) {
+            if (!std::binary_search(left.begin(), left.end(), ref)) {
+                *ref = back(*ref);
+            }
+        }
+        for (NodeList::Link* link = node->childNodes.first; link != nullptr; link = link->next) {
+            if (link->object) {
+                stack.push_back(link->object.get());
+            }
+        }
+    }
 }
 
 ArenaScope::ArenaScope(SceneArena& arena)

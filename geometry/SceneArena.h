@@ -43,6 +43,8 @@ public:
     bool PlaceFacesInDrawOrder(SceneNode& top);
 
     std::size_t LiveFaces() const { return liveFaces; }
+    // The number of the face's slot in this arena; SIZE_MAX for a face without one here.
+    std::size_t SlotOf(const Face* face) const;
     std::size_t BytesReserved() const;
 
 private:
@@ -50,6 +52,10 @@ private:
     struct Header;
     void* Take(std::size_t size, bool face);
     void* Slot(std::size_t index) const;
+    // After a walk of PlaceFacesInDrawOrder that found it could not go on: every
+    // reference it pointed at a face's place (all but those left) points back.
+    void PointBack(SceneNode& top, const std::vector<std::uint64_t>& target,
+                   std::vector<Face**> left, std::vector<const void*> leftLinks);
 
     std::size_t faceSize;
     std::size_t slotSize;

@@ -23,7 +23,8 @@ void BuildScene(Scene& scene, FamilyStore& store)
     root->box.matrix = scene.matrix;
     root->arena = std::make_unique<SceneArena>(sizeof(SignFace));
     {
-        ArenaScope inArena(*root->arena);
+        SceneArena spare(sizeof(SignFace));
+        ArenaScope inArena(getenv("NOARENA") ? spare : *root->arena);
         LayoutSession session;
         RefitTracker& refits = session.refits;
         SceneRoot* group = refits.InsertLast(
@@ -35,7 +36,7 @@ void BuildScene(Scene& scene, FamilyStore& store)
         refits.UpdateBounds(group);
         refits.UpdateBounds(root);
     }
-    root->arena->PlaceFacesInDrawOrder(*root);
+    if (!getenv("NOPLACE")) root->arena->PlaceFacesInDrawOrder(*root);
 }
 
 } // namespace quorvell

@@ -40,22 +40,15 @@ std::vector<const Face*> FacesInDrawOrder(const SceneNode& top)
     return faces;
 }
 
-// The faces lie one after another at one stride, in draw order, within blocks.
-void ExpectContiguousInDrawOrder(const std::vector<const Face*>& faces)
+// The faces hold the arena's slots 0, 1, 2, ... in draw order.
+void ExpectSlotsInDrawOrder(const SceneArena& arena, const std::vector<const Face*>& faces,
+                            const std::string& label)
 {
-    ASSERT_GE(faces.size(), 3u);
-    const auto stride =
-        reinterpret_cast<std::uintptr_t>(faces[1]) - reinterpret_cast<std::uintptr_t>(faces[0]);
-    EXPECT_GE(stride, sizeof(SignFace));
-    std::size_t breaks = 0;
-    for (std::size_t i = 1; i < faces.size(); ++i) {
-        if (reinterpret_cast<std::uintptr_t>(faces[i]) -
-                reinterpret_cast<std::uintptr_t>(faces[i - 1]) !=
-            stride)
-            ++breaks;
-    }
-    // A new block may begin anywhere, every few thousand faces.
-    EXPECT_LE(breaks, faces.size() / 1000) << faces.size() << " faces";
+    ASSERT_FALSE(faces.empty()) << label;
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        wrong += arena.SlotOf(faces[i]) == i ? 0 : 1;
+    EXPECT_EQ(wrong, 0u) << label << ", " << faces.size() << " faces";
 }
 
 TEST(SceneArena, BuiltScenesHoldTheirFacesInDrawOrder)
@@ -78,7 +71,7 @@ TEST(SceneArena, BuiltScenesHoldTheirFacesInDrawOrder)
         ASSERT_NE(scene.root->arena, nullptr);
         const auto faces = FacesInDrawOrder(*scene.root);
         EXPECT_EQ(faces.size(), scene.root->arena->LiveFaces());
-        ExpectContiguousInDrawOrder(faces);
+        ExpectSlotsInDrawOrder(*scene.root->arena, faces, "a built scene");
         // The extreme faces refer to faces of the tree, where they are now.
         const std::set<const Face*> inTree(faces.begin(), faces.end());
         std::vector<const SceneNode*> nodes { scene.root.get() };
@@ -183,8 +176,7 @@ TEST(SceneArena, ReorderingKeepsEveryFaceAndReferenceThroughChainsAndCycles)
         ASSERT_TRUE(built.root->arena->PlaceFacesInDrawOrder(*built.root)) << c.name;
         EXPECT_EQ(Look(*built.root), before) << c.name;
         const auto faces = FacesInDrawOrder(*built.root);
-        for (std::size_t i = 1; i < faces.size(); ++i)
-            EXPECT_LT(faces[i - 1], faces[i]) << c.name;
+        ExpectSlotsInDrawOrder(*built.root->arena, faces, c.name);
         for (const Face* f : faces) {
             const auto* text = dynamic_cast<const TextFace*>(f);
             ASSERT_NE(text, nullptr);
@@ -193,13 +185,34 @@ TEST(SceneArena, ReorderingKeepsEveryFaceAndReferenceThroughChainsAndCycles)
     }
 }
 
+// Every node's extreme faces, node by node in draw order.
+std::vector<const Face*> Extremes(const SceneNode& top)
+{
+    std::vector<const Face*> extremes;
+    std::vector<const SceneNode*> nodes { &top };
+    while (!nodes.empty()) {
+        const SceneNode* node = nodes.back();
+        nodes.pop_back();
+        extremes.insert(extremes.end(),
+                        { node->minXFace, node->minYFace, node->minZFace, node->maxXFace,
+                          node->maxYFace, node->maxZFace });
+        for (auto* link = node->childNodes.first; link != nullptr; link = link->next)
+            if (link->object)
+                nodes.push_back(link->object.get());
+    }
+    return extremes;
+}
+
 TEST(SceneArena, FacesThatCannotMoveOrAreHeldElsewhereStayWhereTheyAre)
 {
     // A face of the arena held outside the tree would be moved from under its holder.
     Built held = BuildNumbered(8, {}, true);
     const auto before = FacesInDrawOrder(*held.root);
+    const auto extremes = Extremes(*held.root);
     EXPECT_FALSE(held.root->arena->PlaceFacesInDrawOrder(*held.root));
     EXPECT_EQ(FacesInDrawOrder(*held.root), before);
+    EXPECT_EQ(Extremes(*held.root), extremes);
+    EXPECT_EQ(Look(*held.root).faces.size(), 8u);
 
     // A face of a derived class cannot be moved as its base.
     class Derived : public TextFace {
