@@ -23,8 +23,7 @@ void BuildScene(Scene& scene, FamilyStore& store)
     root->box.matrix = scene.matrix;
     root->arena = std::make_unique<SceneArena>(sizeof(SignFace));
     {
-        SceneArena spare(sizeof(SignFace));
-        ArenaScope inArena(getenv("NOARENA") ? spare : *root->arena);
+        ArenaScope inArena(*root->arena);
         LayoutSession session;
         RefitTracker& refits = session.refits;
         SceneRoot* group = refits.InsertLast(
@@ -36,7 +35,7 @@ void BuildScene(Scene& scene, FamilyStore& store)
         refits.UpdateBounds(group);
         refits.UpdateBounds(root);
     }
-    if (!getenv("NOPLACE")) root->arena->PlaceFacesInDrawOrder(*root);
+    root->arena->PlaceFacesInDrawOrder(*root);
 }
 
 } // namespace quorvell
