@@ -34,6 +34,8 @@ Face::~Face() = default;
 
 void* Face::operator new(std::size_t size)
 {
+    static_assert(alignof(Face) <= SceneArena::kAlignment &&
+                  alignof(BoxFace) <= SceneArena::kAlignment);
     return SceneArena::Allocate(size, true);
 }
 

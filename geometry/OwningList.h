@@ -23,7 +23,11 @@ public:
         std::uint8_t owns = 1;
 
         // Links made while a scene is built come from that scene's arena.
-        static void* operator new(std::size_t size) { return SceneArena::Allocate(size, false); }
+        static void* operator new(std::size_t size)
+        {
+            static_assert(alignof(T*) <= SceneArena::kAlignment);
+            return SceneArena::Allocate(size, false);
+        }
         static void operator delete(void* link) noexcept { SceneArena::Release(link); }
 
         ~Link()

@@ -4,21 +4,22 @@
 #include "geometry/SceneNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace quorvell {
 
-struct SceneArena::Header {
-    SceneArena* arena; // none for a heap object
-    std::uint64_t slot;
-};
-
+// One word in front of every object: the number of its arena (0 for the heap) in the top
+// bits, its slot (or kNoSlot) in the others.
 namespace {
 
-constexpr std::uint64_t kNoSlot = ~std::uint64_t(0);
-constexpr std::size_t kAlign = alignof(std::max_align_t);
-constexpr std::size_t kHeaderSize = (sizeof(std::uint64_t) * 2 + kAlign - 1) / kAlign * kAlign;
+constexpr int kSlotBits = 48;
+constexpr std::uint64_t kNoSlot = (std::uint64_t(1) << kSlotBits) - 1;
+constexpr std::size_t kAlign = SceneArena::kAlignment;
+constexpr std::size_t kHeaderSize = sizeof(std::uint64_t);
 // Blocks stay below the size the C library would map afresh for each, so that the memory
 // of a scene torn down serves the next one without new page faults.
 constexpr std::size_t kBlockBytes = std::size_t(120) << 10;
@@ -30,26 +31,56 @@ std::size_t RoundUp(std::size_t n)
 
 thread_local SceneArena* current = nullptr;
 
+// The arenas alive, by number; number 0 stands for the heap. Numbers are handed out and
+// given back under the lock; an object's arena is looked up without it, since an arena
+// outlives its objects.
+constexpr std::size_t kArenaNumbers = std::size_t(1) << (64 - kSlotBits);
+std::atomic<SceneArena*> arenas[kArenaNumbers];
+std::mutex arenasLock;
+
+std::uint64_t NumberArena(SceneArena* arena)
+{
+    std::lock_guard<std::mutex> hold(arenasLock);
+    for (std::size_t n = 1; n < kArenaNumbers; ++n) {
+        if (arenas[n].load(std::memory_order_relaxed) == nullptr) {
+            arenas[n].store(arena, std::memory_order_relaxed);
+            return n;
+        }
+    }
+    return 0; // every number taken: this arena hands out heap memory
+}
+
+std::uint64_t& WordOf(const void* object)
+{
+    return *reinterpret_cast<std::uint64_t*>(
+        const_cast<std::byte*>(static_cast<const std::byte*>(object)) - kHeaderSize);
+}
+
 } // namespace
 
 SceneArena::SceneArena(std::size_t faceSize)
     : faceSize(faceSize)
     , slotSize(RoundUp(kHeaderSize + faceSize))
     , slotsPerBlock(std::max<std::size_t>(1, kBlockBytes / slotSize))
-{
-    static_assert(sizeof(Header) <= kHeaderSize);
-}
+    , number(NumberArena(this))
+{ }
 
-SceneArena::~SceneArena() = default;
+SceneArena::~SceneArena()
+{
+    if (number != 0) {
+        std::lock_guard<std::mutex> hold(arenasLock);
+        arenas[number].store(nullptr, std::memory_order_relaxed);
+    }
+}
 
 std::size_t SceneArena::SlotOf(const Face* face) const
 {
-    if (face == nullptr) {
-        return kNoSlot;
+    if (face == nullptr || number == 0) {
+        return SIZE_MAX;
     }
-    const auto* header =
-        reinterpret_cast<const Header*>(reinterpret_cast<const std::byte*>(face) - kHeaderSize);
-    return header->arena == this ? std::size_t(header->slot) : std::size_t(kNoSlot);
+    const std::uint64_t word = WordOf(face);
+    const std::uint64_t slot = word & kNoSlot;
+    return (word >> kSlotBits) == number && slot != kNoSlot ? std::size_t(slot) : SIZE_MAX;
 }
 
 std::size_t SceneArena::BytesReserved() const
@@ -59,12 +90,12 @@ std::size_t SceneArena::BytesReserved() const
 
 void* SceneArena::Allocate(std::size_t size, bool face)
 {
-    if (current != nullptr) {
+    if (current != nullptr && current->number != 0) {
         return current->Take(size, face);
     }
-    auto* header = static_cast<Header*>(::operator new(kHeaderSize + size));
-    *header = Header { nullptr, kNoSlot };
-    return reinterpret_cast<std::byte*>(header) + kHeaderSize;
+    auto* place = static_cast<std::byte*>(::operator new(kHeaderSize + size));
+    WordOf(place + kHeaderSize) = kNoSlot;
+    return place + kHeaderSize;
 }
 
 void SceneArena::Release(void* object) noexcept
@@ -72,12 +103,14 @@ void SceneArena::Release(void* object) noexcept
     if (object == nullptr) {
         return;
     }
-    auto* header = reinterpret_cast<Header*>(static_cast<std::byte*>(object) - kHeaderSize);
-    if (header->arena == nullptr) {
-        ::operator delete(header);
-    } else if (header->slot != kNoSlot) {
-        SceneArena& arena = *header->arena;
-        arena.slotAlive[header->slot] = 0;
+    const std::uint64_t word = WordOf(object);
+    const std::uint64_t number = word >> kSlotBits;
+    const std::uint64_t slot = word & kNoSlot;
+    if (number == 0) {
+        ::operator delete(static_cast<std::byte*>(object) - kHeaderSize);
+    } else if (slot != kNoSlot) {
+        SceneArena& arena = *arenas[number].load(std::memory_order_relaxed);
+        arena.slotAlive[slot] = 0;
         --arena.liveFaces;
     }
 }
@@ -97,9 +130,9 @@ void* SceneArena::Take(std::size_t size, bool face)
         ++slotCount;
         slotAlive.push_back(1);
         ++liveFaces;
-        auto* header = static_cast<Header*>(Slot(index));
-        *header = Header { this, index };
-        return reinterpret_cast<std::byte*>(header) + kHeaderSize;
+        auto* object = static_cast<std::byte*>(Slot(index)) + kHeaderSize;
+        WordOf(object) = (number << kSlotBits) | index;
+        return object;
     }
     const std::size_t need = kHeaderSize + RoundUp(size);
     if (room < need) {
@@ -109,22 +142,21 @@ void* SceneArena::Take(std::size_t size, bool face)
         next = blocks.back().get();
         room = bytes;
     }
-    auto* header = reinterpret_cast<Header*>(next);
-    *header = Header { this, kNoSlot };
+    std::byte* object = next + kHeaderSize;
+    WordOf(object) = (number << kSlotBits) | kNoSlot;
     next += need;
     room -= need;
-    return reinterpret_cast<std::byte*>(header) + kHeaderSize;
+    return object;
 }
 
 bool SceneArena::PlaceFacesInDrawOrder(SceneNode& top)
 {
+    if (number == 0) {
+        return false;
+    }
     auto slotOf = [this](const Face* face) -> std::uint64_t {
-        if (face == nullptr) {
-            return kNoSlot;
-        }
-        const auto* header =
-            reinterpret_cast<const Header*>(reinterpret_cast<const std::byte*>(face) - kHeaderSize);
-        return header->arena == this ? header->slot : kNoSlot;
+        const std::size_t slot = SlotOf(face);
+        return slot == SIZE_MAX ? kNoSlot : std::uint64_t(slot);
     };
     auto placeOf = [this](std::uint64_t slot) {
         return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(slot)) + kHeaderSize);
@@ -274,16 +306,11 @@ void SceneArena::PointBack(SceneNode& top, const std::vector<std::uint64_t>& tar
     std::sort(left.begin(), left.end());
     std::sort(leftLinks.begin(), leftLinks.end());
     auto back = [&](Face* face) -> Face* {
-        if (face == nullptr) {
+        const std::size_t slot = SlotOf(face);
+        if (slot == SIZE_MAX || source[slot] == kNoSlot) {
             return face;
         }
-        const auto* header =
-            reinterpret_cast<const Header*>(reinterpret_cast<const std::byte*>(face) - kHeaderSize);
-        if (header->arena != this || header->slot == kNoSlot || source[header->slot] == kNoSlot) {
-            return face;
-        }
-        return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(source[header->slot])) +
-                                       kHeaderSize);
+        return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(source[slot])) + kHeaderSize);
     };
     std::vector<SceneNode*> stack { &top };
     while (!stack.empty()) {

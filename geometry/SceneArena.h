@@ -8,9 +8,9 @@
 // an object of the arena runs its destructor and gives nothing back; the memory goes all
 // at once with the arena, which the scene's root owns.
 //
-// Every object that can live in an arena carries a small header in front of it that
-// names its arena (none for a heap object) and its slot, so that operator delete and the
-// reordering need no lookup.
+// Every object that can live in an arena carries one word in front of it that names its
+// arena (none for a heap object) and its slot, so that operator delete and the reordering
+// need no search. Such objects must need no alignment beyond kAlignment.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,8 @@ class SceneNode;
 
 class SceneArena {
 public:
+    static constexpr std::size_t kAlignment = 8;
+
     // Faces of exactly faceSize bytes get slots; any other size is placed like a node.
     explicit SceneArena(std::size_t faceSize);
     SceneArena(const SceneArena&) = delete;
@@ -49,7 +51,6 @@ public:
 
 private:
     friend class ArenaScope;
-    struct Header;
     void* Take(std::size_t size, bool face);
     void* Slot(std::size_t index) const;
     // After a walk of PlaceFacesInDrawOrder that found it could not go on: every
@@ -69,6 +70,7 @@ private:
     std::byte* next = nullptr;
     std::size_t room = 0;
     std::size_t blockBytes = 0;
+    std::uint64_t number; // in the table of arenas alive; 0 when it has none
 };
 
 // Makes `arena` the one objects are allocated from on this thread while it lasts.

@@ -87,6 +87,8 @@ SceneNode::~SceneNode()
 
 void* SceneNode::operator new(std::size_t size)
 {
+    static_assert(alignof(FamilyNode) <= SceneArena::kAlignment &&
+                  alignof(SceneRoot) <= SceneArena::kAlignment);
     return SceneArena::Allocate(size, false);
 }
 

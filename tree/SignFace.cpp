@@ -1,5 +1,6 @@
 #include "tree/SignFace.h"
 
+#include "geometry/SceneArena.h"
 #include "render/GlyphFont.h"
 #include "render/Picture.h"
 
@@ -121,6 +122,7 @@ SignFace::~SignFace() = default;
 
 std::size_t SignFace::MovableSize() const
 {
+    static_assert(alignof(SignFace) <= SceneArena::kAlignment);
     return MovableSizeOf(*this);
 }
 
