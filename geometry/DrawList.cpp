@@ -214,6 +214,7 @@ bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
 void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
                     std::uint8_t quick) const
 {
+    ++generation;
     // Hovering measures the tree again and again under the same view.
     if (SameMeasure(renderer, composed.view)) {
         renderer.boundsMin = lastMeasure.boundsMinAfter;
@@ -364,6 +365,7 @@ void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 
 void DrawList::TreePassRan() const
 {
+    ++generation;
     viewKnown = false;
     lastMeasure.valid = false;
     nodeBoundsEmpty = false;

@@ -37,6 +37,8 @@ public:
     DrawList& operator=(const DrawList&) = delete;
 
     const SceneNode* Top() const { return top; }
+    // Differs between any two lists ever made, wherever they lie.
+    std::uint64_t Serial() const { return serial; }
     std::size_t FaceCount() const { return drawOrder.size(); }
 
     // The nodes' composed matrices under one view matrix, kept by a pane between passes.
@@ -84,7 +86,11 @@ public:
     {
         facesClean = false;
         lastMeasure.valid = false;
+        ++generation;
     }
+    // Changes with every Draw of this list and whenever it is told of one of the above:
+    // while it stays, the faces are as the last Draw left them.
+    std::uint64_t Generation() const { return generation; }
 
 private:
     struct FaceEntry {
@@ -182,6 +188,7 @@ private:
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
     mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
     mutable bool facesClean = false;      // every face's bounds reset and mark clear
+    mutable std::uint64_t generation = 0;
 };
 
 } // namespace quorvell
