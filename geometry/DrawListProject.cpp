@@ -95,6 +95,7 @@ void DrawList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
         return; // no marked face: the search writes nothing at all
     }
     // The marked faces' view matrices and bounds are written, and maybe a subtree's.
+    ++generation;
     viewKnown = false;
     lastMeasure.valid = false;
     facesClean = false;
