@@ -96,6 +96,18 @@ constexpr FormsByLength MakeFormsByLength()
 
 constexpr FormsByLength kFormsByLength = MakeFormsByLength();
 
+// Whether some form starts with the byte: most words of a value (names, places) are
+// turned away by their first byte alone.
+constexpr std::array<bool, 256> MakeFirstBytes()
+{
+    std::array<bool, 256> first {};
+    for (const KeywordForm& entry : kKeywordForms)
+        first[static_cast<unsigned char>(entry.form.front())] = true;
+    return first;
+}
+
+constexpr std::array<bool, 256> kFirstBytes = MakeFirstBytes();
+
 // What the reader makes of a piece: whether its text ends at a NUL byte.
 enum class NulEnds : bool { No, Yes };
 
@@ -136,19 +148,12 @@ std::size_t AfterWord(std::string_view words, std::size_t wordEnd)
     return wordEnd < words.size() ? wordEnd + 1 : words.size();
 }
 
-std::string DateText(std::string_view value)
-{
-    return std::string(value.substr(0, kDateTextLength));
-}
-
 } // namespace
 
 Keyword FindKeyword(std::string_view word)
 {
-    // Most words of a value (names, places) are turned away by their first byte.
-    constexpr std::string_view kFirstBytes = "bcdfimnop";
     if (word.empty() || word.size() > kLongestForm ||
-        kFirstBytes.find(word.front()) == std::string_view::npos)
+        !kFirstBytes[static_cast<unsigned char>(word.front())])
         return Keyword::None;
     std::size_t length = word.size();
     for (std::size_t i = 0; i < kFormsByLength.count[length]; ++i) {
@@ -300,6 +305,7 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
     // About one line in 25 bytes.
     stretch.lines.reserve((end - begin) / 25 + 16);
     stretch.names.reserve((end - begin) / 40 + 16);
+    stretch.pairs.reserve((end - begin) / 16 + 16);
     std::size_t at = begin;
     while (at < end) {
         char* piece = text.get() + at;
@@ -314,24 +320,36 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
             continue;
         std::string_view line(piece, length);
         std::size_t namesBefore = stretch.names.size();
+        std::size_t pairsBefore = stretch.pairs.size();
+        Keyword first = Keyword::None;
         if (line.front() != '-') {
             if (line != "END")
                 stretch.names.push_back({ line, NameHash(line), nullptr, true });
         } else {
-            // The names the line's handler looks up, in its order.
+            // The pairs of a line that has a handler, and the names the handler looks up,
+            // in its order.
             std::string_view words = AttributeWords(line);
-            Keyword first = FindKeyword(FirstWord(words));
-            if (first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married) {
+            first = FindKeyword(FirstWord(words));
+            bool named =
+                first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married;
+            if (named || first == Keyword::Born || first == Keyword::Died ||
+                first == Keyword::Picture || first == Keyword::Note) {
                 for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
                      pair = NextPair(words, pair.next)) {
-                    if (pair.keyword == first)
+                    stretch.pairs.push_back({ pair.value.data(),
+                                              static_cast<std::uint16_t>(pair.value.size()),
+                                              pair.keyword });
+                    if (named && pair.keyword == first)
                         stretch.names.push_back(
                             { pair.value, pair.value.empty() ? 0 : NameHash(pair.value) });
                 }
             }
         }
-        stretch.lines.push_back({ piece, static_cast<std::uint32_t>(length),
-                                  static_cast<std::uint32_t>(stretch.names.size() - namesBefore) });
+        // A piece of at most 9,999 bytes holds fewer than 5,000 pairs, each word a pair.
+        stretch.lines.push_back({ piece, static_cast<std::uint16_t>(length),
+                                  static_cast<std::uint16_t>(stretch.names.size() - namesBefore),
+                                  static_cast<std::uint16_t>(stretch.pairs.size() - pairsBefore),
+                                  first });
     }
 }
 
@@ -391,6 +409,7 @@ void FamilyReader::ReadAll()
         FindNames(stretch);
         const NameUse* names = stretch.names.data();
         const NameUse* namesStop = names + stretch.names.size();
+        const Pair* pairs = stretch.pairs.data();
         for (const Line& line : stretch.lines) {
             // The persons of the lines ahead are fetched while these lines are handled.
             if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
@@ -400,7 +419,9 @@ void FamilyReader::ReadAll()
             nextName = names;
             namesEnd = names + line.names;
             names = namesEnd;
-            HandleLine(std::string_view(line.begin, line.length));
+            nextPairs = pairs;
+            pairs += line.pairs;
+            HandleLine(line);
         }
         stretch = Stretch(); // its memory is no longer needed
     }
@@ -409,11 +430,12 @@ void FamilyReader::ReadAll()
     store.SortFamily();
 }
 
-void FamilyReader::HandleLine(std::string_view line)
+void FamilyReader::HandleLine(const Line& whole)
 {
+    std::string_view line(whole.begin, whole.length);
     if (line.front() == '-') {
         if (currentPerson)
-            HandleAttributeLine(AttributeWords(line));
+            HandleAttributeLine({ nextPairs, whole.pairs }, whole.first);
         return;
     }
     if (line == "END")
@@ -433,10 +455,10 @@ Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
     return (nextName++)->person;
 }
 
-void FamilyReader::HandleAttributeLine(std::string_view words)
+void FamilyReader::HandleAttributeLine(std::span<const Pair> pairs, Keyword first)
 {
-    // The line's first word decides; its value is taken apart by the handler.
-    Keyword first = FindKeyword(FirstWord(words));
+    // The line's first word decides; the first pass found it and took the line's pairs
+    // apart.
     switch (first) {
     case Keyword::Male:
     case Keyword::Female:
@@ -444,25 +466,25 @@ void FamilyReader::HandleAttributeLine(std::string_view words)
         currentPerson->gender = first == Keyword::Female ? kFemale : kMale;
         break;
     case Keyword::Born:
-        HandleBornOrDied(words, Keyword::Born);
+        HandleBornOrDied(pairs, Keyword::Born);
         break;
     case Keyword::Died:
-        HandleBornOrDied(words, Keyword::Died);
+        HandleBornOrDied(pairs, Keyword::Died);
         break;
     case Keyword::Father:
-        HandleParent(words, Keyword::Father);
+        HandleParent(pairs, Keyword::Father);
         break;
     case Keyword::Mother:
-        HandleParent(words, Keyword::Mother);
+        HandleParent(pairs, Keyword::Mother);
         break;
     case Keyword::Married:
-        HandleMarried(words);
+        HandleMarried(pairs);
         break;
     case Keyword::Picture:
-        HandlePicture(words);
+        HandlePicture(pairs);
         break;
     case Keyword::Note:
-        HandleNote(words);
+        HandleNote(pairs);
         break;
     default:
         // marriedname, divorced, in, on, caption: no handler; no keyword: not an attribute.
@@ -470,30 +492,27 @@ void FamilyReader::HandleAttributeLine(std::string_view words)
     }
 }
 
-void FamilyReader::HandleBornOrDied(std::string_view words, Keyword which)
+void FamilyReader::HandleBornOrDied(std::span<const Pair> pairs, Keyword which)
 {
     bool born = which == Keyword::Born;
-    std::string& date = born ? currentPerson->birthDate : currentPerson->deathDate;
-    std::optional<std::string>& place =
-        born ? currentPerson->birthPlace : currentPerson->deathPlace;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
-        if (pair.keyword == which && IsYearDate(pair.value)) {
-            date = DateText(pair.value);
-            RecordYear(store, pair.value, currentYear);
+    DateText& date = born ? currentPerson->birthDate : currentPerson->deathDate;
+    OptionalText& place = born ? currentPerson->birthPlace : currentPerson->deathPlace;
+    for (const Pair& pair : pairs) {
+        if (pair.keyword == which && IsYearDate(pair.Value())) {
+            date = pair.Value(); // cut to the length a date keeps
+            RecordYear(store, pair.Value(), currentYear);
         } else if (pair.keyword == Keyword::In && !place) {
-            place = std::string(pair.value);
+            place = pair.Value();
         }
     }
 }
 
-void FamilyReader::HandleParent(std::string_view words, Keyword which)
+void FamilyReader::HandleParent(std::span<const Pair> pairs, Keyword which)
 {
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword != which)
             continue;
-        Person* parent = TakeName(pair.value);
+        Person* parent = TakeName(pair.Value());
         if (which == Keyword::Father) {
             currentPerson->father = parent;
             parent->gender = kMale;
@@ -504,14 +523,13 @@ void FamilyReader::HandleParent(std::string_view words, Keyword which)
     }
 }
 
-void FamilyReader::HandleMarried(std::string_view words)
+void FamilyReader::HandleMarried(std::span<const Pair> pairs)
 {
     Union* current = nullptr;
     PictureRef* lastPicture = nullptr;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword == Keyword::Married) {
-            Person* spouse = TakeName(pair.value);
+            Person* spouse = TakeName(pair.Value());
             current = currentPerson->FindUnionWith(spouse);
             if (!current) {
                 current = store.MakeUnion(currentPerson, spouse);
@@ -526,33 +544,32 @@ void FamilyReader::HandleMarried(std::string_view words)
         switch (pair.keyword) {
         case Keyword::On:
         case Keyword::Divorced:
-            if (IsYearDate(pair.value)) {
-                (pair.keyword == Keyword::On ? current->date : current->divorceDate) =
-                    DateText(pair.value);
-                RecordYear(store, pair.value, currentYear);
+            if (IsYearDate(pair.Value())) {
+                (pair.keyword == Keyword::On ? current->date : current->divorceDate) = pair.Value();
+                RecordYear(store, pair.Value(), currentYear);
             }
             break;
         case Keyword::In:
-            if (IsYearDate(pair.value)) {
-                current->date = DateText(pair.value);
-                RecordYear(store, pair.value, currentYear);
+            if (IsYearDate(pair.Value())) {
+                current->date = pair.Value();
+                RecordYear(store, pair.Value(), currentYear);
             } else if (!current->place) {
-                current->place = std::string(pair.value);
+                current->place = pair.Value();
             }
             break;
         case Keyword::MarriedName:
             // The married name on a married line is the spouse's.
             if (current->partner1 == currentPerson && !current->marriedName2)
-                current->marriedName2 = std::string(pair.value);
+                current->marriedName2 = pair.Value();
             if (current->partner2 == currentPerson && !current->marriedName1)
-                current->marriedName1 = std::string(pair.value);
+                current->marriedName1 = pair.Value();
             break;
         case Keyword::Picture:
-            lastPicture = current->AddPicture(std::string(pair.value));
+            lastPicture = current->AddPicture(std::string(pair.Value()));
             break;
         case Keyword::Caption:
             if (lastPicture)
-                lastPicture->caption = std::make_unique<TextItem>(std::string(pair.value));
+                lastPicture->caption = std::make_unique<TextItem>(std::string(pair.Value()));
             break;
         default:
             break;
@@ -560,24 +577,22 @@ void FamilyReader::HandleMarried(std::string_view words)
     }
 }
 
-void FamilyReader::HandlePicture(std::string_view words)
+void FamilyReader::HandlePicture(std::span<const Pair> pairs)
 {
     PictureRef* lastPicture = nullptr;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword == Keyword::Picture)
-            lastPicture = currentPerson->AddPicture(std::string(pair.value));
+            lastPicture = currentPerson->AddPicture(std::string(pair.Value()));
         else if (pair.keyword == Keyword::Caption && lastPicture)
-            lastPicture->caption = std::make_unique<TextItem>(std::string(pair.value));
+            lastPicture->caption = std::make_unique<TextItem>(std::string(pair.Value()));
     }
 }
 
-void FamilyReader::HandleNote(std::string_view words)
+void FamilyReader::HandleNote(std::span<const Pair> pairs)
 {
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword == Keyword::Note)
-            currentPerson->AddNote(std::string(pair.value));
+            currentPerson->AddNote(std::string(pair.Value()));
     }
 }
 

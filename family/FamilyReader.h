@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +75,17 @@ private:
     // A non-empty line, normalised where it lies in `text`.
     struct Line {
         const char* begin;
-        std::uint32_t length;
-        std::uint32_t names; // how many persons the line names
+        std::uint16_t length; // at most kLinePieceLength
+        std::uint16_t names;  // how many persons the line names
+        std::uint16_t pairs;  // how many of its pairs were noted
+        Keyword first;        // of an attribute line: its first word's keyword
+    };
+    // A pair of an attribute line that has a handler, as NextPair gives it.
+    struct Pair {
+        const char* value;
+        std::uint16_t length;
+        Keyword keyword;
+        std::string_view Value() const { return { value, length }; }
     };
     // A name the reading looks up, in the order it does: the name of a person line, or
     // the value of a father, mother or married pair that its line is about.
@@ -89,6 +99,7 @@ private:
     struct Stretch {
         std::vector<Line> lines;
         std::vector<NameUse> names;
+        std::vector<Pair> pairs;
     };
 
     // Reads the whole file into `text`; false when it cannot be opened or is a folder.
@@ -99,13 +110,13 @@ private:
     void ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch);
     // Looks the names up in order, each a few lookups ahead of the memory it needs.
     void FindNames(Stretch& stretch);
-    void HandleLine(std::string_view line);
-    void HandleAttributeLine(std::string_view words);
-    void HandleBornOrDied(std::string_view words, Keyword which);
-    void HandleParent(std::string_view words, Keyword which);
-    void HandleMarried(std::string_view words);
-    void HandlePicture(std::string_view words);
-    void HandleNote(std::string_view words);
+    void HandleLine(const Line& line);
+    void HandleAttributeLine(std::span<const Pair> pairs, Keyword first);
+    void HandleBornOrDied(std::span<const Pair> pairs, Keyword which);
+    void HandleParent(std::span<const Pair> pairs, Keyword which);
+    void HandleMarried(std::span<const Pair> pairs);
+    void HandlePicture(std::span<const Pair> pairs);
+    void HandleNote(std::span<const Pair> pairs);
     // Puts the current person into the union of its parents.
     void FinishPerson();
     // The person the line's next name use found; `name` is that use's text.
@@ -115,7 +126,8 @@ private:
     std::size_t textSize = 0;
     const NameUse* nextName = nullptr; // of the line being handled
     const NameUse* namesEnd = nullptr;
-    bool anyoneYet = false; // whether a person line has been looked up
+    const Pair* nextPairs = nullptr; // those of the line being handled
+    bool anyoneYet = false;          // whether a person line has been looked up
     Person* currentPerson = nullptr;
     std::int32_t currentYear = 0; // read from the clock once per reading
     std::string path;

@@ -27,6 +27,7 @@
 
 #include "family/PersonNameTable.h"
 #include "family/RecordChunks.h"
+#include "family/RecordTexts.h"
 
 namespace quorvell {
 
@@ -37,9 +38,6 @@ class Union;
 
 inline constexpr std::uint8_t kMale = 0;
 inline constexpr std::uint8_t kFemale = 1;
-
-// A date text is stored cut to this many bytes.
-inline constexpr std::size_t kDateTextLength = 12;
 
 // One owned text: a note, a picture's file name or a caption.
 class TextItem {
@@ -93,26 +91,28 @@ struct UnionListIndex {
     std::unordered_map<const Person*, Union*> firstWithPartner;
 };
 
+// Records are kept small (a large family holds a million of them), so the texts most
+// records have lie inside them and what few have lies behind one pointer each.
 class Person {
 public:
-    virtual ~Person();
+    ~Person();
     explicit Person(std::string name);
     Person(const Person&) = delete;
     Person& operator=(const Person&) = delete;
 
-    std::string name;                      // as written; may be empty
-    std::uint8_t gender = kMale;           // kMale or kFemale
-    std::string birthDate;                 // at most kDateTextLength bytes; empty when none
-    std::optional<std::string> birthPlace; // an empty text counts as present
+    std::string name;            // as written; may be empty
+    std::uint8_t gender = kMale; // kMale or kFemale
+    std::int16_t visited = 0;
+    DateText birthDate; // empty when none
+    DateText deathDate;
+    OptionalText birthPlace; // an empty text counts as present
+    OptionalText deathPlace;
     Person* mother = nullptr;
     Person* father = nullptr;
     std::vector<Union*> unions; // after SortFamily: by year, latest first
-    std::vector<std::unique_ptr<TextItem>> notes;
-    std::vector<std::unique_ptr<PictureRef>> pictures;
-    std::string deathDate;
-    std::optional<std::string> deathPlace;
+    SideList<std::unique_ptr<TextItem>> notes;
+    PictureList pictures;
     FamilyNode* sign = nullptr;
-    std::int16_t visited = 0;
 
     // Appends the union unless the person already has it. With a store, the union is
     // also appended to the store's list unless it is there already; the store then
@@ -141,7 +141,7 @@ private:
 
 class Union {
 public:
-    virtual ~Union();
+    ~Union();
     Union() = default;
     Union(Person* partner1, Person* partner2);
     Union(const Union&) = delete;
@@ -149,15 +149,15 @@ public:
 
     Person* partner1 = nullptr; // declared union: the person whose block names it; parents: mother
     Person* partner2 = nullptr; // declared union: the spouse; parents: father
-    std::optional<std::string> place;
-    std::string date; // at most kDateTextLength bytes; empty when none
-    std::optional<std::string> marriedName1;
-    std::optional<std::string> marriedName2;
-    std::string divorceDate;
-    std::vector<Person*> children; // each at most once; after SortFamily by birth year
-    std::vector<std::unique_ptr<PictureRef>> pictures;
-    FamilyNode* sign = nullptr;
+    DateText date;              // empty when none
+    DateText divorceDate;
     std::int16_t visited = 0;
+    OptionalText place;
+    OptionalText marriedName1;
+    OptionalText marriedName2;
+    std::vector<Person*> children; // each at most once; after SortFamily by birth year
+    PictureList pictures;
+    FamilyNode* sign = nullptr;
 
     bool HasChild(const Person* person) const;
     // Appends the person unless it is a child already.
