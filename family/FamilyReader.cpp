@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -219,6 +221,60 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
 
 FamilyReader::~FamilyReader() = default;
 
+namespace {
+
+// A file at least this large is read on several threads, a part each, so that the
+// fresh memory it fills is faulted in on all of them at once.
+constexpr std::size_t kPartedReadFrom = std::size_t(8) << 20;
+constexpr unsigned kMostReaders = 8;
+
+// Reads from `offset` until `length` bytes are in or the file ends or fails there;
+// how many bytes came.
+std::size_t ReadAt(int descriptor, char* into, std::size_t length, std::size_t offset)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got =
+            ::pread(descriptor, into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+// Reads the first `size` bytes of the file in parts on several threads; how many bytes
+// from the start came without a gap. The file offset is left just after them.
+std::size_t ReadInParts(int descriptor, char* into, std::size_t size)
+{
+    unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReaders);
+    std::vector<std::size_t> got(parts);
+    {
+        std::vector<std::jthread> readers;
+        for (unsigned part = 0; part < parts; ++part) {
+            std::size_t begin = size / parts * part;
+            std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+            readers.emplace_back(
+                [=, &got] { got[part] = ReadAt(descriptor, into + begin, end - begin, begin); });
+        }
+    }
+    // A part that came short ends the file there, as the end of the file would.
+    std::size_t whole = 0;
+    for (unsigned part = 0; part < parts; ++part) {
+        std::size_t begin = size / parts * part;
+        std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+        whole = begin + got[part];
+        if (whole < end)
+            break;
+    }
+    ::lseek(descriptor, static_cast<off_t>(whole), SEEK_SET);
+    return whole;
+}
+
+} // namespace
+
 bool FamilyReader::Load()
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -235,11 +291,17 @@ bool FamilyReader::Load()
     // grows while it is read, is read on to its end.
     std::size_t capacity =
         S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
-    text.reset(new (std::nothrow) char[capacity]);
+    text.reset(static_cast<char*>(AllocateLarge(capacity)));
     bool loaded = text != nullptr;
-    while (loaded) {
+    bool cameShort = false;
+    if (loaded && S_ISREG(status.st_mode) && capacity - 1 >= kPartedReadFrom) {
+        textSize = ReadInParts(descriptor, text.get(), capacity - 1);
+        cameShort = textSize < capacity - 1;
+    }
+    while (loaded && !cameShort) {
         if (textSize == capacity) {
-            std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity * 2]);
+            std::unique_ptr<char, LargeFree> larger(
+                static_cast<char*>(AllocateLarge(capacity * 2)));
             if (!larger) {
                 loaded = false;
                 break;
@@ -323,8 +385,10 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
         std::size_t pairsBefore = stretch.pairs.size();
         Keyword first = Keyword::None;
         if (line.front() != '-') {
-            if (line != "END")
+            if (line != "END") {
                 stretch.names.push_back({ line, NameHash(line), nullptr, true });
+                ++stretch.personLines;
+            }
         } else {
             // The pairs of a line that has a handler, and the names the handler looks up,
             // in its order.
@@ -355,7 +419,7 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
 
 void FamilyReader::FindNames(Stretch& stretch)
 {
-    std::vector<NameUse>& names = stretch.names;
+    auto& names = stretch.names;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i + kNamesAhead < names.size())
             store.PrefetchName(names[i + kNamesAhead].hash);
@@ -398,15 +462,45 @@ void FamilyReader::ReadAll()
             });
     }
 
-    // Then, in file order, the names are looked up and the lines handled.
+    // Then, in file order, the names are looked up and the lines handled. The names of
+    // a stretch are looked up on a thread of their own while the lines of the stretch
+    // before are handled: the lookups touch only the name index, the person list and
+    // the persons they make, and handling touches only persons already looked up and
+    // the unions.
     std::size_t personLines = 0;
     for (const Stretch& stretch : stretches)
-        personLines += static_cast<std::size_t>(
-            std::count_if(stretch.names.begin(), stretch.names.end(),
-                          [](const NameUse& use) { return use.ofPersonLine; }));
+        personLines += stretch.personLines;
     store.ReserveNames(personLines);
-    for (Stretch& stretch : stretches) {
-        FindNames(stretch);
+    std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[stretches.size()]);
+    std::exception_ptr finderFailed;
+    auto findAll = [&] {
+        try {
+            for (std::size_t k = 0; k < stretches.size(); ++k) {
+                FindNames(stretches[k]);
+                found[k].store(true, std::memory_order_release);
+                found[k].notify_one();
+            }
+        } catch (...) {
+            finderFailed = std::current_exception();
+        }
+        // A stretch not looked up is not handled: the reading stops with the error.
+        for (std::size_t k = 0; k < stretches.size(); ++k) {
+            found[k].store(true, std::memory_order_release);
+            found[k].notify_one();
+        }
+    };
+    for (std::size_t k = 0; k < stretches.size(); ++k)
+        found[k].store(false, std::memory_order_relaxed);
+    std::jthread finder;
+    if (stretches.size() == 1)
+        findAll();
+    else
+        finder = std::jthread(findAll);
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        found[k].wait(false, std::memory_order_acquire);
+        if (finderFailed)
+            break;
+        Stretch& stretch = stretches[k];
         const NameUse* names = stretch.names.data();
         const NameUse* namesStop = names + stretch.names.size();
         const Pair* pairs = stretch.pairs.data();
@@ -425,6 +519,10 @@ void FamilyReader::ReadAll()
         }
         stretch = Stretch(); // its memory is no longer needed
     }
+    if (finder.joinable())
+        finder.join();
+    if (finderFailed)
+        std::rethrow_exception(finderFailed);
     if (currentPerson)
         FinishPerson();
     store.SortFamily();

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "family/LargePages.h"
+
 namespace quorvell {
 
 class FamilyStore;
@@ -96,10 +98,12 @@ private:
         bool ofPersonLine = false;
     };
     // The lines and names of one stretch of the file, which starts at a line start.
+    // The lists are large and fresh, so they are faulted in a large page at a time.
     struct Stretch {
-        std::vector<Line> lines;
-        std::vector<NameUse> names;
-        std::vector<Pair> pairs;
+        std::vector<Line, LargePageAllocator<Line>> lines;
+        std::vector<NameUse, LargePageAllocator<NameUse>> names;
+        std::vector<Pair, LargePageAllocator<Pair>> pairs;
+        std::size_t personLines = 0;
     };
 
     // Reads the whole file into `text`; false when it cannot be opened or is a folder.
@@ -122,7 +126,7 @@ private:
     // The person the line's next name use found; `name` is that use's text.
     Person* TakeName(std::string_view name);
 
-    std::unique_ptr<char[]> text; // the file's bytes
+    std::unique_ptr<char, LargeFree> text; // the file's bytes
     std::size_t textSize = 0;
     const NameUse* nextName = nullptr; // of the line being handled
     const NameUse* namesEnd = nullptr;
