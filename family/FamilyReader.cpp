@@ -2,6 +2,7 @@
 
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
+#include "family/SortPersons.h"
 #include "platform/ErrorMessage.h"
 
 #include <algorithm>
@@ -466,13 +467,15 @@ void FamilyReader::ReadAll()
     // a stretch are looked up on a thread of their own while the lines of the stretch
     // before are handled: the lookups touch only the name index, the person list and
     // the persons they make, and handling touches only persons already looked up and
-    // the unions.
+    // the unions. Once every name is looked up, the same thread works out the order of
+    // the persons from their names while the last lines are handled.
     std::size_t personLines = 0;
     for (const Stretch& stretch : stretches)
         personLines += stretch.personLines;
     store.ReserveNames(personLines);
     std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[stretches.size()]);
     std::exception_ptr finderFailed;
+    std::vector<std::uint32_t> personOrder;
     auto findAll = [&] {
         try {
             for (std::size_t k = 0; k < stretches.size(); ++k) {
@@ -480,6 +483,8 @@ void FamilyReader::ReadAll()
                 found[k].store(true, std::memory_order_release);
                 found[k].notify_one();
             }
+            // Every person is made by now, and their order depends on names alone.
+            personOrder = SortedPersonOrder(store.persons);
         } catch (...) {
             finderFailed = std::current_exception();
         }
@@ -491,6 +496,10 @@ void FamilyReader::ReadAll()
     };
     for (std::size_t k = 0; k < stretches.size(); ++k)
         found[k].store(false, std::memory_order_relaxed);
+    // The handling keeps what it changes of the store itself apart from what the lookups
+    // change, and writes it back at the end.
+    earliestYear = store.earliestYear;
+    latestYear = store.latestYear;
     std::jthread finder;
     if (stretches.size() == 1)
         findAll();
@@ -521,11 +530,13 @@ void FamilyReader::ReadAll()
     }
     if (finder.joinable())
         finder.join();
+    store.earliestYear = earliestYear;
+    store.latestYear = latestYear;
     if (finderFailed)
         std::rethrow_exception(finderFailed);
     if (currentPerson)
         FinishPerson();
-    store.SortFamily();
+    store.SortFamily(personOrder);
 }
 
 void FamilyReader::HandleLine(const Line& whole)
@@ -541,8 +552,11 @@ void FamilyReader::HandleLine(const Line& whole)
     if (currentPerson)
         FinishPerson();
     currentPerson = TakeName(line);
-    if (!store.focus)
-        store.focus = currentPerson;
+    if (!focusChosen) {
+        if (!store.focus)
+            store.focus = currentPerson;
+        focusChosen = true;
+    }
 }
 
 Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
@@ -598,7 +612,7 @@ void FamilyReader::HandleBornOrDied(std::span<const Pair> pairs, Keyword which)
     for (const Pair& pair : pairs) {
         if (pair.keyword == which && IsYearDate(pair.Value())) {
             date = pair.Value(); // cut to the length a date keeps
-            RecordYear(store, pair.Value(), currentYear);
+            RecordYear(earliestYear, latestYear, pair.Value(), currentYear);
         } else if (pair.keyword == Keyword::In && !place) {
             place = pair.Value();
         }
@@ -644,13 +658,13 @@ void FamilyReader::HandleMarried(std::span<const Pair> pairs)
         case Keyword::Divorced:
             if (IsYearDate(pair.Value())) {
                 (pair.keyword == Keyword::On ? current->date : current->divorceDate) = pair.Value();
-                RecordYear(store, pair.Value(), currentYear);
+                RecordYear(earliestYear, latestYear, pair.Value(), currentYear);
             }
             break;
         case Keyword::In:
             if (IsYearDate(pair.Value())) {
                 current->date = pair.Value();
-                RecordYear(store, pair.Value(), currentYear);
+                RecordYear(earliestYear, latestYear, pair.Value(), currentYear);
             } else if (!current->place) {
                 current->place = pair.Value();
             }

@@ -133,7 +133,10 @@ private:
     const Pair* nextPairs = nullptr; // those of the line being handled
     bool anyoneYet = false;          // whether a person line has been looked up
     Person* currentPerson = nullptr;
-    std::int32_t currentYear = 0; // read from the clock once per reading
+    std::int32_t currentYear = 0;  // read from the clock once per reading
+    std::int32_t earliestYear = 0; // the store's range while the lines are handled
+    std::int32_t latestYear = 0;
+    bool focusChosen = false;
     std::string path;
     FamilyStore& store;
 };

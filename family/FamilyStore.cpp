@@ -270,6 +270,11 @@ bool FamilyStore::HasUnion(const Union* u) const
 
 void FamilyStore::SortFamily()
 {
+    SortFamily(SortedPersonOrder(persons));
+}
+
+void FamilyStore::SortFamily(const std::vector<std::uint32_t>& personOrder)
+{
     // Each index covers a prefix of its list and only follows appends, so every one over
     // a reordered list is dropped: a prefix of the old order is not one of the new order.
     // Each person's unions and each union's children are sorted first, while persons are
@@ -298,7 +303,7 @@ void FamilyStore::SortFamily()
         for (unsigned part = 0; part < parts; ++part)
             workers.emplace_back(sortLists, part, parts);
     }
-    SortPersonsByKey(persons);
+    PutInOrder(persons, personOrder);
     nameIndex = NameIndex();
     surnameIndex = SurnameIndexTable();
 }

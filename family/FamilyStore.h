@@ -190,8 +190,11 @@ public:
     // store's chunks, freed with the store.
     std::vector<std::unique_ptr<Person, RecordDelete<Person>>>
         persons; // creation order, then SortKey order
-    std::vector<std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
-    Person* focus = nullptr;
+    // Lists apart from each other and from the rest (alignas): a reader appends to
+    // `persons` and to `unions` on different threads at the same time.
+    alignas(64) std::vector<
+        std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
+    alignas(64) Person* focus = nullptr;
     std::int32_t earliestYear;
     std::int32_t latestYear;
     // The folder of the family file read into the store ("" for the working folder):
@@ -216,6 +219,9 @@ public:
     // Persons by SortKey, each union's children by birth year (earliest first, none
     // as 0), each person's unions by year (latest first, none as 0). Stable.
     void SortFamily();
+    // The same, with SortedPersonOrder(persons) worked out beforehand, while the list
+    // stayed as it is now.
+    void SortFamily(const std::vector<std::uint32_t>& personOrder);
     // The position in `persons` of the first named person sharing this person's
     // surname; 0 for an empty name or when no one matches.
     std::size_t SurnameIndex(const Person& person) const;

@@ -136,15 +136,27 @@ std::vector<KeyEntry> SortedEntries(const PersonList& persons, std::vector<std::
 
 } // namespace
 
-void SortPersonsByKey(PersonList& persons)
+std::vector<std::uint32_t> SortedPersonOrder(const PersonList& persons)
+{
+    std::vector<std::uint32_t> order(persons.size());
+    if (persons.size() < 2) {
+        std::fill(order.begin(), order.end(), 0u);
+        return order;
+    }
+    std::vector<std::string> keys;
+    std::vector<KeyEntry> entries = SortedEntries(persons, keys);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
+    return order;
+}
+
+void PutInOrder(PersonList& persons, const std::vector<std::uint32_t>& order)
 {
     if (persons.size() < 2)
         return;
-    std::vector<std::string> keys;
-    std::vector<KeyEntry> entries = SortedEntries(persons, keys);
     PersonList sorted(persons.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        sorted[i] = std::move(persons[entries[i].index]);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sorted[i] = std::move(persons[order[i]]);
     persons.swap(sorted);
 }
 

@@ -44,8 +44,12 @@ void SortStably(std::vector<Element*>& list, KeyOf keyOf)
         list[i] = keyed[i].second;
 }
 
-// Orders the persons by SortKey, bytes compared as unsigned values and a prefix first,
-// keeping the order of equal keys. Large lists are sorted on several threads.
-void SortPersonsByKey(PersonList& persons);
+// The order of the persons by SortKey, bytes compared as unsigned values and a prefix
+// first, keeping the order of equal keys: the positions in the list, sorted. The list
+// stays as it is, and only names are read, so this may run while other fields of the
+// persons change. A large list is sorted on several threads.
+std::vector<std::uint32_t> SortedPersonOrder(const PersonList& persons);
+// Puts the persons into that order.
+void PutInOrder(PersonList& persons, const std::vector<std::uint32_t>& order);
 
 } // namespace quorvell
