@@ -109,7 +109,7 @@ public:
     OptionalText deathPlace;
     Person* mother = nullptr;
     Person* father = nullptr;
-    std::vector<Union*> unions; // after SortFamily: by year, latest first
+    RecordList<Union*, 1> unions; // after SortFamily: by year, latest first
     SideList<std::unique_ptr<TextItem>> notes;
     PictureList pictures;
     FamilyNode* sign = nullptr;
@@ -155,7 +155,7 @@ public:
     OptionalText place;
     OptionalText marriedName1;
     OptionalText marriedName2;
-    std::vector<Person*> children; // each at most once; after SortFamily by birth year
+    RecordList<Person*, 2> children; // each at most once; after SortFamily by birth year
     PictureList pictures;
     FamilyNode* sign = nullptr;
 

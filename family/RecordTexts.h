@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace quorvell {
@@ -282,6 +284,101 @@ public:
 
 private:
     std::unique_ptr<std::vector<T>> items;
+};
+
+// A record's list of other records (a person's unions, a union's children): most hold
+// one or two, which lie in the list itself; a longer list moves to the heap. Reads like
+// a std::vector of pointers, with plain pointers as iterators. Its elements are
+// pointers, so copying them needs no care.
+template <typename T, std::size_t kLocal>
+class RecordList {
+    static_assert(std::is_pointer_v<T>);
+
+public:
+    using value_type = T;
+    using iterator = T*;
+    using const_iterator = const T*;
+
+    RecordList() = default;
+    RecordList(std::initializer_list<T> items) { *this = items; }
+    RecordList(const RecordList& other) { *this = other; }
+    RecordList& operator=(const RecordList& other)
+    {
+        if (this != &other)
+            Assign(other.begin(), other.end());
+        return *this;
+    }
+    RecordList& operator=(std::initializer_list<T> items)
+    {
+        Assign(items.begin(), items.end());
+        return *this;
+    }
+    ~RecordList()
+    {
+        if (OnHeap())
+            delete[] storage.heap;
+    }
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* data() { return OnHeap() ? storage.heap : storage.local; }
+    const T* data() const { return OnHeap() ? storage.heap : storage.local; }
+    T* begin() { return data(); }
+    T* end() { return data() + count; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + count; }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    T& front() { return data()[0]; }
+    const T& front() const { return data()[0]; }
+    T& back() { return data()[count - 1]; }
+    const T& back() const { return data()[count - 1]; }
+
+    void push_back(T item)
+    {
+        if (count == capacity)
+            Grow(capacity * 2);
+        data()[count++] = item;
+    }
+    void pop_back() { --count; }
+    void clear() { count = 0; }
+
+    friend bool operator==(const RecordList& a, const RecordList& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const RecordList& a, const std::vector<T>& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    bool OnHeap() const { return capacity > kLocal; }
+    void Grow(std::size_t wanted)
+    {
+        T* larger = new T[wanted];
+        std::copy(begin(), end(), larger);
+        if (OnHeap())
+            delete[] storage.heap;
+        storage.heap = larger;
+        capacity = static_cast<std::uint32_t>(wanted);
+    }
+    void Assign(const T* from, const T* to)
+    {
+        auto wanted = static_cast<std::size_t>(to - from);
+        count = 0;
+        if (wanted > capacity)
+            Grow(wanted);
+        std::copy(from, to, data());
+        count = static_cast<std::uint32_t>(wanted);
+    }
+
+    union Storage {
+        T local[kLocal];
+        T* heap;
+    } storage {};
+    std::uint32_t count = 0;
+    std::uint32_t capacity = kLocal;
 };
 
 class PictureRef;

@@ -18,14 +18,14 @@ using PersonList = std::vector<std::unique_ptr<Person, RecordDelete<Person>>>;
 // Sorts the list by the integer `keyOf` gives for each element, keeping the order of
 // equal keys. Most lists hold one or two elements and are left as they are or sorted
 // in place; only long ones use a buffer.
-template <typename Element, typename KeyOf>
-void SortStably(std::vector<Element*>& list, KeyOf keyOf)
+template <typename List, typename KeyOf>
+void SortStably(List& list, KeyOf keyOf)
 {
     if (list.size() < 2)
         return;
     if (list.size() <= 16) {
         for (std::size_t i = 1; i < list.size(); ++i) {
-            Element* moving = list[i];
+            auto moving = list[i];
             auto key = keyOf(moving);
             std::size_t j = i;
             for (; j > 0 && key < keyOf(list[j - 1]); --j)
@@ -34,9 +34,10 @@ void SortStably(std::vector<Element*>& list, KeyOf keyOf)
         }
         return;
     }
-    std::vector<std::pair<decltype(keyOf(list[0])), Element*>> keyed;
+    using Element = typename List::value_type;
+    std::vector<std::pair<decltype(keyOf(list[0])), Element>> keyed;
     keyed.reserve(list.size());
-    for (Element* element : list)
+    for (Element element : list)
         keyed.emplace_back(keyOf(element), element);
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
