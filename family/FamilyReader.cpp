@@ -467,8 +467,8 @@ void FamilyReader::ReadAll()
     // a stretch are looked up on a thread of their own while the lines of the stretch
     // before are handled: the lookups touch only the name index, the person list and
     // the persons they make, and handling touches only persons already looked up and
-    // the unions. Once every name is looked up, the same thread works out the order of
-    // the persons from their names while the last lines are handled.
+    // the unions. The same thread works out the order of the persons from their names,
+    // a stretch at a time, while the lines are handled.
     std::size_t personLines = 0;
     for (const Stretch& stretch : stretches)
         personLines += stretch.personLines;
@@ -478,13 +478,21 @@ void FamilyReader::ReadAll()
     std::vector<std::uint32_t> personOrder;
     auto findAll = [&] {
         try {
+            PersonOrder order;
             for (std::size_t k = 0; k < stretches.size(); ++k) {
+                std::size_t before = store.persons.size();
                 FindNames(stretches[k]);
+                // The persons this stretch made are sorted by name while the lookups go on.
+                std::vector<const Person*> made;
+                made.reserve(store.persons.size() - before);
+                for (std::size_t i = before; i < store.persons.size(); ++i)
+                    made.push_back(store.persons[i].get());
+                order.AddPart(std::move(made));
                 found[k].store(true, std::memory_order_release);
                 found[k].notify_one();
             }
             // Every person is made by now, and their order depends on names alone.
-            personOrder = SortedPersonOrder(store.persons);
+            personOrder = order.Finish();
         } catch (...) {
             finderFailed = std::current_exception();
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,29 @@ void SortStably(List& list, KeyOf keyOf)
 // stays as it is, and only names are read, so this may run while other fields of the
 // persons change. A large list is sorted on several threads.
 std::vector<std::uint32_t> SortedPersonOrder(const PersonList& persons);
+// Works out the same order a part of the list at a time, as the list grows: each part
+// is sorted on a thread of its own as soon as it is added (a small one at once), and
+// Finish merges them. The parts are added in list order and must make up the list.
+class PersonOrder {
+public:
+    PersonOrder();
+    ~PersonOrder();
+    PersonOrder(const PersonOrder&) = delete;
+    PersonOrder& operator=(const PersonOrder&) = delete;
+
+    // The persons that follow those of the parts before in the list; only their names
+    // are read, and they must not change until Finish.
+    void AddPart(std::vector<const Person*> persons);
+    // The order of all the parts' persons, as SortedPersonOrder gives it.
+    std::vector<std::uint32_t> Finish();
+
+private:
+    struct Part;
+    std::vector<std::unique_ptr<Part>> parts;
+    std::size_t added = 0;
+    std::vector<std::jthread> workers; // declared last, so joined first
+};
+
 // Puts the persons into that order.
 void PutInOrder(PersonList& persons, const std::vector<std::uint32_t>& order);
 
