@@ -313,6 +313,12 @@ void FamilyStore::IndexSurnames() const
     if (surnameIndex.covered > persons.size())
         surnameIndex = SurnameIndexTable();
     for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
+        // Sorted persons lie at random in memory: each person, and then its name, is
+        // asked for a few persons ahead.
+        if (std::size_t ahead = surnameIndex.covered + 16; ahead < persons.size())
+            __builtin_prefetch(persons[ahead].get());
+        if (std::size_t ahead = surnameIndex.covered + 8; ahead < persons.size())
+            __builtin_prefetch(persons[ahead]->name.data());
         auto each = persons[surnameIndex.covered]->SurnameOf();
         if (each && !surnameIndex.firstPosition.contains(*each))
             surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);
