@@ -220,16 +220,6 @@ void FamilyStore::ReserveNames(std::size_t count)
     nameIndex.byName.Reserve(persons.size() + count);
 }
 
-void FamilyStore::PrefetchName(std::uint64_t nameHash) const
-{
-    nameIndex.byName.Prefetch(nameHash);
-}
-
-void FamilyStore::PrefetchNameEntry(std::uint64_t nameHash) const
-{
-    nameIndex.byName.PrefetchEntry(nameHash);
-}
-
 Person* FamilyStore::FindOrCreatePerson(std::string_view name, std::uint64_t nameHash)
 {
     if (name.empty())

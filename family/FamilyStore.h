@@ -210,9 +210,12 @@ public:
     Person* FindOrCreatePerson(std::string_view name, std::uint64_t nameHash);
     // Brings what a lookup of a name with this hash reads first into the cache, so that
     // a reader that knows its next names can have the lookups overlap; changes nothing.
-    void PrefetchName(std::uint64_t nameHash) const;
+    void PrefetchName(std::uint64_t nameHash) const { nameIndex.byName.Prefetch(nameHash); }
     // The next step, a few lookups later: what that memory leads to.
-    void PrefetchNameEntry(std::uint64_t nameHash) const;
+    void PrefetchNameEntry(std::uint64_t nameHash) const
+    {
+        nameIndex.byName.PrefetchEntry(nameHash);
+    }
     // A new union of the two, made and owned by the store and appended to `unions`;
     // AddUnion then puts it into the partners' lists.
     Union* MakeUnion(Person* partner1, Person* partner2);
