@@ -14,9 +14,7 @@
 #include "tree/SceneSigns.h"
 #include "tools/ConnectedFamilyGenerator.h"
 #include "tree/SignFace.h"
-#include "view/PaintQueue.h"
-#include "view/SceneViewer.h"
-#include "view/ViewHost.h"
+#include "view/OffscreenWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,27 +34,6 @@ constexpr int kPaneWidth = 776;
 constexpr int kPaneHeight = 262;
 constexpr Colour kWhite = 0x00FFFFFF;
 
-class Pane : public ViewHost {
-public:
-    Pane()
-        : dc(kPaneWidth, kPaneHeight)
-    {
-        queue.Add(nullptr, true, kPaneWidth, kPaneHeight);
-    }
-    int ClientWidth() const override { return kPaneWidth; }
-    int ClientHeight() const override { return kPaneHeight; }
-    DeviceContext* ClientContext() override { return &dc; }
-    void InvalidateRect(const PixelRect* rect, bool erase) override
-    {
-        queue.Add(rect, erase, kPaneWidth, kPaneHeight);
-    }
-    void ShowStatusText(const std::string&, Colour) override { }
-    void SetFrameCaption(const std::string&) override { }
-
-    DeviceContext dc;
-    PaintQueue queue;
-};
-
 struct Family {
     std::unique_ptr<FamilyStore> store = std::make_unique<FamilyStore>();
     Scene scene;
@@ -72,23 +49,8 @@ std::unique_ptr<Family> ReadFamily(const std::string& path)
     return family;
 }
 
-// Opens a window on the family and delivers paints until both panes are done.
-void OpenWindow(Family& family, Pane& upperPane, Pane& lowerPane, SceneViewer& upper,
-                SceneViewer& lower)
-{
-    upper.AttachView(&upperPane, &family.scene);
-    lower.AttachView(&lowerPane, &family.scene);
-    LinkPanes(upper, lower);
-    for (int round = 0; round < 20; ++round) {
-        const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
-        const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
-        if (!a && !b)
-            break;
-    }
-}
-
-void Report(benchmark::State& state, const Family& family, const Pane& upperPane,
-            const Pane& lowerPane)
+void Report(benchmark::State& state, const Family& family, const OffscreenPane& upperPane,
+            const OffscreenPane& lowerPane)
 {
     std::set<Colour> signColours;
     for (const PlacedSign& sign : SignsInDrawOrder(family.scene)) {
@@ -97,7 +59,7 @@ void Report(benchmark::State& state, const Family& family, const Pane& upperPane
     }
     std::size_t ink = 0;
     std::size_t signInk = 0;
-    for (Colour c : upperPane.dc.Pixels()) {
+    for (Colour c : upperPane.dc->Pixels()) {
         if (c == kWhite)
             continue;
         ++ink;
@@ -109,7 +71,7 @@ void Report(benchmark::State& state, const Family& family, const Pane& upperPane
         : nullptr;
     std::size_t focusFill = 0;
     if (panel != nullptr) {
-        const auto pixels = lowerPane.dc.Pixels();
+        const auto pixels = lowerPane.dc->Pixels();
         focusFill = std::size_t(std::count(pixels.begin(), pixels.end(), panel->fillColour));
     }
     state.counters["signs"] = double(SignsInDrawOrder(family.scene).size());
@@ -127,19 +89,17 @@ void FirstPaint(benchmark::State& state, const std::string& path)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto upperPane = std::make_unique<Pane>();
-        auto lowerPane = std::make_unique<Pane>();
-        auto upper = std::make_unique<SceneViewer>();
-        auto lower = std::make_unique<SceneViewer>();
         family->scene.pickedFace = nullptr;
         family->scene.anchorFace = nullptr;
         family->scene.zoomTarget = nullptr;
+        auto window =
+            std::make_unique<OffscreenWindow>(family->scene, true, kPaneWidth, kPaneHeight);
         state.ResumeTiming();
 
-        OpenWindow(*family, *upperPane, *lowerPane, *upper, *lower);
+        window->Flush();
 
         state.PauseTiming();
-        Report(state, *family, *upperPane, *lowerPane);
+        Report(state, *family, window->upperPane, window->lowerPane);
         state.ResumeTiming();
     }
 }
@@ -154,17 +114,12 @@ void Repaint(benchmark::State& state, const std::string& path, PaneRow row)
         state.SkipWithError("the family file did not read");
         return;
     }
-    Pane upperPane;
-    Pane lowerPane;
-    SceneViewer upper;
-    SceneViewer lower;
-    OpenWindow(*family, upperPane, lowerPane, upper, lower);
-    Pane& pane = row == PaneRow::Lower ? lowerPane : upperPane;
-    SceneViewer& viewer = row == PaneRow::Lower ? lower : upper;
-    for (auto _ : state) {
-        pane.queue.Add(nullptr, true, kPaneWidth, kPaneHeight);
-        pane.queue.Deliver(viewer, &pane.dc);
-    }
+    OffscreenWindow window(family->scene, true, kPaneWidth, kPaneHeight);
+    window.Flush();
+    OffscreenPane& pane = row == PaneRow::Lower ? window.lowerPane : window.upperPane;
+    SceneViewer& viewer = row == PaneRow::Lower ? window.lower : window.upper;
+    for (auto _ : state)
+        OffscreenWindow::Repaint(pane, viewer);
 }
 
 const std::string& ExamplePath()

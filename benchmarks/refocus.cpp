@@ -9,10 +9,9 @@
 #include "platform/DeviceContext.h"
 #include "tools/FamilyGenerator.h"
 #include "tree/PersonNode.h"
-#include "view/PaintQueue.h"
+#include "view/OffscreenWindow.h"
 #include "view/SceneFocus.h"
 #include "view/SceneViewer.h"
-#include "view/ViewHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,55 +24,20 @@ namespace {
 
 using namespace quorvell;
 
-// A pane without a window: its picture, and paints delivered when asked for.
-class Pane : public ViewHost {
-public:
-    Pane()
-        : dc(std::make_unique<DeviceContext>(kWidth, kHeight))
-    { }
-    int ClientWidth() const override { return kWidth; }
-    int ClientHeight() const override { return kHeight; }
-    DeviceContext* ClientContext() override { return dc.get(); }
-    void InvalidateRect(const PixelRect* rect, bool erase) override
-    {
-        queue.Add(rect, erase, kWidth, kHeight);
-    }
-    void ShowStatusText(const std::string&, Colour) override { }
-    void SetFrameCaption(const std::string&) override { }
-
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 300;
-    std::unique_ptr<DeviceContext> dc;
-    PaintQueue queue;
-};
-
-struct Window {
+// The window's two panes, 800 x 300 pixels each.
+struct Window : OffscreenWindow {
     explicit Window(Scene& scene)
+        : OffscreenWindow(scene, true, 800, 300)
     {
-        upper.AttachView(&upperPane, &scene);
-        lower.AttachView(&lowerPane, &scene);
-        LinkPanes(upper, lower);
-        upperPane.queue.Add(nullptr, true, Pane::kWidth, Pane::kHeight);
-        lowerPane.queue.Add(nullptr, true, Pane::kWidth, Pane::kHeight);
         Settle();
     }
     // Delivers paints until none is left; returns how many ran.
     int Settle()
     {
         int paints = 0;
-        for (int round = 0; round < 20; ++round) {
-            const bool a = upperPane.queue.Deliver(upper, upperPane.dc.get());
-            const bool b = lowerPane.queue.Deliver(lower, lowerPane.dc.get());
-            paints += int(a) + int(b);
-            if (!a && !b)
-                break;
-        }
+        Flush(&paints);
         return paints;
     }
-    Pane upperPane;
-    Pane lowerPane;
-    SceneViewer upper;
-    SceneViewer lower;
 };
 
 struct Family {

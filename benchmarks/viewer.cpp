@@ -18,9 +18,8 @@
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
-#include "view/PaintQueue.h"
+#include "view/OffscreenWindow.h"
 #include "view/SceneViewer.h"
-#include "view/ViewHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,34 +103,6 @@ void Fail(benchmark::State& state, const char* why)
     state.SkipWithError(why);
 }
 
-// ---- A document window without a window system ----
-
-class BenchPane : public ViewHost {
-public:
-    BenchPane(int width, int height)
-        : width(width)
-        , height(height)
-        , dc(width, height)
-    {
-        queue.Add(nullptr, true, width, height);
-    }
-    int ClientWidth() const override { return width; }
-    int ClientHeight() const override { return height; }
-    DeviceContext* ClientContext() override { return &dc; }
-    void InvalidateRect(const PixelRect* rect, bool erase) override
-    {
-        queue.Add(rect, erase, width, height);
-    }
-    void ShowStatusText(const std::string& text, Colour) override { status = text; }
-    void SetFrameCaption(const std::string&) override { }
-
-    int width;
-    int height;
-    DeviceContext dc;
-    PaintQueue queue;
-    std::string status;
-};
-
 struct DocumentWindow;
 
 // The family of one size; the window, when made, goes before the scene it shows.
@@ -144,34 +115,11 @@ struct Document {
     std::unique_ptr<DocumentWindow> window; // painted once, kept for the size
 };
 
-struct DocumentWindow {
+// A window of the panes' size when Quorvell opens full-screen on a common monitor.
+struct DocumentWindow : OffscreenWindow {
     explicit DocumentWindow(Scene& scene)
-        : upperPane(1000, 700)
-        , lowerPane(1000, 700)
-    {
-        upper.AttachView(&upperPane, &scene);
-        lower.AttachView(&lowerPane, &scene);
-        LinkPanes(upper, lower);
-    }
-    void Flush()
-    {
-        for (int round = 0; round < 20; ++round) {
-            const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
-            const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
-            if (!a && !b)
-                return;
-        }
-    }
-    static void Repaint(BenchPane& pane, SceneViewer& viewer)
-    {
-        pane.queue.Add(nullptr, true, pane.width, pane.height);
-        pane.queue.Deliver(viewer, &pane.dc);
-    }
-
-    BenchPane upperPane;
-    BenchPane lowerPane;
-    SceneViewer upper;
-    SceneViewer lower;
+        : OffscreenWindow(scene, true, 1000, 700)
+    { }
 };
 
 Document::~Document() = default;
@@ -296,6 +244,26 @@ void BuildTheScene(benchmark::State& state)
     }
     state.counters["signs"] = double(signs);
     state.counters["peak_MB"] = double(peak) / 1e6;
+}
+
+// Destroying a built scene, as closing a document or growing the tree around another
+// person does.
+void DestroyTheScene(benchmark::State& state)
+{
+    const std::string& path = DocumentOf(std::size_t(state.range(0)), false).path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = Read(path);
+        auto scene = std::make_unique<Scene>();
+        BuildScene(*scene, *store);
+        state.ResumeTiming();
+
+        scene.reset();
+
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
 }
 
 void FirstPaints(benchmark::State& state)
@@ -451,6 +419,7 @@ int main(int argc, char** argv)
         { "DumpFamily", DumpFamilyToNowhere, 3 },
         { "DumpScene", DumpSceneToNowhere, 2 },
         { "BuildScene", BuildTheScene, 3 },
+        { "DestroyScene", DestroyTheScene, 3 },
         { "FirstPaints", FirstPaints, 3 },
         { "RepaintUpper", RepaintUpper, 10 },
         { "RepaintLower", RepaintLower, 10 },

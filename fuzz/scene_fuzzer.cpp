@@ -12,10 +12,9 @@
 #include "tests/support/Relatives.h"
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
-#include "view/PaintQueue.h"
+#include "view/OffscreenWindow.h"
 #include "view/SceneFocus.h"
 #include "view/SceneViewer.h"
-#include "view/ViewHost.h"
 
 #include <memory>
 #include <unordered_map>
@@ -23,31 +22,6 @@
 using namespace quorvell;
 
 namespace {
-
-class Pane : public ViewHost {
-public:
-    Pane(int width, int height)
-        : width(width)
-        , height(height)
-        , dc(width, height)
-    {
-        queue.Add(nullptr, true, width, height);
-    }
-    int ClientWidth() const override { return width; }
-    int ClientHeight() const override { return height; }
-    DeviceContext* ClientContext() override { return &dc; }
-    void InvalidateRect(const PixelRect* rect, bool erase) override
-    {
-        queue.Add(rect, erase, width, height);
-    }
-    void ShowStatusText(const std::string&, Colour) override { }
-    void SetFrameCaption(const std::string&) override { }
-
-    int width;
-    int height;
-    DeviceContext dc;
-    PaintQueue queue;
-};
 
 void CheckSigns(const FamilyStore& store, const Scene& scene)
 {
@@ -72,35 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BuildScene(scene, store);
     CheckSigns(store, scene);
 
-    Pane upperPane(160, 120);
-    Pane lowerPane(160, 120);
-    SceneViewer upper;
-    SceneViewer lower;
-    upper.AttachView(&upperPane, &scene);
-    lower.AttachView(&lowerPane, &scene);
-    LinkPanes(upper, lower);
+    OffscreenWindow window(scene, true, 160, 120);
     // The first paints fit the cameras and zoom onto the focus member; a pane that keeps
     // asking for paints after that would spin a real window.
-    auto paint = [&] {
-        int rounds = 0;
-        for (; rounds < 20; ++rounds) {
-            const bool a = upperPane.queue.Deliver(upper, &upperPane.dc);
-            const bool b = lowerPane.queue.Deliver(lower, &lowerPane.dc);
-            if (!a && !b)
-                break;
-        }
-        fuzz::Require(rounds < 20, "the panes stop asking for paints");
-    };
+    auto paint = [&window] { fuzz::Require(window.Flush(), "the panes stop asking for paints"); };
     paint();
 
     if (store.persons.size() > 1) {
         Person* other = store.persons[size % store.persons.size()].get();
         BuildSceneAround(scene, store, other);
         CheckSigns(store, scene);
-        for (auto* viewer : { &upper, &lower })
+        for (auto* viewer : { &window.upper, &window.lower })
             viewer->Restart();
-        upperPane.queue.Add(nullptr, true, upperPane.width, upperPane.height);
-        lowerPane.queue.Add(nullptr, true, lowerPane.width, lowerPane.height);
+        for (OffscreenPane* pane : { &window.upperPane, &window.lowerPane })
+            pane->queue.Add(nullptr, true, pane->width, pane->height);
         paint();
     }
     return 0;

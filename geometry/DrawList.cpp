@@ -1,11 +1,14 @@
 #include "geometry/DrawList.h"
 
+#include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "render/Renderer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace quorvell {
@@ -150,6 +153,7 @@ DrawList::DrawList(SceneNode& top)
             }
         }
     }
+    MakeLinkEnds();
 }
 
 bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
@@ -210,6 +214,7 @@ bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
 void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
                     std::uint8_t quick) const
 {
+    ++generation;
     // Hovering measures the tree again and again under the same view.
     if (SameMeasure(renderer, composed.view)) {
         renderer.boundsMin = lastMeasure.boundsMinAfter;
@@ -227,9 +232,14 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         before.boundsMax = renderer.boundsMax;
         before.lastPoint = renderer.lastPoint;
     }
+    // Under the view of the last Draw, with nothing passed over the tree since, every
+    // face's view matrix is already the product this pass would make.
+    const std::uint8_t keptBefore = renderer.viewsKept;
+    renderer.viewsKept = viewKnown && drawnView.m == composed.view.m ? 1 : 0;
     for (const FaceEntry& entry : drawOrder) {
         entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
     }
+    renderer.viewsKept = keptBefore;
     drawnView = composed.view;
     viewKnown = true;
     lastMeasure.valid = false;
@@ -242,15 +252,120 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
     }
 }
 
+// As AnchorPoint, from a sign's corners worked out beforehand, with the same arithmetic.
+Vec4 DrawList::Anchor(const EndCorners& c, int i, int j)
+{
+    if (((c.valid >> i) & (c.valid >> j) & 1) == 0) {
+        return Vec4 { 0.0, 0.0, 0.0, 0.0 };
+    }
+    return { (c.x[i] + c.x[j]) * 0.5, (c.y[i] + c.y[j]) * 0.5, (c.z[i] + c.z[j]) * 0.5, 1.0 };
+}
+
+void DrawList::MakeLinkEnds()
+{
+    std::unordered_map<const SceneNode*, std::uint32_t> ends;
+    auto endOf = [this, &ends](SceneNode* node) {
+        const auto [at, added] = ends.try_emplace(node, std::uint32_t(endFaces.size()));
+        if (added) {
+            // Corner k: x from the min- or max-x face, y from the max- or min-y face, z
+            // from the min-z face (the corner order of a box).
+            EndFaces faces {};
+            for (int k = 0; k < 4; ++k) {
+                faces.x[k] = (k == 0 || k == 3) ? node->minXFace : node->maxXFace;
+                faces.y[k] = (k == 0 || k == 1) ? node->maxYFace : node->minYFace;
+            }
+            faces.z = node->minZFace;
+            endFaces.push_back(faces);
+        }
+        return at->second;
+    };
+    for (SceneNode* node : linkNodes) {
+        auto* family = static_cast<FamilyNode*>(node);
+        LinkNode entry { node, 0, std::uint32_t(linkEnds.size()), 0, 0, false };
+        if (typeid(*node) == typeid(FamilyNode)) {
+            entry.flat = true;
+            entry.self = endOf(node);
+            const Union& u = *family->union_;
+            for (const Person* partner : { u.partner1, u.partner2 }) {
+                if (partner != nullptr && partner->sign != nullptr) {
+                    linkEnds.push_back({ endOf(partner->sign),
+                                         std::uint8_t(RightEdgeNotLess(node, partner->sign)) });
+                    ++entry.partners;
+                }
+            }
+            for (const Person* child : u.children) {
+                if (child != nullptr && child->sign != nullptr) {
+                    linkEnds.push_back({ endOf(child->sign), 0 });
+                    ++entry.children;
+                }
+            }
+        }
+        linkOrder.push_back(entry);
+    }
+}
+
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
-    for (SceneNode* node : linkNodes) {
-        node->DrawOwnLinks(surface, renderer);
+    endCorners.resize(endFaces.size());
+    for (std::size_t e = 0; e < endFaces.size(); ++e) {
+        const EndFaces& faces = endFaces[e];
+        EndCorners& c = endCorners[e];
+        c.valid = 0;
+        // Each corner as its faces were drawn.
+        for (int k = 0; k < 4; ++k) {
+            const Face* fx = faces.x[k];
+            const Face* fy = faces.y[k];
+            const Face* fz = faces.z;
+            if (fx != nullptr && fy != nullptr && fz != nullptr) {
+                const auto at = std::size_t(k);
+                c.x[k] = fx->box.projected[at].x;
+                c.y[k] = fy->box.projected[at].y;
+                c.z[k] = fz->box.projected[at].z;
+                c.valid |= std::uint8_t(1u << k);
+            } else {
+                c.x[k] = c.y[k] = c.z[k] = 0.0;
+            }
+        }
+        const Vec4 c0 = Anchor(c, 0, 0);
+        const Vec4 c1 = Anchor(c, 1, 1);
+        const Vec4 c3 = Anchor(c, 3, 3);
+        c.seen = c0.w == 0.0
+            ? 0.0
+            : std::min(std::hypot(c1.x - c0.x, c1.y - c0.y), std::hypot(c3.x - c0.x, c3.y - c0.y));
+    }
+    auto join = [&surface, &renderer](const Vec4& a, const Vec4& b, double endA, double endB) {
+        if (a.w != 0.0 && b.w != 0.0) {
+            renderer.DrawLink(surface, a, b, endA, endB);
+        }
+    };
+    for (const LinkNode& entry : linkOrder) {
+        if (!entry.flat) {
+            entry.node->DrawOwnLinks(surface, renderer);
+            continue;
+        }
+        const EndCorners& self = endCorners[entry.self];
+        const LinkEnd* end = linkEnds.data() + entry.firstEnd;
+        for (std::uint32_t i = 0; i < entry.partners; ++i, ++end) {
+            const EndCorners& other = endCorners[end->end];
+            if (end->rightward) {
+                join(Anchor(self, 1, 2), Anchor(other, 0, 3), self.seen, other.seen);
+            } else {
+                join(Anchor(self, 0, 3), Anchor(other, 1, 2), self.seen, other.seen);
+            }
+        }
+        if (entry.children != 0) {
+            const Vec4 top = Anchor(self, 0, 1);
+            for (std::uint32_t i = 0; i < entry.children; ++i, ++end) {
+                const EndCorners& child = endCorners[end->end];
+                join(top, Anchor(child, 3, 2), self.seen, child.seen);
+            }
+        }
     }
 }
 
 void DrawList::TreePassRan() const
 {
+    ++generation;
     viewKnown = false;
     lastMeasure.valid = false;
     nodeBoundsEmpty = false;

@@ -12,10 +12,11 @@
 // what the product gives for finite entries), the same links, and the same pick with
 // the same ties.
 //
-// The list holds references into the tree it was made from and copies of the node
-// matrices, side by side (one per node whose matrix is not the identity): it must be made
-// again when nodes or faces are added or removed or a node's matrix changes, that is
-// whenever the layout changes.
+// The list holds references into the tree it was made from, copies of the node matrices,
+// side by side (one per node whose matrix is not the identity), and of the extreme faces
+// of the signs that lines join: it must be made again when nodes or faces are added or
+// removed, a node's matrix changes or a node is refitted, that is whenever the layout
+// changes.
 
 #include "geometry/Vector.h"
 
@@ -36,6 +37,8 @@ public:
     DrawList& operator=(const DrawList&) = delete;
 
     const SceneNode* Top() const { return top; }
+    // Differs between any two lists ever made, wherever they lie.
+    std::uint64_t Serial() const { return serial; }
     std::size_t FaceCount() const { return drawOrder.size(); }
 
     // The nodes' composed matrices under one view matrix, kept by a pane between passes.
@@ -61,6 +64,8 @@ public:
     void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
               std::uint8_t quick) const;
     // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    // The ends of each union sign's lines are looked up when the list is made; their
+    // anchors are worked out once per pass from the faces as drawn, each sign's once.
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
     // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
@@ -81,7 +86,11 @@ public:
     {
         facesClean = false;
         lastMeasure.valid = false;
+        ++generation;
     }
+    // Changes with every Draw of this list and whenever it is told of one of the above:
+    // while it stays, the faces are as the last Draw left them.
+    std::uint64_t Generation() const { return generation; }
 
 private:
     struct FaceEntry {
@@ -96,7 +105,40 @@ private:
     std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own
-    std::vector<Face*> pickOrder;           // faces as Pick tests them
+
+    // The links pass without reading the family or the far signs' faces once per line.
+    // A sign at an end of a line, by index; its front corners as its extreme faces give
+    // them after a Draw (valid: bit k for corner k), and its seen smaller side.
+    struct EndCorners {
+        double x[4], y[4], z[4];
+        std::uint8_t valid;
+        double seen;
+    };
+    struct LinkEnd {
+        std::uint32_t end;
+        std::uint8_t rightward; // a partner whose right edge lies at or beyond this sign's
+    };
+    // A node of linkNodes: a union sign draws its lines from its ends, partners first;
+    // a node of another class is asked to draw its own.
+    struct LinkNode {
+        SceneNode* node;
+        std::uint32_t self;
+        std::uint32_t firstEnd, partners, children; // in linkEnds
+        bool flat;
+    };
+    // The faces that give each end sign's corner k its x, y and z (its extreme faces).
+    struct EndFaces {
+        const Face* x[4];
+        const Face* y[4];
+        const Face* z;
+    };
+    std::vector<EndFaces> endFaces;
+    std::vector<LinkNode> linkOrder;
+    std::vector<LinkEnd> linkEnds;
+    mutable std::vector<EndCorners> endCorners;
+    void MakeLinkEnds();
+    static Vec4 Anchor(const EndCorners& c, int i, int j);
+    std::vector<Face*> pickOrder; // faces as Pick tests them
 
     // Where the faces' front rectangles lie on the screen, as the view matrices placed
     // them when it was made: for each cell of a window of the screen, the faces (by
@@ -146,6 +188,7 @@ private:
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
     mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
     mutable bool facesClean = false;      // every face's bounds reset and mark clear
+    mutable std::uint64_t generation = 0;
 };
 
 } // namespace quorvell

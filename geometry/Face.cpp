@@ -1,7 +1,11 @@
 #include "geometry/Face.h"
 
 #include "geometry/SceneNode.h"
+#include "geometry/SceneArena.h"
 #include "render/Renderer.h"
+
+#include <new>
+#include <utility>
 
 namespace quorvell {
 
@@ -28,6 +32,28 @@ Face::Face()
 
 Face::~Face() = default;
 
+void* Face::operator new(std::size_t size)
+{
+    static_assert(alignof(Face) <= SceneArena::kAlignment &&
+                  alignof(BoxFace) <= SceneArena::kAlignment);
+    return SceneArena::Allocate(size, true);
+}
+
+void Face::operator delete(void* face) noexcept
+{
+    SceneArena::Release(face);
+}
+
+std::size_t Face::MovableSize() const
+{
+    return MovableSizeOf(*this);
+}
+
+Face* Face::MoveTo(void* place)
+{
+    return ::new (place) Face(std::move(*this));
+}
+
 void Face::RefreshViewBox(const Matrix4& parentMatrix)
 {
     viewBox.refreshInverse = box.refreshInverse;
@@ -37,7 +63,7 @@ void Face::RefreshViewBox(const Matrix4& parentMatrix)
 void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                 std::uint8_t /*quick*/)
 {
-    RefreshViewBox(parentMatrix);
+    RefreshViewBox(parentMatrix, renderer);
     renderer.DrawBoxEdges(surface, ViewFrame(), box, kBlack, BoxSides::Included);
     drawn = 1; // a plain face always counts as drawn, on the pane or not
 }
@@ -90,6 +116,16 @@ BoxFace::BoxFace(double cx, double cy, double cz, double hx, double hy, double h
 }
 
 BoxFace::~BoxFace() = default;
+
+std::size_t BoxFace::MovableSize() const
+{
+    return MovableSizeOf(*this);
+}
+
+Face* BoxFace::MoveTo(void* place)
+{
+    return ::new (place) BoxFace(std::move(*this));
+}
 
 void FaceList::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick)
 {

@@ -5,7 +5,9 @@
 #include "geometry/Vector.h"
 #include "render/Renderer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 namespace quorvell {
 
@@ -24,6 +26,17 @@ public:
     Face& operator=(const Face&) = delete;
 
     virtual ~Face();
+
+    // Faces made while a scene is built come from that scene's arena (SceneArena).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* face) noexcept;
+
+    // The size of this face when it is exactly of a class that can move itself with
+    // MoveTo, else 0: a face of any other class stays where it was made.
+    virtual std::size_t MovableSize() const;
+    // Makes a face of this class at `place` out of this one, which is left to be
+    // destroyed. Only for a face whose MovableSize is not 0.
+    virtual Face* MoveTo(void* place);
 
     // Base: the wire box (back rectangle, depth edges, front rectangle) in black.
     // Refreshes viewBox with the composed matrix parentMatrix x box.matrix.
@@ -45,8 +58,14 @@ public:
     void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
 
     // Makes viewBox the face's as drawn or projected now: matrix = parentMatrix x
-    // box.matrix. Every drawing and projecting of a face starts with it.
+    // box.matrix. Every drawing and projecting of a face starts with it; a drawing whose
+    // renderer says the views are kept finds the product there already.
     void RefreshViewBox(const Matrix4& parentMatrix);
+    void RefreshViewBox(const Matrix4& parentMatrix, const Renderer& renderer)
+    {
+        if (renderer.viewsKept == 0)
+            RefreshViewBox(parentMatrix);
+    }
 
     // The panel's view matrix as last drawn or projected, parent x local, with the inverse
     // the hit test keeps. The corners are box's own.
@@ -64,7 +83,18 @@ public:
     std::uint8_t drawn = 0;    // result of the last Draw
     std::uint8_t anchor = 0;   // set by the views on the zoom anchor face
     ScreenBounds screenBounds; // device-space front corners after Project
+
+protected:
+    Face(Face&&) = default;
 };
+
+// sizeof(T) when face is exactly a T and not of a class derived from it, else 0: what
+// MovableSize answers in class T.
+template <class T>
+std::size_t MovableSizeOf(const T& face)
+{
+    return typeid(face) == typeid(T) ? sizeof(T) : 0;
+}
 
 // A plain panel whose geometry is given at construction; the base of the sign panels.
 class BoxFace : public Face {
@@ -74,6 +104,12 @@ public:
     BoxFace(double cx, double cy, double cz, double hx, double hy, double hz,
             const Matrix4& matrix);
     ~BoxFace() override;
+
+    std::size_t MovableSize() const override;
+    Face* MoveTo(void* place) override;
+
+protected:
+    BoxFace(BoxFace&&) = default;
 };
 
 // The owning list of a node's faces, with the passes a node runs over them. W is the

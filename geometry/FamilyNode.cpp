@@ -66,6 +66,10 @@ SceneRoot::SceneRoot(double cx, double cy, double cz, double hx, double hy, doub
     , store(store)
 { }
 
-SceneRoot::~SceneRoot() = default;
+SceneRoot::~SceneRoot()
+{
+    // Everything in the arena goes before the arena does.
+    DestroyContents(arena != nullptr);
+}
 
 } // namespace quorvell

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "geometry/SceneArena.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +21,14 @@ public:
         Link* next = nullptr; // toward last
         std::unique_ptr<T> object;
         std::uint8_t owns = 1;
+
+        // Links made while a scene is built come from that scene's arena.
+        static void* operator new(std::size_t size)
+        {
+            static_assert(alignof(T*) <= SceneArena::kAlignment);
+            return SceneArena::Allocate(size, false);
+        }
+        static void operator delete(void* link) noexcept { SceneArena::Release(link); }
 
         ~Link()
         {

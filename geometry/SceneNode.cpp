@@ -82,6 +82,23 @@ SceneNode::SceneNode(double cx, double cy, double cz, double hx, double hy, doub
 
 SceneNode::~SceneNode()
 {
+    DestroyContents(false);
+}
+
+void* SceneNode::operator new(std::size_t size)
+{
+    static_assert(alignof(FamilyNode) <= SceneArena::kAlignment &&
+                  alignof(SceneRoot) <= SceneArena::kAlignment);
+    return SceneArena::Allocate(size, false);
+}
+
+void SceneNode::operator delete(void* node) noexcept
+{
+    SceneArena::Release(node);
+}
+
+void SceneNode::DestroyContents(bool ownTeardown)
+{
     // The faces go first, then the subtrees below, each list from last to first. The
     // children are not destroyed from here but queued, last child on top: the outermost
     // destructor running on this thread destroys the queue, and each node destroyed
@@ -92,6 +109,10 @@ SceneNode::~SceneNode()
         return;
     }
     std::vector<SceneNode*> own;
+    std::vector<SceneNode*>* outer = teardownQueue;
+    if (ownTeardown) {
+        teardownQueue = nullptr;
+    }
     const bool outermost = teardownQueue == nullptr;
     std::vector<SceneNode*>& queue = outermost ? own : *teardownQueue;
     const std::size_t mark = queue.size();
@@ -106,7 +127,7 @@ SceneNode::~SceneNode()
         own.pop_back();
         delete next;
     }
-    teardownQueue = nullptr;
+    teardownQueue = outer;
 }
 
 void SceneNode::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,

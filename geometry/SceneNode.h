@@ -2,9 +2,11 @@
 
 #include "geometry/Face.h"
 #include "geometry/OwningList.h"
+#include "geometry/SceneArena.h"
 #include "geometry/ScreenBounds.h"
 #include "geometry/Vector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -45,6 +47,10 @@ public:
     // Destroys faces, then childNodes, each from last to first, with everything below
     // (without one call per level).
     virtual ~SceneNode();
+
+    // Nodes made while a scene is built come from that scene's arena (SceneArena).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node) noexcept;
 
     // Faces, then children, each list from last to first, with W = parent x local. The
     // passes walk the graph with their own stacks, so any depth of nesting is safe; Draw,
@@ -91,6 +97,12 @@ public:
         bool settled = false;
     };
     RefitMark refitMark;
+
+protected:
+    // What the destructor does: destroys the faces, then the subtrees below. With
+    // ownTeardown, the subtrees are gone on return even when this node is being destroyed
+    // as part of a larger tree.
+    void DestroyContents(bool ownTeardown);
 };
 
 // A node that knows its person or union. Union sign nodes (those with a union) draw the
@@ -118,6 +130,9 @@ public:
     ~SceneRoot() override;
 
     FamilyStore* store = nullptr; // the document's store; not owned
+    // The memory of the nodes, links and faces below a root that BuildScene made; none
+    // for any other root. Outlives everything in it.
+    std::unique_ptr<SceneArena> arena;
 };
 
 // The document's scene: the root, which owns the whole graph, and three references the

@@ -27,6 +27,7 @@ std::unique_ptr<Bitmap> CreateCompatibleBitmap(const DeviceContext& /*dc*/, int 
 
 int DeviceContext::SetDIBitsToDevice(int x, int y, int width, int height, const DibImage& dib)
 {
+    Changed();
     if (dib.bitCount != 8 || dib.width <= 0 || dib.height <= 0 || width <= 0 || height <= 0) {
         return 0;
     }
@@ -63,6 +64,7 @@ int DeviceContext::SetDIBitsToDevice(int x, int y, int width, int height, const 
 bool DeviceContext::BitBlt(int dx, int dy, int width, int height, const DeviceContext& source,
                            int sx, int sy)
 {
+    Changed();
     if (width < 0 || height < 0) {
         return false;
     }

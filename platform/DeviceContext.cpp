@@ -3,6 +3,7 @@
 #include "platform/RasterAlgorithms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -67,10 +68,21 @@ Bitmap::Bitmap(int width, int height, Colour fill)
     , pixels(std::size_t(this->width) * std::size_t(this->height), fill)
 { }
 
+namespace {
+
+std::uint64_t NextContextId()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
+} // namespace
+
 DeviceContext::DeviceContext(int width, int height, Colour fill)
     : ownBitmap(std::make_unique<Bitmap>(width, height, fill))
     , surface(ownBitmap.get())
     , scratch(std::make_unique<PolygonScratch>())
+    , id(NextContextId())
 { }
 
 DeviceContext::DeviceContext(MemoryTag)
@@ -78,6 +90,7 @@ DeviceContext::DeviceContext(MemoryTag)
     , surface(ownBitmap.get())
     , memory(true)
     , scratch(std::make_unique<PolygonScratch>())
+    , id(NextContextId())
 { }
 
 DeviceContext::~DeviceContext() = default;
@@ -113,21 +126,25 @@ std::span<const Colour> DeviceContext::Pixels() const
 
 Pen DeviceContext::SelectPen(const Pen& newPen)
 {
+    Changed();
     return std::exchange(pen, newPen);
 }
 
 Brush DeviceContext::SelectBrush(const Brush& newBrush)
 {
+    Changed();
     return std::exchange(brush, newBrush);
 }
 
 const Palette* DeviceContext::SelectPalette(const Palette* newPalette, PaletteMode /*mode*/)
 {
+    Changed();
     return std::exchange(palette, newPalette);
 }
 
 Bitmap* DeviceContext::SelectBitmap(Bitmap* bitmap)
 {
+    Changed();
     if (!memory || bitmap == nullptr) {
         return nullptr;
     }
@@ -140,6 +157,7 @@ Bitmap* DeviceContext::SelectBitmap(Bitmap* bitmap)
 
 void DeviceContext::SelectClipRegion(const ClipRegion* region)
 {
+    Changed();
     clipActive = region != nullptr;
     clipRegion = region != nullptr ? *region : ClipRegion {};
     RebuildClip();
@@ -160,11 +178,13 @@ void DeviceContext::RebuildClip()
 
 BackgroundMode DeviceContext::SetBkMode(BackgroundMode mode)
 {
+    Changed();
     return std::exchange(backgroundMode, mode);
 }
 
 void DeviceContext::PaintSpan(int y, int x0, int x1, Colour colour)
 {
+    Changed();
     const std::span<Colour> pixels = surface->Pixels();
     const std::size_t rowOffset = std::size_t(y) * std::size_t(Width()); // used on the surface only
     ForEachVisibleRun(y, x0, x1, [&](int from, int to) {
@@ -175,6 +195,7 @@ void DeviceContext::PaintSpan(int y, int x0, int x1, Colour colour)
 
 void DeviceContext::Fill(const PixelRect& rect, Colour colour)
 {
+    Changed();
     const int top = std::max(rect.top, 0);
     const int bottom = std::min(rect.bottom, Height());
     for (int y = top; y < bottom; ++y) {
@@ -184,11 +205,13 @@ void DeviceContext::Fill(const PixelRect& rect, Colour colour)
 
 PixelPoint DeviceContext::MoveTo(int x, int y)
 {
+    Changed();
     return std::exchange(position, PixelPoint { x, y });
 }
 
 bool DeviceContext::LineTo(int x, int y)
 {
+    Changed();
     if (pen.style == PenStyle::Solid) {
         SpanPainter painter(*this, pen.colour);
         RasterLine(position, PixelPoint { x, y }, pen.width, SurfaceRect(*this), painter);
@@ -199,6 +222,7 @@ bool DeviceContext::LineTo(int x, int y)
 
 bool DeviceContext::Polygon(const PixelPoint* points, int count)
 {
+    Changed();
     if (points == nullptr || count < 2) {
         return false;
     }
@@ -218,6 +242,7 @@ bool DeviceContext::Polygon(const PixelPoint* points, int count)
 
 bool DeviceContext::SetPixel(int x, int y, Colour colour)
 {
+    Changed();
     bool painted = false;
     ForEachVisibleRun(y, x, std::int64_t(x) + 1, [&](int from, int) {
         surface->Pixels()[std::size_t(y) * std::size_t(Width()) + std::size_t(from)] = colour;

@@ -131,6 +131,16 @@ public:
     // black one of its own.
     static std::unique_ptr<DeviceContext> CreateCompatible(const DeviceContext& dc);
 
+    // Tells apart the states of contexts: unique to this context, and changed by every
+    // call that draws or changes what a later call would draw. A caller that finds it as it
+    // left it knows that nothing has been drawn here since.
+    struct Version {
+        std::uint64_t context = 0;
+        std::uint64_t changes = 0;
+        bool operator==(const Version&) const = default;
+    };
+    Version CurrentVersion() const { return Version { id, changes }; }
+
     int Width() const;
     int Height() const;
     bool IsMemoryContext() const { return memory; }
@@ -218,6 +228,10 @@ private:
     std::vector<PixelSpan> clipSpans;
 
     std::unique_ptr<PolygonScratch> scratch; // reused by every polygon scan
+
+    std::uint64_t id;
+    std::uint64_t changes = 0;
+    void Changed() { ++changes; }
 };
 
 template <typename Visit>

@@ -63,6 +63,8 @@ public:
     std::uint8_t measureOnly = 0; // draw nothing; FillPolygon widens boundsMin/boundsMax
     std::uint8_t recordPoint = 0; // store the first projected point of a call in lastPoint
     std::uint8_t pickMode = 0;    // FillPolygon counts inside corners, keeps pickNearest
+    // Set by a pass whose faces already hold the view matrices it would give them.
+    std::uint8_t viewsKept = 0;
     Vec4 boundsMin { 0, 0, 0, 1 };
     Vec4 boundsMax { 0, 0, 0, 1 };
     Vec4 pickNearest { 0, 0, 0, 1 };

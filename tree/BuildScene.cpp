@@ -1,7 +1,9 @@
 #include "family/FamilyStore.h"
 #include "geometry/LayoutSession.h"
+#include "geometry/SceneArena.h"
 #include "geometry/SceneNode.h"
 #include "tree/PersonNode.h"
+#include "tree/SignFace.h"
 
 #include <memory>
 
@@ -9,9 +11,8 @@ namespace quorvell {
 
 void BuildScene(Scene& scene, FamilyStore& store)
 {
-    LayoutSession session;
-    RefitTracker& refits = session.refits;
     scene.ForgetFlatList(); // a new root may come back at the old one's address
+    // The root itself is not in its arena: it owns it.
     scene.root =
         std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store);
     SceneRoot* root = scene.root.get();
@@ -20,13 +21,21 @@ void BuildScene(Scene& scene, FamilyStore& store)
     }
     scene.matrix = IdentityMatrix();
     root->box.matrix = scene.matrix;
-    SceneRoot* group = refits.InsertLast(
-        root, std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store));
-    // The focus member's cluster inserts itself into the group.
-    auto* focus = new PersonNode(store, store.focus, group, &session);
-    refits.SetFrameEntry(focus, 1, 3, 0.0);
-    refits.UpdateBounds(group);
-    refits.UpdateBounds(root);
+    root->arena = std::make_unique<SceneArena>(sizeof(SignFace));
+    {
+        ArenaScope inArena(*root->arena);
+        LayoutSession session;
+        RefitTracker& refits = session.refits;
+        SceneRoot* group = refits.InsertLast(
+            root,
+            std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store));
+        // The focus member's cluster inserts itself into the group.
+        auto* focus = new PersonNode(store, store.focus, group, &session);
+        refits.SetFrameEntry(focus, 1, 3, 0.0);
+        refits.UpdateBounds(group);
+        refits.UpdateBounds(root);
+    }
+    root->arena->PlaceFacesInDrawOrder(*root);
 }
 
 } // namespace quorvell

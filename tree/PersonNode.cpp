@@ -5,6 +5,7 @@
 #include "geometry/DescendantTree.h"
 #include "geometry/LineageTree.h"
 #include "geometry/LayoutSession.h"
+#include "geometry/SceneArena.h"
 
 #include <algorithm>
 #include <cassert>
@@ -105,6 +106,9 @@ struct PersonNode::Growth {
     bool descendantsReached = false;      // the descendants' partners have been listed
     std::vector<const Person*> descended; // by that listing
 };
+
+// Scene nodes come from the scene's arena, which aligns no further.
+static_assert(alignof(PersonNode) <= SceneArena::kAlignment);
 
 PersonNode::PersonNode(FamilyStore& store, Person* member, SceneNode* parent, LayoutSession* given)
     : FamilyNode(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), member)

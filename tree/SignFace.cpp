@@ -1,10 +1,12 @@
 #include "tree/SignFace.h"
 
+#include "geometry/SceneArena.h"
 #include "render/GlyphFont.h"
 #include "render/Picture.h"
 
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace quorvell {
@@ -80,10 +82,20 @@ TextFace::TextFace(double cx, double cy, double cz, double hx, double hy, double
 
 TextFace::~TextFace() = default;
 
+std::size_t TextFace::MovableSize() const
+{
+    return MovableSizeOf(*this);
+}
+
+Face* TextFace::MoveTo(void* place)
+{
+    return ::new (place) TextFace(std::move(*this));
+}
+
 void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(parentMatrix);
+    RefreshViewBox(parentMatrix, renderer);
     // Text has nothing to measure: a measuring pass leaves it out.
     const std::string* shown =
         (quick == 0 && renderer.measureOnly == 0 && text.has_value()) ? &*text : nullptr;
@@ -107,6 +119,17 @@ SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
 { }
 
 SignFace::~SignFace() = default;
+
+std::size_t SignFace::MovableSize() const
+{
+    static_assert(alignof(SignFace) <= SceneArena::kAlignment);
+    return MovableSizeOf(*this);
+}
+
+Face* SignFace::MoveTo(void* place)
+{
+    return ::new (place) SignFace(std::move(*this));
+}
 
 void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 {
@@ -143,7 +166,7 @@ void SignFace::FitToContent(double x, double y, double z, double halfDepth)
 void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                     std::uint8_t quick)
 {
-    RefreshViewBox(parentMatrix);
+    RefreshViewBox(parentMatrix, renderer);
     const Vec4 nearestBefore = renderer.pickNearest;
     // A quick redraw, while the user drags, shows the panels and pictures without text;
     // a measuring pass has no use for text, and a panel too small for any glyph gets none.

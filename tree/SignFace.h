@@ -41,6 +41,9 @@ public:
              double textZ, double charWidth, double lineHeight);
     ~TextFace() override;
 
+    std::size_t MovableSize() const override;
+    Face* MoveTo(void* place) override;
+
     // Draws the panel and its text (none when quick is set); drawn = the fill's result.
     void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
               std::uint8_t quick) override;
@@ -51,6 +54,9 @@ public:
     double textZ = 0.0;
     double charWidth = 0.0;
     double lineHeight = 0.0;
+
+protected:
+    TextFace(TextFace&&) = default;
 };
 
 // One panel of a person's or union's sign: text rows, or one picture, on a panel in the
@@ -61,6 +67,9 @@ public:
     // lineCount is the number of entries of lines; a picture panel passes none.
     SignFace(const TextLayout& layout, Person* person, Union* union_, std::vector<SignLine> lines);
     ~SignFace() override;
+
+    std::size_t MovableSize() const override;
+    Face* MoveTo(void* place) override;
 
     // Sizes the box around the picture (100 units high, in its proportions, centred on
     // (x, y)) or around the text rows (left edge at x, centred on y). A panel with neither
@@ -83,6 +92,9 @@ public:
     std::uint32_t lineCount = 0;
     std::uint32_t longestLine = 0; // in characters, set by FitToContent
     std::uint32_t longestLineIndex = 0;
+
+protected:
+    SignFace(SignFace&&) = default;
 };
 
 } // namespace quorvell

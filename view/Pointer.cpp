@@ -87,8 +87,7 @@ void SceneViewer::ShowHoverText(int x, int y)
     if (IsLowerPane()) {
         MeasureScene();
     } else {
-        DrawScene();
-        DrawSceneLinks();
+        DrawTreeAgain();
     }
     renderer.measureOnly = 0;
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quorvell {
 
@@ -305,6 +306,57 @@ void SceneViewer::DrawSceneLinks()
 {
     if (root != nullptr)
         DrawTreeLinks(Surface(), composite);
+}
+
+std::vector<double> SceneViewer::TreeDrawingState() const
+{
+    std::vector<double> state(composite.m.begin(), composite.m.end());
+    auto add = [&state](const Vec4& v) { state.insert(state.end(), { v.x, v.y, v.z, v.w }); };
+    const Box& b = renderer.screenBox;
+    add(b.center);
+    for (const Vec4& v : b.corners)
+        add(v);
+    for (const Vec4& v : b.projected)
+        add(v);
+    state.insert(state.end(), b.matrix.m.begin(), b.matrix.m.end());
+    state.insert(state.end(), b.inverse.m.begin(), b.inverse.m.end());
+    add(renderer.boundsMin);
+    add(renderer.boundsMax);
+    add(renderer.pickNearest);
+    add(renderer.lastPoint);
+    state.insert(
+        state.end(),
+        { double(b.refreshInverse), double(renderer.measureOnly), double(renderer.recordPoint),
+          double(renderer.pickMode), double(renderer.viewsKept), double(renderer.zoomToSelection),
+          double(modes.Quick()), double(reinterpret_cast<std::uintptr_t>(renderer.pickedNode)) });
+    return state;
+}
+
+void SceneViewer::DrawTreeAgain()
+{
+    const DrawList* flat = FlatList();
+    const DeviceContext* dc = Surface().dc;
+    const bool repeatable = flat != nullptr && dc != nullptr && !dc->IsMemoryContext();
+    if (repeatable && lastTreeDrawing.valid && lastTreeDrawing.list == flat->Serial() &&
+        lastTreeDrawing.generation == flat->Generation() &&
+        lastTreeDrawing.pane == dc->CurrentVersion()) {
+        const std::vector<double> now = TreeDrawingState();
+        // Bit for bit: a zero of the other sign or another not-a-number is another state.
+        if (now.size() == lastTreeDrawing.state.size() &&
+            std::memcmp(now.data(), lastTreeDrawing.state.data(), now.size() * sizeof(double)) ==
+                0) {
+            return;
+        }
+    }
+    DrawScene();
+    DrawSceneLinks();
+    lastTreeDrawing.valid = repeatable;
+    if (repeatable) {
+        lastTreeDrawing.list = flat->Serial();
+        lastTreeDrawing.generation = flat->Generation();
+        lastTreeDrawing.pane = dc->CurrentVersion();
+        lastTreeDrawing.state = TreeDrawingState();
+    }
 }
 
 const DrawList* SceneViewer::FlatList() const

@@ -12,6 +12,7 @@
 // pickedFace, anchorFace and zoomTarget.
 
 #include "geometry/DrawList.h"
+#include "platform/DeviceContext.h"
 #include "geometry/Vector.h"
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
@@ -235,6 +236,19 @@ private:
     void SetAnchor(Face& face, std::uint8_t anchor);
     void TreePassRan();
     DrawList::ComposedView composedView; // this pane's node matrices, kept between passes
+    // Upper pane: the tree drawn onto the pane again, with its links, unless the last such
+    // drawing left the pane, the faces and the renderer as they are now, with the same view:
+    // drawing the same opaque pixels again would change nothing.
+    void DrawTreeAgain();
+    struct TreeDrawing {
+        bool valid = false;
+        std::uint64_t list = 0; // the serial of the flat list drawn
+        std::uint64_t generation = 0;
+        DeviceContext::Version pane;
+        std::vector<double> state; // the view, quick and the renderer, bit for bit
+    };
+    std::vector<double> TreeDrawingState() const;
+    TreeDrawing lastTreeDrawing;
     // The front panel of the focus member's sign, or none.
     Face* FocusPanel() const;
     double RootDiagonal() const;

@@ -1,12 +1,14 @@
 #include "SceneTestSupport.h"
 
 #include "family/FamilyStore.h"
+#include "geometry/DrawList.h"
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quorvell {
@@ -111,6 +113,46 @@ TEST(UnionLinks, NodesWithoutAUnionDrawNoLines)
     family.DrawLinks();
     for (Colour pixel : family.dc.Pixels()) {
         ASSERT_EQ(pixel, kWhite);
+    }
+}
+
+// The flat list the views draw links through ends every line where the pass does, also
+// for signs that lack some of their extreme faces, and asks a node of another class to
+// draw its own.
+TEST(UnionLinks, TheFlatListDrawsTheLinesOfThePass)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Family&);
+        bool lines; // whether any line is left
+    };
+    const Case cases[] = {
+        { "whole family", [](Family&) {}, true },
+        { "no mother's sign", [](Family& f) { f.mother.sign = nullptr; }, true },
+        { "mother without a max-x face", [](Family& f) { f.mother.sign->maxXFace = nullptr; },
+          true },
+        { "child without a min-y face", [](Family& f) { f.child.sign->minYFace = nullptr; }, true },
+        { "union without a max-y face", [](Family& f) { f.unionSign->maxYFace = nullptr; }, false },
+        { "union without a min-z face", [](Family& f) { f.unionSign->minZFace = nullptr; }, false },
+        { "child twice, unsigned sibling signed",
+          [](Family& f) {
+              f.parents.children.push_back(&f.child);
+              f.unsigned_.sign = f.mother.sign;
+          },
+          true },
+    };
+    for (const Case& c : cases) {
+        Family byPass;
+        Family byList;
+        c.change(byPass);
+        c.change(byList);
+        byPass.DrawLinks();
+        DrawList list(byList.root);
+        list.DrawLinks(byList.surface, byList.renderer);
+        const auto pass = byPass.dc.Pixels();
+        const auto flat = byList.dc.Pixels();
+        EXPECT_TRUE(std::equal(pass.begin(), pass.end(), flat.begin(), flat.end())) << c.name;
+        EXPECT_EQ(std::count(pass.begin(), pass.end(), kBlack) > 0, c.lines) << c.name;
     }
 }
 

@@ -108,5 +108,49 @@ TEST(Hover, PersonWithoutNameSendsNothing)
     EXPECT_EQ(window.upperPane.status[0].text, " & Bob (joined in 1950) ");
 }
 
+// Hovering in the upper pane draws the tree onto it again. A drawing that would repeat the
+// last one onto a pane nobody has drawn on since changes no pixel and is left out; any
+// drawing onto the pane, and any pass over the faces by the other pane, makes it happen.
+TEST(Hover, UpperPaneDrawsTheTreeAgainWhenThatCanChangeThePane)
+{
+    ScopedYear year(2026);
+    Document doc("Carl Smith\n- born 1901\n- father Olof Smith\n- mother Eva Berg\n"
+                 "- married Anna Lind on 1925\n");
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    Window::Repaint(window.upperPane, window.upper);
+    DeviceContext& dc = *window.upperPane.dc;
+    const PixelPoint sign = CentreOf(*FirstPanel(doc.store->focus->sign));
+    auto pixels = [&dc] { return std::vector<Colour>(dc.Pixels().begin(), dc.Pixels().end()); };
+
+    window.upper.PointerMove(0, sign.x, sign.y);
+    const auto drawn = pixels();
+    const DeviceContext::Version after = dc.CurrentVersion();
+    window.upper.PointerMove(0, sign.x + 1, sign.y);
+    EXPECT_EQ(dc.CurrentVersion(), after) << "nothing has changed: nothing to draw";
+    EXPECT_EQ(pixels(), drawn);
+
+    // Paint over the pane: the next hover draws the tree over it, pixel for pixel as
+    // before wherever the tree draws.
+    constexpr Colour kMagenta = Rgb(255, 0, 255);
+    dc.Fill(PixelRect { 0, 0, dc.Width(), dc.Height() }, kMagenta);
+    window.upper.PointerMove(0, sign.x, sign.y);
+    const auto again = pixels();
+    std::size_t redrawn = 0;
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        if (again[i] != kMagenta) {
+            ++redrawn;
+            ASSERT_EQ(again[i], drawn[i]) << "pixel " << i;
+        }
+    }
+    EXPECT_GT(redrawn, 100u);
+
+    // The lower pane's hover leaves the faces as that pane sees them.
+    const DeviceContext::Version before = dc.CurrentVersion();
+    window.lower.PointerMove(0, 5, 5);
+    window.upper.PointerMove(0, sign.x + 1, sign.y);
+    EXPECT_NE(dc.CurrentVersion(), before) << "the faces were the other pane's";
+}
+
 } // namespace
 } // namespace quorvell::testing

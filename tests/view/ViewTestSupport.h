@@ -9,6 +9,7 @@
 #include "tests/support/FamilyFixture.h"
 #include "tree/PersonNode.h"
 #include "tree/SignFace.h"
+#include "view/OffscreenWindow.h"
 #include "view/PaintQueue.h"
 #include "view/SceneViewer.h"
 #include "view/ViewHost.h"
@@ -42,53 +43,7 @@ namespace quorvell::testing {
 
 inline constexpr Colour kWhite = Rgb(255, 255, 255);
 
-struct StatusText {
-    std::string text;
-    Colour colour = 0;
-};
-
-class FakePane : public ViewHost {
-public:
-    FakePane(int width, int height)
-        : width(width)
-        , height(height)
-        , dc(std::make_unique<DeviceContext>(width, height))
-    {
-        queue.Add(nullptr, true, width, height); // a window being shown needs a paint
-    }
-
-    int ClientWidth() const override { return width; }
-    int ClientHeight() const override { return height; }
-    DeviceContext* ClientContext() override { return dc.get(); }
-    void InvalidateRect(const PixelRect* rect, bool erase) override
-    {
-        queue.Add(rect, erase, width, height);
-        ++invalidations;
-    }
-    void ShowStatusText(const std::string& text, Colour colour) override
-    {
-        status.push_back(StatusText { text, colour });
-    }
-    void SetFrameCaption(const std::string& text) override { caption = text; }
-
-    // A new client area, white, invalidated whole, then the size message.
-    void Resize(SceneViewer& viewer, int w, int h)
-    {
-        width = w;
-        height = h;
-        dc = std::make_unique<DeviceContext>(w, h);
-        queue.Add(nullptr, true, w, h);
-        viewer.ResizePane(w, h);
-    }
-
-    int width;
-    int height;
-    std::unique_ptr<DeviceContext> dc;
-    PaintQueue queue;
-    std::vector<StatusText> status;
-    std::string caption;
-    int invalidations = 0;
-};
+using FakePane = OffscreenPane;
 
 // The document: its store and the scene built from it.
 struct Document {
@@ -106,43 +61,11 @@ struct Document {
     Scene scene;
 };
 
-// A document window: the upper (global) and the lower (local) pane, attached and, unless
-// asked otherwise, linked; nothing painted yet.
-struct Window {
+// A document window on the document's scene.
+struct Window : OffscreenWindow {
     explicit Window(Document& document, bool link = true, int w = 400, int h = 300)
-        : upperPane(w, h)
-        , lowerPane(w, h)
-    {
-        upper.AttachView(&upperPane, &document.scene);
-        lower.AttachView(&lowerPane, &document.scene);
-        if (link)
-            LinkPanes(upper, lower);
-    }
-
-    // Delivers paint messages until neither pane has one pending; false if they never
-    // stop coming.
-    bool Flush()
-    {
-        for (int round = 0; round < 20; ++round) {
-            const bool a = upperPane.queue.Deliver(upper, upperPane.dc.get());
-            const bool b = lowerPane.queue.Deliver(lower, lowerPane.dc.get());
-            if (!a && !b)
-                return true;
-        }
-        return false;
-    }
-
-    // Paints one pane afresh, so that the faces' projected corners are that pane's.
-    static void Repaint(FakePane& pane, SceneViewer& viewer)
-    {
-        pane.queue.Add(nullptr, true, pane.width, pane.height);
-        pane.queue.Deliver(viewer, pane.dc.get());
-    }
-
-    FakePane upperPane;
-    FakePane lowerPane;
-    SceneViewer upper;
-    SceneViewer lower;
+        : OffscreenWindow(document.scene, link, w, h)
+    { }
 };
 
 // The first sign panel below node, depth first, faces before children.
