@@ -342,7 +342,7 @@ std::string_view FirstWord(std::string_view words)
 // Each thread of the first pass takes at least this much of the file, so a smaller
 // file is taken apart on the calling thread alone.
 constexpr std::size_t kStretchBytes = std::size_t(1) << 20;
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 12;
 // How many names ahead the lookups ask for their memory.
 constexpr std::size_t kNamesAhead = 16;
 

@@ -204,6 +204,8 @@ private:
     static constexpr unsigned char kNone = 0;
     static constexpr unsigned char kLocal = 1;
     static constexpr unsigned char kHeap = 2;
+    static_assert(sizeof(char*) + sizeof(std::uint32_t) <= kLocalLength,
+                  "a heap text's pointer and length lie before the local length");
 
     char* HeapText() const
     {
