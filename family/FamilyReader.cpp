@@ -343,6 +343,8 @@ std::string_view FirstWord(std::string_view words)
 // file is taken apart on the calling thread alone.
 constexpr std::size_t kStretchBytes = std::size_t(1) << 20;
 constexpr unsigned kMostThreads = 12;
+// A large file is cut into this many stretches for each thread that takes it apart.
+constexpr std::size_t kStretchesPerThread = 4;
 // How many names ahead the lookups ask for their memory.
 constexpr std::size_t kNamesAhead = 16;
 
@@ -437,14 +439,17 @@ void FamilyReader::FindNames(Stretch& stretch)
 
 void FamilyReader::ReadAll()
 {
-    // Lines are taken apart on several threads, a stretch of the file each; a stretch
-    // ends after a line feed, so that its lines and pieces are those of the whole file.
+    // Lines are taken apart on several threads, a stretch of the file at a time, the
+    // stretches in file order, so that the first ones are ready for the lookups early;
+    // a stretch ends after a line feed, so that its lines and pieces are those of the
+    // whole file.
     std::size_t wanted = std::clamp<std::size_t>(textSize / kStretchBytes, 1, kMostThreads);
     auto threads = static_cast<unsigned>(
         std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
     std::vector<std::size_t> bounds { 0 };
-    for (unsigned part = 1; part < threads; ++part) {
-        std::size_t at = std::max(bounds.back(), textSize / threads * part);
+    for (std::size_t part = 1; part < count; ++part) {
+        std::size_t at = std::max(bounds.back(), textSize / count * part);
         const void* feed =
             at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
         bounds.push_back(
@@ -452,34 +457,45 @@ void FamilyReader::ReadAll()
                  : textSize);
     }
     bounds.push_back(textSize);
-    std::vector<Stretch> stretches(threads);
-    if (threads == 1) {
-        ScanStretch(0, textSize, stretches[0]);
-    } else {
-        std::vector<std::jthread> workers;
-        for (unsigned part = 0; part < threads; ++part)
-            workers.emplace_back([this, &bounds, &stretches, part] {
-                ScanStretch(bounds[part], bounds[part + 1], stretches[part]);
-            });
+    std::vector<Stretch> stretches(count);
+    std::unique_ptr<std::atomic<bool>[]> scanned(new std::atomic<bool>[count]);
+    std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[count]);
+    for (std::size_t k = 0; k < count; ++k) {
+        scanned[k].store(false, std::memory_order_relaxed);
+        found[k].store(false, std::memory_order_relaxed);
     }
+    std::atomic<std::size_t> nextToScan { 0 };
+    auto scanAll = [&] {
+        for (std::size_t k; (k = nextToScan.fetch_add(1)) < count;) {
+            ScanStretch(bounds[k], bounds[k + 1], stretches[k]);
+            scanned[k].store(true, std::memory_order_release);
+            scanned[k].notify_all();
+        }
+    };
+    std::vector<std::jthread> scanners;
+    if (count == 1)
+        scanAll();
+    else
+        for (unsigned t = 0; t < threads; ++t)
+            scanners.emplace_back(scanAll);
 
     // Then, in file order, the names are looked up and the lines handled. The names of
-    // a stretch are looked up on a thread of their own while the lines of the stretch
-    // before are handled: the lookups touch only the name index, the person list and
-    // the persons they make, and handling touches only persons already looked up and
-    // the unions. The same thread works out the order of the persons from their names,
-    // a stretch at a time, while the lines are handled.
-    std::size_t personLines = 0;
-    for (const Stretch& stretch : stretches)
-        personLines += stretch.personLines;
-    store.ReserveNames(personLines);
-    std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[stretches.size()]);
+    // a stretch are looked up on a thread of their own, once it is taken apart, while
+    // the lines of the stretch before are handled: the lookups touch only the name
+    // index, the person list and the persons they make, and handling touches only
+    // persons already looked up and the unions. The same thread works out the order of
+    // the persons from their names, a stretch at a time, while the lines are handled.
     std::exception_ptr finderFailed;
     std::vector<std::uint32_t> personOrder;
     auto findAll = [&] {
         try {
             PersonOrder order;
             for (std::size_t k = 0; k < stretches.size(); ++k) {
+                scanned[k].wait(false, std::memory_order_acquire);
+                // The name index is sized once, for as many persons as the first stretch
+                // has person lines in each stretch; it grows if it must.
+                if (k == 0)
+                    store.ReserveNames(stretches[0].personLines * count);
                 std::size_t before = store.persons.size();
                 FindNames(stretches[k]);
                 // The persons this stretch made are sorted by name while the lookups go on.
@@ -502,8 +518,6 @@ void FamilyReader::ReadAll()
             found[k].notify_one();
         }
     };
-    for (std::size_t k = 0; k < stretches.size(); ++k)
-        found[k].store(false, std::memory_order_relaxed);
     // The handling keeps what it changes of the store itself apart from what the lookups
     // change, and writes it back at the end.
     earliestYear = store.earliestYear;

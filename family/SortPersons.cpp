@@ -24,6 +24,8 @@ namespace {
 // Lists shorter than this are sorted on the calling thread.
 constexpr std::size_t kParallelFrom = std::size_t(1) << 16;
 constexpr unsigned kMostThreads = 8;
+// A part this large is sorted on a thread of its own; a smaller one at once.
+constexpr std::size_t kPartOnItsOwnThreadFrom = 1024;
 // Keys drawn from each sorted part to choose the ranges the parts are merged in.
 constexpr std::size_t kSamplesPerPart = 64;
 
@@ -108,7 +110,7 @@ void PersonOrder::AddPart(std::vector<const Person*> persons)
     added += persons.size();
     Part* into = part.get();
     parts.push_back(std::move(part));
-    if (persons.size() < kParallelFrom / kMostThreads) {
+    if (persons.size() < kPartOnItsOwnThreadFrom) {
         MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
         return;
     }
