@@ -31,7 +31,6 @@ struct Box {
     std::array<Vec4, 8> corners {};
     std::array<Vec4, 8> projected {}; // last device positions of the corners
     Matrix4 matrix;                   // the owner's local transform
-    Matrix4 inverse;                  // filled by the hit test of a face's view box
     std::uint8_t refreshInverse = 1;
 };
 
@@ -84,8 +83,8 @@ private:
     double hx = 0.0, hy = 0.0, hz = 0.0;
 };
 
-// The geometry block of a scene node: a Box without the projected corners and the
-// inverse, which only faces use, and with corners worked out when read.
+// The geometry block of a scene node: a Box without the projected corners, which only
+// faces use, and with corners worked out when read.
 struct NodeBox {
     Vec4 center;
     NodeCorners corners;

@@ -319,7 +319,6 @@ std::vector<double> SceneViewer::TreeDrawingState() const
     for (const Vec4& v : b.projected)
         add(v);
     state.insert(state.end(), b.matrix.m.begin(), b.matrix.m.end());
-    state.insert(state.end(), b.inverse.m.begin(), b.inverse.m.end());
     add(renderer.boundsMin);
     add(renderer.boundsMax);
     add(renderer.pickNearest);

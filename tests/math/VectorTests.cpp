@@ -175,7 +175,6 @@ TEST(VectorTest, DeterminantAndInverse)
 TEST(VectorTest, InitBoxAndResizeBox)
 {
     Box box;
-    box.inverse = ScalingMatrix(9, 9, 9);
     box.refreshInverse = 0;
     const Matrix4 matrix = TranslationMatrix(1, 1, 1);
     InitBox(box, 10, 20, 30, 1, 2, 3, matrix);
@@ -198,7 +197,6 @@ TEST(VectorTest, InitBoxAndResizeBox)
     ExpectVec(box.corners[6], 1, -1, -1, 1, "resized corner 6");
     ExpectVec(box.projected[0], 5, 5, 5, 1, "projected kept");
     ExpectNear(box.matrix, matrix, 0, "matrix kept");
-    ExpectNear(box.inverse, ScalingMatrix(9, 9, 9), 0, "inverse kept");
     EXPECT_EQ(box.refreshInverse, 0);
 }
 
