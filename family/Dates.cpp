@@ -53,14 +53,20 @@ void RecordYear(FamilyStore& store, std::string_view text)
 
 void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear)
 {
+    RecordYear(store.earliestYear, store.latestYear, text, currentYear);
+}
+
+void RecordYear(std::int32_t& earliestYear, std::int32_t& latestYear, std::string_view text,
+                std::int32_t currentYear)
+{
     if (!IsYearDate(text))
         return;
     std::int32_t year = YearOf(text);
     // A range end later than now is "not set", so the next year replaces it.
-    if (store.earliestYear > currentYear || year < store.earliestYear)
-        store.earliestYear = year;
-    if (store.latestYear > currentYear || year > store.latestYear)
-        store.latestYear = year;
+    if (earliestYear > currentYear || year < earliestYear)
+        earliestYear = year;
+    if (latestYear > currentYear || year > latestYear)
+        latestYear = year;
 }
 
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age)

@@ -26,6 +26,9 @@ void RecordYear(FamilyStore& store, std::string_view text);
 // The same against a current year the caller read once, for a reader that records
 // many dates.
 void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear);
+// The same on a year range kept apart from a store.
+void RecordYear(std::int32_t& earliestYear, std::int32_t& latestYear, std::string_view text,
+                std::int32_t currentYear);
 
 // The age-and-gender label of a person ("- young woman", "- baby boy", ...), with the
 // age in years given back through `age`. A person without a birth year, and no

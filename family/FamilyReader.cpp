@@ -2,13 +2,16 @@
 
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
+#include "family/SortPersons.h"
 #include "platform/ErrorMessage.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -96,6 +99,18 @@ constexpr FormsByLength MakeFormsByLength()
 
 constexpr FormsByLength kFormsByLength = MakeFormsByLength();
 
+// Whether some form starts with the byte: most words of a value (names, places) are
+// turned away by their first byte alone.
+constexpr std::array<bool, 256> MakeFirstBytes()
+{
+    std::array<bool, 256> first {};
+    for (const KeywordForm& entry : kKeywordForms)
+        first[static_cast<unsigned char>(entry.form.front())] = true;
+    return first;
+}
+
+constexpr std::array<bool, 256> kFirstBytes = MakeFirstBytes();
+
 // What the reader makes of a piece: whether its text ends at a NUL byte.
 enum class NulEnds : bool { No, Yes };
 
@@ -136,19 +151,12 @@ std::size_t AfterWord(std::string_view words, std::size_t wordEnd)
     return wordEnd < words.size() ? wordEnd + 1 : words.size();
 }
 
-std::string DateText(std::string_view value)
-{
-    return std::string(value.substr(0, kDateTextLength));
-}
-
 } // namespace
 
 Keyword FindKeyword(std::string_view word)
 {
-    // Most words of a value (names, places) are turned away by their first byte.
-    constexpr std::string_view kFirstBytes = "bcdfimnop";
     if (word.empty() || word.size() > kLongestForm ||
-        kFirstBytes.find(word.front()) == std::string_view::npos)
+        !kFirstBytes[static_cast<unsigned char>(word.front())])
         return Keyword::None;
     std::size_t length = word.size();
     for (std::size_t i = 0; i < kFormsByLength.count[length]; ++i) {
@@ -214,6 +222,60 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
 
 FamilyReader::~FamilyReader() = default;
 
+namespace {
+
+// A file at least this large is read on several threads, a part each, so that the
+// fresh memory it fills is faulted in on all of them at once.
+constexpr std::size_t kPartedReadFrom = std::size_t(8) << 20;
+constexpr unsigned kMostReaders = 8;
+
+// Reads from `offset` until `length` bytes are in or the file ends or fails there;
+// how many bytes came.
+std::size_t ReadAt(int descriptor, char* into, std::size_t length, std::size_t offset)
+{
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got =
+            ::pread(descriptor, into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+// Reads the first `size` bytes of the file in parts on several threads; how many bytes
+// from the start came without a gap. The file offset is left just after them.
+std::size_t ReadInParts(int descriptor, char* into, std::size_t size)
+{
+    unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReaders);
+    std::vector<std::size_t> got(parts);
+    {
+        std::vector<std::jthread> readers;
+        for (unsigned part = 0; part < parts; ++part) {
+            std::size_t begin = size / parts * part;
+            std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+            readers.emplace_back(
+                [=, &got] { got[part] = ReadAt(descriptor, into + begin, end - begin, begin); });
+        }
+    }
+    // A part that came short ends the file there, as the end of the file would.
+    std::size_t whole = 0;
+    for (unsigned part = 0; part < parts; ++part) {
+        std::size_t begin = size / parts * part;
+        std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+        whole = begin + got[part];
+        if (whole < end)
+            break;
+    }
+    ::lseek(descriptor, static_cast<off_t>(whole), SEEK_SET);
+    return whole;
+}
+
+} // namespace
+
 bool FamilyReader::Load()
 {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -230,11 +292,17 @@ bool FamilyReader::Load()
     // grows while it is read, is read on to its end.
     std::size_t capacity =
         S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
-    text.reset(new (std::nothrow) char[capacity]);
+    text.reset(static_cast<char*>(AllocateLarge(capacity)));
     bool loaded = text != nullptr;
-    while (loaded) {
+    bool cameShort = false;
+    if (loaded && S_ISREG(status.st_mode) && capacity - 1 >= kPartedReadFrom) {
+        textSize = ReadInParts(descriptor, text.get(), capacity - 1);
+        cameShort = textSize < capacity - 1;
+    }
+    while (loaded && !cameShort) {
         if (textSize == capacity) {
-            std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity * 2]);
+            std::unique_ptr<char, LargeFree> larger(
+                static_cast<char*>(AllocateLarge(capacity * 2)));
             if (!larger) {
                 loaded = false;
                 break;
@@ -274,7 +342,9 @@ std::string_view FirstWord(std::string_view words)
 // Each thread of the first pass takes at least this much of the file, so a smaller
 // file is taken apart on the calling thread alone.
 constexpr std::size_t kStretchBytes = std::size_t(1) << 20;
-constexpr unsigned kMostThreads = 8;
+constexpr unsigned kMostThreads = 12;
+// A large file is cut into this many stretches for each thread that takes it apart.
+constexpr std::size_t kStretchesPerThread = 4;
 // How many names ahead the lookups ask for their memory.
 constexpr std::size_t kNamesAhead = 16;
 
@@ -300,6 +370,7 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
     // About one line in 25 bytes.
     stretch.lines.reserve((end - begin) / 25 + 16);
     stretch.names.reserve((end - begin) / 40 + 16);
+    stretch.pairs.reserve((end - begin) / 16 + 16);
     std::size_t at = begin;
     while (at < end) {
         char* piece = text.get() + at;
@@ -314,30 +385,44 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
             continue;
         std::string_view line(piece, length);
         std::size_t namesBefore = stretch.names.size();
+        std::size_t pairsBefore = stretch.pairs.size();
+        Keyword first = Keyword::None;
         if (line.front() != '-') {
-            if (line != "END")
+            if (line != "END") {
                 stretch.names.push_back({ line, NameHash(line), nullptr, true });
+                ++stretch.personLines;
+            }
         } else {
-            // The names the line's handler looks up, in its order.
+            // The pairs of a line that has a handler, and the names the handler looks up,
+            // in its order.
             std::string_view words = AttributeWords(line);
-            Keyword first = FindKeyword(FirstWord(words));
-            if (first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married) {
+            first = FindKeyword(FirstWord(words));
+            bool named =
+                first == Keyword::Father || first == Keyword::Mother || first == Keyword::Married;
+            if (named || first == Keyword::Born || first == Keyword::Died ||
+                first == Keyword::Picture || first == Keyword::Note) {
                 for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
                      pair = NextPair(words, pair.next)) {
-                    if (pair.keyword == first)
+                    stretch.pairs.push_back({ pair.value.data(),
+                                              static_cast<std::uint16_t>(pair.value.size()),
+                                              pair.keyword });
+                    if (named && pair.keyword == first)
                         stretch.names.push_back(
                             { pair.value, pair.value.empty() ? 0 : NameHash(pair.value) });
                 }
             }
         }
-        stretch.lines.push_back({ piece, static_cast<std::uint32_t>(length),
-                                  static_cast<std::uint32_t>(stretch.names.size() - namesBefore) });
+        // A piece of at most 9,999 bytes holds fewer than 5,000 pairs, each word a pair.
+        stretch.lines.push_back({ piece, static_cast<std::uint16_t>(length),
+                                  static_cast<std::uint16_t>(stretch.names.size() - namesBefore),
+                                  static_cast<std::uint16_t>(stretch.pairs.size() - pairsBefore),
+                                  first });
     }
 }
 
 void FamilyReader::FindNames(Stretch& stretch)
 {
-    std::vector<NameUse>& names = stretch.names;
+    auto& names = stretch.names;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i + kNamesAhead < names.size())
             store.PrefetchName(names[i + kNamesAhead].hash);
@@ -354,14 +439,17 @@ void FamilyReader::FindNames(Stretch& stretch)
 
 void FamilyReader::ReadAll()
 {
-    // Lines are taken apart on several threads, a stretch of the file each; a stretch
-    // ends after a line feed, so that its lines and pieces are those of the whole file.
+    // Lines are taken apart on several threads, a stretch of the file at a time, the
+    // stretches in file order, so that the first ones are ready for the lookups early;
+    // a stretch ends after a line feed, so that its lines and pieces are those of the
+    // whole file.
     std::size_t wanted = std::clamp<std::size_t>(textSize / kStretchBytes, 1, kMostThreads);
     auto threads = static_cast<unsigned>(
         std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
     std::vector<std::size_t> bounds { 0 };
-    for (unsigned part = 1; part < threads; ++part) {
-        std::size_t at = std::max(bounds.back(), textSize / threads * part);
+    for (std::size_t part = 1; part < count; ++part) {
+        std::size_t at = std::max(bounds.back(), textSize / count * part);
         const void* feed =
             at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
         bounds.push_back(
@@ -369,28 +457,84 @@ void FamilyReader::ReadAll()
                  : textSize);
     }
     bounds.push_back(textSize);
-    std::vector<Stretch> stretches(threads);
-    if (threads == 1) {
-        ScanStretch(0, textSize, stretches[0]);
-    } else {
-        std::vector<std::jthread> workers;
-        for (unsigned part = 0; part < threads; ++part)
-            workers.emplace_back([this, &bounds, &stretches, part] {
-                ScanStretch(bounds[part], bounds[part + 1], stretches[part]);
-            });
+    std::vector<Stretch> stretches(count);
+    std::unique_ptr<std::atomic<bool>[]> scanned(new std::atomic<bool>[count]);
+    std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[count]);
+    for (std::size_t k = 0; k < count; ++k) {
+        scanned[k].store(false, std::memory_order_relaxed);
+        found[k].store(false, std::memory_order_relaxed);
     }
+    std::atomic<std::size_t> nextToScan { 0 };
+    auto scanAll = [&] {
+        for (std::size_t k; (k = nextToScan.fetch_add(1)) < count;) {
+            ScanStretch(bounds[k], bounds[k + 1], stretches[k]);
+            scanned[k].store(true, std::memory_order_release);
+            scanned[k].notify_all();
+        }
+    };
+    std::vector<std::jthread> scanners;
+    if (count == 1)
+        scanAll();
+    else
+        for (unsigned t = 0; t < threads; ++t)
+            scanners.emplace_back(scanAll);
 
-    // Then, in file order, the names are looked up and the lines handled.
-    std::size_t personLines = 0;
-    for (const Stretch& stretch : stretches)
-        personLines += static_cast<std::size_t>(
-            std::count_if(stretch.names.begin(), stretch.names.end(),
-                          [](const NameUse& use) { return use.ofPersonLine; }));
-    store.ReserveNames(personLines);
-    for (Stretch& stretch : stretches) {
-        FindNames(stretch);
+    // Then, in file order, the names are looked up and the lines handled. The names of
+    // a stretch are looked up on a thread of their own, once it is taken apart, while
+    // the lines of the stretch before are handled: the lookups touch only the name
+    // index, the person list and the persons they make, and handling touches only
+    // persons already looked up and the unions. The same thread works out the order of
+    // the persons from their names, a stretch at a time, while the lines are handled.
+    std::exception_ptr finderFailed;
+    std::vector<std::uint32_t> personOrder;
+    auto findAll = [&] {
+        try {
+            PersonOrder order;
+            for (std::size_t k = 0; k < stretches.size(); ++k) {
+                scanned[k].wait(false, std::memory_order_acquire);
+                // The name index is sized once, for as many persons as the first stretch
+                // has person lines in each stretch; it grows if it must.
+                if (k == 0)
+                    store.ReserveNames(stretches[0].personLines * count);
+                std::size_t before = store.persons.size();
+                FindNames(stretches[k]);
+                // The persons this stretch made are sorted by name while the lookups go on.
+                std::vector<const Person*> made;
+                made.reserve(store.persons.size() - before);
+                for (std::size_t i = before; i < store.persons.size(); ++i)
+                    made.push_back(store.persons[i].get());
+                order.AddPart(std::move(made));
+                found[k].store(true, std::memory_order_release);
+                found[k].notify_one();
+            }
+            // Every person is made by now, and their order depends on names alone.
+            personOrder = order.Finish();
+        } catch (...) {
+            finderFailed = std::current_exception();
+        }
+        // A stretch not looked up is not handled: the reading stops with the error.
+        for (std::size_t k = 0; k < stretches.size(); ++k) {
+            found[k].store(true, std::memory_order_release);
+            found[k].notify_one();
+        }
+    };
+    // The handling keeps what it changes of the store itself apart from what the lookups
+    // change, and writes it back at the end.
+    earliestYear = store.earliestYear;
+    latestYear = store.latestYear;
+    std::jthread finder;
+    if (stretches.size() == 1)
+        findAll();
+    else
+        finder = std::jthread(findAll);
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        found[k].wait(false, std::memory_order_acquire);
+        if (finderFailed)
+            break;
+        Stretch& stretch = stretches[k];
         const NameUse* names = stretch.names.data();
         const NameUse* namesStop = names + stretch.names.size();
+        const Pair* pairs = stretch.pairs.data();
         for (const Line& line : stretch.lines) {
             // The persons of the lines ahead are fetched while these lines are handled.
             if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
@@ -400,20 +544,29 @@ void FamilyReader::ReadAll()
             nextName = names;
             namesEnd = names + line.names;
             names = namesEnd;
-            HandleLine(std::string_view(line.begin, line.length));
+            nextPairs = pairs;
+            pairs += line.pairs;
+            HandleLine(line);
         }
         stretch = Stretch(); // its memory is no longer needed
     }
+    if (finder.joinable())
+        finder.join();
+    store.earliestYear = earliestYear;
+    store.latestYear = latestYear;
+    if (finderFailed)
+        std::rethrow_exception(finderFailed);
     if (currentPerson)
         FinishPerson();
-    store.SortFamily();
+    store.SortFamily(personOrder);
 }
 
-void FamilyReader::HandleLine(std::string_view line)
+void FamilyReader::HandleLine(const Line& whole)
 {
+    std::string_view line(whole.begin, whole.length);
     if (line.front() == '-') {
         if (currentPerson)
-            HandleAttributeLine(AttributeWords(line));
+            HandleAttributeLine({ nextPairs, whole.pairs }, whole.first);
         return;
     }
     if (line == "END")
@@ -421,8 +574,11 @@ void FamilyReader::HandleLine(std::string_view line)
     if (currentPerson)
         FinishPerson();
     currentPerson = TakeName(line);
-    if (!store.focus)
-        store.focus = currentPerson;
+    if (!focusChosen) {
+        if (!store.focus)
+            store.focus = currentPerson;
+        focusChosen = true;
+    }
 }
 
 Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
@@ -433,10 +589,10 @@ Person* FamilyReader::TakeName([[maybe_unused]] std::string_view name)
     return (nextName++)->person;
 }
 
-void FamilyReader::HandleAttributeLine(std::string_view words)
+void FamilyReader::HandleAttributeLine(std::span<const Pair> pairs, Keyword first)
 {
-    // The line's first word decides; its value is taken apart by the handler.
-    Keyword first = FindKeyword(FirstWord(words));
+    // The line's first word decides; the first pass found it and took the line's pairs
+    // apart.
     switch (first) {
     case Keyword::Male:
     case Keyword::Female:
@@ -444,25 +600,25 @@ void FamilyReader::HandleAttributeLine(std::string_view words)
         currentPerson->gender = first == Keyword::Female ? kFemale : kMale;
         break;
     case Keyword::Born:
-        HandleBornOrDied(words, Keyword::Born);
+        HandleBornOrDied(pairs, Keyword::Born);
         break;
     case Keyword::Died:
-        HandleBornOrDied(words, Keyword::Died);
+        HandleBornOrDied(pairs, Keyword::Died);
         break;
     case Keyword::Father:
-        HandleParent(words, Keyword::Father);
+        HandleParent(pairs, Keyword::Father);
         break;
     case Keyword::Mother:
-        HandleParent(words, Keyword::Mother);
+        HandleParent(pairs, Keyword::Mother);
         break;
     case Keyword::Married:
-        HandleMarried(words);
+        HandleMarried(pairs);
         break;
     case Keyword::Picture:
-        HandlePicture(words);
+        HandlePicture(pairs);
         break;
     case Keyword::Note:
-        HandleNote(words);
+        HandleNote(pairs);
         break;
     default:
         // marriedname, divorced, in, on, caption: no handler; no keyword: not an attribute.
@@ -470,30 +626,27 @@ void FamilyReader::HandleAttributeLine(std::string_view words)
     }
 }
 
-void FamilyReader::HandleBornOrDied(std::string_view words, Keyword which)
+void FamilyReader::HandleBornOrDied(std::span<const Pair> pairs, Keyword which)
 {
     bool born = which == Keyword::Born;
-    std::string& date = born ? currentPerson->birthDate : currentPerson->deathDate;
-    std::optional<std::string>& place =
-        born ? currentPerson->birthPlace : currentPerson->deathPlace;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
-        if (pair.keyword == which && IsYearDate(pair.value)) {
-            date = DateText(pair.value);
-            RecordYear(store, pair.value, currentYear);
+    DateText& date = born ? currentPerson->birthDate : currentPerson->deathDate;
+    OptionalText& place = born ? currentPerson->birthPlace : currentPerson->deathPlace;
+    for (const Pair& pair : pairs) {
+        if (pair.keyword == which && IsYearDate(pair.Value())) {
+            date = pair.Value(); // cut to the length a date keeps
+            RecordYear(earliestYear, latestYear, pair.Value(), currentYear);
         } else if (pair.keyword == Keyword::In && !place) {
-            place = std::string(pair.value);
+            place = pair.Value();
         }
     }
 }
 
-void FamilyReader::HandleParent(std::string_view words, Keyword which)
+void FamilyReader::HandleParent(std::span<const Pair> pairs, Keyword which)
 {
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword != which)
             continue;
-        Person* parent = TakeName(pair.value);
+        Person* parent = TakeName(pair.Value());
         if (which == Keyword::Father) {
             currentPerson->father = parent;
             parent->gender = kMale;
@@ -504,14 +657,13 @@ void FamilyReader::HandleParent(std::string_view words, Keyword which)
     }
 }
 
-void FamilyReader::HandleMarried(std::string_view words)
+void FamilyReader::HandleMarried(std::span<const Pair> pairs)
 {
     Union* current = nullptr;
     PictureRef* lastPicture = nullptr;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword == Keyword::Married) {
-            Person* spouse = TakeName(pair.value);
+            Person* spouse = TakeName(pair.Value());
             current = currentPerson->FindUnionWith(spouse);
             if (!current) {
                 current = store.MakeUnion(currentPerson, spouse);
@@ -526,33 +678,32 @@ void FamilyReader::HandleMarried(std::string_view words)
         switch (pair.keyword) {
         case Keyword::On:
         case Keyword::Divorced:
-            if (IsYearDate(pair.value)) {
-                (pair.keyword == Keyword::On ? current->date : current->divorceDate) =
-                    DateText(pair.value);
-                RecordYear(store, pair.value, currentYear);
+            if (IsYearDate(pair.Value())) {
+                (pair.keyword == Keyword::On ? current->date : current->divorceDate) = pair.Value();
+                RecordYear(earliestYear, latestYear, pair.Value(), currentYear);
             }
             break;
         case Keyword::In:
-            if (IsYearDate(pair.value)) {
-                current->date = DateText(pair.value);
-                RecordYear(store, pair.value, currentYear);
+            if (IsYearDate(pair.Value())) {
+                current->date = pair.Value();
+                RecordYear(earliestYear, latestYear, pair.Value(), currentYear);
             } else if (!current->place) {
-                current->place = std::string(pair.value);
+                current->place = pair.Value();
             }
             break;
         case Keyword::MarriedName:
             // The married name on a married line is the spouse's.
             if (current->partner1 == currentPerson && !current->marriedName2)
-                current->marriedName2 = std::string(pair.value);
+                current->marriedName2 = pair.Value();
             if (current->partner2 == currentPerson && !current->marriedName1)
-                current->marriedName1 = std::string(pair.value);
+                current->marriedName1 = pair.Value();
             break;
         case Keyword::Picture:
-            lastPicture = current->AddPicture(std::string(pair.value));
+            lastPicture = current->AddPicture(std::string(pair.Value()));
             break;
         case Keyword::Caption:
             if (lastPicture)
-                lastPicture->caption = std::make_unique<TextItem>(std::string(pair.value));
+                lastPicture->caption = std::make_unique<TextItem>(std::string(pair.Value()));
             break;
         default:
             break;
@@ -560,24 +711,22 @@ void FamilyReader::HandleMarried(std::string_view words)
     }
 }
 
-void FamilyReader::HandlePicture(std::string_view words)
+void FamilyReader::HandlePicture(std::span<const Pair> pairs)
 {
     PictureRef* lastPicture = nullptr;
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword == Keyword::Picture)
-            lastPicture = currentPerson->AddPicture(std::string(pair.value));
+            lastPicture = currentPerson->AddPicture(std::string(pair.Value()));
         else if (pair.keyword == Keyword::Caption && lastPicture)
-            lastPicture->caption = std::make_unique<TextItem>(std::string(pair.value));
+            lastPicture->caption = std::make_unique<TextItem>(std::string(pair.Value()));
     }
 }
 
-void FamilyReader::HandleNote(std::string_view words)
+void FamilyReader::HandleNote(std::span<const Pair> pairs)
 {
-    for (auto pair = NextPair(words, 0); pair.keyword != Keyword::None;
-         pair = NextPair(words, pair.next)) {
+    for (const Pair& pair : pairs) {
         if (pair.keyword == Keyword::Note)
-            currentPerson->AddNote(std::string(pair.value));
+            currentPerson->AddNote(std::string(pair.Value()));
     }
 }
 

@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "family/LargePages.h"
 
 namespace quorvell {
 
@@ -74,8 +77,17 @@ private:
     // A non-empty line, normalised where it lies in `text`.
     struct Line {
         const char* begin;
-        std::uint32_t length;
-        std::uint32_t names; // how many persons the line names
+        std::uint16_t length; // at most kLinePieceLength
+        std::uint16_t names;  // how many persons the line names
+        std::uint16_t pairs;  // how many of its pairs were noted
+        Keyword first;        // of an attribute line: its first word's keyword
+    };
+    // A pair of an attribute line that has a handler, as NextPair gives it.
+    struct Pair {
+        const char* value;
+        std::uint16_t length;
+        Keyword keyword;
+        std::string_view Value() const { return { value, length }; }
     };
     // A name the reading looks up, in the order it does: the name of a person line, or
     // the value of a father, mother or married pair that its line is about.
@@ -86,9 +98,12 @@ private:
         bool ofPersonLine = false;
     };
     // The lines and names of one stretch of the file, which starts at a line start.
+    // The lists are large and fresh, so they are faulted in a large page at a time.
     struct Stretch {
-        std::vector<Line> lines;
-        std::vector<NameUse> names;
+        std::vector<Line, LargePageAllocator<Line>> lines;
+        std::vector<NameUse, LargePageAllocator<NameUse>> names;
+        std::vector<Pair, LargePageAllocator<Pair>> pairs;
+        std::size_t personLines = 0;
     };
 
     // Reads the whole file into `text`; false when it cannot be opened or is a folder.
@@ -99,25 +114,29 @@ private:
     void ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch);
     // Looks the names up in order, each a few lookups ahead of the memory it needs.
     void FindNames(Stretch& stretch);
-    void HandleLine(std::string_view line);
-    void HandleAttributeLine(std::string_view words);
-    void HandleBornOrDied(std::string_view words, Keyword which);
-    void HandleParent(std::string_view words, Keyword which);
-    void HandleMarried(std::string_view words);
-    void HandlePicture(std::string_view words);
-    void HandleNote(std::string_view words);
+    void HandleLine(const Line& line);
+    void HandleAttributeLine(std::span<const Pair> pairs, Keyword first);
+    void HandleBornOrDied(std::span<const Pair> pairs, Keyword which);
+    void HandleParent(std::span<const Pair> pairs, Keyword which);
+    void HandleMarried(std::span<const Pair> pairs);
+    void HandlePicture(std::span<const Pair> pairs);
+    void HandleNote(std::span<const Pair> pairs);
     // Puts the current person into the union of its parents.
     void FinishPerson();
     // The person the line's next name use found; `name` is that use's text.
     Person* TakeName(std::string_view name);
 
-    std::unique_ptr<char[]> text; // the file's bytes
+    std::unique_ptr<char, LargeFree> text; // the file's bytes
     std::size_t textSize = 0;
     const NameUse* nextName = nullptr; // of the line being handled
     const NameUse* namesEnd = nullptr;
-    bool anyoneYet = false; // whether a person line has been looked up
+    const Pair* nextPairs = nullptr; // those of the line being handled
+    bool anyoneYet = false;          // whether a person line has been looked up
     Person* currentPerson = nullptr;
-    std::int32_t currentYear = 0; // read from the clock once per reading
+    std::int32_t currentYear = 0;  // read from the clock once per reading
+    std::int32_t earliestYear = 0; // the store's range while the lines are handled
+    std::int32_t latestYear = 0;
+    bool focusChosen = false;
     std::string path;
     FamilyStore& store;
 };

@@ -220,16 +220,6 @@ void FamilyStore::ReserveNames(std::size_t count)
     nameIndex.byName.Reserve(persons.size() + count);
 }
 
-void FamilyStore::PrefetchName(std::uint64_t nameHash) const
-{
-    nameIndex.byName.Prefetch(nameHash);
-}
-
-void FamilyStore::PrefetchNameEntry(std::uint64_t nameHash) const
-{
-    nameIndex.byName.PrefetchEntry(nameHash);
-}
-
 Person* FamilyStore::FindOrCreatePerson(std::string_view name, std::uint64_t nameHash)
 {
     if (name.empty())
@@ -270,6 +260,11 @@ bool FamilyStore::HasUnion(const Union* u) const
 
 void FamilyStore::SortFamily()
 {
+    SortFamily(SortedPersonOrder(persons));
+}
+
+void FamilyStore::SortFamily(const std::vector<std::uint32_t>& personOrder)
+{
     // Each index covers a prefix of its list and only follows appends, so every one over
     // a reordered list is dropped: a prefix of the old order is not one of the new order.
     // Each person's unions and each union's children are sorted first, while persons are
@@ -298,7 +293,7 @@ void FamilyStore::SortFamily()
         for (unsigned part = 0; part < parts; ++part)
             workers.emplace_back(sortLists, part, parts);
     }
-    SortPersonsByKey(persons);
+    PutInOrder(persons, personOrder);
     nameIndex = NameIndex();
     surnameIndex = SurnameIndexTable();
 }
@@ -308,6 +303,12 @@ void FamilyStore::IndexSurnames() const
     if (surnameIndex.covered > persons.size())
         surnameIndex = SurnameIndexTable();
     for (; surnameIndex.covered < persons.size(); ++surnameIndex.covered) {
+        // Sorted persons lie at random in memory: each person, and then its name, is
+        // asked for a few persons ahead.
+        if (std::size_t ahead = surnameIndex.covered + 16; ahead < persons.size())
+            __builtin_prefetch(persons[ahead].get());
+        if (std::size_t ahead = surnameIndex.covered + 8; ahead < persons.size())
+            __builtin_prefetch(persons[ahead]->name.data());
         auto each = persons[surnameIndex.covered]->SurnameOf();
         if (each && !surnameIndex.firstPosition.contains(*each))
             surnameIndex.firstPosition.emplace(std::string(*each), surnameIndex.covered);

@@ -27,6 +27,7 @@
 
 #include "family/PersonNameTable.h"
 #include "family/RecordChunks.h"
+#include "family/RecordTexts.h"
 
 namespace quorvell {
 
@@ -37,9 +38,6 @@ class Union;
 
 inline constexpr std::uint8_t kMale = 0;
 inline constexpr std::uint8_t kFemale = 1;
-
-// A date text is stored cut to this many bytes.
-inline constexpr std::size_t kDateTextLength = 12;
 
 // One owned text: a note, a picture's file name or a caption.
 class TextItem {
@@ -93,26 +91,28 @@ struct UnionListIndex {
     std::unordered_map<const Person*, Union*> firstWithPartner;
 };
 
+// Records are kept small (a large family holds a million of them), so the texts most
+// records have lie inside them and what few have lies behind one pointer each.
 class Person {
 public:
-    virtual ~Person();
+    ~Person();
     explicit Person(std::string name);
     Person(const Person&) = delete;
     Person& operator=(const Person&) = delete;
 
-    std::string name;                      // as written; may be empty
-    std::uint8_t gender = kMale;           // kMale or kFemale
-    std::string birthDate;                 // at most kDateTextLength bytes; empty when none
-    std::optional<std::string> birthPlace; // an empty text counts as present
+    std::string name;            // as written; may be empty
+    std::uint8_t gender = kMale; // kMale or kFemale
+    std::int16_t visited = 0;
+    DateText birthDate; // empty when none
+    DateText deathDate;
+    OptionalText birthPlace; // an empty text counts as present
+    OptionalText deathPlace;
     Person* mother = nullptr;
     Person* father = nullptr;
-    std::vector<Union*> unions; // after SortFamily: by year, latest first
-    std::vector<std::unique_ptr<TextItem>> notes;
-    std::vector<std::unique_ptr<PictureRef>> pictures;
-    std::string deathDate;
-    std::optional<std::string> deathPlace;
+    RecordList<Union*, 1> unions; // after SortFamily: by year, latest first
+    SideList<std::unique_ptr<TextItem>> notes;
+    PictureList pictures;
     FamilyNode* sign = nullptr;
-    std::int16_t visited = 0;
 
     // Appends the union unless the person already has it. With a store, the union is
     // also appended to the store's list unless it is there already; the store then
@@ -141,7 +141,7 @@ private:
 
 class Union {
 public:
-    virtual ~Union();
+    ~Union();
     Union() = default;
     Union(Person* partner1, Person* partner2);
     Union(const Union&) = delete;
@@ -149,15 +149,15 @@ public:
 
     Person* partner1 = nullptr; // declared union: the person whose block names it; parents: mother
     Person* partner2 = nullptr; // declared union: the spouse; parents: father
-    std::optional<std::string> place;
-    std::string date; // at most kDateTextLength bytes; empty when none
-    std::optional<std::string> marriedName1;
-    std::optional<std::string> marriedName2;
-    std::string divorceDate;
-    std::vector<Person*> children; // each at most once; after SortFamily by birth year
-    std::vector<std::unique_ptr<PictureRef>> pictures;
-    FamilyNode* sign = nullptr;
+    DateText date;              // empty when none
+    DateText divorceDate;
     std::int16_t visited = 0;
+    OptionalText place;
+    OptionalText marriedName1;
+    OptionalText marriedName2;
+    RecordList<Person*, 2> children; // each at most once; after SortFamily by birth year
+    PictureList pictures;
+    FamilyNode* sign = nullptr;
 
     bool HasChild(const Person* person) const;
     // Appends the person unless it is a child already.
@@ -190,8 +190,11 @@ public:
     // store's chunks, freed with the store.
     std::vector<std::unique_ptr<Person, RecordDelete<Person>>>
         persons; // creation order, then SortKey order
-    std::vector<std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
-    Person* focus = nullptr;
+    // Lists apart from each other and from the rest (alignas): a reader appends to
+    // `persons` and to `unions` on different threads at the same time.
+    alignas(64) std::vector<
+        std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
+    alignas(64) Person* focus = nullptr;
     std::int32_t earliestYear;
     std::int32_t latestYear;
     // The folder of the family file read into the store ("" for the working folder):
@@ -207,15 +210,21 @@ public:
     Person* FindOrCreatePerson(std::string_view name, std::uint64_t nameHash);
     // Brings what a lookup of a name with this hash reads first into the cache, so that
     // a reader that knows its next names can have the lookups overlap; changes nothing.
-    void PrefetchName(std::uint64_t nameHash) const;
+    void PrefetchName(std::uint64_t nameHash) const { nameIndex.byName.Prefetch(nameHash); }
     // The next step, a few lookups later: what that memory leads to.
-    void PrefetchNameEntry(std::uint64_t nameHash) const;
+    void PrefetchNameEntry(std::uint64_t nameHash) const
+    {
+        nameIndex.byName.PrefetchEntry(nameHash);
+    }
     // A new union of the two, made and owned by the store and appended to `unions`;
     // AddUnion then puts it into the partners' lists.
     Union* MakeUnion(Person* partner1, Person* partner2);
     // Persons by SortKey, each union's children by birth year (earliest first, none
     // as 0), each person's unions by year (latest first, none as 0). Stable.
     void SortFamily();
+    // The same, with SortedPersonOrder(persons) worked out beforehand, while the list
+    // stayed as it is now.
+    void SortFamily(const std::vector<std::uint32_t>& personOrder);
     // The position in `persons` of the first named person sharing this person's
     // surname; 0 for an empty name or when no one matches.
     std::size_t SurnameIndex(const Person& person) const;

@@ -15,6 +15,26 @@ namespace quorvell {
 
 inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
+// A block of `bytes` for std::free, on large pages from 2 MiB up; none when memory is
+// short. Fresh memory is also faulted in far fewer times on large pages.
+inline void* AllocateLarge(std::size_t bytes) noexcept
+{
+    if (bytes < kLargePage)
+        return std::malloc(bytes == 0 ? 1 : bytes);
+    std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    if (rounded < bytes)
+        return nullptr;
+    void* block = std::aligned_alloc(kLargePage, rounded);
+    // Only advice: without large pages the block works all the same.
+    if (block)
+        ::madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+}
+
+struct LargeFree {
+    void operator()(void* block) const noexcept { std::free(block); }
+};
+
 template <typename T>
 struct LargePageAllocator {
     using value_type = T;

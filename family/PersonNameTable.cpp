@@ -18,12 +18,6 @@ std::uint64_t PersonNameTable::Hash(std::string_view name)
     return std::hash<std::string_view> {}(name);
 }
 
-std::size_t PersonNameTable::Home(std::uint64_t hash, std::size_t mask)
-{
-    // Multiplying mixes the low bits into the high ones, which spread best.
-    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 24) & mask;
-}
-
 std::size_t PersonNameTable::Probe(std::string_view name, std::uint64_t hash) const
 {
     std::size_t mask = slots.size() - 1;
@@ -36,23 +30,6 @@ std::size_t PersonNameTable::Probe(std::string_view name, std::uint64_t hash) co
         if (slot.tag == tag && slot.length == name.size() &&
             std::memcmp(slot.text, name.data(), name.size()) == 0)
             return at;
-    }
-}
-
-void PersonNameTable::Prefetch(std::uint64_t hash) const
-{
-    if (!slots.empty())
-        __builtin_prefetch(&slots[Home(hash, slots.size() - 1)]);
-}
-
-void PersonNameTable::PrefetchEntry(std::uint64_t hash) const
-{
-    if (slots.empty())
-        return;
-    const Slot& slot = slots[Home(hash, slots.size() - 1)];
-    if (slot.person && slot.tag == static_cast<std::uint32_t>(hash >> 32)) {
-        __builtin_prefetch(slot.text);
-        __builtin_prefetch(slot.person);
     }
 }
 
@@ -88,10 +65,8 @@ const char* PersonNameTable::Intern(std::string_view name)
     return text;
 }
 
-void PersonNameTable::Reserve(std::size_t count)
+void PersonNameTable::Grow(std::size_t count)
 {
-    if (count * 2 <= slots.size())
-        return;
     std::size_t size = std::max<std::size_t>(64, slots.size() * 2);
     while (count * 2 > size)
         size *= 2;

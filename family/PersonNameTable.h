@@ -52,13 +52,31 @@ public:
 
     // Asks for the slot where a probe for this hash starts to be brought into the cache;
     // what the table holds does not change.
-    void Prefetch(std::uint64_t hash) const;
+    // Inline, as they come once per lookup.
+    void Prefetch(std::uint64_t hash) const
+    {
+        if (!slots.empty())
+            __builtin_prefetch(&slots[Home(hash, slots.size() - 1)]);
+    }
     // The next step, once that slot is in the cache: when it holds a name of this hash,
     // its bytes and its person are asked for too.
-    void PrefetchEntry(std::uint64_t hash) const;
+    void PrefetchEntry(std::uint64_t hash) const
+    {
+        if (slots.empty())
+            return;
+        const Slot& slot = slots[Home(hash, slots.size() - 1)];
+        if (slot.person && slot.tag == static_cast<std::uint32_t>(hash >> 32)) {
+            __builtin_prefetch(slot.text);
+            __builtin_prefetch(slot.person);
+        }
+    }
 
     // Room for `count` names in all without growing.
-    void Reserve(std::size_t count);
+    void Reserve(std::size_t count)
+    {
+        if (count * 2 > slots.size())
+            Grow(count);
+    }
 
     void Clear();
 
@@ -70,7 +88,12 @@ private:
         Person* person = nullptr; // none: the slot is free
     };
 
-    static std::size_t Home(std::uint64_t hash, std::size_t mask);
+    static std::size_t Home(std::uint64_t hash, std::size_t mask)
+    {
+        // Multiplying mixes the low bits into the high ones, which spread best.
+        return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 24) & mask;
+    }
+    void Grow(std::size_t count);
     // The slot holding the name, or the free slot where it belongs.
     std::size_t Probe(std::string_view name, std::uint64_t hash) const;
     void Enter(Slot& slot, std::string_view name, std::uint64_t hash);

@@ -5,11 +5,13 @@
 // for the life of the storage; the storage frees the chunks, but whoever owns a record
 // runs its destructor (see RecordDelete).
 
+#include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "family/LargePages.h"
 
 namespace quorvell {
 
@@ -20,7 +22,7 @@ public:
     ~RecordChunks()
     {
         for (Record* chunk : chunks)
-            std::allocator<Record>().deallocate(chunk, kChunkRecords);
+            std::free(chunk);
     }
     RecordChunks(const RecordChunks&) = delete;
     RecordChunks& operator=(const RecordChunks&) = delete;
@@ -29,9 +31,16 @@ public:
     template <typename... Arguments>
     Record* Make(Arguments&&... arguments)
     {
-        if (usedInLast == kChunkRecords || chunks.empty()) {
+        if (usedInLast == lastSize) {
+            // Chunks grow, so that a small store stays small and a large one is made in
+            // a few blocks on large pages, each faulted in a large page at a time.
+            std::size_t size = std::min(lastSize == 0 ? kFirstRecords : lastSize * 2, kMostRecords);
             chunks.reserve(chunks.size() + 1);
-            chunks.push_back(std::allocator<Record>().allocate(kChunkRecords));
+            auto* chunk = static_cast<Record*>(AllocateLarge(size * sizeof(Record)));
+            if (!chunk)
+                throw std::bad_alloc();
+            chunks.push_back(chunk);
+            lastSize = size;
             usedInLast = 0;
         }
         Record* record =
@@ -41,8 +50,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunkRecords = 4096;
+    static constexpr std::size_t kFirstRecords = 16;
+    // About 8 MiB of records for the sizes persons and unions have.
+    static constexpr std::size_t kMostRecords = std::size_t(1) << 16;
     std::vector<Record*> chunks;
+    std::size_t lastSize = 0;
     std::size_t usedInLast = 0;
 };
 

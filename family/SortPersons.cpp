@@ -9,8 +9,6 @@
 
 namespace quorvell {
 
-namespace {
-
 // One person's key: its text lies in a buffer shared by the keys of one part of the
 // list, and its first eight bytes are kept as a number so that most comparisons read no
 // text.
@@ -21,9 +19,15 @@ struct KeyEntry {
     std::uint32_t index = 0; // in the list before sorting; orders equal keys
 };
 
+namespace {
+
 // Lists shorter than this are sorted on the calling thread.
 constexpr std::size_t kParallelFrom = std::size_t(1) << 16;
 constexpr unsigned kMostThreads = 8;
+// A part this large is sorted on a thread of its own; a smaller one at once.
+constexpr std::size_t kPartOnItsOwnThreadFrom = 1024;
+// Keys drawn from each sorted part to choose the ranges the parts are merged in.
+constexpr std::size_t kSamplesPerPart = 64;
 
 void AppendKey(const Person& person, std::string& keys)
 {
@@ -59,92 +63,152 @@ bool KeyOrder(const KeyEntry& a, const KeyEntry& b)
     return a.index < b.index;
 }
 
-// Makes the keys of persons [begin, end) into `keys` and their entries, then sorts
-// those entries.
-void MakeAndSortPart(const PersonList& persons, std::size_t begin, std::size_t end,
+} // namespace
+
+// One part of the list: the keys of its persons, made into its own buffer, and their
+// entries, sorted.
+struct PersonOrder::Part {
+    std::string keys;
+    std::vector<KeyEntry> entries;
+};
+
+namespace {
+
+// Makes the keys of the persons, which stand in the list from position `first` on, and
+// sorts their entries.
+void MakeAndSortPart(const Person* const* persons, std::size_t count, std::size_t first,
                      std::string& keys, std::vector<KeyEntry>& entries)
 {
-    std::vector<std::size_t> offsets(end - begin);
-    for (std::size_t i = begin; i < end; ++i) {
-        offsets[i - begin] = keys.size();
+    std::vector<std::size_t> offsets(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        offsets[i] = keys.size();
         AppendKey(*persons[i], keys);
     }
     // The buffer is complete, so views into it stay good.
-    for (std::size_t i = begin; i < end; ++i) {
+    entries.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
         KeyEntry& entry = entries[i];
-        std::size_t offset = offsets[i - begin];
-        std::size_t next = i + 1 < end ? offsets[i + 1 - begin] : keys.size();
-        entry.text = keys.data() + offset;
-        entry.length = static_cast<std::uint32_t>(next - offset);
+        std::size_t next = i + 1 < count ? offsets[i + 1] : keys.size();
+        entry.text = keys.data() + offsets[i];
+        entry.length = static_cast<std::uint32_t>(next - offsets[i]);
         entry.prefix = PrefixOf(std::string_view(entry.text, entry.length));
-        entry.index = static_cast<std::uint32_t>(i);
+        entry.index = static_cast<std::uint32_t>(first + i);
     }
-    std::sort(entries.begin() + std::ptrdiff_t(begin), entries.begin() + std::ptrdiff_t(end),
-              KeyOrder);
-}
-
-// The entries of the whole list, sorted: its keys made and sorted in equal parts on
-// separate threads, then merged pairwise, a round of merges at a time. Every key is
-// distinct through its index, so the result is that of any correct sort. The keys
-// live in `keys`.
-std::vector<KeyEntry> SortedEntries(const PersonList& persons, std::vector<std::string>& keys)
-{
-    std::vector<KeyEntry> entries(persons.size());
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-    if (persons.size() < kParallelFrom)
-        threads = 1;
-    keys.resize(threads);
-    std::vector<std::size_t> bounds;
-    for (unsigned part = 0; part <= threads; ++part)
-        bounds.push_back(persons.size() * part / threads);
-    if (threads == 1) {
-        MakeAndSortPart(persons, 0, persons.size(), keys[0], entries);
-        return entries;
-    }
-    {
-        std::vector<std::jthread> workers;
-        for (unsigned part = 0; part < threads; ++part) {
-            workers.emplace_back([&, part] {
-                MakeAndSortPart(persons, bounds[part], bounds[part + 1], keys[part], entries);
-            });
-        }
-    }
-    std::vector<KeyEntry> spare(entries.size());
-    while (bounds.size() > 2) {
-        std::vector<std::size_t> merged;
-        std::vector<std::jthread> workers;
-        for (std::size_t run = 0; run + 1 < bounds.size(); run += 2) {
-            merged.push_back(bounds[run]);
-            std::size_t begin = bounds[run];
-            std::size_t middle = bounds[run + 1];
-            std::size_t end = run + 2 < bounds.size() ? bounds[run + 2] : middle;
-            workers.emplace_back([&, begin, middle, end] {
-                std::merge(entries.begin() + std::ptrdiff_t(begin),
-                           entries.begin() + std::ptrdiff_t(middle),
-                           entries.begin() + std::ptrdiff_t(middle),
-                           entries.begin() + std::ptrdiff_t(end),
-                           spare.begin() + std::ptrdiff_t(begin), KeyOrder);
-            });
-        }
-        merged.push_back(entries.size());
-        workers.clear(); // joins
-        entries.swap(spare);
-        bounds = std::move(merged);
-    }
-    return entries;
+    std::sort(entries.begin(), entries.end(), KeyOrder);
 }
 
 } // namespace
 
-void SortPersonsByKey(PersonList& persons)
+PersonOrder::PersonOrder() = default;
+
+PersonOrder::~PersonOrder() = default;
+
+void PersonOrder::AddPart(std::vector<const Person*> persons)
+{
+    auto part = std::make_unique<Part>();
+    std::size_t first = added;
+    added += persons.size();
+    Part* into = part.get();
+    parts.push_back(std::move(part));
+    if (persons.size() < kPartOnItsOwnThreadFrom) {
+        MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
+        return;
+    }
+    workers.emplace_back([into, first, persons = std::move(persons)] {
+        MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
+    });
+}
+
+std::vector<std::uint32_t> PersonOrder::Finish()
+{
+    workers.clear(); // joins
+    // The sorted parts are merged in ranges of keys, a range on each thread: splitting
+    // keys drawn from the parts cut every part into runs, and the runs of one range,
+    // taken from all parts and sorted together, make that range's stretch of the whole.
+    // Every key is distinct through its index, so the result is that of any correct
+    // sort of the whole list.
+    std::vector<KeyEntry> entries(added);
+    const unsigned ranges = parts.size() < 2 || added < kParallelFrom
+        ? 1u
+        : std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    std::vector<KeyEntry> samples;
+    for (const auto& part : parts) {
+        const std::vector<KeyEntry>& sorted = part->entries;
+        for (std::size_t i = 1; i < kSamplesPerPart; ++i)
+            if (!sorted.empty())
+                samples.push_back(sorted[sorted.size() * i / kSamplesPerPart]);
+    }
+    std::sort(samples.begin(), samples.end(), KeyOrder);
+    // cuts[part][range]: where the range starts in the part; one more cut ends each part.
+    std::vector<std::vector<std::size_t>> cuts(parts.size());
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::vector<KeyEntry>& sorted = parts[p]->entries;
+        cuts[p].push_back(0);
+        for (unsigned range = 1; range < ranges; ++range) {
+            const KeyEntry& splitter = samples[samples.size() * range / ranges];
+            cuts[p].push_back(static_cast<std::size_t>(
+                std::lower_bound(sorted.begin(), sorted.end(), splitter, KeyOrder) -
+                sorted.begin()));
+        }
+        cuts[p].push_back(sorted.size());
+    }
+    std::vector<std::size_t> starts(ranges + 1, 0);
+    for (unsigned range = 0; range < ranges; ++range) {
+        starts[range + 1] = starts[range];
+        for (std::size_t p = 0; p < parts.size(); ++p)
+            starts[range + 1] += cuts[p][range + 1] - cuts[p][range];
+    }
+    auto mergeRange = [&](unsigned range) {
+        auto out = entries.begin() + std::ptrdiff_t(starts[range]);
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const auto& sorted = parts[p]->entries;
+            out = std::copy(sorted.begin() + std::ptrdiff_t(cuts[p][range]),
+                            sorted.begin() + std::ptrdiff_t(cuts[p][range + 1]), out);
+        }
+        std::sort(entries.begin() + std::ptrdiff_t(starts[range]), out, KeyOrder);
+    };
+    if (parts.size() == 1) {
+        entries = std::move(parts[0]->entries);
+    } else if (ranges == 1) {
+        mergeRange(0);
+    } else {
+        std::vector<std::jthread> mergers;
+        for (unsigned range = 0; range < ranges; ++range)
+            mergers.emplace_back(mergeRange, range);
+    }
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].index;
+    parts.clear();
+    added = 0;
+    return order;
+}
+
+std::vector<std::uint32_t> SortedPersonOrder(const PersonList& persons)
+{
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    if (persons.size() < kParallelFrom)
+        threads = 1;
+    PersonOrder order;
+    for (unsigned part = 0; part < threads; ++part) {
+        std::size_t begin = persons.size() * part / threads;
+        std::size_t end = persons.size() * (part + 1) / threads;
+        std::vector<const Person*> some;
+        some.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i)
+            some.push_back(persons[i].get());
+        order.AddPart(std::move(some));
+    }
+    return order.Finish();
+}
+
+void PutInOrder(PersonList& persons, const std::vector<std::uint32_t>& order)
 {
     if (persons.size() < 2)
         return;
-    std::vector<std::string> keys;
-    std::vector<KeyEntry> entries = SortedEntries(persons, keys);
     PersonList sorted(persons.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        sorted[i] = std::move(persons[entries[i].index]);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        sorted[i] = std::move(persons[order[i]]);
     persons.swap(sorted);
 }
 

@@ -15,7 +15,7 @@ namespace quorvell {
 
 namespace {
 
-bool HasText(const std::optional<std::string>& text)
+bool HasText(const OptionalText& text)
 {
     return text.has_value() && !text->empty();
 }
@@ -31,7 +31,7 @@ std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
     if (!person.birthDate.empty())
         rows[2] = "- birthdate: " + person.birthDate;
     if (HasText(person.birthPlace))
-        rows[3] = "- birthplace: " + *person.birthPlace;
+        rows[3] = "- birthplace: " + std::string(*person.birthPlace);
     if (person.father != nullptr && !person.father->name.empty())
         rows[4] = "- father: " + person.father->name;
     if (person.mother != nullptr && !person.mother->name.empty())
@@ -45,7 +45,7 @@ std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
         std::string death = "- d " + person.deathDate;
         // A death place that is present but empty still adds " in ".
         if (person.deathPlace.has_value())
-            death += " in " + *person.deathPlace;
+            death += " in " + std::string(*person.deathPlace);
         rows[6 + noteCount] = std::move(death);
     }
     return rows;

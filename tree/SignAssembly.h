@@ -1,5 +1,6 @@
 #pragma once
 
+#include "family/RecordTexts.h"
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
 
@@ -25,7 +26,7 @@ struct SignContent {
     Union* union_ = nullptr;
     std::vector<SignLine> rows;
     Colour colour = Rgb(255, 255, 255);
-    const std::vector<std::unique_ptr<PictureRef>>* pictures = nullptr;
+    const PictureList* pictures = nullptr;
     double age = 0.0; // in years back from the current year
 };
 

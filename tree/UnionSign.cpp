@@ -22,12 +22,12 @@ bool IsNamed(const Person* person)
 
 // The partner's name, followed for a dated union by the married name the other
 // partner's block gave, or for a woman by her partner's surname.
-std::string PartnerLine(const Union& u, const Person& partner,
-                        const std::optional<std::string>& marriedName, const Person* other)
+std::string PartnerLine(const Union& u, const Person& partner, const OptionalText& marriedName,
+                        const Person* other)
 {
     const bool dated = !u.date.empty();
     if (marriedName.has_value() && !marriedName->empty())
-        return dated ? partner.name + " (" + *marriedName + ")" : partner.name;
+        return dated ? partner.name + " (" + std::string(*marriedName) + ")" : partner.name;
     if (partner.gender == kFemale && other != nullptr) {
         const std::optional<std::string_view> surname = other->SurnameOf();
         if (surname.has_value() && !surname->empty())
@@ -52,7 +52,7 @@ std::vector<SignLine> UnionRows(const Union& u)
         rows[3] = std::move(married);
     }
     if (u.place.has_value() && !u.place->empty())
-        rows[4] = "- in: " + *u.place;
+        rows[4] = "- in: " + std::string(*u.place);
     return rows;
 }
 

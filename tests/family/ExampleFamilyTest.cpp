@@ -107,11 +107,11 @@ TEST_F(ExampleFamily, HasNoStrayPersonsAndOnlyWholeDates)
         EXPECT_FALSE(person->name.empty());
         EXPECT_TRUE(person->birthPlace && !person->birthPlace->empty()) << person->name;
         // A date longer than 12 characters loses its year when it is stored.
-        for (const std::string* date : { &person->birthDate, &person->deathDate })
+        for (const auto* date : { &person->birthDate, &person->deathDate })
             EXPECT_TRUE(date->empty() || IsYearDate(*date)) << person->name << ": " << *date;
     }
     for (const auto& u : store->unions)
-        for (const std::string* date : { &u->date, &u->divorceDate })
+        for (const auto* date : { &u->date, &u->divorceDate })
             EXPECT_TRUE(date->empty() || IsYearDate(*date)) << *date;
 }
 
