@@ -37,7 +37,7 @@ void DrawList::MarkedPaths() const
             searched.push_back(node);
         }
     }
-    // Only those added while climbing are unique: keep each node once.
+    // A node with several marked faces, or where two paths meet, came in more than once.
     std::sort(searched.begin(), searched.end());
     searched.erase(std::unique(searched.begin(), searched.end()), searched.end());
     for (std::uint32_t node : searched) {
