@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
-#include <unordered_map>
 #include <utility>
 
 namespace quorvell {
@@ -30,6 +29,20 @@ bool IsFinite(const Matrix4& m)
         }
     }
     return true;
+}
+
+// The node as a FamilyNode, or none: most nodes are of exactly one of the two classes, told
+// apart without a search of the class tree.
+const FamilyNode* AsFamilyNode(const SceneNode& node)
+{
+    const std::type_info& type = typeid(node);
+    if (type == typeid(FamilyNode)) {
+        return static_cast<const FamilyNode*>(&node);
+    }
+    if (type == typeid(SceneNode)) {
+        return nullptr;
+    }
+    return dynamic_cast<const FamilyNode*>(&node);
 }
 
 // A face's front rectangle as its view matrix places it now: its device bounds, widened
@@ -135,7 +148,7 @@ DrawList::DrawList(SceneNode& top)
                 projectIndex.faceNodes.push_back(index);
             }
         }
-        if (const auto* family = dynamic_cast<const FamilyNode*>(node);
+        if (const FamilyNode* family = AsFamilyNode(*node);
             family != nullptr && family->union_ != nullptr) {
             linkNodes.push_back(node);
         }
@@ -149,20 +162,42 @@ DrawList::DrawList(SceneNode& top)
     }
     nodeBoundsEmpty = true; // but for those written before, listed above
 
-    // Pick order: parent first, faces and children each from first to last.
-    std::vector<SceneNode*> pending { &top };
-    while (!pending.empty()) {
-        SceneNode* node = pending.back();
-        pending.pop_back();
-        for (auto* link = node->faces.first; link != nullptr; link = link->next) {
-            if (link->object) {
-                pickOrder.push_back(link->object.get());
-            }
+    // Pick order: parent first, faces and children each from first to last: the mirror of
+    // the draw order, made from what the walk above noted, without walking the tree again.
+    // A node's children have ascending numbers from its last child to its first, and its
+    // faces lie together in the draw order, last to first.
+    const std::size_t count = nodes.size();
+    std::vector<std::uint32_t> childStart(count + 1, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        ++childStart[projectIndex.parents[i] + 1];
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        childStart[i + 1] += childStart[i];
+    }
+    std::vector<std::uint32_t> children(count > 0 ? count - 1 : 0);
+    {
+        std::vector<std::uint32_t> next(childStart.begin(), childStart.end() - 1);
+        for (std::size_t i = 1; i < count; ++i) {
+            children[next[projectIndex.parents[i]]++] = std::uint32_t(i);
         }
-        for (auto* link = node->childNodes.last; link != nullptr; link = link->prev) {
-            if (link->object) {
-                pending.push_back(link->object.get());
-            }
+    }
+    std::vector<std::uint32_t> faceStart(count + 1, 0);
+    for (std::uint32_t node : projectIndex.faceNodes) {
+        ++faceStart[node + 1];
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        faceStart[i + 1] += faceStart[i];
+    }
+    pickOrder.reserve(drawOrder.size());
+    std::vector<std::uint32_t> pending { 0 };
+    while (!pending.empty()) {
+        const std::uint32_t node = pending.back();
+        pending.pop_back();
+        for (std::uint32_t f = faceStart[node + 1]; f > faceStart[node]; --f) {
+            pickOrder.push_back(drawOrder[f - 1].face);
+        }
+        for (std::uint32_t c = childStart[node]; c < childStart[node + 1]; ++c) {
+            pending.push_back(children[c]);
         }
     }
     MakeLinkEnds();
@@ -304,11 +339,66 @@ Vec4 DrawList::Anchor(const EndCorners& c, int i, int j)
     return { (c.x[i] + c.x[j]) * 0.5, (c.y[i] + c.y[j]) * 0.5, (c.z[i] + c.z[j]) * 0.5, 1.0 };
 }
 
+namespace {
+
+// Numbers by pointer: open addressing, at most half full, no allocation per entry.
+class PointerIndex {
+public:
+    // The number filed under key, and whether it was filed now (as value).
+    std::pair<std::uint32_t, bool> Insert(const void* key, std::uint32_t value)
+    {
+        if (2 * (used + 1) > slots.size()) {
+            Grow();
+        }
+        std::size_t at = Home(key);
+        while (slots[at].key != nullptr) {
+            if (slots[at].key == key) {
+                return { slots[at].value, false };
+            }
+            at = (at + 1) & (slots.size() - 1);
+        }
+        slots[at] = Slot { key, value };
+        ++used;
+        return { value, true };
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        std::uint32_t value = 0;
+    };
+    std::size_t Home(const void* key) const
+    {
+        const auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(key));
+        return std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 20) & (slots.size() - 1);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(slots.empty() ? 1024 : slots.size() * 2);
+        old.swap(slots);
+        used = 0;
+        for (const Slot& slot : old) {
+            if (slot.key != nullptr) {
+                std::size_t at = Home(slot.key);
+                while (slots[at].key != nullptr) {
+                    at = (at + 1) & (slots.size() - 1);
+                }
+                slots[at] = slot;
+                ++used;
+            }
+        }
+    }
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+};
+
+} // namespace
+
 void DrawList::MakeLinkEnds()
 {
-    std::unordered_map<const SceneNode*, std::uint32_t> ends;
+    PointerIndex ends;
     auto endOf = [this, &ends](SceneNode* node) {
-        const auto [at, added] = ends.try_emplace(node, std::uint32_t(endFaces.size()));
+        const auto [at, added] = ends.Insert(node, std::uint32_t(endFaces.size()));
         if (added) {
             // Corner k: x from the min- or max-x face, y from the max- or min-y face, z
             // from the min-z face (the corner order of a box).
@@ -320,7 +410,7 @@ void DrawList::MakeLinkEnds()
             faces.z = node->minZFace;
             endFaces.push_back(faces);
         }
-        return at->second;
+        return at;
     };
     for (SceneNode* node : linkNodes) {
         auto* family = static_cast<FamilyNode*>(node);
