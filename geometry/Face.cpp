@@ -92,7 +92,9 @@ void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, 
     ResetScreenBounds(screenBounds);
     marked = 0;
     if (viewBox.refreshInverse) {
+        // Kept until the view matrix is made again: picks under the same view find it.
         viewBox.inverse = Inverse(viewBox.matrix);
+        viewBox.refreshInverse = 0;
     }
     if (!force && !drawn) {
         return;
