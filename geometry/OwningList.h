@@ -25,7 +25,7 @@ public:
         // Links made while a scene is built come from that scene's arena.
         static void* operator new(std::size_t size)
         {
-            static_assert(alignof(T*) <= SceneArena::kAlignment);
+            static_assert(alignof(Link) <= SceneArena::kAlignment);
             return SceneArena::Allocate(size, false);
         }
         static void operator delete(void* link) noexcept { SceneArena::Release(link); }

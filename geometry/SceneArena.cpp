@@ -83,11 +83,6 @@ std::size_t SceneArena::SlotOf(const Face* face) const
     return (word >> kSlotBits) == number && slot != kNoSlot ? std::size_t(slot) : SIZE_MAX;
 }
 
-std::size_t SceneArena::BytesReserved() const
-{
-    return slotBlocks.size() * slotsPerBlock * slotSize + blockBytes;
-}
-
 void* SceneArena::Allocate(std::size_t size, bool face)
 {
     if (current != nullptr && current->number != 0) {
@@ -138,7 +133,6 @@ void* SceneArena::Take(std::size_t size, bool face)
     if (room < need) {
         const std::size_t bytes = std::max(kBlockBytes, need);
         blocks.emplace_back(new std::byte[bytes]);
-        blockBytes += bytes;
         next = blocks.back().get();
         room = bytes;
     }

@@ -40,14 +40,13 @@ public:
     // Moves every face of the arena that top's tree holds into the slots in draw order
     // (parent first, each node's faces from last to first, children from last to first),
     // and points the tree's lists and extreme-face references at their new places. Does
-    // nothing when a face of the arena is alive outside the tree or cannot be moved. True
-    // when the faces were reordered.
+    // nothing when a face of the arena is alive outside the tree, is held twice or cannot
+    // be moved. True when the faces were reordered.
     bool PlaceFacesInDrawOrder(SceneNode& top);
 
     std::size_t LiveFaces() const { return liveFaces; }
     // The number of the face's slot in this arena; SIZE_MAX for a face without one here.
     std::size_t SlotOf(const Face* face) const;
-    std::size_t BytesReserved() const;
 
 private:
     friend class ArenaScope;
@@ -69,7 +68,6 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> blocks; // nodes, links and other faces
     std::byte* next = nullptr;
     std::size_t room = 0;
-    std::size_t blockBytes = 0;
     std::uint64_t number; // in the table of arenas alive; 0 when it has none
 };
 
