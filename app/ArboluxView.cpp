@@ -94,10 +94,8 @@ void CArboluxView::InvalidateRect(const PixelRect* rect, bool erase)
 
 void CArboluxView::ShowStatusText(const std::string& text, Colour colour)
 {
-    const CArboluxApp* app = CArboluxApp::Instance();
-    if (app != nullptr && app->MainFrame() != nullptr) {
-        app->MainFrame()->ShowStatusText(text, colour);
-    }
+    if (CMainFrame* main = MainWindow())
+        main->ShowHoverText(text, colour);
 }
 
 void CArboluxView::SetFrameCaption(const std::string& caption)
@@ -181,6 +179,7 @@ void CArboluxView::mousePressEvent(QMouseEvent* event)
 
 void CArboluxView::mouseMoveEvent(QMouseEvent* event)
 {
+    frame.SetPanePointedAt(this);
     const PixelPoint at = PanePoint(event);
     viewer.PointerMove(ButtonFlags(event->buttons()), at.x, at.y);
     Present();
@@ -197,7 +196,8 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
         viewer.PointerUp(ButtonFlags(event->buttons()), at.x, at.y);
         Present();
     } else if (event->button() == Qt::RightButton) {
-        ShowStatusText("", kWhite);
+        if (CMainFrame* main = MainWindow())
+            main->ShowStatusText("", kWhite);
     }
 }
 
