@@ -208,8 +208,11 @@ void SceneViewer::Paint(const Matrix4& matrix)
     if (telescopeShown)
         renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed, std::int16_t(-length));
 
-    if (modes.FirstPaintDue() && globalView != nullptr)
+    if (modes.FirstPaintDue() && globalView != nullptr) {
+        if (beforeStartupZoom)
+            beforeStartupZoom();
         StartupZoom();
+    }
     modes.EndPaint();
 }
 
