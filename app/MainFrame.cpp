@@ -7,6 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
+#include "app/OutputFile.h"
 #include "app/Icons.h"
 #include "app/PanePicture.h"
 #include "app/Printing.h"
@@ -19,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -35,6 +37,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <ostream>
 
 namespace quorvell {
 
@@ -670,7 +674,8 @@ void CMainFrame::OnPrintSetup()
     dialog.exec();
 }
 
-bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& file)
+bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& file,
+                               std::string* failure)
 {
     QImage picture;
     if (source == ExportSource::WholeWindow) {
@@ -678,7 +683,18 @@ bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& fi
     } else if (CArboluxView* view = ActiveView()) {
         picture = PanePicture(*view, scale);
     }
-    return !picture.isNull() && picture.save(file, "PNG");
+    // No family file open here is ever written over, whatever name it is given.
+    std::vector<std::string> inputs;
+    for (const auto& document : app.Documents()) {
+        inputs.push_back(document->PathName());
+    }
+    const auto error = WriteOutputFile(file.toStdString(), "Export Picture", kPngOutput,
+                                       ExistingOutput::ReplaceSameFormat, inputs,
+                                       [&](std::ostream& out) { return SavePng(picture, out); });
+    if (error && failure != nullptr) {
+        *failure = *error;
+    }
+    return !error;
 }
 
 void CMainFrame::OnExportPicture()
@@ -696,13 +712,28 @@ void CMainFrame::OnExportPicture()
     dialog.setObjectName(QStringLiteral("exportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    // Asked below, in the same words on every platform, whichever dialog chose the name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
     const QString file = dialog.selectedFiles().first();
-    if (!ExportPicture(choice.Source(), choice.Scale(), file)) {
+    if (QFileInfo::exists(file)) {
+        QMessageBox question(QMessageBox::Question, Text(ResourceString(kStrAppTitle)),
+                             QStringLiteral("%1 already exists. Do you want to replace it?")
+                                 .arg(QFileInfo(file).fileName()),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("replaceQuestion"));
+        question.setDefaultButton(QMessageBox::No);
+        if (question.exec() != QMessageBox::Yes) {
+            return;
+        }
+    }
+    std::string failure;
+    if (!ExportPicture(choice.Source(), choice.Scale(), file, &failure)) {
         QMessageBox::warning(this, Text(ResourceString(kStrAppTitle)),
-                             QStringLiteral("The picture could not be saved as %1.").arg(file));
+                             QStringLiteral("The picture could not be saved: %1.")
+                                 .arg(QString::fromStdString(failure)));
     }
 }
 

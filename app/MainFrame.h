@@ -60,8 +60,11 @@ public:
     // What File > Export Picture saves, and how large.
     enum class ExportSource : std::uint8_t { ActivePane, WholeWindow };
     // Saves the active pane (or the whole window) as a PNG file, drawn at scale times
-    // its pixels. False when there is nothing to draw or the file cannot be written.
-    bool ExportPicture(ExportSource source, int scale, const QString& file);
+    // its pixels, never over a file that is not a PNG picture or is a family file open
+    // here. False when there is nothing to draw or the file cannot be written, with the
+    // reason in failure.
+    bool ExportPicture(ExportSource source, int scale, const QString& file,
+                       std::string* failure = nullptr);
     // The printer the print commands use, with the settings Print Setup chose.
     QPrinter& Printer();
     // Grows document's tree around person and runs the start-up of its panes again.

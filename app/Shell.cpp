@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/FocusOption.h"
 #include "app/MainFrame.h"
+#include "app/OutputFile.h"
 #include "app/PanePicture.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 
 namespace quorvell {
 
@@ -110,8 +112,12 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
         }
     }
     const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
-    if (picture.isNull() || !picture.save(QString::fromStdString(pngFile), "PNG")) {
-        std::fprintf(stderr, "Cannot write the snapshot: %s\n", pngFile.c_str());
+    const std::string inputs[] = { familyFile };
+    const auto failure = WriteOutputFile(
+        pngFile, "--snapshot", kPngOutput, ExistingOutput::ReplaceSameFormat, inputs,
+        [&](std::ostream& out) { return SavePng(picture, out); });
+    if (failure) {
+        std::fprintf(stderr, "quorvell: %s\n", failure->c_str());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "app/Dumps.h"
 #include "app/ImageDecoder.h"
+#include "app/OutputFile.h"
 #include "app/Shell.h"
 
 #include <charconv>
@@ -15,7 +16,8 @@
 namespace {
 
 constexpr const char* kDefaultFamilyFile = "MyFamily.txt";
-// The snapshot's limits: a window side in pixels, the scale, and the pixels drawn.
+// The snapshot's limits: a window side in pixels, the scale, and the pixels drawn (those
+// of the largest picture the window draws at once, about 100 MB).
 constexpr int kMinSide = 200;
 constexpr int kMaxSide = 8000;
 constexpr int kMaxScale = 8;
@@ -41,7 +43,9 @@ int Usage(std::ostream& out, int code)
         << "); --scale draws it at N times its pixels\n"
            "(1 to "
         << kMaxScale
-        << ").\n"
+        << "), at most " << kMaxPixels / 1000000
+        << " million pixels in all (5000x5000). OUT.png must end in .png and is\n"
+           "written over only when it is a PNG picture, never when it is the family file.\n"
            "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
            "--convert writes IN as a new family text file OUT.txt; it never writes over a file.\n"
            "--check lists every line of FILE that could not be used or looks like a mistake;\n"
@@ -169,6 +173,14 @@ int main(int argc, char** argv)
         const auto options = SnapshotOptions(std::span(args).subspan(2));
         if (!options)
             return Usage(std::cerr, 2);
+        const std::string inputs[] = { options->second };
+        if (const auto refusal = quorvell::OutputRefusal(std::string(args[1]), "--snapshot",
+                                                         quorvell::kPngOutput,
+                                                         quorvell::ExistingOutput::ReplaceSameFormat,
+                                                         inputs)) {
+            std::cerr << "quorvell: " << *refusal << "\n";
+            return 2;
+        }
         return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
                                      options->first);
     }

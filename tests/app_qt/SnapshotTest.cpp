@@ -156,7 +156,7 @@ private Q_SLOTS:
             << QStringList { "--snapshot", "OUT", "--zoom", "2" } << 2 << "unknown option --zoom";
         QTest::newRow("unwritable output")
             << QStringList { "--snapshot", "/nonexistent-folder/out.png", "MyFamily.txt" } << 1
-            << "Cannot write the snapshot";
+            << "quorvell: cannot write /nonexistent-folder/out.png: No such file";
     }
 
     void snapshotFailures()
