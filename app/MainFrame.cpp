@@ -12,10 +12,13 @@
 #include "app/PanePicture.h"
 #include "app/Printing.h"
 #include "app/Resources.h"
+#include "app/SignText.h"
 #include "render/TextContrast.h"
+#include "tree/SignFace.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -64,7 +67,7 @@ std::string_view MenuText(int id)
 
 constexpr int kAllCommands[] = {
     kCmdPowerView,     kCmdPrintSetup,   kCmdPrint,           kCmdRecentFile,  kCmdEditCopy,
-    kCmdEditCut,       kCmdEditPaste,    kCmdEditUndo,        kCmdWindowNew,   kCmdWindowArrange,
+    kCmdWindowNew,     kCmdWindowArrange,
     kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,           kCmdExit,        kCmdNextPane,
     kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,   kCmdFileOpen,    kCmdFileClose,
     kCmdReload,        kCmdPrintPreview, kCmdExportPicture,   kCmdPrintDirect, kCmdFind,
@@ -158,6 +161,9 @@ void CMainFrame::CreateStatusBar()
     messagePane = new QLabel(Text(ResourceString(kStrIdlePrompt)), statusBar);
     messagePane->setObjectName(QStringLiteral("messagePane"));
     messagePane->setTextFormat(Qt::PlainText);
+    // A long text is cut at the bar's end instead of holding the window wide.
+    messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    messagePane->setMinimumWidth(1);
     statusBar->addWidget(messagePane, 1);
     // The caps, num and scroll lock indicators. Qt does not tell the lock states, so
     // they show their texts greyed.
@@ -172,6 +178,11 @@ void CMainFrame::CreateStatusBar()
         indicators[i] = pane;
     }
     setStatusBar(statusBar);
+    // The idle text on white until a pane names something.
+    ShowStatusText("", Rgb(255, 255, 255));
+    for (QLabel* pane : indicators) {
+        pane->setVisible(true);
+    }
 }
 
 void CMainFrame::BuildMenu(int menuId)
@@ -230,10 +241,7 @@ void CMainFrame::UpdateCommands()
     set(kCmdPrintSetup, true);
     set(kCmdFileOpen, true);
     UpdateRecentFileActions();
-    // No command handles the Edit items.
-    for (int id : { kCmdEditUndo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste }) {
-        set(id, false);
-    }
+    set(kCmdEditCopy, view != nullptr);
     for (int id : { kCmdWindowNew, kCmdWindowCascade, kCmdWindowTile, kCmdWindowArrange,
                     kCmdNextPane, kCmdPrevPane }) {
         set(id, hasWindow);
@@ -280,6 +288,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case kCmdFind:
         OnFind();
+        break;
+    case kCmdEditCopy:
+        CopySignText();
         break;
     case kCmdBack:
         if (CChildFrame* frame = ActiveChildFrame()) {
@@ -352,13 +363,42 @@ void CMainFrame::OnWindowNew()
     }
 }
 
+bool CMainFrame::CopySignText()
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr)
+        return false;
+    const Person* person = nullptr;
+    // The sign where the pointer was last seen over a pane of this window, as the status
+    // bar named it; else the sign marked by a click.
+    CArboluxView* pointed = frame->PanePointedAt();
+    if (pointed != nullptr)
+        person = pointed->viewer.PersonAt(pointed->viewer.hover.x, pointed->viewer.hover.y);
+    const Face* marked = frame->Document().scene.pickedFace;
+    if (person == nullptr && marked != nullptr) {
+        const auto* sign = dynamic_cast<const SignFace*>(marked);
+        person = sign != nullptr ? sign->person : nullptr;
+    }
+    const std::string rows = person != nullptr ? SignTextRows(*person) : std::string();
+    if (rows.empty()) {
+        ShowStatusText("Nothing to copy: point at a person's sign, or click one, first", 0);
+        return false;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(rows));
+    ShowStatusText("Copied the sign of " + person->name, 0);
+    return true;
+}
+
 void CMainFrame::OnFind()
 {
     CChildFrame* frame = ActiveChildFrame();
     if (frame == nullptr) {
         return;
     }
-    CFindDialog dialog(*frame->Document().store, this);
+    CArboluxDoc& document = frame->Document();
+    CFindDialog dialog(*document.store, this);
+    // The file may be read again while the dialog is open.
+    const StoreWatch watch(document, [&] { dialog.StoreReplaced(*document.store); });
     if (dialog.exec() == QDialog::Accepted && dialog.Chosen() != nullptr) {
         ShowFoundPerson(*frame, dialog.Chosen());
     }
@@ -423,11 +463,20 @@ void CMainFrame::ArrangeIcons()
     }
 }
 
+void CMainFrame::ShowHoverText(const std::string& text, Colour colour)
+{
+    if (text.empty() && !hoverTextShown)
+        return;
+    ShowStatusText(text, colour);
+    hoverTextShown = !text.empty();
+}
+
 void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
 {
     if (statusBar == nullptr || statusBar->isHidden()) {
         return;
     }
+    hoverTextShown = false;
     for (QLabel* pane : indicators) {
         pane->setVisible(false);
     }

@@ -78,6 +78,16 @@ int RunViewer(int argc, char** argv, const std::string& familyFile,
     return QApplication::exec();
 }
 
+int RunViewerWithoutFile(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    CArboluxApp app(ErrorReport::MessageBox);
+    if (!app.InitWithoutFile()) {
+        return 1;
+    }
+    return QApplication::exec();
+}
+
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
                 const std::optional<std::string>& focusName, const SnapshotSize& size)
 {
@@ -102,6 +112,13 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     }
     if (app.Documents().empty() || !app.Documents().front()->familyFileRead) {
         return 1;
+    }
+    // The size asked for, exactly, or no picture: one of another size would mislead.
+    const QSize made = app.MainFrame()->size();
+    if (made != QSize(size.width, size.height)) {
+        std::fprintf(stderr, "quorvell: --size %dx%d is below the window's smallest size, %dx%d\n",
+                     size.width, size.height, made.width(), made.height());
+        return 2;
     }
     // Start-up ends when no pane has a paint left to deliver: the lower pane's first
     // paint zooms and asks the upper pane for another.

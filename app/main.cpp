@@ -4,6 +4,7 @@
 #include "app/Shell.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -33,7 +34,8 @@ int Usage(std::ostream& out, int code)
            "       quorvell --check [FILE]\n"
            "FILE defaults to "
         << kDefaultFamilyFile
-        << " in the working directory.\n"
+        << " in the working directory; when there is none there, the\n"
+           "viewer opens with the Open dialog.\n"
            "--focus grows the tree around the person named NAME, written exactly as in the\n"
            "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
@@ -190,6 +192,17 @@ int main(int argc, char** argv)
         return Usage(std::cerr, 2);
     if (count > 1)
         return Usage(std::cerr, 2);
+    // Without a file and without MyFamily.txt here there is nothing to report: the user
+    // chooses a file. One that is there but cannot be read is reported as any other.
+    std::error_code error;
+    if (count == 0 && !std::filesystem::exists(kDefaultFamilyFile, error)) {
+        if (focus) {
+            std::cerr << "quorvell: --focus needs a family file, and there is no "
+                      << kDefaultFamilyFile << " here\n";
+            return 2;
+        }
+        return quorvell::RunViewerWithoutFile(qtArgc, argv);
+    }
     const std::string file = count == 1 ? std::string(args[0]) : kDefaultFamilyFile;
     return quorvell::RunViewer(qtArgc, argv, file, focus);
 }
