@@ -400,7 +400,10 @@ void CMainFrame::OnFind()
     if (frame == nullptr) {
         return;
     }
-    CFindDialog dialog(*frame->Document().store, this);
+    CArboluxDoc& document = frame->Document();
+    CFindDialog dialog(*document.store, this);
+    // The file may be read again while the dialog is open.
+    const StoreWatch watch(document, [&] { dialog.StoreReplaced(*document.store); });
     if (dialog.exec() == QDialog::Accepted && dialog.Chosen() != nullptr) {
         ShowFoundPerson(*frame, dialog.Chosen());
     }
