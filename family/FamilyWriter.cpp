@@ -3,8 +3,10 @@
 #include "family/Dates.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
+#include "family/GedcomReader.h"
 
 #include <cctype>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -55,6 +57,15 @@ std::size_t FittingLength(std::string_view text, std::size_t limit)
     return length;
 }
 
+// A name or value as a line holds it: cut to kTextBytes, normalised as the reader
+// normalises lines, no keyword among its words.
+std::string WrittenValue(std::string_view value, bool& cut, bool& changed)
+{
+    const std::size_t length = FittingLength(value, kTextBytes);
+    cut = length < value.size();
+    return WithoutKeywords(NormaliseLine(value.substr(0, length)), changed);
+}
+
 class TextWriter {
 public:
     TextWriter(const FamilyStore& store, std::ostream& out, WriteReport& report)
@@ -63,6 +74,8 @@ public:
         , report(report)
     { }
 
+    const std::unordered_map<const Person*, std::string>& Names() const { return names; }
+
     bool Run()
     {
         std::vector<Person*> order = WritingOrder(store);
@@ -70,6 +83,7 @@ public:
         CountWhatCannotBeWritten();
         for (Person* person : order)
             WriteBlock(*person);
+        WriteDeferredLinks();
         // Lines that must come after a union is made, and genders that later lines of
         // other blocks changed, go at the end.
         for (const auto& [person, lines] : deferred)
@@ -89,15 +103,12 @@ private:
     void ChooseNames()
     {
         std::unordered_set<std::string> used;
+        const std::vector<Person*> order = WritingOrder(store);
+        const Person* first = order.empty() ? nullptr : order.front();
         for (const auto& entry : store.persons) {
             const Person* person = entry.get();
             bool changed = false;
-            std::string base = WithoutKeywords(person->name, changed);
-            while (!base.empty() && base.front() == '-') {
-                base.erase(0, 1);
-                changed = true;
-            }
-            base = NormaliseLine(Fit(base));
+            std::string base = NameText(person->name, kTextBytes, changed);
             if (base.empty()) {
                 base = "Unnamed";
                 ++report.unnamed;
@@ -105,18 +116,45 @@ private:
             if (changed)
                 ++report.changedTexts;
             std::string name = base;
-            // "END" is the end marker, not a name.
-            for (int mark = 2; name == "END" || !used.insert(name).second; ++mark) {
-                std::size_t space = base.rfind(' ');
-                std::string tag = "(" + std::to_string(mark) + ")";
+            // "END" is the end marker, not a name; and a first line that looks like the
+            // start of a GEDCOM file would have the whole file read as one.
+            for (int mark = 2; name == "END" || (person == first && LooksLikeGedcom(name)) ||
+                 !used.insert(name).second;
+                 ++mark) {
+                const std::string tag = "(" + std::to_string(mark) + ")";
+                // The mark goes within the limit too: the name is cut to leave it room.
+                bool ignored = false;
+                const std::string room =
+                    NameText(base, kTextBytes - tag.size() - 1, ignored);
+                const std::size_t space = room.rfind(' ');
                 name = space == std::string::npos
-                    ? tag + ' ' + base
-                    : base.substr(0, space) + ' ' + tag + base.substr(space);
+                    ? tag + ' ' + room
+                    : room.substr(0, space) + ' ' + tag + room.substr(space);
             }
             if (name != base)
                 ++report.marked;
             names.emplace(person, std::move(name));
         }
+    }
+
+    // A name as a name line can hold it: never starting with "-" (an attribute line),
+    // at most limit bytes, and no keyword among its words, each step as the reader will
+    // read its result, so that no step undoes another (a cut that leaves a keyword, a
+    // dash stripped from before a keyword).
+    std::string NameText(std::string_view text, std::size_t limit, bool& changed)
+    {
+        std::string name = NormaliseLine(text);
+        while (!name.empty() && name.front() == '-') {
+            name = NormaliseLine(std::string_view(name).substr(1));
+            changed = true;
+        }
+        const std::size_t length = FittingLength(name, limit);
+        if (length < name.size()) {
+            if (limit == kTextBytes)
+                ++report.cutTexts;
+            name = NormaliseLine(std::string_view(name).substr(0, length));
+        }
+        return WithoutKeywords(name, changed);
     }
 
     void CountWhatCannotBeWritten()
@@ -137,6 +175,7 @@ private:
         }
     }
 
+public:
     // The union the text reader puts a person into at the end of its block.
     static const Union* ParentsOf(const Person& person)
     {
@@ -162,7 +201,10 @@ private:
     std::string Text(std::string_view value)
     {
         bool changed = false;
-        std::string text = WithoutKeywords(Fit(value), changed);
+        bool cut = false;
+        std::string text = WrittenValue(value, cut, changed);
+        if (cut)
+            ++report.cutTexts;
         if (changed)
             ++report.changedTexts;
         return text;
@@ -230,13 +272,10 @@ private:
         block += person.gender == kFemale ? "- female\n" : "- male\n";
         textGender[&person] = person.gender;
         BornOrDied("born", person.birthDate, person.birthPlace, block);
-        if (person.father) {
-            block += "- father " + names.at(person.father) + '\n';
-            textGender[person.father] = kMale;
-        }
-        if (person.mother) {
-            block += "- mother " + names.at(person.mother) + '\n';
-            textGender[person.mother] = kFemale;
+        const Union* parents = ParentsOf(person);
+        if (LinkInBlock(person, parents)) {
+            block += ParentLines(person);
+            linkedInBlock.insert(&person);
         }
         for (const Union* u : person.unions)
             MarriedLines(person, *u, block);
@@ -246,8 +285,80 @@ private:
             NoteLines(note->text, block);
         BornOrDied("died", person.deathDate, person.deathPlace, block);
         out << block;
-        if (const Union* parents = ParentsOf(person))
+        if (parents && !deferring.contains(parents))
             made.insert(parents);
+    }
+
+    std::string ParentLines(const Person& person)
+    {
+        std::string lines;
+        if (person.father) {
+            lines += "- father " + names.at(person.father) + '\n';
+            textGender[person.father] = kMale;
+        }
+        if (person.mother) {
+            lines += "- mother " + names.at(person.mother) + '\n';
+            textGender[person.mother] = kFemale;
+        }
+        return lines;
+    }
+
+    // The children of u the reader puts into it, in u's order.
+    static std::vector<const Person*> LinkedChildren(const Union& u)
+    {
+        std::vector<const Person*> linked;
+        for (const Person* child : u.children) {
+            if (ParentsOf(*child) == &u)
+                linked.push_back(child);
+        }
+        return linked;
+    }
+
+    // Whether the person's parents go into their own block. The reader adds a child to
+    // the parents' union at the end of the child's block, and makes the union there
+    // (mother first) when no line made it before; so a child whose block comes before a
+    // sibling that u lists first, or before the married line that makes u the other way
+    // round, has the parents stated in a block at the end, with the siblings after it.
+    bool LinkInBlock(const Person& person, const Union* parents)
+    {
+        if (!parents)
+            return true;
+        if (!deferring.contains(parents)) {
+            const bool sameWay = made.contains(parents) ||
+                (parents->partner1 == person.mother && parents->partner2 == person.father);
+            // The reader sorts a union's children by birth year and keeps the order it
+            // added them in within a year: only siblings of one year must come in order.
+            if (sameWay && !childOrder.contains(parents)) {
+                auto& years = childOrder[parents];
+                for (const Person* child : LinkedChildren(*parents))
+                    years[BirthYear(*child)].push_back(child);
+            }
+            if (sameWay) {
+                auto& years = childOrder.at(parents);
+                const auto year = years.find(BirthYear(person));
+                std::size_t& next = nextChild[{ parents, BirthYear(person) }];
+                if (year != years.end() && next < year->second.size() &&
+                    year->second[next] == &person) {
+                    ++next;
+                    return true;
+                }
+            }
+            deferring.insert(parents);
+            deferredUnions.push_back(parents);
+        }
+        return false;
+    }
+
+    // The parents' lines of every child not linked in their own block, a union's children
+    // in its order.
+    void WriteDeferredLinks()
+    {
+        for (const Union* u : deferredUnions) {
+            for (const Person* child : LinkedChildren(*u)) {
+                if (!linkedInBlock.contains(child))
+                    out << names.at(child) << '\n' << ParentLines(*child);
+            }
+        }
     }
 
     void MarriedLines(const Person& person, const Union& u, std::string& block)
@@ -256,8 +367,14 @@ private:
             std::string spouse = "- married " + names.at(u.partner2);
             std::string line = spouse;
             Date(line, "on", u.date);
-            if (u.place)
-                line += " in " + Text(*u.place);
+            if (u.place) {
+                // "in" with a year at its end is the marriage's date to the reader.
+                const std::string place = Text(*u.place);
+                if (IsYearDate(place))
+                    ++report.lostPlaces;
+                else
+                    line += " in " + place;
+            }
             Date(line, "divorced", u.divorceDate);
             if (u.marriedName2)
                 line += " marriedname " + Text(*u.marriedName2);
@@ -295,6 +412,14 @@ private:
     std::unordered_map<const Person*, std::string> names;
     std::unordered_map<const Person*, std::uint8_t> textGender;
     std::unordered_set<const Union*> made;
+    // Unions whose children are linked at the end, from the first one out of order on.
+    std::unordered_set<const Union*> deferring;
+    std::vector<const Union*> deferredUnions;
+    // For each union and birth year, how many of its children of that year are linked.
+    std::map<std::pair<const Union*, std::int32_t>, std::size_t> nextChild;
+    std::unordered_map<const Union*, std::map<std::int32_t, std::vector<const Person*>>>
+        childOrder;
+    std::unordered_set<const Person*> linkedInBlock;
     std::vector<std::pair<const Person*, std::string>> deferred;
 };
 
@@ -313,9 +438,112 @@ std::vector<Person*> WritingOrder(const FamilyStore& store)
     return order;
 }
 
-bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report)
+bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report,
+                     WrittenNames* written)
 {
-    return TextWriter(store, out, report).Run();
+    TextWriter writer(store, out, report);
+    const bool ok = writer.Run();
+    if (written)
+        *written = writer.Names();
+    return ok;
+}
+
+namespace {
+
+// A date as the text gives it back: a date without a year is not written.
+DateText WrittenDate(std::string_view date)
+{
+    bool cut = false;
+    bool changed = false;
+    return IsYearDate(date) ? DateText(WrittenValue(date, cut, changed)) : DateText();
+}
+
+OptionalText WrittenPlace(const OptionalText& place)
+{
+    if (!place)
+        return std::nullopt;
+    bool cut = false;
+    bool changed = false;
+    return OptionalText(WrittenValue(*place, cut, changed));
+}
+
+bool SameText(const OptionalText& a, const OptionalText& b)
+{
+    return bool(a) == bool(b) && (!a || std::string_view(*a) == std::string_view(*b));
+}
+
+// The partners, in order, of the person's unions with two partners.
+template <typename NameOf>
+std::vector<std::string> PartnerNames(const Person& person, const NameOf& nameOf)
+{
+    std::vector<std::string> partners;
+    for (const Union* u : person.unions) {
+        if (u->partner1 && u->partner2)
+            partners.push_back(nameOf(u->partner1 == &person ? u->partner2 : u->partner1));
+    }
+    return partners;
+}
+
+} // namespace
+
+std::size_t CountReadBackDifferences(const FamilyStore& original, const FamilyStore& readBack,
+                                     const WrittenNames& names)
+{
+    auto written = [&](const Person* person) {
+        return person ? names.at(person) : std::string();
+    };
+    auto read = [](const Person* person) { return person ? person->name : std::string(); };
+    auto counterpart = [&](const Person* person) -> const Person* {
+        return person ? readBack.FindPerson(names.at(person)) : nullptr;
+    };
+    std::size_t differences = 0;
+    if (readBack.persons.size() > original.persons.size())
+        differences += readBack.persons.size() - original.persons.size();
+    for (const auto& entry : original.persons) {
+        const Person& person = *entry;
+        const Person* back = counterpart(&person);
+        if (!back) {
+            ++differences;
+            continue;
+        }
+        const bool same = back->gender == person.gender &&
+            back->birthDate == WrittenDate(person.birthDate) &&
+            back->deathDate == WrittenDate(person.deathDate) &&
+            SameText(back->birthPlace, WrittenPlace(person.birthPlace)) &&
+            SameText(back->deathPlace, WrittenPlace(person.deathPlace)) &&
+            read(back->father) == written(person.father) &&
+            read(back->mother) == written(person.mother) &&
+            PartnerNames(*back, read) == PartnerNames(person, written);
+        if (!same)
+            ++differences;
+    }
+    for (const auto& entry : original.unions) {
+        const Union& u = *entry;
+        if (!u.partner1 || !u.partner2)
+            continue;
+        const Person* first = counterpart(u.partner1);
+        const Person* second = counterpart(u.partner2);
+        const Union* back = first && second ? first->FindUnionWith(second) : nullptr;
+        if (!back || back->partner1 != first) {
+            ++differences;
+            continue;
+        }
+        OptionalText place = WrittenPlace(u.place);
+        if (place && IsYearDate(*place))
+            place = std::nullopt;
+        std::vector<std::string> children;
+        for (const Person* child : u.children) {
+            if (TextWriter::ParentsOf(*child) == &u)
+                children.push_back(written(child));
+        }
+        std::vector<std::string> childrenBack;
+        for (const Person* child : back->children)
+            childrenBack.push_back(child->name);
+        if (back->date != WrittenDate(u.date) || back->divorceDate != WrittenDate(u.divorceDate) ||
+            !SameText(back->place, place) || childrenBack != children)
+            ++differences;
+    }
+    return differences;
 }
 
 } // namespace quorvell

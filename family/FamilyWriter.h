@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvell {
@@ -25,11 +27,24 @@ struct WriteReport {
     std::size_t lostUnionFacts = 0; // unions without a spouse that have a date, place or pictures
     std::size_t lostUnions = 0;     // unions with one partner and no children
     std::size_t datesWithoutYear = 0;
+    std::size_t lostPlaces = 0; // marriage places ending in a year, which read as its date
     std::size_t cutTexts = 0;   // names and values too long for a line, cut short
     std::size_t splitNotes = 0; // notes too long for a line, written as several
 };
 
-// False when the stream failed.
-bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report);
+// The name each person was written under.
+using WrittenNames = std::unordered_map<const Person*, std::string>;
+
+// False when the stream failed. With written, also the name each person got.
+bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report,
+                     WrittenNames* written = nullptr);
+
+// How many persons and couples of original the text written from it, read back as
+// readBack, does not give back as the writer meant to (beyond what WriteReport counts):
+// a person missing or with another gender, dates, places, parents or partners' order; a
+// couple missing, the other way round, or with other dates, place or children's order;
+// every person more. The property of the writer: none for any store.
+std::size_t CountReadBackDifferences(const FamilyStore& original, const FamilyStore& readBack,
+                                     const WrittenNames& names);
 
 } // namespace quorvell
