@@ -68,13 +68,13 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
     }
     WriteReport report;
     WrittenNames names;
-    std::size_t differences = 0;
+    ReadBackDifferences differences;
     // What was written is read back as any later reading will read it, so that whatever
     // the text cannot say, and the list above misses, is still counted.
     auto readBack = [&](const std::string& written) {
         FamilyStore again;
         if (LoadFamilyFile(written, again))
-            differences = store.persons.size() + store.unions.size();
+            differences.persons = store.persons.size();
         else
             differences = CountReadBackDifferences(store, again, names);
     };
@@ -86,10 +86,18 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
         return 1;
     }
     ReportConversion(report, in, err);
-    if (differences > 0) {
-        err << "quorvell: " << in << ": " << differences
-            << (differences == 1 ? " person or couple reads back from " : " persons or couples read back from ")
+    const std::size_t otherwise = differences.persons + differences.couples;
+    if (otherwise > 0) {
+        err << "quorvell: " << in << ": " << otherwise
+            << (otherwise == 1 ? " person or couple reads back from "
+                               : " persons or couples read back from ")
             << out << " otherwise than written\n";
+    }
+    if (differences.partnerOrders > 0) {
+        err << "quorvell: " << in << ": " << differences.partnerOrders
+            << (differences.partnerOrders == 1
+                    ? " person has couples of one year, or without a year, in another order\n"
+                    : " persons have couples of one year, or without a year, in another order\n");
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "family/FamilyStore.h"
 #include "family/GedcomReader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -321,7 +322,10 @@ public:
     // round, has the parents stated in a block at the end, with the siblings after it.
     bool LinkInBlock(const Person& person, const Union* parents)
     {
-        if (!parents)
+        // Without a union that lists the person among its children (a father who is the
+        // mother, a child of another union) there is no order to keep.
+        if (!parents || (person.father && person.father == person.mother) ||
+            !parents->HasChild(&person))
             return true;
         if (!deferring.contains(parents)) {
             const bool sameWay = made.contains(parents) ||
@@ -472,13 +476,15 @@ bool SameText(const OptionalText& a, const OptionalText& b)
     return bool(a) == bool(b) && (!a || std::string_view(*a) == std::string_view(*b));
 }
 
-// The partners, in order, of the person's unions with two partners.
+// The partners, in order, of the person's unions with two partners. A union of a person
+// with themselves (a father who is the mother) is made or not as the lines fall: it is
+// left out.
 template <typename NameOf>
 std::vector<std::string> PartnerNames(const Person& person, const NameOf& nameOf)
 {
     std::vector<std::string> partners;
     for (const Union* u : person.unions) {
-        if (u->partner1 && u->partner2)
+        if (u->partner1 && u->partner2 && u->partner1 != u->partner2)
             partners.push_back(nameOf(u->partner1 == &person ? u->partner2 : u->partner1));
     }
     return partners;
@@ -486,8 +492,9 @@ std::vector<std::string> PartnerNames(const Person& person, const NameOf& nameOf
 
 } // namespace
 
-std::size_t CountReadBackDifferences(const FamilyStore& original, const FamilyStore& readBack,
-                                     const WrittenNames& names)
+ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
+                                             const FamilyStore& readBack,
+                                             const WrittenNames& names)
 {
     auto written = [&](const Person* person) {
         return person ? names.at(person) : std::string();
@@ -496,14 +503,14 @@ std::size_t CountReadBackDifferences(const FamilyStore& original, const FamilySt
     auto counterpart = [&](const Person* person) -> const Person* {
         return person ? readBack.FindPerson(names.at(person)) : nullptr;
     };
-    std::size_t differences = 0;
+    ReadBackDifferences differences;
     if (readBack.persons.size() > original.persons.size())
-        differences += readBack.persons.size() - original.persons.size();
+        differences.persons += readBack.persons.size() - original.persons.size();
     for (const auto& entry : original.persons) {
         const Person& person = *entry;
         const Person* back = counterpart(&person);
         if (!back) {
-            ++differences;
+            ++differences.persons;
             continue;
         }
         const bool same = back->gender == person.gender &&
@@ -512,36 +519,49 @@ std::size_t CountReadBackDifferences(const FamilyStore& original, const FamilySt
             SameText(back->birthPlace, WrittenPlace(person.birthPlace)) &&
             SameText(back->deathPlace, WrittenPlace(person.deathPlace)) &&
             read(back->father) == written(person.father) &&
-            read(back->mother) == written(person.mother) &&
-            PartnerNames(*back, read) == PartnerNames(person, written);
-        if (!same)
-            ++differences;
+            read(back->mother) == written(person.mother);
+        std::vector<std::string> partners = PartnerNames(person, written);
+        std::vector<std::string> partnersBack = PartnerNames(*back, read);
+        const bool sameOrder = partners == partnersBack;
+        std::sort(partners.begin(), partners.end());
+        std::sort(partnersBack.begin(), partnersBack.end());
+        if (!same || partners != partnersBack)
+            ++differences.persons;
+        else if (!sameOrder)
+            ++differences.partnerOrders;
     }
     for (const auto& entry : original.unions) {
         const Union& u = *entry;
-        if (!u.partner1 || !u.partner2)
+        if (!u.partner1 || !u.partner2 || u.partner1 == u.partner2)
             continue;
         const Person* first = counterpart(u.partner1);
         const Person* second = counterpart(u.partner2);
         const Union* back = first && second ? first->FindUnionWith(second) : nullptr;
         if (!back || back->partner1 != first) {
-            ++differences;
+            ++differences.couples;
             continue;
         }
         OptionalText place = WrittenPlace(u.place);
         if (place && IsYearDate(*place))
             place = std::nullopt;
+        // A child whose father is its mother goes to whichever union of theirs the
+        // reader finds first: no order of lines says which.
+        auto ownParents = [](const Person* child) {
+            return child->father && child->father == child->mother;
+        };
         std::vector<std::string> children;
         for (const Person* child : u.children) {
-            if (TextWriter::ParentsOf(*child) == &u)
+            if (TextWriter::ParentsOf(*child) == &u && !ownParents(child))
                 children.push_back(written(child));
         }
         std::vector<std::string> childrenBack;
-        for (const Person* child : back->children)
-            childrenBack.push_back(child->name);
+        for (const Person* child : back->children) {
+            if (!ownParents(child))
+                childrenBack.push_back(child->name);
+        }
         if (back->date != WrittenDate(u.date) || back->divorceDate != WrittenDate(u.divorceDate) ||
             !SameText(back->place, place) || childrenBack != children)
-            ++differences;
+            ++differences.couples;
     }
     return differences;
 }

@@ -39,12 +39,19 @@ using WrittenNames = std::unordered_map<const Person*, std::string>;
 bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report,
                      WrittenNames* written = nullptr);
 
-// How many persons and couples of original the text written from it, read back as
-// readBack, does not give back as the writer meant to (beyond what WriteReport counts):
-// a person missing or with another gender, dates, places, parents or partners' order; a
-// couple missing, the other way round, or with other dates, place or children's order;
-// every person more. The property of the writer: none for any store.
-std::size_t CountReadBackDifferences(const FamilyStore& original, const FamilyStore& readBack,
-                                     const WrittenNames& names);
+// What the text written from original, read back as readBack, does not give back as the
+// writer meant to (beyond what WriteReport counts).
+struct ReadBackDifferences {
+    // Persons missing or with another gender, dates, places or parents; every person more.
+    std::size_t persons = 0;
+    // Couples missing, the other way round, or with other dates, place or children's order.
+    std::size_t couples = 0;
+    // Persons otherwise the same whose couples of one year (or none) come in another order.
+    std::size_t partnerOrders = 0;
+    std::size_t Total() const { return persons + couples + partnerOrders; }
+};
+ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
+                                             const FamilyStore& readBack,
+                                             const WrittenNames& names);
 
 } // namespace quorvell

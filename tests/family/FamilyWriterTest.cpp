@@ -186,7 +186,7 @@ struct RoundTrip {
     WriteReport report;
     WrittenNames names;
     FamilyStore back;
-    std::size_t differences = 0;
+    ReadBackDifferences differences;
 };
 
 std::unique_ptr<RoundTrip> WriteAndReadBack(const FamilyStore& store)
@@ -289,7 +289,7 @@ TEST(FamilyWriter, WhatTheWriterChangesReadsBackAsWritten)
         ReadResult read = ReadFamilyBytes(row.file, row.suffix);
         ASSERT_FALSE(read.store->persons.empty());
         const auto trip = WriteAndReadBack(*read.store);
-        EXPECT_EQ(trip->differences, 0u) << trip->text;
+        EXPECT_EQ(trip->differences.Total(), 0u) << trip->text;
         row.check(*trip);
     }
 }
@@ -302,15 +302,19 @@ TEST(FamilyWriter, ReadBackDifferencesAreCounted)
                                       "- father Jan Berg\n- mother Anna Ek\n\nOlle Holm\n",
                                       ".txt");
     const auto trip = WriteAndReadBack(*read.store);
-    ASSERT_EQ(trip->differences, 0u);
+    ASSERT_EQ(trip->differences.Total(), 0u);
     std::string text = trip->text;
     text.replace(text.find("on 1950"), 7, "on 1951");
     text.replace(text.find("- father Jan Berg"), 17, "- father Olle Holm");
     TemporaryFile changed(text);
     FamilyStore back;
     ReadFamilyFile(changed.path, back);
-    // Per's father; Jan and Anna's date and child; Olle and Anna, who have a couple more.
-    EXPECT_EQ(CountReadBackDifferences(*read.store, back, trip->names), 4u) << text;
+    // Per's father, and Olle and Anna with a couple more; Jan and Anna's date and child.
+    const ReadBackDifferences differences =
+        CountReadBackDifferences(*read.store, back, trip->names);
+    EXPECT_EQ(differences.persons, 3u) << text;
+    EXPECT_EQ(differences.couples, 1u) << text;
+    EXPECT_EQ(differences.partnerOrders, 0u) << text;
 }
 
 } // namespace
