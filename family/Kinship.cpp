@@ -130,6 +130,7 @@ Kinship::Kinship(const FamilyStore& familyStore, const Person* focusMember)
     for (std::uint32_t spouse : spouses)
         spouseBlood.push_back(BloodFrom(spouse));
     FindMarriageTies();
+    FindLinkedPersons();
 }
 
 std::uint32_t Kinship::IndexOf(const Person* person) const
@@ -291,6 +292,26 @@ void Kinship::FindMarriageTies()
     }
 }
 
+void Kinship::FindLinkedPersons()
+{
+    linked.assign(store.persons.size(), false);
+    std::vector<std::uint32_t> queue { focusIndex };
+    linked[focusIndex] = true;
+    const auto reach = [&](std::uint32_t index) {
+        if (index != kNone && !linked[index]) {
+            linked[index] = true;
+            queue.push_back(index);
+        }
+    };
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const Person* person = store.persons[queue[i]].get();
+        reach(IndexOf(person->mother));
+        reach(IndexOf(person->father));
+        ForEachChild(queue[i], reach);
+        ForEachSpouse(queue[i], reach);
+    }
+}
+
 std::string Kinship::RelationOf(const Person& person) const
 {
     const std::uint32_t index = IndexOf(&person);
@@ -305,7 +326,7 @@ std::string Kinship::RelationOf(const Person& person) const
     const std::uint32_t via = marriageVia[index];
     switch (marriageWay[index]) {
     case MarriageWay::None:
-        return "";
+        return linked[index] ? "relative by marriage" : "";
     case MarriageWay::SpouseOfBlood: {
         const BloodTie tie = TieIn(blood, via);
         if (tie.up == 1 && tie.down == 0)

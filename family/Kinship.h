@@ -43,8 +43,10 @@ public:
     Kinship(const FamilyStore& store, const Person* focus);
 
     const Person* Focus() const { return focus; }
-    // The person's relation to the focus member; empty for the focus member, for a person
-    // with no tie and for a person not in the store.
+    // The person's relation to the focus member; "relative by marriage" for a person linked
+    // to the focus member by a longer chain through marriages; empty for the focus member,
+    // for a person linked to nobody of the focus member's family and for a person not in
+    // the store.
     std::string RelationOf(const Person& person) const;
 
 private:
@@ -66,6 +68,7 @@ private:
     BloodTable BloodFrom(std::uint32_t start) const;
     BloodTie TieIn(const BloodTable& table, std::uint32_t person) const;
     void FindMarriageTies();
+    void FindLinkedPersons();
     template <typename Visit>
     void ForEachChild(std::uint32_t person, Visit visit) const;
     template <typename Visit>
@@ -82,6 +85,7 @@ private:
     // relative they married, or the spouse whose relative they are, or the step-parent).
     std::vector<MarriageWay> marriageWay;
     std::vector<std::uint32_t> marriageVia;
+    std::vector<bool> linked; // reached from the focus member by any chain of links
 };
 
 } // namespace quorvell

@@ -92,6 +92,7 @@ bool SceneViewer::StepBack()
 void SceneViewer::Restart()
 {
     root = scene != nullptr ? scene->root.get() : nullptr;
+    signStatus.Forget();
     if (scene != nullptr) {
         if (scene->anchorFace != nullptr)
             SetAnchor(*scene->anchorFace, 0);

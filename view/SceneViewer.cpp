@@ -84,6 +84,7 @@ void SceneViewer::AttachView(ViewHost* pane, Scene* documentScene)
     view = pane;
     scene = documentScene;
     root = scene != nullptr ? scene->root.get() : nullptr;
+    signStatus.Forget();
     if (view != nullptr)
         view->ShowStatusText("", kWhite);
     Surface();

@@ -18,6 +18,7 @@
 #include "render/Renderer.h"
 #include "view/Camera.h"
 #include "view/PaneModes.h"
+#include "view/SignStatus.h"
 #include "view/ViewHost.h"
 
 #include <array>
@@ -263,6 +264,7 @@ private:
     void ShowHoverText(int x, int y);
     // The status text of a sign panel, when it has one to show.
     void ShowSignText(const Face& face);
+    SignStatus signStatus; // the relations to the focus member; forgotten with the root
     // Lower pane: the zoom by factor about (x, y), and about depth z of pane space.
     void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);

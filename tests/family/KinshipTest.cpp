@@ -127,7 +127,8 @@ TEST(Kinship, HalfStepAndInLawRelations)
         { "Auntie", 'f', "Gramps", "Gran", {} },
         { "Halfuncle", 'm', "Gramps", "Nora", {} },
         { "Cuz", 'm', "", "Auntie", { "Cuzwife" } },
-        { "Cuzwife", 'f', "", "", {} },
+        { "Cuzwife", 'f', "Cuzwife's father", "", {} },
+        { "Cuzwife's brother", 'm', "Cuzwife's father", "", {} },
         { "Stranger", 'm', "", "", {} },
     });
     ExpectRelations(*store,
