@@ -312,6 +312,14 @@ void Kinship::FindLinkedPersons()
     }
 }
 
+bool Kinship::InLineage(const Person& person) const
+{
+    const std::uint32_t index = IndexOf(&person);
+    if (index == kNone || focusIndex == kNone || blood.total[index] == kFar)
+        return false;
+    return blood.up[index] == 0 || blood.up[index] == blood.total[index];
+}
+
 std::string Kinship::RelationOf(const Person& person) const
 {
     const std::uint32_t index = IndexOf(&person);

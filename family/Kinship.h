@@ -48,6 +48,8 @@ public:
     // for a person linked to nobody of the focus member's family and for a person not in
     // the store.
     std::string RelationOf(const Person& person) const;
+    // Whether the person is the focus member or one of their ancestors or descendants.
+    bool InLineage(const Person& person) const;
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

@@ -52,6 +52,7 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
         pass = matrix;
         root->Draw(target, scaled, pass, 0);
         TreePassRan();
+        DrawLabels(target, std::max(1, int(std::lround(factor))));
     }
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)

@@ -93,6 +93,7 @@ void SceneViewer::Restart()
 {
     root = scene != nullptr ? scene->root.get() : nullptr;
     signStatus.Forget();
+    labelSources.Forget();
     if (scene != nullptr) {
         if (scene->anchorFace != nullptr)
             SetAnchor(*scene->anchorFace, 0);

@@ -108,6 +108,7 @@ void SceneViewer::SceneRebuilt(Scene* newScene, const ShownSign& shown)
     scene = newScene;
     root = scene != nullptr ? scene->root.get() : nullptr;
     signStatus.Forget();
+    labelSources.Forget();
     modes.DropPress();
     if (!IsLowerPane()) {
         ResetCamera();

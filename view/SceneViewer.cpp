@@ -85,6 +85,7 @@ void SceneViewer::AttachView(ViewHost* pane, Scene* documentScene)
     scene = documentScene;
     root = scene != nullptr ? scene->root.get() : nullptr;
     signStatus.Forget();
+    labelSources.Forget();
     if (view != nullptr)
         view->ShowStatusText("", kWhite);
     Surface();
@@ -202,6 +203,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
         DrawTreeLinks(s, pass);
         pass = matrix;
         DrawTree(s, pass);
+        DrawLabels(s, 1);
     }
 
     if (picked != nullptr)
@@ -370,6 +372,7 @@ void SceneViewer::DrawTreeAgain()
     }
     DrawScene();
     DrawSceneLinks();
+    DrawLabels(Surface(), 1);
     lastTreeDrawing.valid = repeatable;
     if (repeatable) {
         lastTreeDrawing.list = flat->Serial();
