@@ -229,7 +229,7 @@ private Q_SLOTS:
                                                : argument);
         }
         const Run run = RunProgram(arguments);
-        QVERIFY(run.exitCode == 2 || run.exitCode == 1);
+        QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         QVERIFY(QDir(folder.path()).isEmpty());
     }
