@@ -2,6 +2,7 @@
 
 #include "app/ArboluxDoc.h"
 #include "app/MainFrame.h"
+#include "family/FamilyStore.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -26,6 +27,9 @@ std::string FindingsStatusText(const CArboluxDoc& document)
     const std::size_t count = document.findings.items.size();
     if (count == 0) {
         return {};
+    }
+    if (document.store != nullptr && document.store->persons.empty()) {
+        return FileNameOf(document.familyFile) + " holds no persons";
     }
     return std::to_string(count) + (count == 1 ? " line of " : " lines of ") +
         FileNameOf(document.familyFile) + " could not be used: File > Check Family File";
