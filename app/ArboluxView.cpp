@@ -4,6 +4,7 @@
 #include "app/ArboluxDoc.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
+#include "app/PanePicture.h"
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quorvell {
@@ -20,6 +23,7 @@ namespace quorvell {
 namespace {
 
 constexpr Colour kWhite = Rgb(255, 255, 255);
+constexpr Colour kMagenta = Rgb(255, 0, 255);
 
 // One notch of the wheel (120 eighths of a degree) magnifies this much.
 constexpr double kWheelNotchZoom = 1.25;
@@ -90,10 +94,8 @@ void CArboluxView::InvalidateRect(const PixelRect* rect, bool erase)
 
 void CArboluxView::ShowStatusText(const std::string& text, Colour colour)
 {
-    const CArboluxApp* app = CArboluxApp::Instance();
-    if (app != nullptr && app->MainFrame() != nullptr) {
-        app->MainFrame()->ShowStatusText(text, colour);
-    }
+    if (CMainFrame* main = MainWindow())
+        main->ShowHoverText(text, colour);
 }
 
 void CArboluxView::SetFrameCaption(const std::string& caption)
@@ -110,11 +112,48 @@ void CArboluxView::paintEvent(QPaintEvent*)
             this, [this] { update(); }, Qt::QueuedConnection);
     }
     QPainter painter(this);
-    const std::span<const Colour> pixels = context->Pixels();
+    // On a dense screen the pane's picture, one pixel per pane pixel, would be scaled up and
+    // blur: the picture shown is drawn anew at the screen's density instead. Everything the
+    // pointer does still works on the pane's own picture, in pane pixels.
+    const double ratio = devicePixelRatioF();
+    const DeviceContext& shown = ratio > 1.0 ? SharpPicture(ratio) : *context;
+    if (ratio <= 1.0)
+        sharp.reset();
+    const std::span<const Colour> pixels = shown.Pixels();
     // 0x00BBGGRR in memory is the bytes R, G, B, 0: Qt's RGBX8888.
-    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), context->Width(),
-                       context->Height(), qsizetype(context->Width()) * 4, QImage::Format_RGBX8888);
+    QImage image(reinterpret_cast<const uchar*>(pixels.data()), shown.Width(), shown.Height(),
+                 qsizetype(shown.Width()) * 4, QImage::Format_RGBX8888);
+    image.setDevicePixelRatio(shown.Width() == context->Width() ? 1.0 : ratio);
     painter.drawImage(0, 0, image);
+}
+
+const DeviceContext& CArboluxView::SharpPicture(double ratio)
+{
+    const int w = int(std::lround(context->Width() * ratio));
+    const int h = int(std::lround(context->Height() * ratio));
+    if (w <= 0 || h <= 0 || qint64(w) * h > kMaxPicturePixels)
+        return *context;
+    // Whatever the viewer draws, it draws on the pane's picture first; while that is as it
+    // was, so is the dense one. Comparing the pixels is far cheaper than drawing anew.
+    const std::span<const Colour> now = context->Pixels();
+    if (sharp != nullptr && sharpRatio == ratio && sharp->Width() == w && sharp->Height() == h &&
+        std::equal(now.begin(), now.end(), sharpFollows.begin(), sharpFollows.end()))
+        return *sharp;
+    sharp = std::make_unique<DeviceContext>(w, h, kWhite);
+    sharpRatio = ratio;
+    sharpFollows.assign(now.begin(), now.end());
+    // The rubber band lies under the tree, as a paint draws it.
+    if (viewer.modes.BandShown()) {
+        std::array<Vec4, 4> band = viewer.zoomRect;
+        for (Vec4& corner : band) {
+            corner.x *= ratio;
+            corner.y *= ratio;
+        }
+        DrawSurface surface { sharp.get() };
+        viewer.renderer.DrawQuadOutline(surface, band, kMagenta);
+    }
+    viewer.DrawScaled(*sharp, ratio);
+    return *sharp;
 }
 
 // A new size gets a new picture, wholly invalid, as a window that redraws on resize.
@@ -140,6 +179,7 @@ void CArboluxView::mousePressEvent(QMouseEvent* event)
 
 void CArboluxView::mouseMoveEvent(QMouseEvent* event)
 {
+    frame.SetPanePointedAt(this);
     const PixelPoint at = PanePoint(event);
     viewer.PointerMove(ButtonFlags(event->buttons()), at.x, at.y);
     Present();
@@ -156,7 +196,8 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
         viewer.PointerUp(ButtonFlags(event->buttons()), at.x, at.y);
         Present();
     } else if (event->button() == Qt::RightButton) {
-        ShowStatusText("", kWhite);
+        if (CMainFrame* main = MainWindow())
+            main->ShowStatusText("", kWhite);
     }
 }
 
@@ -203,9 +244,15 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     QAction* show = menu->addAction(
         QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
     show->setEnabled(person != document.store->focus);
-    connect(show, &QAction::triggered, this, [this, person] {
-        if (CMainFrame* main = MainWindow())
-            main->ShowTreeAround(document, person);
+    // The person is one of the store of this generation; a menu left open over a reload
+    // finds them again by name, or does nothing when the new file has no one so named.
+    const std::uint64_t generation = document.StoreGeneration();
+    connect(show, &QAction::triggered, this, [this, person, generation, name = person->name] {
+        Person* now = document.StoreGeneration() == generation ? person
+                                                               : document.store->FindPerson(name);
+        CMainFrame* main = MainWindow();
+        if (now != nullptr && main != nullptr)
+            main->ShowTreeAround(document, now);
     });
     return menu;
 }
@@ -213,8 +260,11 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
 void CArboluxView::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(SignMenu(event->pos()));
-    if (menu != nullptr)
-        menu->exec(event->globalPos());
+    if (menu == nullptr)
+        return;
+    // The menu belongs to the tree it was opened on: it closes with it.
+    const StoreWatch watch(document, [&menu] { menu->close(); });
+    menu->exec(event->globalPos());
 }
 
 void CArboluxView::keyPressEvent(QKeyEvent* event)
@@ -234,6 +284,14 @@ void CArboluxView::focusInEvent(QFocusEvent* event)
         }
     }
     frame.SetActiveView(this);
+}
+
+bool CArboluxView::event(QEvent* event)
+{
+    // On a screen of another density the next paint draws the picture anew at that one.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        update();
+    return QWidget::event(event);
 }
 
 void CArboluxView::Present()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -36,6 +37,9 @@ public:
 
     CArboluxDoc& Document() const { return document; }
     const DeviceContext* Context() const { return context.get(); }
+    // On a screen of more than one device pixel per pane pixel: what the pane shows, the
+    // pane's picture drawn anew at that density. None on a screen of one.
+    const DeviceContext* SharpContext() const { return sharp.get(); }
     bool PaintPending() const { return paints.Pending(); }
 
     // ViewHost
@@ -59,15 +63,23 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // After a handler that may have drawn: show the picture anew.
     void Present();
+    // The pane's picture at ratio device pixels per pane pixel, drawn anew when the pane's
+    // own picture or the ratio changed since the last time.
+    const DeviceContext& SharpPicture(double ratio);
 
     CArboluxDoc& document;
     CChildFrame& frame;
     std::unique_ptr<DeviceContext> context;
     PaintQueue paints;
+    // What SharpPicture drew last: the picture, its ratio and the pane's pixels it followed.
+    std::unique_ptr<DeviceContext> sharp;
+    double sharpRatio = 1.0;
+    std::vector<Colour> sharpFollows;
     bool ignoreRelease = false; // the left button's release after a double click
 };
 

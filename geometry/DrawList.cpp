@@ -260,7 +260,7 @@ bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
     const Measured& m = lastMeasure;
     const bool pointRecorded = !SameBits(m.lastPointAfter, m.lastPoint);
     return m.valid && viewKnown && drawnView.m == view.m && m.view.m == view.m &&
-        renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0 &&
+        renderer.Pass().Without(PassFlag::ViewsKept) == PassFlag::Measure &&
         SameVector(renderer.boundsMin, m.boundsMin) &&
         SameVector(renderer.boundsMax, m.boundsMax) &&
         (pointRecorded || SameVector(renderer.lastPoint, m.lastPoint)) &&
@@ -279,14 +279,13 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         return;
     }
     Measured before;
-    const bool measuring =
-        renderer.measureOnly != 0 && renderer.pickMode == 0 && renderer.recordPoint == 0;
+    const bool measuring = renderer.Pass().Without(PassFlag::ViewsKept) == PassFlag::Measure;
     // A paint measures, draws its links and then draws under the same view. A drawing
     // under the last measuring pass's view and screen volume leaves every face as that
     // pass left it (the same view matrices, projected corners and drawn flags; only pixels
     // differ) and widens no bounds, so the next measuring pass would still repeat it.
-    const bool keepsMeasure = lastMeasure.valid && renderer.measureOnly == 0 &&
-        renderer.pickMode == 0 && renderer.recordPoint == 0 && viewKnown &&
+    const bool keepsMeasure = lastMeasure.valid &&
+        renderer.Pass().Without(PassFlag::ViewsKept).Drawing() && viewKnown &&
         drawnView.m == composed.view.m && lastMeasure.view.m == composed.view.m &&
         SameBox(renderer.screenBox, lastMeasure.screenBox);
     if (measuring) {
@@ -298,12 +297,12 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
     }
     // Under the view of the last Draw, with nothing passed over the tree since, every
     // face's view matrix is already the product this pass would make.
-    const std::uint8_t keptBefore = renderer.viewsKept;
-    renderer.viewsKept = viewKnown && drawnView.m == composed.view.m ? 1 : 0;
-    for (const FaceEntry& entry : drawOrder) {
-        entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+    {
+        const PassScope kept =
+            renderer.Keep(PassFlag::ViewsKept, viewKnown && drawnView.m == composed.view.m);
+        for (const FaceEntry& entry : drawOrder)
+            entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
     }
-    renderer.viewsKept = keptBefore;
     drawnView = composed.view;
     viewKnown = true;
     lastMeasure.valid = keepsMeasure;

@@ -63,7 +63,7 @@ public:
     void RefreshViewBox(const Matrix4& parentMatrix);
     void RefreshViewBox(const Matrix4& parentMatrix, const Renderer& renderer)
     {
-        if (renderer.viewsKept == 0)
+        if (!renderer.ViewsKept())
             RefreshViewBox(parentMatrix);
     }
 

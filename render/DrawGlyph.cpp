@@ -22,7 +22,7 @@ void Renderer::DrawGlyph(DrawSurface& surface, MatrixFrame matrixBox, int glyphI
                          double y, double z, double cellWidth, double cellHeight,
                          double columnsPerPixel, double rowsPerPixel, Colour colour)
 {
-    if (measureOnly || surface.dc == nullptr)
+    if (Measuring() || surface.dc == nullptr)
         return;
     if (glyphIndex < 0 || glyphIndex >= GlyphFont::GlyphCount())
         return;

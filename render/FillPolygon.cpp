@@ -171,7 +171,7 @@ void FillSolidBlock(DeviceContext& dc, const std::array<PixelPoint, 8>& points, 
 // corner found inside, every later corner counts as inside: a polygon counts as wholly
 // inside for picking exactly when its corner 0 is inside. A polygon that crosses the
 // screen box with none of its corners inside is drawn too (a sign magnified beyond the
-// pane), and reports 1, but it neither widens the measured bounds nor counts in pickMode.
+// pane), and reports 1, but it neither widens the measured bounds nor counts while picking.
 // A polygon seen smaller than kSolidPanelBelow pixels across is drawn as a solid block of
 // its fill colour, picture or not; measuring and picking do not change with its size.
 std::uint8_t Renderer::FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
@@ -186,38 +186,41 @@ std::uint8_t Renderer::FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, 
     Vec4 nearest { 0, 0, 0, 1 };
     int counted = 0;
     bool inside = false;
+    const bool measuring = Measuring();
+    const bool picking = Picking();
+    const bool recording = RecordingPoint();
 
     for (int i = 0; i < n; ++i) {
         const std::size_t slot = std::size_t(i);
         const Vec4 p = Transform(matrixBox.matrix, pointBox.corners[slot]);
         pointBox.projected[slot] = p;
-        if (i == 0 && recordPoint)
+        if (i == 0 && recording)
             lastPoint = p;
         if (!inside)
             inside = Inside(range, p);
         points[slot] = ToPixelPoint(p.x, p.y);
         if (!inside)
             continue;
-        if (measureOnly)
+        if (measuring)
             Widen(localMin, localMax, p);
-        if (pickMode) {
+        if (picking) {
             ++counted;
             if (i == 0 || p.z > nearest.z)
                 nearest = p;
         }
     }
-    if (measureOnly && inside) {
+    if (measuring && inside) {
         boundsMin = localMin;
         boundsMax = localMax;
     }
 
-    const bool crossing = !inside && !pickMode && Crosses(range, pointBox.projected.data(), n);
+    const bool crossing = !inside && !picking && Crosses(range, pointBox.projected.data(), n);
     const std::uint8_t result =
-        pickMode ? std::uint8_t(counted) : std::uint8_t(inside || crossing ? 1 : 0);
-    if (pickMode && counted == n && (pickedNode == nullptr || nearest.z > pickNearest.z))
+        picking ? std::uint8_t(counted) : std::uint8_t(inside || crossing ? 1 : 0);
+    if (picking && counted == n && (pickedNode == nullptr || nearest.z > pickNearest.z))
         pickNearest = nearest;
 
-    if (result == 0 || measureOnly || surface.dc == nullptr)
+    if (result == 0 || measuring || surface.dc == nullptr)
         return result;
     DeviceContext& dc = *surface.dc;
     if (n > 0 && SeenAsBlock(pointBox.projected, n)) {

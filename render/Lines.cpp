@@ -30,9 +30,9 @@ void Renderer::DrawDot(DrawSurface& surface, MatrixFrame matrixBox, const Vec4& 
                        Colour colour)
 {
     const Vec4 p = Transform(matrixBox.matrix, point);
-    if (recordPoint)
+    if (RecordingPoint())
         lastPoint = p;
-    if (measureOnly || surface.dc == nullptr)
+    if (Measuring() || surface.dc == nullptr)
         return;
     JoinPixels(*surface.dc, penWidth, colour, p, Vec4 { p.x + 1, p.y + 1, p.z, p.w });
 }
@@ -48,9 +48,9 @@ void Renderer::DrawLine(DrawSurface& surface, const Matrix4& matrix, const Vec4&
     }
     const Vec4 pa = Transform(matrix, a);
     const Vec4 pb = Transform(matrix, end);
-    if (recordPoint)
+    if (RecordingPoint())
         lastPoint = pa;
-    if (measureOnly || surface.dc == nullptr)
+    if (Measuring() || surface.dc == nullptr)
         return;
     JoinPixels(*surface.dc, 0, colour, pa, pb);
 }
@@ -63,9 +63,9 @@ void Renderer::DrawLine(DrawSurface& surface, MatrixFrame matrixBox, const Vec4&
 
 void Renderer::DrawScreenLine(DrawSurface& surface, const Vec4& p, const Vec4& q, Colour colour)
 {
-    if (recordPoint)
+    if (RecordingPoint())
         lastPoint = p;
-    if (measureOnly || surface.dc == nullptr)
+    if (Measuring() || surface.dc == nullptr)
         return;
     JoinPixels(*surface.dc, 0, colour, p, q);
 }

@@ -57,21 +57,77 @@ struct MatrixFrame {
 // One line of a sign; an absent line keeps its row blank.
 using SignLine = std::optional<std::string>;
 
+// What a pass over the scene does besides drawing, or instead of it. A pass is a set of
+// these, held by the renderer and changed only for a scope (Renderer::Enter).
+enum class PassFlag : std::uint8_t {
+    Measure = 1,     // draw nothing; FillPolygon widens boundsMin/boundsMax
+    RecordPoint = 2, // store the first projected point of a call in lastPoint
+    Pick = 4,        // FillPolygon counts inside corners, keeps pickNearest
+    ViewsKept = 8,   // the faces already hold the view matrices the pass would give them
+};
+
+class PassSet {
+public:
+    constexpr PassSet() = default;
+    constexpr PassSet(PassFlag flag)
+        : bits(std::uint8_t(flag))
+    { }
+    constexpr bool Has(PassFlag flag) const { return (bits & std::uint8_t(flag)) != 0; }
+    constexpr PassSet With(PassSet more) const { return FromBits(bits | more.bits); }
+    constexpr PassSet Without(PassSet less) const { return FromBits(bits & ~less.bits); }
+    // A plain drawing: none of the flags.
+    constexpr bool Drawing() const { return bits == 0; }
+    constexpr std::uint8_t Bits() const { return bits; }
+    constexpr bool operator==(const PassSet&) const = default;
+
+private:
+    static constexpr PassSet FromBits(int b)
+    {
+        PassSet set;
+        set.bits = std::uint8_t(b);
+        return set;
+    }
+    std::uint8_t bits = 0;
+};
+
+class Renderer;
+
+// The renderer's pass for the lifetime of the scope, and the one before it again after.
+class [[nodiscard]] PassScope {
+public:
+    PassScope(Renderer& renderer, PassSet pass);
+    ~PassScope();
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    Renderer& renderer;
+    PassSet before;
+};
+
 // The drawing state of one pane. Every primitive projects its points with a matrix,
 // truncates toward zero to device pixels and draws through the surface's device context.
 class Renderer {
 public:
-    Box screenBox;                // the pane's screen volume, in pane pixels, y down
-    std::uint8_t measureOnly = 0; // draw nothing; FillPolygon widens boundsMin/boundsMax
-    std::uint8_t recordPoint = 0; // store the first projected point of a call in lastPoint
-    std::uint8_t pickMode = 0;    // FillPolygon counts inside corners, keeps pickNearest
-    // Set by a pass whose faces already hold the view matrices it would give them.
-    std::uint8_t viewsKept = 0;
+    Box screenBox; // the pane's screen volume, in pane pixels, y down
     Vec4 boundsMin { 0, 0, 0, 1 };
     Vec4 boundsMax { 0, 0, 0, 1 };
     Vec4 pickNearest { 0, 0, 0, 1 };
     Vec4 lastPoint { 0, 0, 0, 1 };
-    std::uint8_t zoomToSelection = 0;
+    // The pass under way; a plain drawing outside every scope.
+    PassSet Pass() const { return pass; }
+    bool Measuring() const { return pass.Has(PassFlag::Measure); }
+    bool Picking() const { return pass.Has(PassFlag::Pick); }
+    bool RecordingPoint() const { return pass.Has(PassFlag::RecordPoint); }
+    bool ViewsKept() const { return pass.Has(PassFlag::ViewsKept); }
+    // The pass with flags added for the scope the result lives in.
+    PassScope Enter(PassSet flags) { return PassScope(*this, pass.With(flags)); }
+    // The pass with flag on or off for the scope, as kept says.
+    PassScope Keep(PassFlag flag, bool kept)
+    {
+        return PassScope(*this, kept ? pass.With(flag) : pass.Without(flag));
+    }
+
     Face* pickedNode = nullptr; // the face recorded as picked; not owned
     // When set, DrawLink also appends its arguments here, so that the same lines can be
     // drawn again without working them out (DrawList::DrawLinks). Not owned.
@@ -104,7 +160,7 @@ public:
     void DrawBoxEdges(DrawSurface& surface, MatrixFrame matrixBox, const Box& pointBox,
                       Colour colour, BoxSides sides);
     // Writes projected corners 0..n-1 of pointBox. Returns 1 when any corner was inside
-    // the screen box (0 otherwise), or in pickMode the number of corners counted inside.
+    // the screen box (0 otherwise), or while picking the number of corners counted inside.
     // Fills with the alternate rule and outlines in a pen of penWidth, or lays the
     // picture into corners 3, 2, 0 with a frame in the fill colour.
     std::uint8_t FillPolygon(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox, int n,
@@ -131,7 +187,23 @@ public:
     void DrawGlyph(DrawSurface& surface, MatrixFrame matrixBox, int glyphIndex, double x, double y,
                    double z, double cellWidth, double cellHeight, double columnsPerPixel,
                    double rowsPerPixel, Colour colour);
+
+private:
+    friend class PassScope;
+    PassSet pass;
 };
+
+inline PassScope::PassScope(Renderer& renderer, PassSet pass)
+    : renderer(renderer)
+    , before(renderer.pass)
+{
+    renderer.pass = pass;
+}
+
+inline PassScope::~PassScope()
+{
+    renderer.pass = before;
+}
 
 void UnionRect(PixelRect& result, const PixelRect& a, const PixelRect& b);
 

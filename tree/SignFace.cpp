@@ -17,29 +17,12 @@ constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kGreen = Rgb(0, 255, 0);
 constexpr Colour kRed = Rgb(255, 0, 0);
 
-// Sets the renderer's recordPoint for the lifetime of one panel drawing when the panel
-// is the zoom anchor, so that lastPoint receives the projection of its corner 0.
-class AnchorRecording {
-public:
-    AnchorRecording(Renderer& renderer, bool anchor)
-        : renderer(renderer)
-        , anchor(anchor)
-    {
-        if (anchor)
-            renderer.recordPoint = 1;
-    }
-    ~AnchorRecording()
-    {
-        if (anchor)
-            renderer.recordPoint = 0;
-    }
-    AnchorRecording(const AnchorRecording&) = delete;
-    AnchorRecording& operator=(const AnchorRecording&) = delete;
-
-private:
-    Renderer& renderer;
-    bool anchor;
-};
+// The pass recording the projection of corner 0 in lastPoint, for the drawing of a panel
+// that is the zoom anchor; the pass as it was for any other.
+PassSet AnchorRecording(bool anchor)
+{
+    return anchor ? PassSet(PassFlag::RecordPoint) : PassSet();
+}
 
 // True when no glyph of any line could be drawn: a glyph needs its cell more than a pixel
 // wide and its line more than a pixel tall on the pane, and every cell and line lies
@@ -98,10 +81,10 @@ void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
     RefreshViewBox(parentMatrix, renderer);
     // Text has nothing to measure: a measuring pass leaves it out.
     const std::string* shown =
-        (quick == 0 && renderer.measureOnly == 0 && text.has_value()) ? &*text : nullptr;
+        (quick == 0 && !renderer.Measuring() && text.has_value()) ? &*text : nullptr;
     // Cleared again afterwards, so that the anchor's recording never leaks into the
     // drawing of the panels that follow.
-    AnchorRecording recording(renderer, anchor != 0);
+    const PassScope recording = renderer.Enter(AnchorRecording(anchor != 0));
     const TextBox textBox { textX, textY, textZ, charWidth, lineHeight };
     const PanelFill fillWith = marked != 0 ? PanelFill::Override : PanelFill::Own;
     drawn = renderer.DrawSignText(surface, ViewFrame(), box, kBlack, kGreen, shown, textBox, kBlack,
@@ -170,18 +153,18 @@ void SignFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
     const Vec4 nearestBefore = renderer.pickNearest;
     // A quick redraw, while the user drags, shows the panels and pictures without text;
     // a measuring pass has no use for text, and a panel too small for any glyph gets none.
-    const bool textShown = quick == 0 && renderer.measureOnly == 0 && !TooSmallForText(*this);
+    const bool textShown = quick == 0 && !renderer.Measuring() && !TooSmallForText(*this);
     const std::span<const SignLine> shown =
         textShown ? std::span<const SignLine>(lines) : std::span<const SignLine>();
     {
-        AnchorRecording recording(renderer, anchor != 0);
+        const PassScope recording = renderer.Enter(AnchorRecording(anchor != 0));
         // A marked sign panel is overridden with its own colour: it looks unmarked.
         const PanelFill fillWith = marked != 0 ? PanelFill::Override : PanelFill::Own;
         drawn = renderer.DrawSignLines(surface, ViewFrame(), box, kBlack, fillColour, shown, textX,
                                        textY, textZ, charWidth, lineHeight, textY, textColour,
                                        fillWith, fillColour, picture.get());
     }
-    if (renderer.pickMode != 0 && drawn >= 4) {
+    if (renderer.Picking() && drawn >= 4) {
         const Vec4& now = renderer.pickNearest;
         const bool moved =
             now.x != nearestBefore.x || now.y != nearestBefore.y || now.z != nearestBefore.z;

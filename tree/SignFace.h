@@ -78,7 +78,7 @@ public:
 
     // Draws the panel with its lines (none when quick is set) or its picture. While the
     // anchor byte is set it records the projection of corner 0 in the renderer's
-    // lastPoint; in pickMode a panel wholly on the pane that comes nearest becomes the
+    // lastPoint; in a picking pass a panel wholly on the pane that comes nearest becomes the
     // renderer's pickedNode. A marked panel keeps its own colour.
     void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
               std::uint8_t quick) override;

@@ -6,18 +6,7 @@
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace quorvell {
-
-namespace {
-
-constexpr Colour kBlue = Rgb(0, 0, 255);
-constexpr Colour kPaleRed = Rgb(255, 127, 127);
-constexpr Colour kRed = Rgb(255, 0, 0);
-
-} // namespace
 
 void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
 {
@@ -29,36 +18,11 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     const double hh = double(dc.Height() / 2);
     InitBox(scaled.screenBox, hw, hh, -(camera.far - camera.near) / 2.0, hw, hh,
             (camera.far + camera.near) / 2.0, IdentityMatrix());
-    scaled.measureOnly = 0;
-    scaled.pickMode = 0;
-    scaled.recordPoint = 0;
-    scaled.zoomToSelection = 0;
+    const PassScope drawing(scaled, PassSet());
     DrawSurface target { &dc };
-
-    const double diagonal = RootDiagonal();
-    const auto length = std::isnan(diagonal)
-        ? std::int16_t(0)
-        : std::int16_t(std::clamp(diagonal, -32767.0, 32767.0));
-    const bool telescopeShown = !modes.FirstPaintDue() && localView != nullptr && root != nullptr;
-    if (telescopeShown)
-        scaled.DrawPrism(target, telescope, matrix, kPaleRed, kPaleRed, kPaleRed, length);
-    if (root != nullptr) {
-        scaled.measureOnly = 1;
-        Matrix4 pass = matrix;
-        root->Draw(target, scaled, pass, 0);
-        scaled.measureOnly = 0;
-        pass = matrix;
-        root->DrawLinks(target, scaled, pass, 0);
-        pass = matrix;
-        root->Draw(target, scaled, pass, 0);
-        TreePassRan();
-    }
-    Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
-    if (picked != nullptr)
-        scaled.DrawDot(target, picked->ViewFrame(), hitPoint, std::max(2, int(2.0 * factor)),
-                       kBlue);
-    if (telescopeShown)
-        scaled.DrawPrism(target, telescope, matrix, kRed, kRed, kRed, std::int16_t(-length));
+    // The pane's own composed view stays that of its own matrix.
+    DrawList::ComposedView composed;
+    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, 0 });
 }
 
 } // namespace quorvell

@@ -94,7 +94,7 @@ void SceneViewer::Restart()
     root = scene != nullptr ? scene->root.get() : nullptr;
     if (scene != nullptr) {
         if (scene->anchorFace != nullptr)
-            SetAnchor(*scene->anchorFace, 0);
+            SetAnchor(*scene->anchorFace, Anchor::No);
         if (scene->pickedFace != nullptr)
             scene->pickedFace->marked = 0;
         scene->pickedFace = nullptr;
@@ -102,7 +102,6 @@ void SceneViewer::Restart()
         scene->zoomTarget = nullptr;
     }
     modes.Restart();
-    renderer.zoomToSelection = 0;
     press = last = hover = PixelPoint {};
     Surface();
     lastInvalid = ClientRect();
@@ -135,12 +134,11 @@ Person* SceneViewer::PersonAt(int x, int y)
         DrawScene();
         DrawSceneLinks();
     }
-    renderer.measureOnly = 0;
     const Vec4 point { double(x), double(y), CurrentCamera().near, 1.0 };
     Face* best = nullptr;
     double bestDistance = kNoHit;
     Vec4 hit;
-    PickTree(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    PickTree(point, best, bestDistance, hit, OwnPickFaces());
     // The pick clears every mark; the picked face keeps its own.
     if (scene != nullptr && scene->pickedFace != nullptr)
         Mark(*scene->pickedFace);

@@ -78,7 +78,7 @@ void SceneViewer::ShowHoverText(int x, int y)
     Face* best = nullptr;
     double bestDistance = kNoHit;
     Vec4 hit;
-    PickTree(point, best, bestDistance, hit, IsLowerPane() ? 0 : 1);
+    PickTree(point, best, bestDistance, hit, OwnPickFaces());
     if (scene != nullptr)
         scene->pickedFace = nullptr;
 
@@ -89,7 +89,6 @@ void SceneViewer::ShowHoverText(int x, int y)
     } else {
         DrawTreeAgain();
     }
-    renderer.measureOnly = 0;
 
     if (best != nullptr && bestDistance != kNoHit)
         ShowSignText(*best);
@@ -211,8 +210,7 @@ bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
         DrawScene();
         DrawSceneLinks();
     }
-    renderer.measureOnly = 0;
-    PickTree(clickPoint, hit, bestDistance, hitPoint, IsLowerPane() ? 0 : 1);
+    PickTree(clickPoint, hit, bestDistance, hitPoint, OwnPickFaces());
     if (scene != nullptr)
         scene->pickedFace = hit;
 
@@ -244,7 +242,16 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
 {
     SceneViewer& lower = target;
     const bool ownPane = &lower == this;
-    lower.renderer.zoomToSelection = 1;
+    {
+        const ZoomOntoScope selection(lower, ZoomOnto::Selection);
+        ClickZoomOnto(lower, hit, ownPane);
+        lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
+    }
+    lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
+}
+
+void SceneViewer::ClickZoomOnto(SceneViewer& lower, Face* hit, bool ownPane)
+{
     lower.ResetCamera();
     SceneNode* found = nullptr;
     if (lower.root != nullptr) {
@@ -268,9 +275,6 @@ void SceneViewer::ClickZoom(SceneViewer& target, Face* hit)
         if (scene != nullptr)
             scene->zoomTarget = found;
     }
-    lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
-    lower.renderer.zoomToSelection = 0;
-    lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
 }
 
 // First a click at the centre of the focus member's panel; when that click lands
@@ -340,26 +344,27 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
         return false;
     scene->pickedFace = &panel;
     Mark(panel);
-    renderer.zoomToSelection = 1;
-    if (start == ZoomStart::Fitted)
-        ResetCamera();
     SceneNode* found = nullptr;
-    int depth = -1;
-    ProjectTree(depth, found);
-    if (found != nullptr) {
-        const ScreenBounds& bounds = panel.screenBounds;
-        const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
-        const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
-        modes.Drag();
-        modes.SetZoomRectangle(true);
-        press = last = a;
-        UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
-        UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
-        modes.EndDrag();
-        UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom); // this one zooms
-        scene->zoomTarget = found;
+    {
+        const ZoomOntoScope selection(*this, ZoomOnto::Selection);
+        if (start == ZoomStart::Fitted)
+            ResetCamera();
+        int depth = -1;
+        ProjectTree(depth, found);
+        if (found != nullptr) {
+            const ScreenBounds& bounds = panel.screenBounds;
+            const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
+            const PixelPoint b { ToPixel(bounds.q[2].x + 1.0), ToPixel(bounds.q[2].y - 1.0) };
+            modes.Drag();
+            modes.SetZoomRectangle(true);
+            press = last = a;
+            UpdateZoomRect(a.x, a.y, ZoomRectFrom::ClickZoom);
+            UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
+            modes.EndDrag();
+            UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom); // this one zooms
+            scene->zoomTarget = found;
+        }
     }
-    renderer.zoomToSelection = 0;
     InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
     return found != nullptr;
 }

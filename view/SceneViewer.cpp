@@ -181,36 +181,52 @@ void SceneViewer::Paint(const Matrix4& matrix)
     Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
         Mark(*picked);
+    DrawPicture(OwnDrawing(matrix));
 
+    if (modes.FirstPaintDue() && globalView != nullptr) {
+        if (beforeStartupZoom)
+            beforeStartupZoom();
+        StartupZoom();
+    }
+    modes.EndPaint();
+}
+
+void SceneViewer::DrawPicture(const PaneDrawing& d)
+{
     // Without a root there is no tree to draw and no length for the telescope.
     const std::int16_t length = TelescopeLength(RootDiagonal());
     const bool telescopeShown = !modes.FirstPaintDue() && localView != nullptr && root != nullptr;
     if (telescopeShown)
-        renderer.DrawPrism(s, telescope, composite, kPaleRed, kPaleRed, kPaleRed, length);
-
-    if (root != nullptr) {
-        // The links need the corners projected by a first, measuring pass; the signs are
-        // painted after them so that they cover them.
-        renderer.measureOnly = 1;
-        renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
-        renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
-        Matrix4 pass = matrix;
-        DrawTree(s, pass);
-        renderer.measureOnly = 0;
-        pass = matrix;
-        DrawTreeLinks(s, pass);
-        pass = matrix;
-        DrawTree(s, pass);
-    }
-
+        d.renderer.DrawPrism(d.surface, telescope, d.matrix, kPaleRed, kPaleRed, kPaleRed, length);
+    if (root != nullptr)
+        DrawTreePasses(d);
+    Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
     if (picked != nullptr)
-        renderer.DrawDot(s, picked->ViewFrame(), hitPoint, 2, kBlue);
+        d.renderer.DrawDot(d.surface, picked->ViewFrame(), hitPoint,
+                           std::max(2, int(2.0 * d.scale)), kBlue);
     if (telescopeShown)
-        renderer.DrawPrism(s, telescope, composite, kRed, kRed, kRed, std::int16_t(-length));
+        d.renderer.DrawPrism(d.surface, telescope, d.matrix, kRed, kRed, kRed,
+                             std::int16_t(-length));
+    // Overlays drawn in screen pixels over the scene belong here, after every scene pass.
+}
 
-    if (modes.FirstPaintDue() && globalView != nullptr)
-        StartupZoom();
-    modes.EndPaint();
+void SceneViewer::DrawTreePasses(const PaneDrawing& d)
+{
+    // The links need the corners projected by a first, measuring pass; the signs are
+    // painted after them so that they cover them.
+    {
+        const PassScope measuring = d.renderer.Enter(PassFlag::Measure);
+        d.renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+        d.renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
+        DrawTree(d);
+    }
+    DrawTreeLinks(d);
+    DrawTree(d);
+}
+
+SceneViewer::PaneDrawing SceneViewer::OwnDrawing(const Matrix4& matrix)
+{
+    return PaneDrawing { Surface(), renderer, matrix, composedView, 1.0, modes.Quick() };
 }
 
 void SceneViewer::ResizePane(int cx, int cy)
@@ -288,29 +304,26 @@ void SceneViewer::InvalidateOtherPane()
 
 void SceneViewer::MeasureScene()
 {
-    renderer.measureOnly = 1;
+    const PassScope measuring = renderer.Enter(PassFlag::Measure);
     renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     DrawScene();
     DrawSceneLinks();
-    renderer.measureOnly = 0;
 }
 
 bool SceneViewer::MeasureAnchorOnly()
 {
-    renderer.measureOnly = 1;
+    const PassScope measuring = renderer.Enter(PassFlag::Measure);
     renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
-    const bool recorded = RecordAnchorOnly();
-    renderer.measureOnly = 0;
-    return recorded;
+    return RecordAnchorOnly();
 }
 
 bool SceneViewer::RecordAnchorOnly()
 {
     const DrawList* flat = FlatList();
-    if (flat == nullptr || renderer.measureOnly == 0 || renderer.pickMode != 0 ||
-        renderer.recordPoint != 0 || !flat->Compose(composite, composedView))
+    if (flat == nullptr || renderer.Pass() != PassFlag::Measure ||
+        !flat->Compose(composite, composedView))
         return false;
     flat->DrawAnchors(Surface(), renderer, composedView, modes.Quick());
     return true;
@@ -319,13 +332,13 @@ bool SceneViewer::RecordAnchorOnly()
 void SceneViewer::DrawScene()
 {
     if (root != nullptr)
-        DrawTree(Surface(), composite);
+        DrawTree(OwnDrawing(composite));
 }
 
 void SceneViewer::DrawSceneLinks()
 {
     if (root != nullptr)
-        DrawTreeLinks(Surface(), composite);
+        DrawTreeLinks(OwnDrawing(composite));
 }
 
 std::vector<double> SceneViewer::TreeDrawingState() const
@@ -343,11 +356,10 @@ std::vector<double> SceneViewer::TreeDrawingState() const
     add(renderer.boundsMax);
     add(renderer.pickNearest);
     add(renderer.lastPoint);
-    state.insert(
-        state.end(),
-        { double(b.refreshInverse), double(renderer.measureOnly), double(renderer.recordPoint),
-          double(renderer.pickMode), double(renderer.viewsKept), double(renderer.zoomToSelection),
-          double(modes.Quick()), double(reinterpret_cast<std::uintptr_t>(renderer.pickedNode)) });
+    state.insert(state.end(),
+                 { double(b.refreshInverse), double(renderer.Pass().Bits()), double(zoomOnto),
+                   double(modes.Quick()),
+                   double(reinterpret_cast<std::uintptr_t>(renderer.pickedNode)) });
     return state;
 }
 
@@ -385,28 +397,28 @@ const DrawList* SceneViewer::FlatList() const
     return scene->FlatList();
 }
 
-void SceneViewer::DrawTree(DrawSurface& s, const Matrix4& matrix)
+void SceneViewer::DrawTree(const PaneDrawing& d)
 {
     const DrawList* flat = FlatList();
-    if (flat != nullptr && flat->Compose(matrix, composedView)) {
-        flat->Draw(s, renderer, composedView, modes.Quick());
+    if (flat != nullptr && flat->Compose(d.matrix, d.composed)) {
+        flat->Draw(d.surface, d.renderer, d.composed, d.quick);
     } else if (root != nullptr) {
-        root->Draw(s, renderer, matrix, modes.Quick());
+        root->Draw(d.surface, d.renderer, d.matrix, d.quick);
         TreePassRan();
     }
 }
 
-void SceneViewer::DrawTreeLinks(DrawSurface& s, const Matrix4& matrix)
+void SceneViewer::DrawTreeLinks(const PaneDrawing& d)
 {
     if (const DrawList* flat = FlatList()) {
         // Lines have nothing to measure: while measuring, and with no point to record,
         // the links pass would leave everything as it was.
-        if (renderer.measureOnly == 0 || renderer.recordPoint != 0)
-            flat->DrawLinks(s, renderer);
+        if (!d.renderer.Measuring() || d.renderer.RecordingPoint())
+            flat->DrawLinks(d.surface, d.renderer);
         return;
     }
     if (root != nullptr)
-        root->DrawLinks(s, renderer, matrix, modes.Quick());
+        root->DrawLinks(d.surface, d.renderer, d.matrix, d.quick);
 }
 
 void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
@@ -432,11 +444,12 @@ void SceneViewer::Mark(Face& face)
         scene->FaceFlagsChanged();
 }
 
-void SceneViewer::SetAnchor(Face& face, std::uint8_t anchor)
+void SceneViewer::SetAnchor(Face& face, Anchor anchor)
 {
-    if (face.anchor == anchor)
+    const std::uint8_t byte = anchor == Anchor::Yes ? 1 : 0;
+    if (face.anchor == byte)
         return;
-    face.anchor = anchor;
+    face.anchor = byte;
     if (scene != nullptr)
         scene->FaceFlagsChanged();
 }
@@ -448,8 +461,9 @@ void SceneViewer::TreePassRan()
 }
 
 void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
-                           std::uint8_t force)
+                           PickFaces faces)
 {
+    const std::uint8_t force = faces == PickFaces::All ? 1 : 0;
     if (const DrawList* flat = FlatList())
         flat->Pick(point, best, bestDistance, hit, force);
     else if (root != nullptr)

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ enum class ClickFrom : std::uint8_t { Press, Release };
 // Who drew the zoom rectangle: the user's drag, or a click zoom laying it around what it
 // zooms onto (which keeps it as drawn, without the drag's two extra pixels at the bottom).
 enum class ZoomRectFrom : std::uint8_t { Drag, ClickZoom };
+
+// What a zoom anchors on: the sign nearest in the zoom rectangle, or the picked face (a
+// click zoom, which also starts later picks just in front of it).
+enum class ZoomOnto : std::uint8_t { Rectangle, Selection };
+
+// Whether a pick tests every face, or only those its pane drew (the lower pane's).
+enum class PickFaces : std::uint8_t { Drawn, All };
+
+// Whether a face is the zoom anchor, whose drawing records its corner 0.
+enum class Anchor : std::uint8_t { No, Yes };
 
 // The left-button bit of the pointer handlers' flags.
 inline constexpr std::uint32_t kLeftButton = 1;
@@ -209,6 +220,11 @@ public:
 
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
+    ZoomOnto zoomOnto = ZoomOnto::Rectangle; // set for the scope of a click zoom
+
+    // Called, when set, by the lower pane's first paint once its tree is drawn, just before
+    // its start-up zoom, so that a measurement of the start-up can time the two apart.
+    std::function<void()> beforeStartupZoom;
 
 private:
     bool IsLowerPane() const { return globalView != nullptr; }
@@ -217,6 +233,40 @@ private:
     PixelRect ClientRect() const;
     // The renderer's screenBox (and fullScreenBox) for a w x h pane.
     void BuildScreenBox(int w, int h, double nearZ, double farZ);
+    // One drawing of what the pane shows: onto which surface, with which renderer and
+    // matrix (world to the surface's pixels), at how many surface pixels per pane pixel,
+    // and in which detail (quick: no text, as while dragging).
+    struct PaneDrawing {
+        DrawSurface& surface;
+        Renderer& renderer;
+        const Matrix4& matrix;
+        DrawList::ComposedView& composed;
+        double scale;
+        std::uint8_t quick;
+    };
+    // The paint sequence, for the pane's own paint and for DrawScaled alike: the pale
+    // telescope, the tree (measured, its links, then its signs over them), the pick dot,
+    // the red telescope. Overlays in screen pixels go after the scene passes, at the end.
+    void DrawPicture(const PaneDrawing& d);
+    // The tree's measuring, links and drawing passes of one picture.
+    void DrawTreePasses(const PaneDrawing& d);
+    // Sets zoomOnto for a scope and puts it back after.
+    class ZoomOntoScope {
+    public:
+        ZoomOntoScope(SceneViewer& viewer, ZoomOnto onto)
+            : viewer(viewer)
+            , before(viewer.zoomOnto)
+        {
+            viewer.zoomOnto = onto;
+        }
+        ~ZoomOntoScope() { viewer.zoomOnto = before; }
+        ZoomOntoScope(const ZoomOntoScope&) = delete;
+        ZoomOntoScope& operator=(const ZoomOntoScope&) = delete;
+
+    private:
+        SceneViewer& viewer;
+        ZoomOnto before;
+    };
     // The three scene passes of the pointer code, all with composite and the modes' quick flag.
     void DrawScene();
     void DrawSceneLinks();
@@ -230,10 +280,13 @@ private:
     bool MeasureAnchorOnly();
     // The tree's Draw and DrawLinks passes under matrix, and its Pick, through the scene's
     // flat lists when the viewer draws the scene's own root.
-    void DrawTree(DrawSurface& s, const Matrix4& matrix);
-    void DrawTreeLinks(DrawSurface& s, const Matrix4& matrix);
-    void PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
-                  std::uint8_t force);
+    void DrawTree(const PaneDrawing& d);
+    void DrawTreeLinks(const PaneDrawing& d);
+    // The pane's own drawing under matrix: its surface, renderer, composed view and quick.
+    PaneDrawing OwnDrawing(const Matrix4& matrix);
+    void PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit, PickFaces faces);
+    // The faces this pane's pick tests.
+    PickFaces OwnPickFaces() const { return IsLowerPane() ? PickFaces::Drawn : PickFaces::All; }
     const DrawList* FlatList() const;
     // The tree's Project with composite, wanted depth 1 and dragging as quick.
     void ProjectTree(int& depth, SceneNode*& found);
@@ -241,7 +294,7 @@ private:
     // told to the scene's flat lists, whose picks and measuring rely on what they did
     // themselves.
     void Mark(Face& face);
-    void SetAnchor(Face& face, std::uint8_t anchor);
+    void SetAnchor(Face& face, Anchor anchor);
     void TreePassRan();
     DrawList::ComposedView composedView; // this pane's node matrices, kept between passes
     // Upper pane: the tree drawn onto the pane again, with its links, unless the last such
@@ -267,6 +320,8 @@ private:
     void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);
     void ClickZoom(SceneViewer& target, Face* hit);
+    // The zoom of ClickZoom itself, onto the selection.
+    void ClickZoomOnto(SceneViewer& lower, Face* hit, bool ownPane);
     bool ChooseAnchor(const Box& rectBox);
     void PickAnchorCandidate();
     void RecordAnchorCorner(Face& anchor);

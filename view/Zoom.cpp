@@ -115,12 +115,12 @@ void SceneViewer::UpdateZoomRect(int x, int y, ZoomRectFrom from)
 // none to anchor on: no zoom then.
 bool SceneViewer::ChooseAnchor(const Box& rectBox)
 {
-    renderer.measureOnly = 1;
+    const PassScope measuring = renderer.Enter(PassFlag::Measure);
     renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     Face*& anchor = scene->anchorFace;
     if (anchor != nullptr)
-        SetAnchor(*anchor, 0);
+        SetAnchor(*anchor, Anchor::No);
     const Box kept = renderer.screenBox;
     renderer.screenBox = rectBox;
     PickAnchorCandidate();
@@ -130,27 +130,24 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     // Else the other pane has chosen the anchor; without one there is none.
     if ((ownChoice && renderer.pickedNode == nullptr) || anchor == nullptr) {
         if (anchor != nullptr)
-            SetAnchor(*anchor, 1);
+            SetAnchor(*anchor, Anchor::Yes);
         renderer.screenBox = kept;
-        renderer.pickMode = 0;
-        renderer.measureOnly = 0;
         return false;
     }
     RecordAnchorCorner(*anchor);
     renderer.screenBox = IsLowerPane() ? fullScreenBox : kept;
-    renderer.measureOnly = 0;
     return true;
 }
 
 // The face the zoom would anchor on, in the renderer's pickedNode with its nearest corner
-// in pickNearest: the picked face under zoomToSelection, else the sign panel wholly in the
+// in pickNearest: the picked face in a zoom onto the selection, else the sign panel wholly in the
 // screen box that comes nearest; failing both (and unless the other pane chooses) the
-// focus member's panel. Leaves pickMode set.
+// focus member's panel.
 void SceneViewer::PickAnchorCandidate()
 {
-    renderer.pickMode = 1;
+    const PassScope picking = renderer.Enter(PassFlag::Pick);
     renderer.pickedNode = nullptr;
-    if (renderer.zoomToSelection != 0) {
+    if (zoomOnto == ZoomOnto::Selection) {
         if (scene->pickedFace != nullptr) {
             renderer.pickedNode = scene->pickedFace;
             renderer.pickNearest = scene->pickedFace->screenBounds.q[0];
@@ -173,8 +170,7 @@ void SceneViewer::PickAnchorCandidate()
 // list can do it alone.
 void SceneViewer::RecordAnchorCorner(Face& anchor)
 {
-    SetAnchor(anchor, 1);
-    renderer.pickMode = 0;
+    SetAnchor(anchor, Anchor::Yes);
     if (RecordAnchorOnly())
         return;
     DrawScene();
@@ -282,7 +278,7 @@ void SceneViewer::DepthAfterZoom(const Vec4& now)
 {
     Box& box = renderer.screenBox;
     Camera& camera = CurrentCamera();
-    if (renderer.zoomToSelection != 0) {
+    if (zoomOnto == ZoomOnto::Selection) {
         const double v = now.z - 1.0 - std::trunc(0.9 * fullScreenBox.corners[0].z);
         for (int i = 0; i < 4; ++i)
             box.corners[std::size_t(i)].z += v;

@@ -79,15 +79,17 @@ TEST(DetailLevel, ASmallPicturePanelIsABlockOfItsFill)
 TEST(DetailLevel, ABlockIsMeasuredAndPickedAtItsTrueSize)
 {
     Renderer renderer = RendererFor(kSize, kSize);
-    renderer.measureOnly = 1;
     Box panel = Rectangle(10.2, 10.3, 0.5, 0.4);
     DrawSurface surface;
-    EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr), 1);
-    EXPECT_DOUBLE_EQ(renderer.boundsMin.x, 10.2);
-    EXPECT_DOUBLE_EQ(renderer.boundsMax.x, 10.7);
-    EXPECT_DOUBLE_EQ(renderer.boundsMax.y, 10.7);
-    renderer.measureOnly = 0;
-    renderer.pickMode = 1;
+    {
+        const PassScope measuring = renderer.Enter(PassFlag::Measure);
+        EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr),
+                  1);
+        EXPECT_DOUBLE_EQ(renderer.boundsMin.x, 10.2);
+        EXPECT_DOUBLE_EQ(renderer.boundsMax.x, 10.7);
+        EXPECT_DOUBLE_EQ(renderer.boundsMax.y, 10.7);
+    }
+    const PassScope picking = renderer.Enter(PassFlag::Pick);
     EXPECT_EQ(renderer.FillPolygon(surface, MatrixBox(), panel, 4, 0, kFill, kBlack, nullptr), 4);
     EXPECT_DOUBLE_EQ(renderer.pickNearest.x, 10.2);
 }

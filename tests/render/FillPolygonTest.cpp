@@ -106,7 +106,7 @@ TEST(FillPolygon, CornersCountFromTheFirstOneInside)
         EXPECT_EQ(plain.result, c.result);
         EXPECT_EQ(plain.filled > 0, c.filled);
 
-        renderer.pickMode = 1;
+        const PassScope picking = renderer.Enter(PassFlag::Pick);
         const PassResult pick = Fill(renderer, points);
         EXPECT_EQ(pick.result, c.pickCount);
         EXPECT_EQ(pick.filled > 0, c.pickCount > 0) << "picking still draws what it counts";
@@ -118,7 +118,7 @@ TEST(FillPolygon, WritesProjectedCornersAndRecordsCorner0)
     Box points = PointBox({ { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 }, { 10, 11, 12 } });
     points.projected[3] = points.corners[3];
     Renderer renderer = RendererFor(kSize, kSize);
-    renderer.recordPoint = 1;
+    const PassScope recording = renderer.Enter(PassFlag::RecordPoint);
     DrawSurface surface; // no device context: nothing to draw on
     renderer.FillPolygon(surface, MatrixBox(TranslationMatrix(100, 0, 0)), points, 3, 0, kFill,
                          kEdge, nullptr);
@@ -134,7 +134,7 @@ TEST(FillPolygon, WritesProjectedCornersAndRecordsCorner0)
 TEST(FillPolygon, MeasuringWidensBoundsByCountedCornersAndDrawsNothing)
 {
     Renderer renderer = RendererFor(kSize, kSize);
-    renderer.measureOnly = 1;
+    const PassScope measuring = renderer.Enter(PassFlag::Measure);
     // Corner 0 inside, the others off the pane: all four widen the bounds.
     Box first = PointBox({ { 30, 30, 0 }, { 90, 30, 0 }, { 90, 95, 0 }, { -7, 90, 0 } });
     EXPECT_EQ(Fill(renderer, first).filled, 0);
@@ -163,7 +163,7 @@ TEST(FillPolygon, MeasuringWidensBoundsByCountedCornersAndDrawsNothing)
 TEST(FillPolygon, PickingKeepsTheNearestCornerOfWhollyInsidePolygons)
 {
     Renderer renderer = RendererFor(kSize, kSize);
-    renderer.pickMode = 1;
+    const PassScope picking = renderer.Enter(PassFlag::Pick);
     Box far = PointBox({ { 5, 5, -3 }, { 9, 5, -1 }, { 9, 9, -1 }, { 5, 9, -2 } });
     Fill(renderer, far);
     EXPECT_EQ(renderer.pickNearest.z, -1)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace quorvell {
@@ -89,8 +90,8 @@ TEST(DrawLine, MeasuringDrawsNothingAndRecordingKeepsTheFirstPoint)
     DeviceContext dc(20, 20, kWhite);
     DrawSurface surface { &dc };
     Renderer renderer = RendererFor(20, 20);
-    renderer.measureOnly = 1;
-    renderer.recordPoint = 1;
+    std::optional<PassScope> recording(std::in_place, renderer,
+                                       PassSet(PassFlag::Measure).With(PassFlag::RecordPoint));
     const Matrix4 shift = TranslationMatrix(1, 2, 3);
     renderer.DrawLine(surface, shift, Vec4 { 4, 4, 0, 1 }, Vec4 { 10, 4, 0, 1 }, kRed, 1);
     EXPECT_EQ(renderer.lastPoint.x, 5);
@@ -102,9 +103,9 @@ TEST(DrawLine, MeasuringDrawsNothingAndRecordingKeepsTheFirstPoint)
     EXPECT_EQ(renderer.lastPoint.x, 11);
     EXPECT_EQ(CountPixels(dc, kWhite), 400);
 
-    renderer.recordPoint = 0;
+    recording.reset();
     renderer.DrawScreenLine(surface, Vec4 { 1, 1, 0, 1 }, Vec4 { 0, 0, 0, 1 }, kRed);
-    EXPECT_EQ(renderer.lastPoint.x, 11) << "not recorded while recordPoint is clear";
+    EXPECT_EQ(renderer.lastPoint.x, 11) << "recorded only in a recording pass";
 }
 
 TEST(DrawLine, RestoresThePenOfTheContext)

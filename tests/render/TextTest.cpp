@@ -150,7 +150,7 @@ TEST(DrawGlyph, IndexesOutsideTheTableAndMeasuringDrawNothing)
     DeviceContext dc(30, 30, kWhite);
     DrawSurface surface { &dc };
     Renderer renderer = RendererFor(30, 30);
-    renderer.measureOnly = 1;
+    const PassScope measuring = renderer.Enter(PassFlag::Measure);
     renderer.DrawGlyph(surface, MatrixBox(), Glyph('A'), 2, 20, 0, 16, 26, 0.5, 0.5, kInk);
     EXPECT_EQ(CountPixels(dc, kWhite), 900);
 }

@@ -46,11 +46,10 @@ struct Measured {
     }
     void Measure(bool flat, const Matrix4& view)
     {
-        renderer.measureOnly = 1;
+        const PassScope measuring = renderer.Enter(PassFlag::Measure);
         renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         Draw(flat, view);
-        renderer.measureOnly = 0;
     }
     void Draw(bool flat, const Matrix4& view)
     {
@@ -224,10 +223,11 @@ TEST(AnchorCorner, IsWhatTheMeasuringPassRecords)
             m->renderer.lastPoint = Vec4 { 7.0, 7.0, 7.0, 1.0 };
         }
         a.Measure(false, view);
-        b.renderer.measureOnly = 1;
-        ASSERT_TRUE(b.scene.FlatList()->Compose(view, b.composed));
-        b.scene.FlatList()->DrawAnchors(b.surface, b.renderer, b.composed, 0);
-        b.renderer.measureOnly = 0;
+        {
+            const PassScope measuring = b.renderer.Enter(PassFlag::Measure);
+            ASSERT_TRUE(b.scene.FlatList()->Compose(view, b.composed));
+            b.scene.FlatList()->DrawAnchors(b.surface, b.renderer, b.composed, 0);
+        }
         EXPECT_TRUE(Same(a.renderer.lastPoint, b.renderer.lastPoint)) << row.name;
     }
     // The rows did record: the panel anchored last moved the point.
@@ -283,10 +283,12 @@ TEST(LinksAgain, AreTheNodePassesLines)
         DeviceContext dcB(400, 300);
         DrawSurface surfaceA { &dcA };
         DrawSurface surfaceB { &dcB };
-        a.renderer.recordPoint = b.renderer.recordPoint = 1;
-        a.scene.root->DrawLinks(surfaceA, a.renderer, *step.view, 0);
-        b.scene.FlatList()->DrawLinks(surfaceB, b.renderer);
-        a.renderer.recordPoint = b.renderer.recordPoint = 0;
+        {
+            const PassScope recordingA = a.renderer.Enter(PassFlag::RecordPoint);
+            const PassScope recordingB = b.renderer.Enter(PassFlag::RecordPoint);
+            a.scene.root->DrawLinks(surfaceA, a.renderer, *step.view, 0);
+            b.scene.FlatList()->DrawLinks(surfaceB, b.renderer);
+        }
         const auto pixels = dcA.Pixels();
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), dcB.Pixels().begin())) << step.name;
         EXPECT_FALSE(std::equal(pixels.begin(), pixels.end(), blank.Pixels().begin()))

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,8 +200,8 @@ std::unique_ptr<SignFace> PanelAt(double x, double y, double z)
 
 TEST_F(SignFaceDraw, PickModeRecordsTheNearestPanelWhollyOnThePane)
 {
-    renderer.pickMode = 1;
-    renderer.measureOnly = 1;
+    std::optional<PassScope> picking(std::in_place, renderer,
+                                     PassSet(PassFlag::Pick).With(PassFlag::Measure));
     auto far = PanelAt(20.0, 20.0, -50.0);
     auto near = PanelAt(50.0, 20.0, 30.0);
     auto farther = PanelAt(80.0, 20.0, -90.0);
@@ -216,8 +217,8 @@ TEST_F(SignFaceDraw, PickModeRecordsTheNearestPanelWhollyOnThePane)
     EXPECT_LT(offPane->drawn, 4);
     EXPECT_EQ(renderer.pickedNode, near.get());
 
-    // Without pickMode nothing is recorded.
-    renderer.pickMode = 0;
+    // Outside a picking pass nothing is recorded.
+    picking.reset();
     renderer.pickedNode = nullptr;
     near->Draw(surface, renderer, IdentityMatrix(), 0);
     EXPECT_EQ(renderer.pickedNode, nullptr);
@@ -231,7 +232,7 @@ TEST_F(SignFaceDraw, AnchorRecordsCornerZeroOnlyWhileItDraws)
     const Matrix4 shift = TranslationMatrix(3.0, 4.0, 0.0);
 
     anchor->Draw(surface, renderer, shift, 0);
-    EXPECT_EQ(renderer.recordPoint, 0);
+    EXPECT_FALSE(renderer.RecordingPoint());
     EXPECT_DOUBLE_EQ(renderer.lastPoint.x, 33.0);
     EXPECT_DOUBLE_EQ(renderer.lastPoint.y, 54.0);
 
