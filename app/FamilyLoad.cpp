@@ -68,6 +68,8 @@ std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& 
     ExchangeErrorMessageHook(std::move(previous));
     if (info != nullptr)
         *info = read;
+    if (!read.notFamily.empty())
+        return "Not a family file: " + std::string(read.notFamily);
     if (!read.opened)
         return ReasonFor(path);
     return std::nullopt;

@@ -3,7 +3,7 @@
 #include "family/Dates.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
-#include "family/GedcomReader.h"
+#include "family/FamilyFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,8 +118,13 @@ private:
                 ++report.changedTexts;
             std::string name = base;
             // "END" is the end marker, not a name; and a first line that looks like the
-            // start of a GEDCOM file would have the whole file read as one.
-            for (int mark = 2; name == "END" || (person == first && LooksLikeGedcom(name)) ||
+            // start of a GEDCOM file, or of a file of another kind, would have the whole
+            // file read as one.
+            auto startsAnother = [&](const std::string& line) {
+                const FamilyContent content = FamilyContentOf(line + '\n');
+                return content.format == FamilyFormat::Gedcom || !content.notFamily.empty();
+            };
+            for (int mark = 2; name == "END" || (person == first && startsAnother(name)) ||
                  !used.insert(name).second;
                  ++mark) {
                 const std::string tag = "(" + std::to_string(mark) + ")";
@@ -128,7 +133,8 @@ private:
                 const std::string room =
                     NameText(base, kTextBytes - tag.size() - 1, ignored);
                 const std::size_t space = room.rfind(' ');
-                name = space == std::string::npos
+                // Before the last word, or first where the name's start is what misleads.
+                name = space == std::string::npos || (person == first && startsAnother(base))
                     ? tag + ' ' + room
                     : room.substr(0, space) + ' ' + tag + room.substr(space);
             }
@@ -454,12 +460,20 @@ bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& r
 
 namespace {
 
-// A date as the text gives it back: a date without a year is not written.
-DateText WrittenDate(std::string_view date)
+// A date as the text gives it back, as TextWriter::Date writes it: a date without a
+// year is not written.
+DateText WrittenDate(const DateText& date)
 {
     bool cut = false;
     bool changed = false;
-    return IsYearDate(date) ? DateText(WrittenValue(date, cut, changed)) : DateText();
+    const std::string_view text(date);
+    return IsYearDate(text) ? DateText(WrittenValue(text, cut, changed)) : DateText();
+}
+
+// The gender the text says, as TextWriter::WriteBlock writes it: an open sex as a man.
+std::uint8_t WrittenGender(const Person& person)
+{
+    return person.gender == kFemale ? kFemale : kMale;
 }
 
 OptionalText WrittenPlace(const OptionalText& place)
@@ -513,7 +527,7 @@ ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
             ++differences.persons;
             continue;
         }
-        const bool same = back->gender == person.gender &&
+        const bool same = back->gender == WrittenGender(person) &&
             back->birthDate == WrittenDate(person.birthDate) &&
             back->deathDate == WrittenDate(person.deathDate) &&
             SameText(back->birthPlace, WrittenPlace(person.birthPlace)) &&

@@ -11,7 +11,12 @@ namespace quorvell {
 void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
 {
     // Only x and y grow, so depths (and the screen volume's depth) stay as they are.
-    const Matrix4 matrix = Multiply(ScalingMatrix(factor, factor, 1.0), composite);
+    DrawUnder(dc, Multiply(ScalingMatrix(factor, factor, 1.0), composite), factor);
+}
+
+void SceneViewer::DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor,
+                            PaneOverlays overlays)
+{
     Renderer scaled = renderer;
     const Camera& camera = CurrentCamera();
     const double hw = double(dc.Width() / 2);
@@ -22,7 +27,7 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     DrawSurface target { &dc };
     // The pane's own composed view stays that of its own matrix.
     DrawList::ComposedView composed;
-    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, 0 });
+    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, 0, overlays });
 }
 
 } // namespace quorvell

@@ -17,7 +17,9 @@
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
 #include "view/Camera.h"
+#include "view/NameLabels.h"
 #include "view/PaneModes.h"
+#include "view/SignStatus.h"
 #include "view/ViewHost.h"
 
 #include <array>
@@ -62,6 +64,10 @@ enum class PickFaces : std::uint8_t { Drawn, All };
 
 // Whether a face is the zoom anchor, whose drawing records its corner 0.
 enum class Anchor : std::uint8_t { No, Yes };
+
+// Whether a drawing of the pane has the overlays drawn in screen pixels over the scene
+// (the name labels), or only the scene.
+enum class PaneOverlays : std::uint8_t { Drawn, Left };
 
 // The left-button bit of the pointer handlers' flags.
 inline constexpr std::uint32_t kLeftButton = 1;
@@ -154,6 +160,11 @@ public:
     // draws them, anew and at that resolution (no rubber band). The pane's cameras and
     // its own picture stay as they are.
     void DrawScaled(DeviceContext& dc, double factor);
+    // The same under any matrix from world to dc's pixels, with factor dc pixels to a pane
+    // pixel for the pick dot: one tile of a poster, or the whole tree fitted to a page.
+    // A poster writes names of its own: it leaves the overlays out.
+    void DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor,
+                   PaneOverlays overlays = PaneOverlays::Drawn);
 
     // ---- Finding your way: wheel, keys, refocus and find ----
     // Each goes through the camera operations above, so the telescope and the other pane
@@ -218,6 +229,10 @@ public:
     double rotateThreshold = 0.0; // radians
     double panThreshold = 1.0;    // pixels
 
+    // ---- Names ----
+    // The labels the pane drew last, in device pixels of the surface drawn on.
+    std::vector<PlacedLabel> shownLabels;
+
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
     ZoomOnto zoomOnto = ZoomOnto::Rectangle; // set for the scope of a click zoom
@@ -243,6 +258,7 @@ private:
         DrawList::ComposedView& composed;
         double scale;
         std::uint8_t quick;
+        PaneOverlays overlays = PaneOverlays::Drawn;
     };
     // The paint sequence, for the pane's own paint and for DrawScaled alike: the pale
     // telescope, the tree (measured, its links, then its signs over them), the pick dot,
@@ -316,6 +332,11 @@ private:
     void ShowHoverText(int x, int y);
     // The status text of a sign panel, when it has one to show.
     void ShowSignText(const Face& face);
+    SignStatus signStatus; // the relations to the focus member; forgotten with the root
+    // The name labels over what the tree passes drew last on s (view/NameLabels.h), at
+    // scale device pixels per font pixel.
+    void DrawLabels(DrawSurface& s, int scale);
+    LabelSources labelSources; // forgotten with the root
     // Lower pane: the zoom by factor about (x, y), and about depth z of pane space.
     void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);

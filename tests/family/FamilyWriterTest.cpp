@@ -228,7 +228,7 @@ TEST(FamilyWriter, WhatTheWriterChangesReadsBackAsWritten)
           "0 HEAD\n0 @I1@ INDI\n1 NAME 0 /HEAD/\n0 @I2@ INDI\n1 NAME Bo /Ek/\n0 TRLR\n", ".ged",
           [](const RoundTrip& trip) {
               EXPECT_EQ(trip.back.persons.size(), 2u) << trip.text;
-              EXPECT_NE(trip.back.FindPerson("0 (2) HEAD"), nullptr) << trip.text;
+              EXPECT_NE(trip.back.FindPerson("(2) 0 HEAD"), nullptr) << trip.text;
           } },
         { "a marriage place ending in a year",
           "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Berg/\n0 @I2@ INDI\n1 NAME Eva /Ek/\n"
@@ -292,6 +292,18 @@ TEST(FamilyWriter, WhatTheWriterChangesReadsBackAsWritten)
         EXPECT_EQ(trip->differences.Total(), 0u) << trip->text;
         row.check(*trip);
     }
+}
+
+// A first line that starts like a packed file would have the whole text refused.
+TEST(FamilyWriter, AFirstNameThatLooksLikeAnotherKindOfFileIsMarked)
+{
+    ReadResult read = ReadFamilyBytes("Ada Berg\nBo Berg\n", ".txt");
+    ASSERT_EQ(read.store->focus->name, "Ada Berg");
+    read.store->focus->name = "\x1f\x8b Ada Berg";
+    const auto trip = WriteAndReadBack(*read.store);
+    EXPECT_EQ(trip->differences.Total(), 0u) << trip->text;
+    EXPECT_EQ(trip->text.substr(0, trip->text.find('\n')), "(2) \x1f\x8b Ada Berg");
+    EXPECT_EQ(trip->back.persons.size(), 2u);
 }
 
 // The count finds what differs: the same text read back with one person's parents, one
