@@ -137,10 +137,12 @@ std::optional<std::string> CArboluxDoc::Reload()
     for (const auto& [id, listener] : listeners) {
         listener();
     }
-    // What the new text could not use is told again, once.
+    // What the new text could not use is told again, once; what the old one could not
+    // use, or why it could not be read, is no longer so.
     findings = std::move(freshFindings);
     findingsTold = false;
     if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
+        app->MainFrame()->ShowStatusText("", 0);
         TellFindingsOnce(*app->MainFrame(), *this);
     }
     if (titledByFocus && store->focus != nullptr) {
