@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FamilyLoad.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -71,6 +73,13 @@ public:
     CArboluxDoc* lastDocument = nullptr; // not owned
     std::optional<std::string> lastFocusName;
     bool unknownFocus = false; // a focus name named nobody
+
+    // How the family files of this run are read: a window that follows its file never
+    // waits on a pipe or a device, which would hold it until someone writes to it.
+    PipeFiles Pipes() const
+    {
+        return report == ErrorReport::MessageBox ? PipeFiles::Refuse : PipeFiles::Read;
+    }
 
 private:
     // The main frame made, sized and given the recent files; shown and activated.

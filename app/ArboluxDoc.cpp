@@ -27,11 +27,22 @@ CArboluxDoc::~CArboluxDoc()
     assert(frames.empty() && "CArboluxDoc::~CArboluxDoc: a document window still shows it");
 }
 
+namespace {
+
+PipeFiles PipesOfThisRun()
+{
+    const CArboluxApp* app = CArboluxApp::Instance();
+    return app != nullptr ? app->Pipes() : PipeFiles::Read;
+}
+
+} // namespace
+
 bool CArboluxDoc::OnNewDocument(const std::string& path,
                                 const std::optional<std::string>& focusName)
 {
     familyFile = path;
-    const std::optional<std::string> reason = LoadFamilyFile(path, *store, &findings);
+    const std::optional<std::string> reason =
+        LoadFamilyFile(path, *store, &findings, nullptr, PipesOfThisRun());
     familyFileRead = !reason;
     if (reason) {
         ShowErrorMessage(FamilyFileErrorText(path, *reason));
@@ -84,7 +95,8 @@ std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();
     FamilyFindings freshFindings;
-    std::optional<std::string> reason = LoadFamilyFile(familyFile, *fresh, &freshFindings);
+    std::optional<std::string> reason =
+        LoadFamilyFile(familyFile, *fresh, &freshFindings, nullptr, PipesOfThisRun());
     if (reason) {
         // The last tree read stays: an editor that rewrites the file may have left it
         // unreadable only for a moment.

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace quorvell {
 
 namespace {
@@ -160,6 +162,32 @@ private Q_SLOTS:
         Settle(*started.app);
         QVERIFY2(!status->text().contains(QStringLiteral("could not be used")),
                  qPrintable(status->text()));
+    }
+
+    // A named pipe in place of the family file would hold the window until someone wrote
+    // to it: it is refused, at the start and on a reload, and the tree read before stays.
+    void aPipeIsRefusedNotWaitedOn()
+    {
+        FamilyFile family(kFamily);
+        const QString pipe = family.folder.filePath(QStringLiteral("pipe.txt"));
+        QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+        {
+            StartedApp started = StartApp(pipe.toStdString());
+            QVERIFY(!started.Frame().Document().familyFileRead);
+            const QString told = (started.modals->texts + started.modals->details)
+                                     .join(QLatin1Char('\n'));
+            QVERIFY2(told.contains(QStringLiteral("It is a pipe or a device, not a file")),
+                     qPrintable(told));
+        }
+        StartedApp started = StartApp(family.path.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        const std::size_t persons = document.store->persons.size();
+        QVERIFY(QFile::remove(family.path));
+        QCOMPARE(::mkfifo(family.path.toLocal8Bit().constData(), 0600), 0);
+        const auto reason = document.Reload();
+        QCOMPARE(QString::fromStdString(reason.value_or("")),
+                 QStringLiteral("It is a pipe or a device, not a file"));
+        QCOMPARE(document.store->persons.size(), persons);
     }
 
     // Alt and a letter must reach one command in each menu.
