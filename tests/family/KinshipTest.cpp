@@ -191,6 +191,30 @@ TEST(Kinship, PedigreeCollapseGivesTheCloserWay)
                     });
 }
 
+// A person of open sex (a GEDCOM SEX U or X) is named by the word for either.
+TEST(Kinship, AnOpenSexIsNamedByTheWordForEither)
+{
+    const auto store = Family({ { "Karl", 'm', "", "", { "Eva" } },
+                                { "Eva", 'f', "", "", {} },
+                                { "Alex", 'm', "Karl", "Eva", {} },
+                                { "Kim", 'm', "Karl", "Eva", { "Sam" } },
+                                { "Sam", 'm', "", "", {} },
+                                { "Robin", 'm', "", "", { "Eva" } },
+                                { "Nils", 'm', "Kim", "Sam", {} } });
+    for (const char* name : { "Alex", "Kim", "Sam", "Karl", "Robin", "Nils" })
+        store->FindPerson(name)->gender = kOpenSex;
+    ExpectRelations(*store, { { "Alex", "Kim", "sibling" },
+                              { "Alex", "Karl", "parent" },
+                              { "Karl", "Alex", "child" },
+                              { "Karl", "Nils", "grandchild" },
+                              { "Alex", "Nils", "nephew or niece" },
+                              { "Nils", "Alex", "uncle or aunt" },
+                              { "Kim", "Sam", "spouse" },
+                              { "Alex", "Sam", "sibling-in-law" },
+                              { "Karl", "Sam", "child-in-law" },
+                              { "Alex", "Robin", "step-parent" } });
+}
+
 TEST(Kinship, NoFocusOrAPersonOutsideTheStoreHasNoRelation)
 {
     const auto store = Family({ { "Anna", 'f', "", "", {} } });
