@@ -306,6 +306,9 @@ private:
     std::string FullText(const std::vector<Node>& nodes, int index)
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
+        // Most values are one line without an escape: decoded where they lie.
+        if (node.firstChild < 0 && node.line.value.find("@@") == std::string_view::npos)
+            return Decode(node.line.value, node.line.number);
         std::string raw;
         AppendUnescaped(node.line.value, raw);
         std::size_t rawLine = node.line.number;
