@@ -243,8 +243,7 @@ std::string ComposeText(const std::string& qualifier, const SimpleDate& date, bo
             yearTexts.push_back(FourDigits(date.firstYear) + "/" + FourDigits(date.year));
         yearTexts.push_back(FourDigits(date.year));
     }
-    auto compose = [&](bool withQualifier, bool withDay, bool withMonth,
-                       const std::string& year) {
+    auto compose = [&](bool withQualifier, bool withDay, bool withMonth, const std::string& year) {
         std::string text;
         auto add = [&](const std::string& word) {
             if (word.empty())
@@ -262,9 +261,9 @@ std::string ComposeText(const std::string& qualifier, const SimpleDate& date, bo
         add(year);
         return text;
     };
-    constexpr std::array<std::array<bool, 2>, 3> kKeep { { { true, true },
-                                                           { false, true },
-                                                           { false, false } } };
+    constexpr std::array<std::array<bool, 2>, 3> kKeep {
+        { { true, true }, { false, true }, { false, false } }
+    };
     for (bool withQualifier : { true, false }) {
         for (const std::string& year : yearTexts) {
             for (const auto& keep : kKeep) {

@@ -203,16 +203,17 @@ TEST(Kinship, AnOpenSexIsNamedByTheWordForEither)
                                 { "Nils", 'm', "Kim", "Sam", {} } });
     for (const char* name : { "Alex", "Kim", "Sam", "Karl", "Robin", "Nils" })
         store->FindPerson(name)->gender = kOpenSex;
-    ExpectRelations(*store, { { "Alex", "Kim", "sibling" },
-                              { "Alex", "Karl", "parent" },
-                              { "Karl", "Alex", "child" },
-                              { "Karl", "Nils", "grandchild" },
-                              { "Alex", "Nils", "nephew or niece" },
-                              { "Nils", "Alex", "uncle or aunt" },
-                              { "Kim", "Sam", "spouse" },
-                              { "Alex", "Sam", "sibling-in-law" },
-                              { "Karl", "Sam", "child-in-law" },
-                              { "Alex", "Robin", "step-parent" } });
+    ExpectRelations(*store,
+                    { { "Alex", "Kim", "sibling" },
+                      { "Alex", "Karl", "parent" },
+                      { "Karl", "Alex", "child" },
+                      { "Karl", "Nils", "grandchild" },
+                      { "Alex", "Nils", "nephew or niece" },
+                      { "Nils", "Alex", "uncle or aunt" },
+                      { "Kim", "Sam", "spouse" },
+                      { "Alex", "Sam", "sibling-in-law" },
+                      { "Karl", "Sam", "child-in-law" },
+                      { "Alex", "Robin", "step-parent" } });
 }
 
 TEST(Kinship, NoFocusOrAPersonOutsideTheStoreHasNoRelation)
