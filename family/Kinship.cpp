@@ -10,13 +10,10 @@ namespace quorvell {
 
 namespace {
 
-// The word for the person's sex; a person of open sex (GEDCOM's SEX U or X) gets the
-// word that names neither.
+// The word for a man, a woman, or a person whose sex is open.
 const char* Either(std::uint8_t gender, const char* male, const char* female, const char* open)
 {
-    if (gender == kOpenSex)
-        return open;
-    return gender != kFemale ? male : female;
+    return gender == kFemale ? female : gender == kMale ? male : open;
 }
 
 // "great-" n times; from four on "4x great-", as family historians write it.

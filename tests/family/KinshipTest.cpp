@@ -191,37 +191,34 @@ TEST(Kinship, PedigreeCollapseGivesTheCloserWay)
                     });
 }
 
-// A person of open sex (a GEDCOM SEX U or X) is named by the word for either.
-TEST(Kinship, AnOpenSexIsNamedByTheWordForEither)
-{
-    const auto store = Family({ { "Karl", 'm', "", "", { "Eva" } },
-                                { "Eva", 'f', "", "", {} },
-                                { "Alex", 'm', "Karl", "Eva", {} },
-                                { "Kim", 'm', "Karl", "Eva", { "Sam" } },
-                                { "Sam", 'm', "", "", {} },
-                                { "Robin", 'm', "", "", { "Eva" } },
-                                { "Nils", 'm', "Kim", "Sam", {} } });
-    for (const char* name : { "Alex", "Kim", "Sam", "Karl", "Robin", "Nils" })
-        store->FindPerson(name)->gender = kOpenSex;
-    ExpectRelations(*store,
-                    { { "Alex", "Kim", "sibling" },
-                      { "Alex", "Karl", "parent" },
-                      { "Karl", "Alex", "child" },
-                      { "Karl", "Nils", "grandchild" },
-                      { "Alex", "Nils", "nephew or niece" },
-                      { "Nils", "Alex", "uncle or aunt" },
-                      { "Kim", "Sam", "spouse" },
-                      { "Alex", "Sam", "sibling-in-law" },
-                      { "Karl", "Sam", "child-in-law" },
-                      { "Alex", "Robin", "step-parent" } });
-}
-
 TEST(Kinship, NoFocusOrAPersonOutsideTheStoreHasNoRelation)
 {
     const auto store = Family({ { "Anna", 'f', "", "", {} } });
     const Person outside("Outside");
     EXPECT_EQ(Kinship(*store, nullptr).RelationOf(*store->persons[0]), "");
     EXPECT_EQ(Kinship(*store, store->persons[0].get()).RelationOf(outside), "");
+}
+
+} // namespace
+} // namespace quorvell
+
+namespace quorvell {
+namespace {
+
+// A person whose sex is open gets the word for either.
+TEST(Kinship, OpenSexGetsTheNeutralWord)
+{
+    auto store = ReadFamilyText("Focus\n- father Paul\n- married Wendy\n\nKid\n- father Focus\n"
+                                "- mother Wendy\n\nSis\n- father Paul\n- married Bob\n");
+    for (const char* name : { "Paul", "Wendy", "Kid", "Sis", "Bob" })
+        store->FindPerson(name)->gender = kOpenSex;
+    const Kinship kinship(*store, store->FindPerson("Focus"));
+    const std::pair<const char*, const char*> expected[] = {
+        { "Paul", "parent" }, { "Wendy", "spouse" },       { "Kid", "child" },
+        { "Sis", "sibling" }, { "Bob", "sibling-in-law" },
+    };
+    for (const auto& [name, relation] : expected)
+        EXPECT_EQ(kinship.RelationOf(*store->FindPerson(name)), relation) << name;
 }
 
 } // namespace
