@@ -3,32 +3,24 @@
 #include "app/PictureProbe.h"
 #include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
-#include "platform/ErrorMessage.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvell {
 
 namespace {
 
-// Why a file the reader could not read is unreadable, in words a user can act on.
-std::string ReasonFor(const std::string& path)
+// Why a family file could not be read, in words a user can act on.
+std::string ReasonText(ReadFailure reason)
 {
-    struct stat status { };
-    if (path.empty() || ::stat(path.c_str(), &status) != 0) {
-        if (errno == EACCES)
-            return "Permission denied";
+    switch (reason) {
+    case ReadFailure::NoSuchFile:
         return "No such file";
-    }
-    if (S_ISDIR(status.st_mode))
+    case ReadFailure::PermissionDenied:
+        return "Permission denied";
+    case ReadFailure::Folder:
         return "It is a folder, not a file";
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (descriptor < 0)
-        return errno == EACCES ? "Permission denied" : "The file cannot be read";
-    ::close(descriptor);
+    case ReadFailure::Unreadable:
+        break;
+    }
     return "The file cannot be read";
 }
 
@@ -37,17 +29,13 @@ std::string ReasonFor(const std::string& path)
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
                                           FamilyFindings* findings, FamilyFileInfo* info)
 {
-    // The readers announce a failure with a bare title; the caller reports it with the
-    // file's name and the reason instead.
-    ErrorMessageHook previous = ExchangeErrorMessageHook([](const std::string&) {});
     const FamilyFileInfo read = findings != nullptr
         ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
         : ReadFamilyFile(path, store);
-    ExchangeErrorMessageHook(std::move(previous));
     if (info != nullptr)
         *info = read;
-    if (!read.opened)
-        return ReasonFor(path);
+    if (read.error)
+        return ReasonText(read.error->reason);
     return std::nullopt;
 }
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FamilyStore store;
     FamilyFindings findings;
     const FamilyFileInfo info = ReadAndCheckFamilyFile(file.path, store, findings);
-    fuzz::Require(info.opened, "the input file opens");
+    fuzz::Require(info.Opened(), "the input file opens");
     const std::string_view head(reinterpret_cast<const char*>(data),
                                 std::min<std::size_t>(size, 64));
     fuzz::Require((info.format == FamilyFormat::Gedcom) == LooksLikeGedcom(head),

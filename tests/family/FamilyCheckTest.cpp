@@ -61,6 +61,17 @@ TEST(FamilyCheck, ExplainsEveryLineTheReaderPassesOver)
     }
 }
 
+// The reader ignores what follows a NUL byte on a line; the line still counts, so that the
+// findings after it name their own lines.
+TEST(FamilyCheck, ALineCutShortByANulByteStillCountsAsALine)
+{
+    using namespace std::string_literals;
+    ReadResult read =
+        ReadFamilyBytes("Anna Berg\n- born 1900\0 junk\n- mohter Eva Berg\n"s, ".txt");
+    EXPECT_EQ(FindingsText(read.findings),
+              "3: unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n");
+}
+
 TEST(FamilyCheck, AttributeLinesBeforeTheFirstPersonAndPicturesThatCannotBeDrawn)
 {
     TemporaryFile notAPicture("not a bitmap", ".bmp");
