@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <cassert>
@@ -62,6 +63,36 @@ CArboluxApp* CArboluxApp::Instance()
 bool CArboluxApp::InitInstance(const std::string& familyFile,
                                const std::optional<std::string>& focusName)
 {
+    if (!CreateMainFrame()) {
+        return false;
+    }
+    if (OnFileNew(familyFile, focusName) == nullptr) {
+        return false;
+    }
+    ShowMainFrame();
+    return true;
+}
+
+bool CArboluxApp::InitWithoutFile()
+{
+    if (!CreateMainFrame()) {
+        return false;
+    }
+    ShowMainFrame();
+    mainFrame->ShowStatusText(
+        "Open a family file: File > Open (Ctrl+O), one of the recent files of the File menu, "
+        "or drop one on the window",
+        0);
+    // Once the window is up, as if the user had asked for File > Open.
+    QTimer::singleShot(0, mainFrame.get(), [this] {
+        OnFileOpen();
+        mainFrame->UpdateCommands();
+    });
+    return true;
+}
+
+bool CArboluxApp::CreateMainFrame()
+{
     QApplication::setApplicationName(ResourceText(kStrMainFrame));
     QApplication::setOrganizationName(QStringLiteral("Quorvell"));
     QApplication::setWindowIcon(ApplicationIcon());
@@ -96,16 +127,18 @@ bool CArboluxApp::InitInstance(const std::string& familyFile,
     if (report == ErrorReport::MessageBox) {
         LoadRecentFileList();
     }
-    if (OnFileNew(familyFile, focusName) == nullptr) {
-        return false;
-    }
+    return true;
+}
+
+void CArboluxApp::ShowMainFrame()
+{
     // Shown and activated, as a program's first window is; without a window manager
     // nothing else would activate it.
     mainFrame->show();
     mainFrame->activateWindow();
     mainFrame->UpdateTitle();
+    mainFrame->UpdateCommands();
     mainFrame->update();
-    return true;
 }
 
 CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,

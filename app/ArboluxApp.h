@@ -37,6 +37,10 @@ public:
     bool InitInstance(const std::string& familyFile,
                       const std::optional<std::string>& focusName = std::nullopt);
 
+    // Start-up without a family file: the main window without a document window, the
+    // status bar saying how to open one, and the Open dialog once the event loop runs.
+    bool InitWithoutFile();
+
     CMainFrame* MainFrame() const { return mainFrame.get(); }
     const std::vector<std::unique_ptr<CArboluxDoc>>& Documents() const { return documents; }
 
@@ -69,6 +73,9 @@ public:
     bool unknownFocus = false; // a focus name named nobody
 
 private:
+    // The main frame made, sized and given the recent files; shown and activated.
+    bool CreateMainFrame();
+    void ShowMainFrame();
     // The document's first window, and the following of its files; returns document.
     CArboluxDoc* ShowDocument(CArboluxDoc* document);
     void LoadRecentFileList();

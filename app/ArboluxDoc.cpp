@@ -115,6 +115,12 @@ std::optional<std::string> CArboluxDoc::Reload()
     } else {
         focusIndex = std::size_t(shown - focusHistory.begin());
     }
+    // Told once the document holds no old person any more. A copy: a listener may end
+    // its watch when it hears.
+    const auto listeners = storeListeners;
+    for (const auto& [id, listener] : listeners) {
+        listener();
+    }
     // What the new text could not use is told again, once.
     findings = std::move(freshFindings);
     findingsTold = false;
@@ -154,6 +160,7 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* fo
     scene.root.reset();
     if (newStore != nullptr) {
         store = std::move(newStore);
+        ++storeGeneration;
     }
     BuildSceneAround(scene, *store, focus != nullptr ? focus : store->focus);
     // Upper panes first: a lower pane's camera then places the telescope of its upper one.
@@ -164,6 +171,17 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* fo
             }
         }
     }
+}
+
+std::uint64_t CArboluxDoc::AddStoreListener(std::function<void()> listener)
+{
+    storeListeners.emplace_back(++lastListener, std::move(listener));
+    return lastListener;
+}
+
+void CArboluxDoc::RemoveStoreListener(std::uint64_t id)
+{
+    std::erase_if(storeListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void CArboluxDoc::WatchFiles()

@@ -4,6 +4,8 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,15 @@ public:
 
     // Watch the family file and its pictures, reloading after their writes settle.
     void WatchFiles();
+
+    // Counts the replacements of the store: a person held under one count is not a person
+    // of the store under another.
+    std::uint64_t StoreGeneration() const { return storeGeneration; }
+    // Whatever holds persons of the store across an event loop (a dialog, a menu) hears of
+    // each replacement of the store through a StoreWatch, and lets go of them or finds them
+    // again in the new one.
+    std::uint64_t AddStoreListener(std::function<void()> listener);
+    void RemoveStoreListener(std::uint64_t id);
 
     // The family file as given to OnNewDocument.
     const std::string& PathName() const { return familyFile; }
@@ -108,6 +119,26 @@ private:
     std::vector<Person*> focusHistory; // not owned; the store's persons
     std::size_t focusIndex = 0;        // the entry shown
     std::unique_ptr<FileWatch> watch;
+    std::uint64_t storeGeneration = 0;
+    std::uint64_t lastListener = 0;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> storeListeners;
+};
+
+// Calls heard after each replacement of document's store, while it lives.
+class StoreWatch {
+public:
+    StoreWatch(CArboluxDoc& document, std::function<void()> heard)
+        : document(document)
+        , id(document.AddStoreListener(std::move(heard)))
+    {
+    }
+    ~StoreWatch() { document.RemoveStoreListener(id); }
+    StoreWatch(const StoreWatch&) = delete;
+    StoreWatch& operator=(const StoreWatch&) = delete;
+
+private:
+    CArboluxDoc& document;
+    std::uint64_t id;
 };
 
 } // namespace quorvell

@@ -94,10 +94,8 @@ void CArboluxView::InvalidateRect(const PixelRect* rect, bool erase)
 
 void CArboluxView::ShowStatusText(const std::string& text, Colour colour)
 {
-    const CArboluxApp* app = CArboluxApp::Instance();
-    if (app != nullptr && app->MainFrame() != nullptr) {
-        app->MainFrame()->ShowStatusText(text, colour);
-    }
+    if (CMainFrame* main = MainWindow())
+        main->ShowHoverText(text, colour);
 }
 
 void CArboluxView::SetFrameCaption(const std::string& caption)
@@ -181,6 +179,7 @@ void CArboluxView::mousePressEvent(QMouseEvent* event)
 
 void CArboluxView::mouseMoveEvent(QMouseEvent* event)
 {
+    frame.SetPanePointedAt(this);
     const PixelPoint at = PanePoint(event);
     viewer.PointerMove(ButtonFlags(event->buttons()), at.x, at.y);
     Present();
@@ -197,7 +196,8 @@ void CArboluxView::mouseReleaseEvent(QMouseEvent* event)
         viewer.PointerUp(ButtonFlags(event->buttons()), at.x, at.y);
         Present();
     } else if (event->button() == Qt::RightButton) {
-        ShowStatusText("", kWhite);
+        if (CMainFrame* main = MainWindow())
+            main->ShowStatusText("", kWhite);
     }
 }
 
@@ -244,9 +244,15 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     QAction* show = menu->addAction(
         QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
     show->setEnabled(person != document.store->focus);
-    connect(show, &QAction::triggered, this, [this, person] {
-        if (CMainFrame* main = MainWindow())
-            main->ShowTreeAround(document, person);
+    // The person is one of the store of this generation; a menu left open over a reload
+    // finds them again by name, or does nothing when the new file has no one so named.
+    const std::uint64_t generation = document.StoreGeneration();
+    connect(show, &QAction::triggered, this, [this, person, generation, name = person->name] {
+        Person* now = document.StoreGeneration() == generation ? person
+                                                               : document.store->FindPerson(name);
+        CMainFrame* main = MainWindow();
+        if (now != nullptr && main != nullptr)
+            main->ShowTreeAround(document, now);
     });
     return menu;
 }
@@ -254,8 +260,11 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
 void CArboluxView::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(SignMenu(event->pos()));
-    if (menu != nullptr)
-        menu->exec(event->globalPos());
+    if (menu == nullptr)
+        return;
+    // The menu belongs to the tree it was opened on: it closes with it.
+    const StoreWatch watch(document, [&menu] { menu->close(); });
+    menu->exec(event->globalPos());
 }
 
 void CArboluxView::keyPressEvent(QKeyEvent* event)

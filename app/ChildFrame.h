@@ -33,6 +33,9 @@ public:
     // The pane that last had the keyboard focus, else the upper one.
     CArboluxView* ActiveView() const;
     void SetActiveView(CArboluxView* view);
+    // The pane the pointer last moved over, or none yet.
+    CArboluxView* PanePointedAt() const { return pointedPane; }
+    void SetPanePointedAt(CArboluxView* view) { pointedPane = view; }
 
     void SetCaption(const std::string& caption);
 
@@ -60,6 +63,7 @@ private:
     CArboluxDoc& document;
     CMainFrame& mainFrame;
     CArboluxView* activeView = nullptr;
+    CArboluxView* pointedPane = nullptr;
 };
 
 } // namespace quorvell

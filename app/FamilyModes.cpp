@@ -1,17 +1,12 @@
 #include "app/Dumps.h"
 
 #include "app/FamilyLoad.h"
+#include "app/OutputFile.h"
 #include "family/FamilyFile.h"
 #include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "family/FamilyWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostream>
 
 namespace quorvell {
@@ -58,8 +53,10 @@ std::string FormatName(const FamilyFileInfo& info)
 
 int ConvertFamily(const std::string& in, const std::string& out, std::ostream& err)
 {
-    if (::access(out.c_str(), F_OK) == 0) {
-        err << "quorvell: " << out << " exists; --convert never writes over a file\n";
+    const std::string inputs[] = { in };
+    if (const auto refusal = OutputRefusal(out, "--convert", kFamilyTextOutput,
+                                           ExistingOutput::Refuse, inputs)) {
+        err << "quorvell: " << *refusal << '\n';
         return 1;
     }
     FamilyStore store;
@@ -67,17 +64,11 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
         err << OneLine(FamilyFileErrorText(in, *reason)) << '\n';
         return 1;
     }
-    // Made here and only here, so that no file that appeared meanwhile is written over.
-    const int created = ::open(out.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (created < 0) {
-        err << "quorvell: cannot write " << out << ": " << std::strerror(errno) << '\n';
-        return 1;
-    }
-    ::close(created);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
     WriteReport report;
-    if (!file || !WriteFamilyText(store, file, report)) {
-        err << "quorvell: cannot write " << out << '\n';
+    if (const auto failure = WriteOutputFile(
+            out, "--convert", kFamilyTextOutput, ExistingOutput::Refuse, inputs,
+            [&](std::ostream& file) { return WriteFamilyText(store, file, report); })) {
+        err << "quorvell: " << *failure << '\n';
         return 1;
     }
     ReportConversion(report, in, err);

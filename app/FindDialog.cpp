@@ -56,6 +56,18 @@ CFindDialog::CFindDialog(const FamilyStore& store, QWidget* parent)
 
 CFindDialog::~CFindDialog() = default;
 
+void CFindDialog::StoreReplaced(const FamilyStore& store)
+{
+    search = PersonSearch(store);
+    chosen = nullptr;
+    const bool shown = completer->popup() != nullptr && completer->popup()->isVisible();
+    if (shown) {
+        Refill(field->text());
+    } else {
+        model->clear();
+    }
+}
+
 QStringList CFindDialog::Completions() const
 {
     QStringList labels;

@@ -24,6 +24,9 @@ public:
 
     // The person chosen when the dialog was accepted, else none.
     Person* Chosen() const { return chosen; }
+    // Lets go of every person of the store it was given and searches store from now on;
+    // the completion shown is made again from the new persons.
+    void StoreReplaced(const FamilyStore& store);
 
     QLineEdit* Field() const { return field; }
     QCompleter* Completer() const { return completer; }

@@ -7,18 +7,23 @@
 #include "app/ChildFrame.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
+#include "app/OutputFile.h"
 #include "app/Icons.h"
 #include "app/PanePicture.h"
 #include "app/Printing.h"
 #include "app/Resources.h"
+#include "app/SignText.h"
 #include "render/TextContrast.h"
+#include "tree/SignFace.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -35,6 +40,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+
+#include <ostream>
 
 namespace quorvell {
 
@@ -60,7 +67,7 @@ std::string_view MenuText(int id)
 
 constexpr int kAllCommands[] = {
     kCmdPowerView,     kCmdPrintSetup,   kCmdPrint,           kCmdRecentFile,  kCmdEditCopy,
-    kCmdEditCut,       kCmdEditPaste,    kCmdEditUndo,        kCmdWindowNew,   kCmdWindowArrange,
+    kCmdWindowNew,     kCmdWindowArrange,
     kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,           kCmdExit,        kCmdNextPane,
     kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,   kCmdFileOpen,    kCmdFileClose,
     kCmdReload,        kCmdPrintPreview, kCmdExportPicture,   kCmdPrintDirect, kCmdFind,
@@ -154,6 +161,9 @@ void CMainFrame::CreateStatusBar()
     messagePane = new QLabel(Text(ResourceString(kStrIdlePrompt)), statusBar);
     messagePane->setObjectName(QStringLiteral("messagePane"));
     messagePane->setTextFormat(Qt::PlainText);
+    // A long text is cut at the bar's end instead of holding the window wide.
+    messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    messagePane->setMinimumWidth(1);
     statusBar->addWidget(messagePane, 1);
     // The caps, num and scroll lock indicators. Qt does not tell the lock states, so
     // they show their texts greyed.
@@ -168,6 +178,11 @@ void CMainFrame::CreateStatusBar()
         indicators[i] = pane;
     }
     setStatusBar(statusBar);
+    // The idle text on white until a pane names something.
+    ShowStatusText("", Rgb(255, 255, 255));
+    for (QLabel* pane : indicators) {
+        pane->setVisible(true);
+    }
 }
 
 void CMainFrame::BuildMenu(int menuId)
@@ -226,10 +241,7 @@ void CMainFrame::UpdateCommands()
     set(kCmdPrintSetup, true);
     set(kCmdFileOpen, true);
     UpdateRecentFileActions();
-    // No command handles the Edit items.
-    for (int id : { kCmdEditUndo, kCmdEditCut, kCmdEditCopy, kCmdEditPaste }) {
-        set(id, false);
-    }
+    set(kCmdEditCopy, view != nullptr);
     for (int id : { kCmdWindowNew, kCmdWindowCascade, kCmdWindowTile, kCmdWindowArrange,
                     kCmdNextPane, kCmdPrevPane }) {
         set(id, hasWindow);
@@ -276,6 +288,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case kCmdFind:
         OnFind();
+        break;
+    case kCmdEditCopy:
+        CopySignText();
         break;
     case kCmdBack:
         if (CChildFrame* frame = ActiveChildFrame()) {
@@ -348,13 +363,42 @@ void CMainFrame::OnWindowNew()
     }
 }
 
+bool CMainFrame::CopySignText()
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr)
+        return false;
+    const Person* person = nullptr;
+    // The sign where the pointer was last seen over a pane of this window, as the status
+    // bar named it; else the sign marked by a click.
+    CArboluxView* pointed = frame->PanePointedAt();
+    if (pointed != nullptr)
+        person = pointed->viewer.PersonAt(pointed->viewer.hover.x, pointed->viewer.hover.y);
+    const Face* marked = frame->Document().scene.pickedFace;
+    if (person == nullptr && marked != nullptr) {
+        const auto* sign = dynamic_cast<const SignFace*>(marked);
+        person = sign != nullptr ? sign->person : nullptr;
+    }
+    const std::string rows = person != nullptr ? SignTextRows(*person) : std::string();
+    if (rows.empty()) {
+        ShowStatusText("Nothing to copy: point at a person's sign, or click one, first", 0);
+        return false;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(rows));
+    ShowStatusText("Copied the sign of " + person->name, 0);
+    return true;
+}
+
 void CMainFrame::OnFind()
 {
     CChildFrame* frame = ActiveChildFrame();
     if (frame == nullptr) {
         return;
     }
-    CFindDialog dialog(*frame->Document().store, this);
+    CArboluxDoc& document = frame->Document();
+    CFindDialog dialog(*document.store, this);
+    // The file may be read again while the dialog is open.
+    const StoreWatch watch(document, [&] { dialog.StoreReplaced(*document.store); });
     if (dialog.exec() == QDialog::Accepted && dialog.Chosen() != nullptr) {
         ShowFoundPerson(*frame, dialog.Chosen());
     }
@@ -419,11 +463,20 @@ void CMainFrame::ArrangeIcons()
     }
 }
 
+void CMainFrame::ShowHoverText(const std::string& text, Colour colour)
+{
+    if (text.empty() && !hoverTextShown)
+        return;
+    ShowStatusText(text, colour);
+    hoverTextShown = !text.empty();
+}
+
 void CMainFrame::ShowStatusText(const std::string& text, Colour colour)
 {
     if (statusBar == nullptr || statusBar->isHidden()) {
         return;
     }
+    hoverTextShown = false;
     for (QLabel* pane : indicators) {
         pane->setVisible(false);
     }
@@ -670,7 +723,8 @@ void CMainFrame::OnPrintSetup()
     dialog.exec();
 }
 
-bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& file)
+bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& file,
+                               std::string* failure)
 {
     QImage picture;
     if (source == ExportSource::WholeWindow) {
@@ -678,7 +732,18 @@ bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& fi
     } else if (CArboluxView* view = ActiveView()) {
         picture = PanePicture(*view, scale);
     }
-    return !picture.isNull() && picture.save(file, "PNG");
+    // No family file open here is ever written over, whatever name it is given.
+    std::vector<std::string> inputs;
+    for (const auto& document : app.Documents()) {
+        inputs.push_back(document->PathName());
+    }
+    const auto error = WriteOutputFile(file.toStdString(), "Export Picture", kPngOutput,
+                                       ExistingOutput::ReplaceSameFormat, inputs,
+                                       [&](std::ostream& out) { return SavePng(picture, out); });
+    if (error && failure != nullptr) {
+        *failure = *error;
+    }
+    return !error;
 }
 
 void CMainFrame::OnExportPicture()
@@ -696,13 +761,28 @@ void CMainFrame::OnExportPicture()
     dialog.setObjectName(QStringLiteral("exportFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    // Asked below, in the same words on every platform, whichever dialog chose the name.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
     const QString file = dialog.selectedFiles().first();
-    if (!ExportPicture(choice.Source(), choice.Scale(), file)) {
+    if (QFileInfo::exists(file)) {
+        QMessageBox question(QMessageBox::Question, Text(ResourceString(kStrAppTitle)),
+                             QStringLiteral("%1 already exists. Do you want to replace it?")
+                                 .arg(QFileInfo(file).fileName()),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("replaceQuestion"));
+        question.setDefaultButton(QMessageBox::No);
+        if (question.exec() != QMessageBox::Yes) {
+            return;
+        }
+    }
+    std::string failure;
+    if (!ExportPicture(choice.Source(), choice.Scale(), file, &failure)) {
         QMessageBox::warning(this, Text(ResourceString(kStrAppTitle)),
-                             QStringLiteral("The picture could not be saved as %1.").arg(file));
+                             QStringLiteral("The picture could not be saved: %1.")
+                                 .arg(QString::fromStdString(failure)));
     }
 }
 

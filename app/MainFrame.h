@@ -42,6 +42,11 @@ public:
     // Shows text in the message pane on colour (0x00BBGGRR); colour 0 keeps the current
     // background. Hides the indicator panes. Nothing happens while the status bar is hidden.
     void ShowStatusText(const std::string& text, Colour colour);
+    // What the pointer is over, from a pane: a sign's text, or none over empty space. A
+    // name replaces whatever is shown; none clears only a name, so that a message (the
+    // lines that could not be used, a file that could not be read again) stays until
+    // something replaces it on purpose.
+    void ShowHoverText(const std::string& text, Colour colour);
 
     // A new document window on document, placed and shown.
     CChildFrame* CreateChildFrame(CArboluxDoc& document);
@@ -60,12 +65,19 @@ public:
     // What File > Export Picture saves, and how large.
     enum class ExportSource : std::uint8_t { ActivePane, WholeWindow };
     // Saves the active pane (or the whole window) as a PNG file, drawn at scale times
-    // its pixels. False when there is nothing to draw or the file cannot be written.
-    bool ExportPicture(ExportSource source, int scale, const QString& file);
+    // its pixels, never over a file that is not a PNG picture or is a family file open
+    // here. False when there is nothing to draw or the file cannot be written, with the
+    // reason in failure.
+    bool ExportPicture(ExportSource source, int scale, const QString& file,
+                       std::string* failure = nullptr);
     // The printer the print commands use, with the settings Print Setup chose.
     QPrinter& Printer();
     // Grows document's tree around person and runs the start-up of its panes again.
     void ShowTreeAround(CArboluxDoc& document, Person* person);
+    // Edit > Copy: the rows of the person's sign under the pointer (or else of the sign
+    // marked) on the clipboard as plain text, one row a line. False, with a word in the
+    // status bar, when there is no such sign.
+    bool CopySignText();
     // What Enter in the find field does with the person chosen: the lower pane of frame
     // zooms onto their sign when the tree shows it, else the tree grows around them.
     void ShowFoundPerson(CChildFrame& frame, Person* person);
@@ -118,6 +130,7 @@ private:
     std::unique_ptr<QPrinter> printer;
     int currentMenu = 0;
     Colour statusColour = 0; // the status bar's background; 0 until a text sets one
+    bool hoverTextShown = false; // the text shown names what the pointer is over
 };
 
 } // namespace quorvell

@@ -6,11 +6,13 @@
 #include "app/MainFrame.h"
 #include "platform/DeviceContext.h"
 
+#include <QBuffer>
 #include <QMdiArea>
 #include <QPainter>
 #include <QRegion>
 
 #include <cmath>
+#include <ostream>
 
 namespace quorvell {
 
@@ -69,6 +71,17 @@ QImage WindowPicture(CMainFrame& main, int scale)
     }
     painter.end();
     return picture;
+}
+
+bool SavePng(const QImage& picture, std::ostream& out)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        return false;
+    }
+    out.write(bytes.constData(), bytes.size());
+    return bool(out);
 }
 
 } // namespace quorvell

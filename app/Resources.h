@@ -29,9 +29,6 @@ enum CommandId : int {
     kCmdRecentFile = 57616,     // the first entry of the recent-file list, or its placeholder
     kCmdRecentFileLast = 57619, // the fourth
     kCmdEditCopy = 57634,
-    kCmdEditCut = 57635,
-    kCmdEditPaste = 57637,
-    kCmdEditUndo = 57643,
     kCmdWindowNew = 57648,
     kCmdWindowArrange = 57649,
     kCmdWindowCascade = 57650,

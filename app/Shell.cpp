@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/FocusOption.h"
 #include "app/MainFrame.h"
+#include "app/OutputFile.h"
 #include "app/PanePicture.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 
 namespace quorvell {
 
@@ -76,6 +78,16 @@ int RunViewer(int argc, char** argv, const std::string& familyFile,
     return QApplication::exec();
 }
 
+int RunViewerWithoutFile(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    CArboluxApp app(ErrorReport::MessageBox);
+    if (!app.InitWithoutFile()) {
+        return 1;
+    }
+    return QApplication::exec();
+}
+
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
                 const std::optional<std::string>& focusName, const SnapshotSize& size)
 {
@@ -101,6 +113,13 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     if (app.Documents().empty() || !app.Documents().front()->familyFileRead) {
         return 1;
     }
+    // The size asked for, exactly, or no picture: one of another size would mislead.
+    const QSize made = app.MainFrame()->size();
+    if (made != QSize(size.width, size.height)) {
+        std::fprintf(stderr, "quorvell: --size %dx%d is below the window's smallest size, %dx%d\n",
+                     size.width, size.height, made.width(), made.height());
+        return 2;
+    }
     // Start-up ends when no pane has a paint left to deliver: the lower pane's first
     // paint zooms and asks the upper pane for another.
     for (int round = 0; round < 50; ++round) {
@@ -110,8 +129,12 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
         }
     }
     const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
-    if (picture.isNull() || !picture.save(QString::fromStdString(pngFile), "PNG")) {
-        std::fprintf(stderr, "Cannot write the snapshot: %s\n", pngFile.c_str());
+    const std::string inputs[] = { familyFile };
+    const auto failure = WriteOutputFile(
+        pngFile, "--snapshot", kPngOutput, ExistingOutput::ReplaceSameFormat, inputs,
+        [&](std::ostream& out) { return SavePng(picture, out); });
+    if (failure) {
+        std::fprintf(stderr, "quorvell: %s\n", failure->c_str());
         return 1;
     }
     return 0;

@@ -14,6 +14,9 @@ namespace quorvell {
 int RunViewer(int argc, char** argv, const std::string& familyFile,
               const std::optional<std::string>& focusName);
 
+// The viewer started without a family file: the main window with the Open dialog.
+int RunViewerWithoutFile(int argc, char** argv);
+
 // The snapshot's main window size, in pixels, and how many times its pixels it is drawn.
 struct SnapshotSize {
     int width = 800;
@@ -24,8 +27,8 @@ struct SnapshotSize {
 // Renders the main window as it looks after start-up, without a display (the offscreen
 // platform unless QT_QPA_PLATFORM names another), and writes it to pngFile, the panes
 // drawn by the renderer at the snapshot's scale. 0 on success; 1 when the family file
-// cannot be read or the image cannot be written, 2 when focusName names nobody, with the
-// reason on standard error.
+// cannot be read or the image cannot be written, 2 when focusName names nobody or the
+// window cannot be made as small as size asks, with the reason on standard error.
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
                 const std::optional<std::string>& focusName, const SnapshotSize& size = {});
 

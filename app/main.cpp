@@ -1,8 +1,10 @@
 #include "app/Dumps.h"
 #include "app/ImageDecoder.h"
+#include "app/OutputFile.h"
 #include "app/Shell.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -15,7 +17,8 @@
 namespace {
 
 constexpr const char* kDefaultFamilyFile = "MyFamily.txt";
-// The snapshot's limits: a window side in pixels, the scale, and the pixels drawn.
+// The snapshot's limits: a window side in pixels, the scale, and the pixels drawn (those
+// of the largest picture the window draws at once, about 100 MB).
 constexpr int kMinSide = 200;
 constexpr int kMaxSide = 8000;
 constexpr int kMaxScale = 8;
@@ -31,7 +34,8 @@ int Usage(std::ostream& out, int code)
            "       quorvell --check [FILE]\n"
            "FILE defaults to "
         << kDefaultFamilyFile
-        << " in the working directory.\n"
+        << " in the working directory; when there is none there, the\n"
+           "viewer opens with the Open dialog.\n"
            "--focus grows the tree around the person named NAME, written exactly as in the\n"
            "file, instead of the file's first person.\n"
            "--snapshot draws the main window as it looks after start-up, without a display,\n"
@@ -41,7 +45,9 @@ int Usage(std::ostream& out, int code)
         << "); --scale draws it at N times its pixels\n"
            "(1 to "
         << kMaxScale
-        << ").\n"
+        << "), at most " << kMaxPixels / 1000000
+        << " million pixels in all (5000x5000). OUT.png must end in .png and is\n"
+           "written over only when it is a PNG picture, never when it is the family file.\n"
            "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
            "--convert writes IN as a new family text file OUT.txt; it never writes over a file.\n"
            "--check lists every line of FILE that could not be used or looks like a mistake;\n"
@@ -169,6 +175,14 @@ int main(int argc, char** argv)
         const auto options = SnapshotOptions(std::span(args).subspan(2));
         if (!options)
             return Usage(std::cerr, 2);
+        const std::string inputs[] = { options->second };
+        if (const auto refusal = quorvell::OutputRefusal(std::string(args[1]), "--snapshot",
+                                                         quorvell::kPngOutput,
+                                                         quorvell::ExistingOutput::ReplaceSameFormat,
+                                                         inputs)) {
+            std::cerr << "quorvell: " << *refusal << "\n";
+            return 2;
+        }
         return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
                                      options->first);
     }
@@ -178,6 +192,17 @@ int main(int argc, char** argv)
         return Usage(std::cerr, 2);
     if (count > 1)
         return Usage(std::cerr, 2);
+    // Without a file and without MyFamily.txt here there is nothing to report: the user
+    // chooses a file. One that is there but cannot be read is reported as any other.
+    std::error_code error;
+    if (count == 0 && !std::filesystem::exists(kDefaultFamilyFile, error)) {
+        if (focus) {
+            std::cerr << "quorvell: --focus needs a family file, and there is no "
+                      << kDefaultFamilyFile << " here\n";
+            return 2;
+        }
+        return quorvell::RunViewerWithoutFile(qtArgc, argv);
+    }
     const std::string file = count == 1 ? std::string(args[0]) : kDefaultFamilyFile;
     return quorvell::RunViewer(qtArgc, argv, file, focus);
 }

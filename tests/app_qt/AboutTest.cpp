@@ -32,23 +32,18 @@ private Q_SLOTS:
                 texts.append(label->text());
             }
         }
-        QCOMPARE(labels.size(), 36); // 26 texts and 10 blank lines
-        QCOMPARE(texts.size(), 26);
-        QCOMPARE(texts.first(), QStringLiteral("Quorvell Version 1.2 (beta)"));
-        QCOMPARE(texts[1],
-                 QStringLiteral("To Use (instructions are also viewable in ReadMe.txt):"));
-        QCOMPARE(texts[4],
-                 QStringLiteral("   entire structure from a distance as if you were on a highway "
-                                "approaching road signs. To see what one says (i.e. the details of "
-                                "a particular other family member),"));
-        QCOMPARE(texts[12], QStringLiteral("   - click and drag to invoke a zoom rectangle"));
-        QCOMPARE(
-            texts[14],
-            QStringLiteral("     - click on an item to see it zoom in the lower 'local view'"));
-        QCOMPARE(texts.last(),
-                 QStringLiteral("-- As many pictures as desired can be included for each family "
-                                "member. They just stack up like a mini-slide show. Currently all "
-                                "pictures must be in 256-color .bmp format to work properly."));
+        QCOMPARE(labels.size(), 14); // 8 texts and 6 blank lines
+        QCOMPARE(texts.size(), 8);
+        QCOMPARE(texts.first(), QStringLiteral("Quorvell Version 1.2"));
+        QVERIFY(texts[1].startsWith(QStringLiteral("Quorvell shows a family as a three-dimensional")));
+        QVERIFY(texts.last().contains(QStringLiteral("man quorvell")));
+        // Nothing of what the program no longer is.
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(QStringLiteral("ReadMe.txt")) &&
+                         !text.contains(QStringLiteral("256-colo")) &&
+                         !text.contains(QStringLiteral("move that person's record to the top")),
+                     qPrintable(text));
+        }
         // The version line stands right of the icon; the others share one left edge.
         QVERIFY(labels.first()->x() > labels[1]->x());
 

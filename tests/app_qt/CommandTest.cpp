@@ -1,4 +1,4 @@
-// Menus and commands: the two menus, the disabled Edit items, PowerView per pane, the
+// Menus and commands: the two menus, the Edit items, PowerView per pane, the
 // pane keys and the toolbar.
 
 #include "ShellFixture.h"
@@ -65,14 +65,11 @@ private Q_SLOTS:
         for (const QAction* action : edit->actions()) {
             if (!action->isSeparator()) {
                 editItems.append(action->text());
-                // Only Find has a handler.
-                QVERIFY2(action->isEnabled() == (action == main.Action(kCmdFind)),
-                         qPrintable(action->text()));
+                // Every item offered does something.
+                QVERIFY2(action->isEnabled(), qPrintable(action->text()));
             }
         }
-        QCOMPARE(editItems,
-                 (QStringList { "&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                                "&Find...\tCtrl+F" }));
+        QCOMPARE(editItems, (QStringList { "&Copy\tCtrl+C", "&Find...\tCtrl+F" }));
 
         QMenu* window = FindMenu(main, QStringLiteral("&Window"));
         QVERIFY(window != nullptr);

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -166,6 +168,86 @@ private Q_SLOTS:
                      .arg(window.height() * 2));
         // Saved with the PNG ending added.
         QCOMPARE(QImage(file + QStringLiteral(".png")).size(), window * 2);
+    }
+
+    // A name that is taken: asked first; a text under a picture's name or the family file
+    // itself is never written over, even when the answer is yes.
+    void exportPictureAsksBeforeReplacing()
+    {
+        QTemporaryDir folder;
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CMainFrame& main = started.Main();
+        const QString old = folder.filePath(QStringLiteral("old.png"));
+        const QString notes = folder.filePath(QStringLiteral("notes.png"));
+        QVERIFY(main.ExportPicture(CMainFrame::ExportSource::ActivePane, 1, old));
+        const QByteArray oldBytes = [&] {
+            QFile file(old);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        {
+            QFile file(notes);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("my notes\n");
+        }
+        auto bytesOf = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        struct Row {
+            QString file;
+            QMessageBox::StandardButton answer;
+            QStringList expected; // the boxes that came up after the file dialog
+            bool replaced;
+        };
+        const QList<Row> rows = {
+            { old, QMessageBox::No, { "replaceQuestion" }, false },
+            { notes, QMessageBox::Yes, { "replaceQuestion", "warning" }, false },
+            { old, QMessageBox::Yes, { "replaceQuestion" }, true },
+        };
+        for (const Row& row : rows) {
+            const QByteArray before = bytesOf(row.file);
+            QStringList boxes;
+            started.modals->answer = [&](QDialog* dialog) {
+                if (dialog->objectName() == QStringLiteral("exportDialog")) {
+                    const QList<QComboBox*> choices = dialog->findChildren<QComboBox*>();
+                    choices[1]->setCurrentIndex(1); // 2x, unlike the old picture
+                    dialog->accept();
+                } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                    files->selectFile(row.file);
+                    dialog->accept();
+                } else if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                    boxes.append(box->objectName() == QStringLiteral("replaceQuestion")
+                                     ? box->objectName()
+                                     : QStringLiteral("warning"));
+                    box->done(row.answer);
+                } else {
+                    dialog->reject();
+                }
+            };
+            main.Action(kCmdExportPicture)->trigger();
+            QCOMPARE(boxes, row.expected);
+            QCOMPARE(bytesOf(row.file) != before, row.replaced);
+        }
+        QCOMPARE(QImage(old).size(), main.ActiveView()->size() * 2);
+        QCOMPARE(bytesOf(notes), QByteArray("my notes\n"));
+        QVERIFY(oldBytes != bytesOf(old));
+    }
+
+    // The family file open in the window, even under a picture's name.
+    void exportNeverWritesOverTheFamilyFile()
+    {
+        QTemporaryDir folder;
+        const QString family = folder.filePath(QStringLiteral("family.png"));
+        QVERIFY(QFile::copy(QString::fromStdString(ExampleFamilyFile()), family));
+        StartedApp started = StartApp(family.toStdString());
+        std::string failure;
+        QVERIFY(!started.Main().ExportPicture(CMainFrame::ExportSource::ActivePane, 1, family,
+                                              &failure));
+        QVERIFY2(failure.find("is the family file") != std::string::npos, failure.c_str());
+        QFile original(QString::fromStdString(ExampleFamilyFile()));
+        QFile kept(family);
+        QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), original.readAll());
     }
 
     // Twice the pixels and the same content; the whole window too.

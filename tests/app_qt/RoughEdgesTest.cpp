@@ -124,7 +124,7 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 high").arg(dialog.height())));
         const QRect inside = dialog.rect();
         const QList<QLabel*> labels = dialog.findChildren<QLabel*>(QStringLiteral("aboutText"));
-        QCOMPARE(labels.size(), 36);
+        QCOMPARE(qsizetype(labels.size()), qsizetype(AboutTexts().size()));
         for (const QLabel* label : labels) {
             const QRect at(label->mapTo(&dialog, QPoint(0, 0)), label->size());
             QVERIFY2(inside.contains(at), qPrintable(label->text()));

@@ -120,6 +120,27 @@ private Q_SLOTS:
         QVERIFY(enlarged != large);
     }
 
+    // Small windows are made as small as asked, not as wide as the status bar's text.
+    void snapshotSizeIsHonouredDownToTheSmallest_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest") << QSize(200, 200);
+        QTest::newRow("narrow") << QSize(400, 300);
+        QTest::newRow("tall") << QSize(201, 900);
+    }
+
+    void snapshotSizeIsHonouredDownToTheSmallest()
+    {
+        QFETCH(QSize, size);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString png = folder.filePath(QStringLiteral("small.png"));
+        const QString wanted = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        const Run run = RunProgram({ "--snapshot", png, "--size", wanted }, ExamplesFolder());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QImage(png).size(), size);
+    }
+
     void snapshotFailures_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -156,7 +177,7 @@ private Q_SLOTS:
             << QStringList { "--snapshot", "OUT", "--zoom", "2" } << 2 << "unknown option --zoom";
         QTest::newRow("unwritable output")
             << QStringList { "--snapshot", "/nonexistent-folder/out.png", "MyFamily.txt" } << 1
-            << "Cannot write the snapshot";
+            << "quorvell: cannot write /nonexistent-folder/out.png: No such file";
     }
 
     void snapshotFailures()

@@ -1,0 +1,177 @@
+// A reload while a dialog or a menu holds a person: what they hold belongs to the store
+// the reload frees, so they let go of it or find the person again in the new one.
+
+#include "ShellFixture.h"
+
+#include "app/ArboluxDoc.h"
+#include "app/ArboluxView.h"
+#include "app/ChildFrame.h"
+#include "app/FindDialog.h"
+#include "app/MainFrame.h"
+#include "app/Resources.h"
+#include "view/SceneViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace quorvell {
+
+namespace {
+
+// Karin is nobody's relative, so that finding her grows the tree around her.
+constexpr const char* kFamily =
+    "Anna Berg\n- female\n- born 1901\n- married Olof Ek on 1925\n\n"
+    "Olof Ek\n- born 1899\n\n"
+    "Per Ek\n- born 1927\n- father Olof Ek\n- mother Anna Berg\n\n"
+    "Karin Holm\n- born 1930\n\n";
+// The same family read again, each record new, and one more person before the rest.
+constexpr const char* kRewritten =
+    "Anna Berg\n- female\n- born 1901\n- married Olof Ek on 1925\n\n"
+    "Olof Ek\n- born 1899\n\n"
+    "Per Ek\n- born 1927\n- father Olof Ek\n- mother Anna Berg\n\n"
+    "Emil Ek\n- born 1929\n- father Olof Ek\n- mother Anna Berg\n\n"
+    "Karin Holm\n- born 1930\n\n";
+// Per is gone.
+constexpr const char* kWithoutPer =
+    "Anna Berg\n- female\n- born 1901\n- married Olof Ek on 1925\n\n"
+    "Olof Ek\n- born 1899\n\n";
+
+struct FamilyFile {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("family.txt"));
+    explicit FamilyFile(const char* text) { Write(text); }
+    void Write(const char* text) const
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(text);
+    }
+};
+
+QPoint SignCentre(CArboluxView& pane, const Person& person)
+{
+    pane.viewer.PersonAt(0, 0);
+    const Face* panel = SignPanelOf(&person);
+    if (panel == nullptr) {
+        return QPoint(-1, -1);
+    }
+    double x = 0.0;
+    double y = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        x += panel->box.projected[std::size_t(i)].x;
+        y += panel->box.projected[std::size_t(i)].y;
+    }
+    return QPoint(int(x / 4.0), int(y / 4.0));
+}
+
+} // namespace
+
+class HeldAcrossReloadTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Typed, then the file read again, then Enter (or the completion chosen): the person
+    // of the new store is found.
+    void findDialogOpenOverAReload()
+    {
+        for (const bool byCompletion : { false, true }) {
+            FamilyFile family(kFamily);
+            StartedApp started = StartApp(family.path.toStdString());
+            CMainFrame& main = started.Main();
+            CArboluxDoc& document = started.Frame().Document();
+            QStringList completions;
+            started.modals->answer = [&](QDialog* dialog) {
+                auto* find = dynamic_cast<CFindDialog*>(dialog);
+                if (find == nullptr) {
+                    dialog->reject();
+                    return;
+                }
+                QTest::keyClicks(find->Field(), QStringLiteral("holm"));
+                family.Write(kRewritten);
+                QVERIFY(!document.Reload().has_value());
+                completions = find->Completions();
+                if (byCompletion) {
+                    QCompleter* completer = find->Completer();
+                    Q_EMIT completer->activated(completer->completionModel()->index(0, 0));
+                } else {
+                    QTest::keyClick(find->Field(), Qt::Key_Return);
+                }
+                if (find->isVisible()) {
+                    find->reject();
+                }
+            };
+            main.Action(kCmdFind)->trigger();
+            Settle(*started.app);
+            QCOMPARE(completions, QStringList { "Karin Holm" });
+            Person* karin = document.store->FindPerson("Karin Holm");
+            QVERIFY(document.store->FindPerson("Emil Ek") != nullptr);
+            QCOMPARE(document.store->focus, karin);
+            QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
+        }
+    }
+
+    // A sign's menu built on the old tree, its action taken after the reload: the person
+    // of that name in the new store, or nothing when the file names nobody so any more.
+    void signMenuOverAReload()
+    {
+        for (const char* rewritten : { kRewritten, kWithoutPer }) {
+            FamilyFile family(kFamily);
+            StartedApp started = StartApp(family.path.toStdString());
+            CArboluxDoc& document = started.Frame().Document();
+            CArboluxView& upper = *started.Frame().Pane(0);
+            std::unique_ptr<QMenu> menu(
+                upper.SignMenu(SignCentre(upper, *document.store->FindPerson("Per Ek"))));
+            QVERIFY(menu != nullptr);
+            family.Write(rewritten);
+            QVERIFY(!document.Reload().has_value());
+            menu->actions().front()->trigger();
+            Settle(*started.app);
+            Person* per = document.store->FindPerson("Per Ek");
+            QCOMPARE(per != nullptr, rewritten == kRewritten);
+            QCOMPARE(document.store->focus,
+                     per != nullptr ? per : document.store->FindPerson("Anna Berg"));
+        }
+    }
+
+    // The open menu closes with the tree it was opened on.
+    void openSignMenuClosesOnAReload()
+    {
+        FamilyFile family(kFamily);
+        StartedApp started = StartApp(family.path.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        CArboluxView& upper = *started.Frame().Pane(0);
+        const QPoint at = SignCentre(upper, *document.store->FindPerson("Per Ek"));
+        bool closedByHand = false;
+        QTimer::singleShot(50, [&] {
+            family.Write(kWithoutPer);
+            document.Reload();
+        });
+        // Only when the reload did not close it.
+        QTimer::singleShot(3000, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                closedByHand = true;
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, upper.mapToGlobal(at));
+        QApplication::sendEvent(&upper, &event);
+        QVERIFY(!closedByHand);
+        QCOMPARE(document.store->FindPerson("Per Ek"), nullptr);
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+    }
+};
+
+static RegisterTest<HeldAcrossReloadTest> registered("HeldAcrossReloadTest");
+
+} // namespace quorvell
+
+#include "HeldAcrossReloadTest.moc"
