@@ -11,8 +11,20 @@
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
 // by SortFamily, which drops every index it keeps, so each is rebuilt from the new
-// order. Lookups bring the indexes up to date, so a store is used from one thread at a
-// time.
+// order.
+//
+// Threads. Lookups bring the indexes up to date, so a store is used from one thread at
+// a time, with two exceptions and no others:
+// - While it is filled, one thread may find and make persons (ReserveNames,
+//   FindOrCreatePerson, the Prefetch calls: they change `persons`, the name index and
+//   the person chunks) while one other thread handles persons already made (their own
+//   fields) and makes unions (MakeUnion, Person::AddUnion: `unions`, the union chunks
+//   and index, the partners' and children's lists). A person made on the first thread
+//   reaches the second only through a release and acquire between the two, and neither
+//   touches focus, earliestYear, latestYear or folder meanwhile. FamilyReader does this.
+// - After IndexSurnames, and until the lists change, SurnameIndex may be asked from
+//   several threads at once.
+// SortFamily uses threads of its own and has joined them on return.
 
 #include <cstddef>
 #include <cstdint>
@@ -190,8 +202,8 @@ public:
     // store's chunks, freed with the store.
     std::vector<std::unique_ptr<Person, RecordDelete<Person>>>
         persons; // creation order, then SortKey order
-    // Lists apart from each other and from the rest (alignas): a reader appends to
-    // `persons` and to `unions` on different threads at the same time.
+    // Lists apart from each other and from the rest (alignas), since the two threads of
+    // a filling (above) append to `persons` and to `unions` at the same time.
     alignas(64) std::vector<
         std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
     alignas(64) Person* focus = nullptr;
