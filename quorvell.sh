@@ -11,9 +11,10 @@ case "$command" in
   *) echo "usage: $0 start|test" >&2; exit 2 ;;
 esac
 
-# poppler-utils rasterises the printed PDF page in the window tests; clang and its
+# poppler-utils rasterises the printed PDF page in the window tests; dpkg-dev lets the
+# tests make the Debian package (dpkg-shlibdeps); clang and its
 # runtime build the fuzz targets.
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils clang
+packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils dpkg-dev clang
           libclang-rt-14-dev libbenchmark-dev)
 
 install_missing_packages() {
@@ -62,8 +63,10 @@ fi
 # tests, and a folder that builds no tests must not pass for one whose tests all pass.
 build "$top/build" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_BUILD_APP=ON -DQUORVELL_BUILD_BENCHMARKS=ON
 ctest --test-dir "$top/build" --output-on-failure --no-tests=error -j "$jobs"
-# Every benchmark of the viewer once, on a small family, so that none stops working.
+# Every benchmark of the viewer and the start-up once, on a small family, so that none
+# stops working.
 QUORVELL_BENCHMARK_SMOKE=1 "$top/build/benchmarks/viewer"
+QUORVELL_BENCHMARK_SMOKE=1 "$top/build/benchmarks/startup"
 # The core once more under the address and undefined-behaviour sanitizers.
 build "$top/build-sanitize" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$top/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"

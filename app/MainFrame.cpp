@@ -305,7 +305,12 @@ void CMainFrame::OnCommand(int id)
     case kCmdCheckFamilyFile:
         if (CChildFrame* frame = ActiveChildFrame()) {
             CCheckFamilyDlg dialog(frame->Document(), this);
-            dialog.exec();
+            // A double click on a person's finding: the tree around them. The person is
+            // looked up after the window closed, in the store the document has then.
+            if (dialog.exec() == QDialog::Accepted) {
+                if (Person* person = dialog.ChosenPerson())
+                    ShowTreeAround(frame->Document(), person);
+            }
         }
         break;
     case kCmdWindowCascade:

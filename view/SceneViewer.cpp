@@ -183,8 +183,11 @@ void SceneViewer::Paint(const Matrix4& matrix)
         Mark(*picked);
     DrawPicture(OwnDrawing(matrix));
 
-    if (modes.FirstPaintDue() && globalView != nullptr)
+    if (modes.FirstPaintDue() && globalView != nullptr) {
+        if (beforeStartupZoom)
+            beforeStartupZoom();
         StartupZoom();
+    }
     modes.EndPaint();
 }
 

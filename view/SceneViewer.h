@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,10 @@ public:
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
     ZoomOnto zoomOnto = ZoomOnto::Rectangle; // set for the scope of a click zoom
+
+    // Called, when set, by the lower pane's first paint once its tree is drawn, just before
+    // its start-up zoom, so that a measurement of the start-up can time the two apart.
+    std::function<void()> beforeStartupZoom;
 
 private:
     bool IsLowerPane() const { return globalView != nullptr; }
