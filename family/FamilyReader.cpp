@@ -645,19 +645,7 @@ void FamilyReader::FinishPerson()
     Person* father = currentPerson->father;
     if (!mother && !father)
         return;
-    Union* parents = nullptr;
-    if (father)
-        parents = father->FindUnionWith(mother);
-    if (!parents && mother)
-        parents = mother->FindUnionWith(father);
-    if (!parents) {
-        parents = store.MakeUnion(mother, father);
-        Person* first = mother ? mother : father;
-        first->AddUnion(parents, &store);
-        if (father && first != father)
-            father->AddUnion(parents, &store);
-    }
-    parents->AddChild(currentPerson);
+    store.FindOrMakeParents(mother, father)->AddChild(currentPerson);
 }
 
 } // namespace quorvell

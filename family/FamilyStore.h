@@ -231,6 +231,11 @@ public:
     // A new union of the two, made and owned by the store and appended to `unions`;
     // AddUnion then puts it into the partners' lists.
     Union* MakeUnion(Person* partner1, Person* partner2);
+    // The union of mother and father as parents (either may be none, not both): the
+    // first of the father's unions with the mother, else of the mother's with the
+    // father, else a new one made by the store and put into their lists, the mother's
+    // first.
+    Union* FindOrMakeParents(Person* mother, Person* father);
     // Persons by SortKey, each union's children by birth year (earliest first, none
     // as 0), each person's unions by year (latest first, none as 0). Stable.
     void SortFamily();
