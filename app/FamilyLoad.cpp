@@ -4,6 +4,10 @@
 #include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 
+#include <new>
+#include <system_error>
+#include <sys/stat.h>
+
 namespace quorvell {
 
 namespace {
@@ -26,12 +30,30 @@ std::string ReasonText(ReadFailure reason)
 
 } // namespace
 
+std::string NotEnoughMemory(const std::string& path, std::size_t persons)
+{
+    struct stat status { };
+    const long long megabytes =
+        ::stat(path.c_str(), &status) == 0 ? (status.st_size + (1 << 20) - 1) >> 20 : 0;
+    return "Not enough memory to read it (" + std::to_string(persons) +
+        (persons == 1 ? " person" : " persons") + " read of " + std::to_string(megabytes) + " MB)";
+}
+
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
                                           FamilyFindings* findings, FamilyFileInfo* info)
 {
-    const FamilyFileInfo read = findings != nullptr
-        ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
-        : ReadFamilyFile(path, store);
+    FamilyFileInfo read;
+    try {
+        read = findings != nullptr ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
+                                   : ReadFamilyFile(path, store);
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory(path, store.persons.size());
+    } catch (const std::system_error& error) {
+        // A thread of the reading that could not start, for want of memory for its stack.
+        if (error.code() != std::errc::resource_unavailable_try_again)
+            throw;
+        return NotEnoughMemory(path, store.persons.size());
+    }
     if (info != nullptr)
         *info = read;
     if (read.error)

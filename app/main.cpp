@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <cstdint>
 #include <iostream>
+#include <new>
+#include <system_error>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,9 +128,10 @@ std::optional<std::pair<quorvell::SnapshotSize, std::string>> SnapshotOptions(
     return std::make_pair(size, file);
 }
 
-} // namespace
+// The family file the mode works on, for the message when the memory runs out.
+std::string familyFileInUse;
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     // Pictures in PNG, JPEG and other formats, in every mode.
     quorvell::RegisterImageDecoder();
@@ -153,19 +156,21 @@ int main(int argc, char** argv)
         if (count > 2)
             return Usage(std::cerr, 2);
         const std::string file = count == 2 ? std::string(args[1]) : kDefaultFamilyFile;
+        familyFileInUse = file;
         return dumpFamily ? quorvell::DumpFamily(file, focus, std::cout, std::cerr)
                           : quorvell::DumpScene(file, focus, std::cout, std::cerr);
     }
     if (mode == "--convert") {
         if (count != 3 || focus || args[1].empty() || args[2].empty())
             return Usage(std::cerr, 2);
+        familyFileInUse = args[1];
         return quorvell::ConvertFamily(std::string(args[1]), std::string(args[2]), std::cerr);
     }
     if (mode == "--check") {
         if (count > 2 || focus)
             return Usage(std::cerr, 2);
-        return quorvell::CheckFamily(count == 2 ? std::string(args[1]) : kDefaultFamilyFile,
-                                     std::cout, std::cerr);
+        familyFileInUse = count == 2 ? std::string(args[1]) : kDefaultFamilyFile;
+        return quorvell::CheckFamily(familyFileInUse, std::cout, std::cerr);
     }
     // Qt sees only the program's name: the file names are ours.
     int qtArgc = 1;
@@ -183,6 +188,7 @@ int main(int argc, char** argv)
             std::cerr << "quorvell: " << *refusal << "\n";
             return 2;
         }
+        familyFileInUse = options->second;
         return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
                                      options->first);
     }
@@ -204,5 +210,26 @@ int main(int argc, char** argv)
         return quorvell::RunViewerWithoutFile(qtArgc, argv);
     }
     const std::string file = count == 1 ? std::string(args[0]) : kDefaultFamilyFile;
+    familyFileInUse = file;
     return quorvell::RunViewer(qtArgc, argv, file, focus);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Reading runs out of memory as a reason the family file cannot be read; whatever
+    // else runs out of it (a scene, a picture too large) ends the mode with a message too.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "quorvell: not enough memory for " << familyFileInUse << '\n';
+        return 1;
+    } catch (const std::system_error& error) {
+        // A thread that could not start for want of memory for its stack.
+        if (error.code() != std::errc::resource_unavailable_try_again)
+            throw;
+        std::cerr << "quorvell: not enough memory for " << familyFileInUse << '\n';
+        return 1;
+    }
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string_view>
 #include <sys/stat.h>
 #include <thread>
@@ -88,16 +89,23 @@ ReadFailure FailureToOpen(int error)
     }
 }
 
+// A file larger than the memory given is not a file that cannot be read: the reading
+// throws std::bad_alloc, and the caller says so.
+char* AllocateText(std::size_t bytes)
+{
+    char* text = static_cast<char*>(AllocateLarge(bytes));
+    if (text == nullptr)
+        throw std::bad_alloc();
+    return text;
+}
+
 // Reads on from bytes.size to the end of the file, doubling the buffer of `capacity`
-// bytes whenever it is full; false when memory for a larger one is refused.
-bool ReadToEnd(int descriptor, FamilyBytes& bytes, std::size_t capacity)
+// bytes whenever it is full.
+void ReadToEnd(int descriptor, FamilyBytes& bytes, std::size_t capacity)
 {
     for (;;) {
         if (bytes.size == capacity) {
-            std::unique_ptr<char, LargeFree> larger(
-                static_cast<char*>(AllocateLarge(capacity * 2)));
-            if (!larger)
-                return false;
+            std::unique_ptr<char, LargeFree> larger(AllocateText(capacity * 2));
             std::memcpy(larger.get(), bytes.data.get(), bytes.size);
             bytes.data = std::move(larger);
             capacity *= 2;
@@ -107,28 +115,36 @@ bool ReadToEnd(int descriptor, FamilyBytes& bytes, std::size_t capacity)
             continue;
         // A read error ends the file where it happened, as the end of the file does.
         if (got <= 0)
-            return true;
+            return;
         bytes.size += static_cast<std::size_t>(got);
     }
 }
 
 // The bytes of an open file whose status is known.
-bool ReadOpenFile(int descriptor, const struct stat& status, FamilyBytes& bytes)
+void ReadOpenFile(int descriptor, const struct stat& status, FamilyBytes& bytes)
 {
     // The size is a first guess only: a file that is not a regular one, or one that
     // grows while it is read, is read on to its end.
     const bool regular = S_ISREG(status.st_mode);
     const std::size_t capacity = regular ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
-    bytes.data.reset(static_cast<char*>(AllocateLarge(capacity)));
-    if (!bytes.data)
-        return false;
+    bytes.data.reset(AllocateText(capacity));
     if (regular && capacity - 1 >= kPartedReadFrom) {
         bytes.size = ReadInParts(descriptor, bytes.data.get(), capacity - 1);
         if (bytes.size < capacity - 1)
-            return true; // the file ended early
+            return; // the file ended early
     }
-    return ReadToEnd(descriptor, bytes, capacity);
+    ReadToEnd(descriptor, bytes, capacity);
 }
+
+// Closes the file however its reading ends.
+struct OpenFile {
+    int descriptor;
+    ~OpenFile()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+};
 
 } // namespace
 
@@ -142,21 +158,17 @@ FamilyBytesRead ReadWholeFamilyFile(const std::string& path)
     };
     if (path.empty())
         return fail(ReadFailure::NoSuchFile);
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
+    const OpenFile file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
+    if (file.descriptor < 0)
         return fail(FailureToOpen(errno));
     // A folder opens but cannot be read: that is a file that cannot be read, not an
     // empty family.
     struct stat status { };
-    ReadFailure failure = ReadFailure::Unreadable;
-    bool loaded = false;
-    if (fstat(descriptor, &status) == 0) {
-        failure = S_ISDIR(status.st_mode) ? ReadFailure::Folder : ReadFailure::Unreadable;
-        loaded = !S_ISDIR(status.st_mode) && ReadOpenFile(descriptor, status, read.bytes);
-    }
-    ::close(descriptor);
-    if (!loaded)
-        return fail(failure);
+    if (fstat(file.descriptor, &status) != 0)
+        return fail(ReadFailure::Unreadable);
+    if (S_ISDIR(status.st_mode))
+        return fail(ReadFailure::Folder);
+    ReadOpenFile(file.descriptor, status, read.bytes);
     return read;
 }
 

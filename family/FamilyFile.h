@@ -28,7 +28,7 @@ enum class ReadFailure : std::uint8_t {
     NoSuchFile,       // no file of that name, or a folder on the way that is none
     PermissionDenied, // the file may not be read
     Folder,           // the name is a folder's
-    Unreadable,       // any other failure to open it, or no memory for its bytes
+    Unreadable,       // any other failure to open it (no memory for it throws std::bad_alloc)
 };
 
 struct FamilyFileError {

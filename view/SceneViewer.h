@@ -17,7 +17,9 @@
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
 #include "view/Camera.h"
+#include "view/NameLabels.h"
 #include "view/PaneModes.h"
+#include "view/SignStatus.h"
 #include "view/ViewHost.h"
 
 #include <array>
@@ -218,6 +220,10 @@ public:
     double rotateThreshold = 0.0; // radians
     double panThreshold = 1.0;    // pixels
 
+    // ---- Names ----
+    // The labels the pane drew last, in device pixels of the surface drawn on.
+    std::vector<PlacedLabel> shownLabels;
+
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
     ZoomOnto zoomOnto = ZoomOnto::Rectangle; // set for the scope of a click zoom
@@ -316,6 +322,11 @@ private:
     void ShowHoverText(int x, int y);
     // The status text of a sign panel, when it has one to show.
     void ShowSignText(const Face& face);
+    SignStatus signStatus; // the relations to the focus member; forgotten with the root
+    // The name labels over what the tree passes drew last on s (view/NameLabels.h), at
+    // scale device pixels per font pixel.
+    void DrawLabels(DrawSurface& s, int scale);
+    LabelSources labelSources; // forgotten with the root
     // Lower pane: the zoom by factor about (x, y), and about depth z of pane space.
     void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);
