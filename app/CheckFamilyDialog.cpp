@@ -32,6 +32,9 @@ std::string FindingsStatusText(const CArboluxDoc& document)
     if (count == 0) {
         return {};
     }
+    if (document.store != nullptr && document.store->persons.empty()) {
+        return FileNameOf(document.familyFile) + " holds no persons";
+    }
     return std::to_string(count) + (count == 1 ? " line of " : " lines of ") +
         FileNameOf(document.familyFile) + " could not be used: File > Check Family File";
 }

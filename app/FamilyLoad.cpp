@@ -13,15 +13,17 @@ namespace quorvell {
 namespace {
 
 // Why a family file could not be read, in words a user can act on.
-std::string ReasonText(ReadFailure reason)
+std::string ReasonText(const FamilyFileError& error)
 {
-    switch (reason) {
+    switch (error.reason) {
     case ReadFailure::NoSuchFile:
         return "No such file";
     case ReadFailure::PermissionDenied:
         return "Permission denied";
     case ReadFailure::Folder:
         return "It is a folder, not a file";
+    case ReadFailure::NotFamily:
+        return "Not a family file: " + std::string(error.notFamily);
     case ReadFailure::Unreadable:
         break;
     }
@@ -57,7 +59,7 @@ std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& 
     if (info != nullptr)
         *info = read;
     if (read.error)
-        return ReasonText(read.error->reason);
+        return ReasonText(*read.error);
     return std::nullopt;
 }
 

@@ -22,6 +22,32 @@ namespace quorvell {
 
 namespace {
 
+using namespace std::string_view_literals;
+
+// Signatures of files that are often mistaken for a family file, at their first byte.
+struct Signature {
+    std::string_view bytes;
+    std::string_view what;
+};
+constexpr Signature kSignatures[] {
+    { "\x89PNG\r\n\x1A\n", "it is a PNG picture" },
+    { "\xFF\xD8\xFF", "it is a JPEG picture" },
+    { "GIF87a", "it is a GIF picture" },
+    { "GIF89a", "it is a GIF picture" },
+    { "II*\0"sv, "it is a TIFF picture" },
+    { "MM\0*"sv, "it is a TIFF picture" },
+    { "%PDF-", "it is a PDF document" },
+    { "PK\x03\x04", "it is a ZIP archive" },
+    { "\x1F\x8B", "it is a gzip archive" },
+    { "\x7F"
+      "ELF",
+      "it is a program" },
+    { "MZ\x90\0"sv, "it is a program" },
+    { "#!", "it is a program" },
+    { "\xCA\xFE\xBA\xBE", "it is a program" },
+    { "\xCF\xFA\xED\xFE", "it is a program" },
+};
+
 // A file at least this large is read on several threads, a part each, so that the
 // fresh memory it fills is faulted in on all of them at once.
 constexpr std::size_t kPartedReadFrom = std::size_t(8) << 20;
@@ -153,7 +179,7 @@ FamilyBytesRead ReadWholeFamilyFile(const std::string& path)
     FamilyBytesRead read;
     auto fail = [&](ReadFailure reason) {
         read.bytes = FamilyBytes();
-        read.error = FamilyFileError { reason, path };
+        read.error = FamilyFileError { reason, path, {} };
         return std::move(read);
     };
     if (path.empty())
@@ -174,22 +200,20 @@ FamilyBytesRead ReadWholeFamilyFile(const std::string& path)
 
 namespace {
 
-// GEDCOM is told from family text by the file's first bytes alone.
-bool IsGedcom(const FamilyBytes& bytes)
-{
-    constexpr std::size_t kSniffedBytes = 64;
-    return LooksLikeGedcom(bytes.View().substr(0, kSniffedBytes));
-}
-
-// Reads the bytes into the store; findings, when given, get what a GEDCOM file holds
-// that could not be used. The bytes are the text reader's to take apart.
-FamilyFileInfo ReadBytes(FamilyBytes bytes, const std::string& path, FamilyStore& store,
-                         FamilyFindings* findings)
+// Reads the bytes into the store, as their head says they are; findings, when given, get
+// what a GEDCOM file holds that could not be used. The bytes are the text reader's to
+// take apart.
+FamilyFileInfo ReadBytes(FamilyBytes bytes, const FamilyContent& content, const std::string& path,
+                         FamilyStore& store, FamilyFindings* findings)
 {
     FamilyFileInfo info;
+    if (!content.notFamily.empty()) {
+        info.error = FamilyFileError { ReadFailure::NotFamily, path, content.notFamily };
+        return info;
+    }
     // Relative picture names are looked up beside the file first.
     store.folder = FolderOf(path);
-    if (!IsGedcom(bytes)) {
+    if (content.format == FamilyFormat::Text) {
         FamilyReader reader(std::move(bytes), store);
         return info;
     }
@@ -200,6 +224,21 @@ FamilyFileInfo ReadBytes(FamilyBytes bytes, const std::string& path, FamilyStore
 
 } // namespace
 
+FamilyContent FamilyContentOf(std::string_view head)
+{
+    head = head.substr(0, kFamilyHeadBytes);
+    // GEDCOM first: a UTF-16 file is made of NUL bytes half through.
+    if (LooksLikeGedcom(head))
+        return { FamilyFormat::Gedcom, {} };
+    for (const Signature& signature : kSignatures) {
+        if (head.substr(0, signature.bytes.size()) == signature.bytes)
+            return { FamilyFormat::Text, signature.what };
+    }
+    if (head.find('\0') != std::string_view::npos)
+        return { FamilyFormat::Text, "it holds a NUL byte, so it is not text" };
+    return {};
+}
+
 FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
 {
     FamilyBytesRead read = ReadWholeFamilyFile(path);
@@ -208,7 +247,8 @@ FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
         info.error = std::move(read.error);
         return info;
     }
-    return ReadBytes(std::move(read.bytes), path, store, nullptr);
+    const FamilyContent content = FamilyContentOf(read.bytes.View());
+    return ReadBytes(std::move(read.bytes), content, path, store, nullptr);
 }
 
 FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store,
@@ -222,9 +262,14 @@ FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& stor
     }
     // The reader takes the text apart where it lies: the checker reads a copy of the
     // same bytes.
-    const bool text = !IsGedcom(read.bytes);
+    const FamilyContent content = FamilyContentOf(read.bytes.View());
+    const bool text = content.format == FamilyFormat::Text && content.notFamily.empty();
     const std::string checked = text ? std::string(read.bytes.View()) : std::string();
-    FamilyFileInfo info = ReadBytes(std::move(read.bytes), path, store, &findings);
+    FamilyFileInfo info = ReadBytes(std::move(read.bytes), content, path, store, &findings);
+    if (!info.Opened())
+        return info;
+    if (store.persons.empty())
+        findings.Add(0, "no persons");
     const std::vector<const Person*> unlinked = UnlinkedPersons(store);
     if (info.format == FamilyFormat::Text)
         CheckFamilyText(checked, store, unlinked, findings);

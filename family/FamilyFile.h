@@ -23,17 +23,35 @@ struct FamilyFindings;
 
 enum class FamilyFormat : std::uint8_t { Text, Gedcom };
 
+// How many of a file's first bytes tell what it is.
+inline constexpr std::size_t kFamilyHeadBytes = 4096;
+
+// What a file's first bytes say it is.
+struct FamilyContent {
+    FamilyFormat format = FamilyFormat::Text;
+    // Why the file is no family file of either kind, in words a message can follow
+    // "Not a family file: " with ("it is a PNG picture", "it holds a NUL byte, so it is
+    // not text"); empty for a family file. Refers to a constant.
+    std::string_view notFamily;
+};
+
+// Decides from the head of a file (its first kFamilyHeadBytes, or all of a shorter
+// file) whether it is GEDCOM, family text or neither. Only reads the bytes.
+FamilyContent FamilyContentOf(std::string_view head);
+
 // Why a family file could not be read. The program words it for the user.
 enum class ReadFailure : std::uint8_t {
     NoSuchFile,       // no file of that name, or a folder on the way that is none
     PermissionDenied, // the file may not be read
     Folder,           // the name is a folder's
     Unreadable,       // any other failure to open it (no memory for it throws std::bad_alloc)
+    NotFamily,        // read, but its head says it is no family file (FamilyContent)
 };
 
 struct FamilyFileError {
     ReadFailure reason = ReadFailure::Unreadable;
     std::string path;
+    std::string_view notFamily; // for NotFamily: FamilyContent's words
 };
 
 // A family file's bytes, read whole. The text reader takes them apart where they lie.
@@ -53,7 +71,8 @@ struct FamilyBytesRead {
 FamilyBytesRead ReadWholeFamilyFile(const std::string& path);
 
 struct FamilyFileInfo {
-    // Set when the file could not be read; the store then stays empty.
+    // Set when the file could not be read or is no family file; the store then stays
+    // empty.
     std::optional<FamilyFileError> error;
     FamilyFormat format = FamilyFormat::Text;
     GedcomCharset charset = GedcomCharset::Utf8; // GEDCOM only
@@ -68,7 +87,8 @@ FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store);
 using PictureProbe = std::function<bool(const std::string& path)>;
 
 // ReadFamilyFile, and everything in the file that could not be used or is likely a
-// mistake, in line order. Without a probe, pictures are only checked to exist.
+// mistake, in line order; a file without persons says so ("no persons"). Without a
+// probe, pictures are only checked to exist.
 FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store,
                                       FamilyFindings& findings, const PictureProbe& probe = {});
 

@@ -27,10 +27,13 @@ RunResult RunWithLittleMemory(const std::vector<std::string>& arguments,
 TEST(OutOfMemory, EachModeSaysSoAndExitsWithOne)
 {
     TemporaryFolder folder;
-    // Four GB of nothing, which takes no room on the disk.
+    // Four GB of nothing, which takes no room on the disk, after a head of blank lines:
+    // a file that begins with NUL bytes is no text and is refused before it is read.
     const std::string family = (folder.path / "huge.txt").string();
     const int fd = ::open(family.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
+    const std::string blank(8192, '\n');
+    ASSERT_EQ(::write(fd, blank.data(), blank.size()), static_cast<ssize_t>(blank.size()));
     ASSERT_EQ(::ftruncate(fd, off_t(4096) << 20), 0);
     ::close(fd);
     const std::string reason =

@@ -62,7 +62,7 @@ using layout_test::RandomPedigree;
 struct Family {
     const char* name;
     std::function<std::string()> text;
-    const char* familyDigest; // of --dump-family
+    const char* familyDigest; // of --dump-family; none for a file that is refused
     const char* sceneDigest;  // of --dump-scene; none for families too large to lay out here
 };
 
@@ -83,11 +83,12 @@ const Family kFamilies[] = {
     { "attributes_before_anyone",
       [] { return "- born 1900\n- father Karl Berg\nAnna Berg\n- female\n"s; }, "ee87af33afb91a2c",
       "0ed92c6f8c58ae00" },
+    // No text: refused alone; within a larger file, past its head, read as before.
     { "nul_bytes",
       [] {
           return "Anna\0Berg\n- born 1931\0 in Lund\n- father Karl\0\n\0Olof Lind\n- married Anna\n"s;
       },
-      "a26fcf04f0049a3d", "29a3ad818376be07" },
+      nullptr, nullptr },
     { "invalid_utf8",
       [] {
           return "Anna \xC5str\xF6m\n- born 1931 in G\xE4vle\n- mother \xFF\xFE Berg\n"
@@ -187,6 +188,12 @@ TEST(RecordedDumps, EveryFamilyDumpsAsRecorded)
     ScopedYear year(2026);
     for (const Family& family : kFamilies) {
         TemporaryFile file(family.text());
+        if (!family.familyDigest) {
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(DumpFamily(file.path, std::nullopt, out, err), 1) << family.name;
+            continue;
+        }
         EXPECT_EQ(DumpDigest(DumpFamily, file.path), family.familyDigest)
             << family.name << ": --dump-family";
         if (family.sceneDigest) {

@@ -66,10 +66,16 @@ TEST(FamilyCheck, ExplainsEveryLineTheReaderPassesOver)
 TEST(FamilyCheck, ALineCutShortByANulByteStillCountsAsALine)
 {
     using namespace std::string_literals;
-    ReadResult read =
-        ReadFamilyBytes("Anna Berg\n- born 1900\0 junk\n- mohter Eva Berg\n"s, ".txt");
+    // Past the head, where a NUL byte would make it no family file.
+    std::string text = "Anna Berg\n";
+    std::size_t lines = 1;
+    for (; text.size() <= kFamilyHeadBytes; ++lines)
+        text += "- note a line that the reader keeps as a note\n";
+    text += "- born 1900\0 junk\n- mohter Eva Berg\n"s;
+    ReadResult read = ReadFamilyBytes(text, ".txt");
     EXPECT_EQ(FindingsText(read.findings),
-              "3: unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n");
+              std::to_string(lines + 2) +
+                  ": unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n");
 }
 
 TEST(FamilyCheck, AttributeLinesBeforeTheFirstPersonAndPicturesThatCannotBeDrawn)
