@@ -28,7 +28,7 @@ constexpr std::array kAboutTexts{
     AboutText{ 5, 110, "" },
     AboutText{ 10, 115, "-- Under PowerView (View menu) a click on a sign zooms onto it, and a click on empty space followed by a drag rotates the upper pane or pans the lower one. The long red prism in the upper pane, the telescope, shows what the lower pane looks at." },
     AboutText{ 5, 125, "" },
-    AboutText{ 10, 130, "-- Pictures may be BMP, PNG, JPEG and the other formats the system can read. File > Print and File > Export Picture draw the tree anew at the printer's or the picture's resolution." },
+    AboutText{ 10, 130, "-- Pictures may be BMP, PNG, JPEG and the other formats the system can read. File > Print, File > Print Poster (a wall chart across several pages, with the names at the size you choose) and File > Export Picture draw the tree anew at the printer's or the picture's resolution." },
     AboutText{ 5, 140, "" },
     AboutText{ 10, 145, "-- Everything is described in the manual page (man quorvell) and in the README that comes with Quorvell; quorvell --help lists the command-line modes." },
 };

@@ -156,6 +156,9 @@ public:
     // draws them, anew and at that resolution (no rubber band). The pane's cameras and
     // its own picture stay as they are.
     void DrawScaled(DeviceContext& dc, double factor);
+    // The same under any matrix from world to dc's pixels, with factor dc pixels to a pane
+    // pixel for the pick dot: one tile of a poster, or the whole tree fitted to a page.
+    void DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor);
 
     // ---- Finding your way: wheel, keys, refocus and find ----
     // Each goes through the camera operations above, so the telescope and the other pane
