@@ -188,7 +188,7 @@ StartUpRun StartUp(const std::string& path)
     FamilyFindings findings;
     const std::vector<const Person*> unlinked = UnlinkedPersons(*store);
     CheckFamilyText(path, *store, unlinked, findings);
-    CheckFamilyStore(*store, unlinked, findings, {});
+    CheckFamilyStore(*store, store->focus, unlinked, UnlinkedReport::EachPerson, findings, {});
     benchmark::DoNotOptimize(findings.items.data());
     clock.End(Store);
 

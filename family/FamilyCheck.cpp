@@ -315,15 +315,43 @@ std::size_t LineOf(const FamilyFindings& findings, const Person* person)
     return found == findings.personLines.end() ? 0 : found->second;
 }
 
-void ReportUnlinked(const FamilyStore& store, const std::vector<const Person*>& unlinked,
-                    FamilyFindings& findings)
+// How many unlinked persons a GEDCOM file's summary names.
+constexpr std::size_t kNamedInSummary = 3;
+
+// A family text gets a finding per unlinked person, where it is named: there it is usually
+// a typo. A GEDCOM file often holds several families, so it gets one summary.
+void ReportUnlinked(const Person& focus, const std::vector<const Person*>& unlinked,
+                    UnlinkedReport report, FamilyFindings& findings)
 {
-    for (const Person* person : unlinked) {
-        findings.Add(LineOf(findings, person),
-                     Describe(*person) + " is not linked to " + Describe(*store.focus) +
-                         " and is never drawn",
-                     person);
+    if (report == UnlinkedReport::EachPerson) {
+        for (const Person* person : unlinked) {
+            findings.Add(LineOf(findings, person),
+                         Describe(*person) + " is not linked to " + Describe(focus) +
+                             " and is never drawn",
+                         person);
+        }
+        return;
     }
+    if (unlinked.empty())
+        return;
+    std::string names;
+    std::size_t named = 0;
+    for (const Person* person : unlinked) {
+        if (person->name.empty())
+            continue;
+        if (named == kNamedInSummary) {
+            names += ", ...";
+            break;
+        }
+        names += (named == 0 ? "" : ", ") + Quoted(person->name);
+        ++named;
+    }
+    const std::size_t count = unlinked.size();
+    std::string text = std::to_string(count) + (count == 1 ? " person is" : " persons are") +
+        " not linked to " + Describe(focus) + " and never drawn";
+    if (!names.empty())
+        text += ": " + names;
+    findings.Add(0, text);
 }
 
 void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const PictureProbe& probe)
@@ -356,8 +384,13 @@ void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const Pic
 
 std::vector<const Person*> UnlinkedPersons(const FamilyStore& store)
 {
+    return UnlinkedPersons(store, store.focus);
+}
+
+std::vector<const Person*> UnlinkedPersons(const FamilyStore& store, const Person* from)
+{
     std::vector<const Person*> unlinked;
-    if (!store.focus)
+    if (!from)
         return unlinked;
     // Persons joined by a union (partners and children) or a parent's link form one
     // group; whoever is outside the focus member's group is never drawn.
@@ -393,7 +426,7 @@ std::vector<const Person*> UnlinkedPersons(const FamilyStore& store)
         join(person.get(), person->mother);
         join(person.get(), person->father);
     }
-    auto focus = index.find(store.focus);
+    auto focus = index.find(from);
     if (focus == index.end())
         return unlinked;
     const std::uint32_t focusRoot = root(focus->second);
@@ -424,10 +457,12 @@ void CheckFamilyText(std::string text, const FamilyStore& store,
     TextChecker(store, unlinked, findings).Run(text);
 }
 
-void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked,
+void CheckFamilyStore(const FamilyStore& store, const Person* from,
+                      const std::vector<const Person*>& unlinked, UnlinkedReport report,
                       FamilyFindings& findings, const PictureProbe& probe)
 {
-    ReportUnlinked(store, unlinked, findings);
+    if (from != nullptr)
+        ReportUnlinked(*from, unlinked, report, findings);
     CheckPictures(store, findings, probe);
 }
 

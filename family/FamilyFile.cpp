@@ -1,6 +1,7 @@
 #include "family/FamilyFile.h"
 
 #include "family/FamilyCheck.h"
+#include "family/FamilyLinks.h"
 #include "family/FamilyFindings.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
@@ -270,10 +271,15 @@ FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& stor
         return info;
     if (store.persons.empty())
         findings.Add(0, "no persons");
-    const std::vector<const Person*> unlinked = UnlinkedPersons(store);
+    // Unlinked from the person the viewer grows its tree around.
+    const Person* from = StartPerson(store);
+    const std::vector<const Person*> unlinked = UnlinkedPersons(store, from);
     if (info.format == FamilyFormat::Text)
         CheckFamilyText(checked, store, unlinked, findings);
-    CheckFamilyStore(store, unlinked, findings, probe);
+    CheckFamilyStore(store, from, unlinked,
+                     info.format == FamilyFormat::Text ? UnlinkedReport::EachPerson
+                                                       : UnlinkedReport::Summary,
+                     findings, probe);
     std::stable_sort(findings.items.begin(), findings.items.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return info;
