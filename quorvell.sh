@@ -11,9 +11,10 @@ case "$command" in
   *) echo "usage: $0 start|test" >&2; exit 2 ;;
 esac
 
-# poppler-utils rasterises the printed PDF page in the window tests; clang and its
+# poppler-utils rasterises the printed PDF page in the window tests; dpkg-dev lets the
+# tests make the Debian package (dpkg-shlibdeps); clang and its
 # runtime build the fuzz targets.
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils clang
+packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev nlohmann-json3-dev poppler-utils dpkg-dev clang
           libclang-rt-14-dev libbenchmark-dev)
 
 install_missing_packages() {

@@ -20,7 +20,7 @@ constexpr std::array kAboutTexts{
     AboutText{ 40, 10, "Quorvell Version 1.2" },
     AboutText{ 10, 55, "Quorvell shows a family as a three-dimensional tree of 'name tag' signs, grown around one person, the focus member: the ancestors above, the descendants below, and the brothers, sisters, other partners and in-laws as smaller branches at the sides. Signs of one surname share a colour; older signs lie further back." },
     AboutText{ 5, 65, "" },
-    AboutText{ 10, 70, "-- File > Open (or a file dropped on the window) opens a family text file or a GEDCOM file; several families can be open at once. Quorvell only ever reads the file. Save it in your editor and the tree follows; File > Check Family File lists the lines that could not be used." },
+    AboutText{ 10, 70, "-- File > Open (or a file dropped on the window) opens a family text file or a GEDCOM file; several families can be open at once. Quorvell only ever reads the file. Save it in your editor and the tree follows; File > Check Family File lists the lines that could not be used and opens your editor at any of them." },
     AboutText{ 5, 80, "" },
     AboutText{ 10, 85, "-- The upper pane shows the whole tree, the lower pane a part of it magnified. Move the pointer over a sign to see who it is in the status bar. Drag a rectangle to magnify it in the lower pane; the wheel, + and - zoom, the arrow keys pan, Backspace steps back and Home starts over." },
     AboutText{ 5, 95, "" },
@@ -28,7 +28,7 @@ constexpr std::array kAboutTexts{
     AboutText{ 5, 110, "" },
     AboutText{ 10, 115, "-- Under PowerView (View menu) a click on a sign zooms onto it, and a click on empty space followed by a drag rotates the upper pane or pans the lower one. The long red prism in the upper pane, the telescope, shows what the lower pane looks at." },
     AboutText{ 5, 125, "" },
-    AboutText{ 10, 130, "-- Pictures may be BMP, PNG, JPEG and the other formats the system can read. File > Print and File > Export Picture draw the tree anew at the printer's or the picture's resolution." },
+    AboutText{ 10, 130, "-- Pictures may be BMP, PNG, JPEG and the other formats the system can read. File > Print, File > Print Poster (a wall chart across several pages, with the names at the size you choose) and File > Export Picture draw the tree anew at the printer's or the picture's resolution." },
     AboutText{ 5, 140, "" },
     AboutText{ 10, 145, "-- Everything is described in the manual page (man quorvell) and in the README that comes with Quorvell; quorvell --help lists the command-line modes." },
 };

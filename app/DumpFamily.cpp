@@ -82,6 +82,22 @@ void AppendTextOrNull(std::string& out, const std::optional<std::string>& text)
         out += "null";
 }
 
+// The year of a date that carries it apart from its text (another calendar, before
+// Christ), as "key":year, or null for a date kept without a year. Nothing for a date
+// whose year is its last four digits, as every date of a family text is.
+void AppendGivenYear(std::string& out, std::string_view key, const DateText& date)
+{
+    if (!date.GivenYear())
+        return;
+    out += ",\"";
+    out += key;
+    out += "\":";
+    if (IsYearDate(date))
+        out += std::to_string(YearOf(date));
+    else
+        out += "null";
+}
+
 // The position of each record in its store list. An open-addressing table: the dump
 // asks it several times for every record, and a node-based map spends most of a large
 // dump waiting for memory.
@@ -164,13 +180,17 @@ void AppendPerson(std::string& out, const Person& person, const PersonContext& c
 {
     out += "{\"name\":";
     AppendJsonString(out, person.name);
-    out += person.gender == kFemale ? ",\"gender\":\"female\"" : ",\"gender\":\"male\"";
+    out += person.gender == kFemale ? ",\"gender\":\"female\""
+        : person.gender == kOpenSex  ? ",\"gender\":\"open\""
+                                     : ",\"gender\":\"male\"";
     out += ",\"birthDate\":";
     AppendJsonString(out, person.birthDate);
+    AppendGivenYear(out, "birthYear", person.birthDate);
     out += ",\"birthPlace\":";
     AppendTextOrNull(out, person.birthPlace);
     out += ",\"deathDate\":";
     AppendJsonString(out, person.deathDate);
+    AppendGivenYear(out, "deathYear", person.deathDate);
     out += ",\"deathPlace\":";
     AppendTextOrNull(out, person.deathPlace);
     out += ",\"father\":";
@@ -190,6 +210,15 @@ void AppendPerson(std::string& out, const Person& person, const PersonContext& c
         out += separator;
         AppendJsonString(out, note->text);
         separator = ",";
+    }
+    if (!person.facts.empty()) {
+        out += "],\"facts\":[";
+        separator = "";
+        for (const auto& fact : person.facts) {
+            out += separator;
+            AppendJsonString(out, fact->text);
+            separator = ",";
+        }
     }
     out += "],\"pictures\":";
     AppendPictures(out, person.pictures);
@@ -219,6 +248,7 @@ void AppendUnion(std::string& out, const Union& u, const Positions<Person>& pers
     persons.Append(out, u.partner2);
     out += ",\"date\":";
     AppendJsonString(out, u.date);
+    AppendGivenYear(out, "year", u.date);
     out += ",\"place\":";
     AppendTextOrNull(out, u.place);
     out += ",\"marriedName1\":";
@@ -227,6 +257,7 @@ void AppendUnion(std::string& out, const Union& u, const Positions<Person>& pers
     AppendTextOrNull(out, u.marriedName2);
     out += ",\"divorceDate\":";
     AppendJsonString(out, u.divorceDate);
+    AppendGivenYear(out, "divorceYear", u.divorceDate);
     out += ",\"children\":[";
     const char* separator = "";
     for (const Person* child : u.children) {

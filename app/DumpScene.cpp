@@ -9,6 +9,7 @@
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
 #include "view/SceneFocus.h"
+#include "view/SignStatus.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +70,8 @@ Json BoundsOf(const NodeBox& box)
 
 Json SignJson(const PlacedSign& placed,
               const std::unordered_map<const Person*, std::size_t>& persons,
-              const std::unordered_map<const Union*, std::size_t>& unions)
+              const std::unordered_map<const Union*, std::size_t>& unions,
+              const FamilyStore& store, SignStatus& status)
 {
     Json entry;
     entry["kind"] = placed.person != nullptr ? "person" : "union";
@@ -88,6 +90,9 @@ Json SignJson(const PlacedSign& placed,
     }
     entry["lines"] = std::move(lines);
     entry["pictures"] = placed.pictures;
+    // What the status bar shows over a person's sign.
+    if (placed.person != nullptr)
+        entry["status"] = JsonText(status.PersonText(&store, *placed.person));
     return entry;
 }
 
@@ -140,9 +145,10 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
     out << ",\n  \"signs\": [";
     const char* separator = "\n    ";
     const std::vector<PlacedSign> signs = SignsInDrawOrder(scene);
+    SignStatus status;
     for (const PlacedSign& placed : signs) {
         out << separator;
-        WriteIndented(out, SignJson(placed, persons, unions), 4);
+        WriteIndented(out, SignJson(placed, persons, unions, store, status), 4);
         separator = ",\n    ";
     }
     out << (signs.empty() ? "]" : "\n  ]") << "\n}\n";

@@ -6,6 +6,8 @@
 #include "platform/ErrorMessage.h"
 
 #include <cerrno>
+#include <new>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,18 +36,40 @@ std::string ReasonFor(const std::string& path)
 
 } // namespace
 
+std::string NotEnoughMemory(const std::string& path, std::size_t persons)
+{
+    struct stat status { };
+    const long long megabytes =
+        ::stat(path.c_str(), &status) == 0 ? (status.st_size + (1 << 20) - 1) >> 20 : 0;
+    return "Not enough memory to read it (" + std::to_string(persons) +
+        (persons == 1 ? " person" : " persons") + " read of " + std::to_string(megabytes) + " MB)";
+}
+
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
                                           FamilyFindings* findings, FamilyFileInfo* info)
 {
     // The readers announce a failure with a bare title; the caller reports it with the
     // file's name and the reason instead.
     ErrorMessageHook previous = ExchangeErrorMessageHook([](const std::string&) {});
-    const FamilyFileInfo read = findings != nullptr
-        ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
-        : ReadFamilyFile(path, store);
+    FamilyFileInfo read;
+    try {
+        read = findings != nullptr ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
+                                   : ReadFamilyFile(path, store);
+    } catch (const std::bad_alloc&) {
+        ExchangeErrorMessageHook(std::move(previous));
+        return NotEnoughMemory(path, store.persons.size());
+    } catch (const std::system_error& error) {
+        // A thread of the reading that could not start, for want of memory for its stack.
+        ExchangeErrorMessageHook(std::move(previous));
+        if (error.code() != std::errc::resource_unavailable_try_again)
+            throw;
+        return NotEnoughMemory(path, store.persons.size());
+    }
     ExchangeErrorMessageHook(std::move(previous));
     if (info != nullptr)
         *info = read;
+    if (!read.notFamily.empty())
+        return "Not a family file: " + std::string(read.notFamily);
     if (!read.opened)
         return ReasonFor(path);
     return std::nullopt;

@@ -3,6 +3,7 @@
 // Reading a family file into a store, for every part of the program that does: the
 // document windows, the reload and the dump and snapshot modes.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,11 @@ struct FamilyFindings;
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
                                           FamilyFindings* findings = nullptr,
                                           FamilyFileInfo* info = nullptr);
+
+// The reason for a family file too large for the memory given, with how far the reading
+// came: "Not enough memory to read it (N persons read of M MB)". LoadFamilyFile returns
+// it when reading runs out of memory.
+std::string NotEnoughMemory(const std::string& path, std::size_t persons);
 
 // The file dialog's filter for the family files the program reads.
 std::string FamilyFileFilter();

@@ -10,6 +10,7 @@
 #include "app/OutputFile.h"
 #include "app/Icons.h"
 #include "app/PanePicture.h"
+#include "app/PosterDialog.h"
 #include "app/Printing.h"
 #include "app/Resources.h"
 #include "app/SignText.h"
@@ -71,7 +72,7 @@ constexpr int kAllCommands[] = {
     kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,           kCmdExit,        kCmdNextPane,
     kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,   kCmdFileOpen,    kCmdFileClose,
     kCmdReload,        kCmdPrintPreview, kCmdExportPicture,   kCmdPrintDirect, kCmdFind,
-    kCmdBack,          kCmdForward,      kCmdCheckFamilyFile,
+    kCmdBack,          kCmdForward,      kCmdCheckFamilyFile, kCmdPrintPoster,
 };
 
 } // namespace
@@ -234,8 +235,8 @@ void CMainFrame::UpdateCommands()
     }
     const CArboluxView* view = ActiveView();
     auto set = [this](int id, bool enabled) { actions.at(id)->setEnabled(enabled); };
-    for (int id : { kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdExportPicture, kCmdFileClose,
-                    kCmdReload }) {
+    for (int id : { kCmdPrint, kCmdPrintDirect, kCmdPrintPreview, kCmdPrintPoster,
+                    kCmdExportPicture, kCmdFileClose, kCmdReload }) {
         set(id, view != nullptr);
     }
     set(kCmdPrintSetup, true);
@@ -305,7 +306,12 @@ void CMainFrame::OnCommand(int id)
     case kCmdCheckFamilyFile:
         if (CChildFrame* frame = ActiveChildFrame()) {
             CCheckFamilyDlg dialog(frame->Document(), this);
-            dialog.exec();
+            // A double click on a person's finding: the tree around them. The person is
+            // looked up after the window closed, in the store the document has then.
+            if (dialog.exec() == QDialog::Accepted) {
+                if (Person* person = dialog.ChosenPerson())
+                    ShowTreeAround(frame->Document(), person);
+            }
         }
         break;
     case kCmdWindowCascade:
@@ -334,6 +340,9 @@ void CMainFrame::OnCommand(int id)
         break;
     case kCmdPrintPreview:
         OnPrintPreview();
+        break;
+    case kCmdPrintPoster:
+        OnPrintPoster();
         break;
     case kCmdPrintSetup:
         OnPrintSetup();
@@ -715,6 +724,29 @@ void CMainFrame::OnPrintPreview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [view](QPrinter* target) { PrintPane(*target, *view); });
     dialog.exec();
+}
+
+void CMainFrame::OnPrintPoster()
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr) {
+        return;
+    }
+    CPosterDlg choice(*frame, Printer(), this);
+    choice.setObjectName(QStringLiteral("posterDialog"));
+    if (choice.exec() != QDialog::Accepted) {
+        return;
+    }
+    QPrintDialog dialog(&Printer(), this);
+    dialog.setObjectName(QStringLiteral("posterPrintDialog"));
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    WithWaitCursor([&] {
+        if (const auto problem = PrintPoster(Printer(), *frame, choice.Options())) {
+            QMessageBox::warning(this, Text(ResourceString(kStrAppTitle)), *problem);
+        }
+    });
 }
 
 void CMainFrame::OnPrintSetup()

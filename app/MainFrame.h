@@ -106,6 +106,7 @@ private:
     void OnExportPicture();
     void OnPrint(bool withDialog);
     void OnPrintPreview();
+    void OnPrintPoster();
     void OnPrintSetup();
     void CreateToolBar();
     void CreateStatusBar();

@@ -15,6 +15,7 @@ enum CommandId : int {
     kCmdPowerView = 32771,
     kCmdReload = 32801,
     kCmdExportPicture = 32802,
+    kCmdPrintPoster = 32803,
     kCmdFind = 32772,
     kCmdBack = 32773,
     kCmdForward = 32774,

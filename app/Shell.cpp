@@ -8,8 +8,11 @@
 #include "app/MainFrame.h"
 #include "app/OutputFile.h"
 #include "app/PanePicture.h"
+#include "app/Poster.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -54,6 +57,37 @@ bool PaintsPending(const CArboluxApp& app)
     return false;
 }
 
+// The platform of the modes without a display: offscreen unless QT_QPA_PLATFORM names
+// another, with a private runtime folder (a temporary one, which the caller keeps).
+std::unique_ptr<QTemporaryDir> UseOffscreenPlatform()
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    std::unique_ptr<QTemporaryDir> runtimeDir;
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+        runtimeDir =
+            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvell-XXXXXX"));
+        if (runtimeDir->isValid()) {
+            ::setenv("XDG_RUNTIME_DIR", runtimeDir->path().toLocal8Bit().constData(), 1);
+        }
+    }
+    defaultMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
+    return runtimeDir;
+}
+
+// Start-up ends when no pane has a paint left to deliver: the lower pane's first paint
+// zooms and asks the upper pane for another.
+void SettlePaints(const CArboluxApp& app)
+{
+    for (int round = 0; round < 50; ++round) {
+        QApplication::processEvents();
+        if (!PaintsPending(app)) {
+            break;
+        }
+    }
+}
+
 // The exit code of a start-up that failed.
 int StartFailed(const CArboluxApp& app, const std::string& familyFile,
                 const std::optional<std::string>& focusName)
@@ -91,19 +125,7 @@ int RunViewerWithoutFile(int argc, char** argv)
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
                 const std::optional<std::string>& focusName, const SnapshotSize& size)
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    // The offscreen platform wants a private runtime folder; a temporary one will do.
-    std::unique_ptr<QTemporaryDir> runtimeDir;
-    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-        runtimeDir =
-            std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvell-XXXXXX"));
-        if (runtimeDir->isValid()) {
-            ::setenv("XDG_RUNTIME_DIR", runtimeDir->path().toLocal8Bit().constData(), 1);
-        }
-    }
-    defaultMessageHandler = qInstallMessageHandler(QuietOffscreenMessages);
+    const auto runtimeDir = UseOffscreenPlatform();
     QApplication application(argc, argv);
     CArboluxApp app(ErrorReport::StandardError);
     app.mainWindowSize = std::make_pair(size.width, size.height);
@@ -120,19 +142,62 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
                      size.width, size.height, made.width(), made.height());
         return 2;
     }
-    // Start-up ends when no pane has a paint left to deliver: the lower pane's first
-    // paint zooms and asks the upper pane for another.
-    for (int round = 0; round < 50; ++round) {
-        QApplication::processEvents();
-        if (!PaintsPending(app)) {
-            break;
-        }
-    }
+    SettlePaints(app);
     const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
     const std::string inputs[] = { familyFile };
     const auto failure = WriteOutputFile(
         pngFile, "--snapshot", kPngOutput, ExistingOutput::ReplaceSameFormat, inputs,
         [&](std::ostream& out) { return SavePng(picture, out); });
+    if (failure) {
+        std::fprintf(stderr, "quorvell: %s\n", failure->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunPoster(int argc, char** argv, const std::string& pdfFile, const std::string& familyFile,
+              const std::optional<std::string>& focusName, const PosterRequest& request)
+{
+    const auto runtimeDir = UseOffscreenPlatform();
+    QApplication application(argc, argv);
+    CArboluxApp app(ErrorReport::StandardError);
+    if (!app.InitInstance(familyFile, focusName)) {
+        return StartFailed(app, familyFile, focusName);
+    }
+    if (app.Documents().empty() || !app.Documents().front()->familyFileRead ||
+        app.Documents().front()->Frames().empty()) {
+        return 1;
+    }
+    SettlePaints(app);
+    CChildFrame& frame = *app.Documents().front()->Frames().front();
+    PosterOptions options;
+    options.columns = request.columns;
+    options.rows = request.rows;
+    options.nameMm = request.nameMm;
+    std::optional<QString> problem;
+    const std::string inputs[] = { familyFile };
+    const auto failure = WriteOutputFile(
+        pdfFile, "--poster", kPdfOutput, ExistingOutput::Refuse, inputs, [&](std::ostream& out) {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            {
+                QPdfWriter writer(&buffer);
+                writer.setResolution(kPosterDpi);
+                writer.setPageSize(QPageSize(QPageSize::A4));
+                writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+                writer.setPageOrientation(BestOrientation(frame, options.columns, options.rows));
+                writer.setCreator(QStringLiteral("Quorvell"));
+                problem = PrintPoster(writer, frame, options);
+            }
+            if (problem)
+                return false;
+            out.write(buffer.data().constData(), buffer.data().size());
+            return bool(out);
+        });
+    if (problem) {
+        std::fprintf(stderr, "quorvell: %s\n", problem->toLocal8Bit().constData());
+        return 1;
+    }
     if (failure) {
         std::fprintf(stderr, "quorvell: %s\n", failure->c_str());
         return 1;

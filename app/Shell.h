@@ -32,4 +32,21 @@ struct SnapshotSize {
 int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::string& familyFile,
                 const std::optional<std::string>& focusName, const SnapshotSize& size = {});
 
+// Pages along either side of a poster at most.
+inline constexpr int kMaxPosterPages = 10;
+
+// The poster's pages and name size from the command line.
+struct PosterRequest {
+    int columns = 3;
+    int rows = 2;
+    double nameMm = 4.0;
+};
+
+// Prints the whole tree, as the viewer grows it after start-up, as a poster of A4 pages
+// (turned the way that shows it largest) into the new PDF file pdfFile, without a display.
+// 0 on success; 1 when the family file cannot be read or pdfFile exists or cannot be
+// written; 2 when focusName names nobody; the reason on standard error.
+int RunPoster(int argc, char** argv, const std::string& pdfFile, const std::string& familyFile,
+              const std::optional<std::string>& focusName, const PosterRequest& request);
+
 } // namespace quorvell

@@ -36,6 +36,20 @@ std::int32_t YearOf(std::string_view text)
     return year;
 }
 
+bool IsYearDate(const DateText& date)
+{
+    if (const auto given = date.GivenYear())
+        return *given != DateText::kNoYear;
+    return IsYearDate(date.view());
+}
+
+std::int32_t YearOf(const DateText& date)
+{
+    if (const auto given = date.GivenYear())
+        return *given == DateText::kNoYear ? 0 : *given;
+    return YearOf(date.view());
+}
+
 std::int32_t BirthYear(const Person& person)
 {
     return YearOf(person.birthDate);
@@ -54,6 +68,22 @@ void RecordYear(FamilyStore& store, std::string_view text)
 void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear)
 {
     RecordYear(store.earliestYear, store.latestYear, text, currentYear);
+}
+
+void RecordYear(FamilyStore& store, const DateText& date)
+{
+    if (!date.GivenYear()) {
+        RecordYear(store, date.view());
+        return;
+    }
+    if (!IsYearDate(date))
+        return;
+    const std::int32_t year = YearOf(date);
+    const std::int32_t currentYear = CurrentYear();
+    if (store.earliestYear > currentYear || year < store.earliestYear)
+        store.earliestYear = year;
+    if (store.latestYear > currentYear || year > store.latestYear)
+        store.latestYear = year;
 }
 
 void RecordYear(std::int32_t& earliestYear, std::int32_t& latestYear, std::string_view text,
@@ -84,9 +114,22 @@ std::string_view AgeLabel(const FamilyStore& store, const Person* person, double
     std::int32_t birthYear = BirthYear(*person);
     if (birthYear == 0) {
         age = currentYear - store.earliestYear;
+        if (person->gender == kOpenSex)
+            return "-";
         return female ? "- female" : "- male";
     }
     age = static_cast<double>(currentYear - birthYear);
+    if (person->gender == kOpenSex) {
+        if (age <= 2.0)
+            return "- baby";
+        if (age <= 12.0)
+            return "- child";
+        if (age <= 19.0)
+            return "- teenager";
+        if (age <= 25.0)
+            return "- young adult";
+        return "- adult";
+    }
     // Each threshold belongs to the row it closes.
     if (age <= 2.0)
         return female ? "- baby girl" : "- baby boy";

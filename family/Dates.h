@@ -8,6 +8,7 @@
 
 namespace quorvell {
 
+class DateText;
 class FamilyStore;
 class Person;
 
@@ -16,6 +17,11 @@ class Person;
 bool IsYearDate(std::string_view text);
 // The decimal value of the last four bytes when IsYearDate holds, else 0.
 std::int32_t YearOf(std::string_view text);
+// The same for a stored date, whose year may have been given apart from its text (a
+// date of another calendar, or before Christ): that year then counts, and a date given
+// DateText::kNoYear has none.
+bool IsYearDate(const DateText& date);
+std::int32_t YearOf(const DateText& date);
 // YearOf the person's birthDate.
 std::int32_t BirthYear(const Person& person);
 // The calendar year of the local time, read from the platform clock at every call.
@@ -26,6 +32,8 @@ void RecordYear(FamilyStore& store, std::string_view text);
 // The same against a current year the caller read once, for a reader that records
 // many dates.
 void RecordYear(FamilyStore& store, std::string_view text, std::int32_t currentYear);
+// The same for a stored date, with its year as YearOf gives it.
+void RecordYear(FamilyStore& store, const DateText& date);
 // The same on a year range kept apart from a store.
 void RecordYear(std::int32_t& earliestYear, std::int32_t& latestYear, std::string_view text,
                 std::int32_t currentYear);
@@ -33,7 +41,9 @@ void RecordYear(std::int32_t& earliestYear, std::int32_t& latestYear, std::strin
 // The age-and-gender label of a person ("- young woman", "- baby boy", ...), with the
 // age in years given back through `age`. A person without a birth year, and no
 // person at all (nullptr), get the age of the store's earliest year and the label
-// "- female" or "- male". The returned text is a constant with static lifetime.
+// "- female" or "- male". A person of open sex gets the label without the sex
+// ("- baby", "- child", "- teenager", "- young adult", "- adult"; without a birth
+// year "-"). The returned text is a constant with static lifetime.
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age);
 // The same against a current year the caller read once, for one answer over many persons.
 std::string_view AgeLabel(const FamilyStore& store, const Person* person, double& age,

@@ -133,7 +133,7 @@ public:
     }
 
 private:
-    void Add(std::string message) { findings.Add(number, std::move(message)); }
+    void Add(std::string message) { findings.Add(number, std::move(message), currentPerson); }
 
     // Where a person that is never drawn is first named, for its finding.
     void NameSeen(std::string_view name)
@@ -343,7 +343,8 @@ void ReportUnlinked(const FamilyStore& store, const std::vector<const Person*>& 
     for (const Person* person : unlinked) {
         findings.Add(LineOf(findings, person),
                      Describe(*person) + " is not linked to " + Describe(*store.focus) +
-                         " and is never drawn");
+                         " and is never drawn",
+                     person);
     }
 }
 

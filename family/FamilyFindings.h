@@ -15,6 +15,7 @@ class Person;
 struct Finding {
     std::size_t line = 0; // 1-based line of the file; 0 for the file as a whole
     std::string message;
+    const Person* person = nullptr; // whose lines hold it, when the checker knows
 };
 
 struct FamilyFindings {
@@ -24,9 +25,9 @@ struct FamilyFindings {
     std::unordered_map<const Person*, std::size_t> personLines;
     std::unordered_map<std::string, std::size_t> pictureLines;
 
-    void Add(std::size_t line, std::string message)
+    void Add(std::size_t line, std::string message, const Person* person = nullptr)
     {
-        items.push_back({ line, std::move(message) });
+        items.push_back({ line, std::move(message), person });
     }
 };
 

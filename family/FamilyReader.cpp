@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -293,7 +294,13 @@ bool FamilyReader::Load()
     std::size_t capacity =
         S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
     text.reset(static_cast<char*>(AllocateLarge(capacity)));
-    bool loaded = text != nullptr;
+    // A file larger than the memory given is not a file that cannot be read: the caller
+    // says so.
+    if (text == nullptr) {
+        ::close(descriptor);
+        throw std::bad_alloc();
+    }
+    bool loaded = true;
     bool cameShort = false;
     if (loaded && S_ISREG(status.st_mode) && capacity - 1 >= kPartedReadFrom) {
         textSize = ReadInParts(descriptor, text.get(), capacity - 1);
@@ -304,8 +311,8 @@ bool FamilyReader::Load()
             std::unique_ptr<char, LargeFree> larger(
                 static_cast<char*>(AllocateLarge(capacity * 2)));
             if (!larger) {
-                loaded = false;
-                break;
+                ::close(descriptor);
+                throw std::bad_alloc();
             }
             std::memcpy(larger.get(), text.get(), textSize);
             text = std::move(larger);
@@ -367,10 +374,14 @@ void PrefetchUnionsOf(const Person* person)
 
 void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch)
 {
-    // About one line in 25 bytes.
-    stretch.lines.reserve((end - begin) / 25 + 16);
-    stretch.names.reserve((end - begin) / 40 + 16);
-    stretch.pairs.reserve((end - begin) / 16 + 16);
+    // About one line in 25 bytes, but never more than the stretch can hold: a line ends
+    // at a line feed or after a piece, so a file of one long line reserves next to nothing.
+    const std::size_t bytes = end - begin;
+    const auto feeds = static_cast<std::size_t>(std::count(text.get() + begin, text.get() + end, '\n'));
+    const std::size_t most = feeds + bytes / kPieceLength + 1;
+    stretch.lines.reserve(std::min(bytes / 25, most) + 16);
+    stretch.names.reserve(std::min(bytes / 40, most) + 16);
+    stretch.pairs.reserve(std::min(bytes / 16, most * 4) + 16);
     std::size_t at = begin;
     while (at < end) {
         char* piece = text.get() + at;
@@ -465,9 +476,20 @@ void FamilyReader::ReadAll()
         found[k].store(false, std::memory_order_relaxed);
     }
     std::atomic<std::size_t> nextToScan { 0 };
+    // A scanner that fails (out of memory) passes its error to the lookups, which stop,
+    // and so to the caller: an exception must not leave a thread.
+    std::mutex scanFailure;
+    std::exception_ptr scanFailed;
     auto scanAll = [&] {
         for (std::size_t k; (k = nextToScan.fetch_add(1)) < count;) {
-            ScanStretch(bounds[k], bounds[k + 1], stretches[k]);
+            try {
+                ScanStretch(bounds[k], bounds[k + 1], stretches[k]);
+            } catch (...) {
+                const std::lock_guard lock(scanFailure);
+                if (!scanFailed)
+                    scanFailed = std::current_exception();
+                stretches[k] = Stretch();
+            }
             scanned[k].store(true, std::memory_order_release);
             scanned[k].notify_all();
         }
@@ -492,6 +514,11 @@ void FamilyReader::ReadAll()
             PersonOrder order;
             for (std::size_t k = 0; k < stretches.size(); ++k) {
                 scanned[k].wait(false, std::memory_order_acquire);
+                {
+                    const std::lock_guard lock(scanFailure);
+                    if (scanFailed)
+                        std::rethrow_exception(scanFailed);
+                }
                 // The name index is sized once, for as many persons as the first stretch
                 // has person lines in each stretch; it grows if it must.
                 if (k == 0)

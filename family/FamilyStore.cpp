@@ -120,6 +120,8 @@ Union* Person::FindUnionWithChild(const Person* child) const
 
 std::optional<std::string_view> Person::SurnameOf() const
 {
+    if (surname)
+        return *surname;
     if (name.empty())
         return std::nullopt;
     std::string_view whole = name;
@@ -130,6 +132,11 @@ std::optional<std::string_view> Person::SurnameOf() const
 void Person::AddNote(std::string text)
 {
     notes.push_back(std::make_unique<TextItem>(std::move(text)));
+}
+
+void Person::AddFact(std::string text)
+{
+    facts.push_back(std::make_unique<TextItem>(std::move(text)));
 }
 
 PictureRef* Person::AddPicture(std::string fileName)
@@ -327,14 +334,48 @@ std::size_t FamilyStore::SurnameIndex(const Person& person) const
 
 std::string SortKey(const Person& person)
 {
-    std::string key(person.SurnameOf().value_or(std::string_view()));
-    key += ',';
-    std::size_t space = person.name.rfind(' ');
-    if (space != std::string::npos) {
-        key += ' ';
-        key.append(person.name, 0, space);
-    }
+    std::string key;
+    AppendSortKey(person, key);
     return key;
+}
+
+void AppendSortKey(const Person& person, std::string& key)
+{
+    const std::string_view name = person.name;
+    if (!person.surname) {
+        const std::size_t space = name.rfind(' ');
+        if (space == std::string_view::npos) {
+            key += name;
+            key += ',';
+            return;
+        }
+        key += name.substr(space + 1);
+        key += ", ";
+        key += name.substr(0, space);
+        return;
+    }
+    const std::string_view surname = *person.surname;
+    key += surname;
+    key += ',';
+    // The name without its surname, and without the space that stood before it.
+    const std::size_t at = surname.empty() ? std::string_view::npos : name.rfind(surname);
+    std::string_view before = name;
+    std::string_view after;
+    if (at != std::string_view::npos) {
+        before = name.substr(0, at);
+        after = name.substr(at + surname.size());
+        while (!before.empty() && before.back() == ' ')
+            before.remove_suffix(1);
+        while (!after.empty() && after.front() == ' ')
+            after.remove_prefix(1);
+    }
+    if (before.empty() && after.empty())
+        return;
+    key += ' ';
+    key += before;
+    if (!before.empty() && !after.empty())
+        key += ' ';
+    key += after;
 }
 
 } // namespace quorvell

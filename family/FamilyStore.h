@@ -38,6 +38,8 @@ class Union;
 
 inline constexpr std::uint8_t kMale = 0;
 inline constexpr std::uint8_t kFemale = 1;
+// Neither: a GEDCOM file says the sex is unknown or other, or says nothing of it.
+inline constexpr std::uint8_t kOpenSex = 2;
 
 // One owned text: a note, a picture's file name or a caption.
 class TextItem {
@@ -101,7 +103,7 @@ public:
     Person& operator=(const Person&) = delete;
 
     std::string name;            // as written; may be empty
-    std::uint8_t gender = kMale; // kMale or kFemale
+    std::uint8_t gender = kMale; // kMale, kFemale or kOpenSex
     std::int16_t visited = 0;
     DateText birthDate; // empty when none
     DateText deathDate;
@@ -111,7 +113,14 @@ public:
     Person* father = nullptr;
     RecordList<Union*, 1> unions; // after SortFamily: by year, latest first
     SideList<std::unique_ptr<TextItem>> notes;
+    // What a person is known by besides the name, a title or an occupation, each a row
+    // of the sign before the notes; only GEDCOM files give them.
+    SideList<std::unique_ptr<TextItem>> facts;
     PictureList pictures;
+    // The surname as the file marks it out, a part of the name (GEDCOM's /Surname/;
+    // empty for a name written with "//", which has none). None: the name's last word
+    // is the surname, as in a family text.
+    OptionalText surname;
     FamilyNode* sign = nullptr;
 
     // Appends the union unless the person already has it. With a store, the union is
@@ -123,11 +132,14 @@ public:
     Union* FindUnionWith(const Person* other) const;
     // The first union in `unions` whose children contain `child`.
     Union* FindUnionWithChild(const Person* child) const;
-    // The text after the last space of the name, the whole name without a space,
-    // none for an empty name. Refers into `name`.
+    // The surname the file marks out when it does (possibly empty: no surname, which
+    // groups with the others that have none); else the text after the last space of the
+    // name, the whole name without a space, none for an empty name. Refers into the
+    // person.
     std::optional<std::string_view> SurnameOf() const;
 
     void AddNote(std::string text);
+    void AddFact(std::string text);
     PictureRef* AddPicture(std::string fileName);
 
 private:
@@ -267,6 +279,9 @@ inline std::uint64_t NameHash(std::string_view name)
 
 // "Surname, Given Names": SurnameOf, ",", then a space and the part of the name before
 // its last space when the name has one. "Berg" gives "Berg,"; an empty name gives ",".
+// For a surname the file marks out, the given names are the name without it.
 std::string SortKey(const Person& person);
+// Appends SortKey(person).
+void AppendSortKey(const Person& person, std::string& key);
 
 } // namespace quorvell

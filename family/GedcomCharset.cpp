@@ -133,35 +133,37 @@ char16_t Compose(char16_t mark, char base)
     return 0;
 }
 
-void AppendLatin1(unsigned char byte, std::string& out)
+constexpr char32_t kReplacement = 0xFFFD;
+
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i)
 {
-    AppendUtf8(byte, out);
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    char32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+    bool valid = length != 0 && lead <= 0xF4 && i + length <= bytes.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+        auto next = static_cast<unsigned char>(bytes[i + k]);
+        valid = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    valid = valid && code >= kSmallest[length] && code <= 0x10FFFF &&
+        (code < 0xD800 || code > 0xDFFF);
+    return valid ? length : 0;
 }
 
-// Valid UTF-8 is copied; each byte of an invalid sequence is taken as Latin-1.
-void AppendUtf8Checked(std::string_view bytes, std::string& out)
+// Valid UTF-8 is copied; each byte of an invalid sequence becomes U+FFFD.
+void AppendUtf8Checked(std::string_view bytes, std::string& out, DecodeFaults& faults)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        char32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
-        bool valid = length != 0 && lead <= 0xF4 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            auto next = static_cast<unsigned char>(bytes[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        valid = valid && code >= kSmallest[length] && code <= 0x10FFFF &&
-            (code < 0xD800 || code > 0xDFFF);
-        if (!valid) {
-            AppendLatin1(lead, out);
+        std::size_t length = Utf8SequenceAt(bytes, i);
+        if (length == 0) {
+            AppendUtf8(kReplacement, out);
+            ++faults.invalidBytes;
             ++i;
             continue;
         }
@@ -170,7 +172,7 @@ void AppendUtf8Checked(std::string_view bytes, std::string& out)
     }
 }
 
-void AppendAnsel(std::string_view bytes, std::string& out)
+void AppendAnsel(std::string_view bytes, std::string& out, DecodeFaults& faults)
 {
     // Marks wait for the letter that follows them.
     char16_t pending[4] {};
@@ -188,6 +190,9 @@ void AppendAnsel(std::string_view bytes, std::string& out)
             pending[pendingCount++] = kAnselMarks[byte - 0xE0];
             continue;
         }
+        // The non-sorting marks and the joiners only steer sorting and joining.
+        if (byte == 0x88 || byte == 0x89 || byte == 0x8D || byte == 0x8E)
+            continue;
         char16_t letter = 0;
         if (pendingCount > 0 && std::isalpha(byte))
             letter = Compose(pending[0], static_cast<char>(byte));
@@ -204,12 +209,14 @@ void AppendAnsel(std::string_view bytes, std::string& out)
         } else if (byte >= 0xA1 && byte <= 0xCF && kAnselSpacing[byte - 0xA1] != 0) {
             AppendUtf8(kAnselSpacing[byte - 0xA1], out);
         } else {
-            AppendLatin1(byte, out);
+            AppendUtf8(kReplacement, out);
+            ++faults.invalidBytes;
         }
         // An uncomposed letter carries its marks after it.
         flushMarks();
     }
-    flushMarks();
+    // Marks at the very end have no letter to sit on.
+    faults.loneMarks += pendingCount;
 }
 
 void AppendCodePage(std::string_view bytes, const std::array<char16_t, 128>& table,
@@ -224,16 +231,20 @@ void AppendCodePage(std::string_view bytes, const std::array<char16_t, 128>& tab
     }
 }
 
-void AppendWindows1252(std::string_view bytes, std::string& out)
+void AppendWindows1252(std::string_view bytes, std::string& out, DecodeFaults& faults)
 {
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
+        if (byte < 0x80) {
             out += c;
-        else if (byte < 0xA0 && kWindows1252[byte - 0x80] != 0)
+        } else if (byte >= 0xA0) {
+            AppendUtf8(byte, out); // the upper half is Latin-1's
+        } else if (kWindows1252[byte - 0x80] != 0) {
             AppendUtf8(kWindows1252[byte - 0x80], out);
-        else
-            AppendLatin1(byte, out);
+        } else {
+            AppendUtf8(kReplacement, out);
+            ++faults.invalidBytes;
+        }
     }
 }
 
@@ -322,29 +333,54 @@ bool CharsetFromName(std::string_view name, GedcomCharset& charset)
     return false;
 }
 
-void AppendDecoded(std::string_view bytes, GedcomCharset charset, std::string& out)
+DecodeFaults AppendDecoded(std::string_view bytes, GedcomCharset charset, std::string& out)
 {
+    DecodeFaults faults;
     switch (charset) {
     case GedcomCharset::Ansel:
-        AppendAnsel(bytes, out);
-        return;
+        AppendAnsel(bytes, out, faults);
+        break;
     case GedcomCharset::Windows1252:
-        AppendWindows1252(bytes, out);
-        return;
+        AppendWindows1252(bytes, out, faults);
+        break;
     case GedcomCharset::CodePage437:
         AppendCodePage(bytes, kCodePage437, out);
-        return;
+        break;
     case GedcomCharset::CodePage850:
         AppendCodePage(bytes, kCodePage850, out);
-        return;
+        break;
     case GedcomCharset::Ascii:
-        for (char c : bytes)
-            AppendLatin1(static_cast<unsigned char>(c), out);
-        return;
+        for (char c : bytes) {
+            if (static_cast<unsigned char>(c) < 0x80) {
+                out += c;
+            } else {
+                AppendUtf8(kReplacement, out);
+                ++faults.invalidBytes;
+            }
+        }
+        break;
     default:
-        AppendUtf8Checked(bytes, out);
-        return;
+        AppendUtf8Checked(bytes, out, faults);
+        break;
     }
+    return faults;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of ASCII are the most of any file.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = Utf8SequenceAt(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 std::string DecodeUtf16(std::string_view bytes, bool bigEndian)

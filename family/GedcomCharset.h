@@ -4,6 +4,7 @@
 // Every set but UTF-16 keeps the ASCII bytes of the line structure as they are, so a
 // file is split into lines first and only its values are decoded.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,9 +28,19 @@ std::string_view CharsetName(GedcomCharset charset);
 // The set a CHAR value names, case-insensitively; false for a name Quorvell does not know.
 bool CharsetFromName(std::string_view name, GedcomCharset& charset);
 
-// Appends the text decoded as UTF-8. A byte that is not valid in the set is taken as
-// Latin-1. Not for the UTF-16 sets, which are decoded as a whole file.
-void AppendDecoded(std::string_view bytes, GedcomCharset charset, std::string& out);
+// What decoding a text could not take as it stands.
+struct DecodeFaults {
+    std::size_t invalidBytes = 0; // bytes not valid in the set, each shown as U+FFFD
+    std::size_t loneMarks = 0;    // ANSEL marks with no letter after them, dropped
+};
+
+// Appends the text decoded as UTF-8. A byte that is not valid in the set becomes the
+// replacement character U+FFFD, never a control character. Not for the UTF-16 sets,
+// which are decoded as a whole file.
+DecodeFaults AppendDecoded(std::string_view bytes, GedcomCharset charset, std::string& out);
+
+// Whether the bytes are valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view bytes);
 
 // The whole of a UTF-16 text (without its byte-order mark) as UTF-8; an unpaired
 // surrogate becomes U+FFFD, a trailing odd byte is dropped.

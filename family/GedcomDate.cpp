@@ -5,6 +5,7 @@
 #include "family/FamilyStore.h"
 
 #include <array>
+#include <cstddef>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -33,28 +34,84 @@ bool AllDigits(std::string_view word)
     return true;
 }
 
-bool IsMonth(std::string_view word)
+enum class Calendar : std::uint8_t { Gregorian, Julian, Hebrew, French, Roman, Unknown };
+
+constexpr std::array<std::string_view, 12> kGregorianMonths {
+    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC",
+};
+constexpr std::array<std::string_view, 13> kHebrewMonths {
+    "TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS", "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL",
+};
+constexpr std::array<std::string_view, 13> kFrenchMonths {
+    "VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+    "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP",
+};
+
+// The month's place in its calendar's year from 0, or -1 for no month of it.
+template <std::size_t Count>
+int MonthIn(const std::array<std::string_view, Count>& months, std::string_view word)
 {
-    constexpr std::array<std::string_view, 12> kMonths {
-        "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC",
-    };
     std::string upper = Upper(word);
-    for (std::string_view month : kMonths) {
-        if (upper == month)
-            return true;
+    for (std::size_t i = 0; i < Count; ++i) {
+        if (upper == months[i])
+            return static_cast<int>(i);
     }
-    return false;
+    return -1;
 }
 
-// The words of the value with calendar escapes such as "@#DJULIAN@" taken out.
-std::vector<std::string> Words(std::string_view value)
+int MonthOf(Calendar calendar, std::string_view word)
+{
+    switch (calendar) {
+    case Calendar::Hebrew:
+        return MonthIn(kHebrewMonths, word);
+    case Calendar::French:
+        return MonthIn(kFrenchMonths, word);
+    default:
+        return MonthIn(kGregorianMonths, word);
+    }
+}
+
+// The calendar an escape ("@#DHEBREW@") or a version 7 word ("HEBREW") names; false
+// for a word that names none.
+bool CalendarNamed(std::string_view name, Calendar& calendar)
+{
+    std::string upper = Upper(name);
+    if (upper == "GREGORIAN")
+        calendar = Calendar::Gregorian;
+    else if (upper == "JULIAN")
+        calendar = Calendar::Julian;
+    else if (upper == "HEBREW")
+        calendar = Calendar::Hebrew;
+    else if (upper == "FRENCH R" || upper == "FRENCH_R")
+        calendar = Calendar::French;
+    else if (upper == "ROMAN")
+        calendar = Calendar::Roman;
+    else if (upper == "UNKNOWN")
+        calendar = Calendar::Unknown;
+    else
+        return false;
+    return true;
+}
+
+// The words of the value with calendar escapes such as "@#DJULIAN@" taken out; the
+// first escape names the calendar.
+std::vector<std::string> Words(std::string_view value, Calendar& calendar)
 {
     std::string cleaned;
+    bool named = false;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value.substr(i, 2) == "@#") {
             std::size_t end = value.find('@', i + 2);
             if (end == std::string_view::npos)
                 break;
+            std::string_view escape = value.substr(i + 2, end - i - 2);
+            Calendar escaped = Calendar::Gregorian;
+            if (!named && !escape.empty() && (escape[0] == 'D' || escape[0] == 'd')) {
+                if (!CalendarNamed(escape.substr(1), escaped))
+                    escaped = Calendar::Unknown;
+                calendar = escaped;
+                named = true;
+            }
             i = end;
             continue;
         }
@@ -70,6 +127,15 @@ std::vector<std::string> Words(std::string_view value)
         words.emplace_back(normal.substr(start, end - start));
         start = end + 1;
     }
+    // Version 7 names the calendar by a word in front (the qualifier may precede it).
+    for (std::size_t at = 0; !named && at < words.size() && at < 2; ++at) {
+        Calendar worded = Calendar::Gregorian;
+        if (CalendarNamed(words[at], worded) && Upper(words[at]) != "UNKNOWN") {
+            calendar = worded;
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+            named = true;
+        }
+    }
     return words;
 }
 
@@ -77,24 +143,29 @@ std::vector<std::string> Words(std::string_view value)
 struct SimpleDate {
     std::string day;
     std::string month;
+    int monthIndex = -1;
     std::string yearText; // as written, the dual part included
     int year = 0;         // the year the date names: the later one of a dual year
     int firstYear = 0;    // the year before the slash of a dual year
     bool dual = false;
     bool beforeChrist = false;
+    std::string era; // as written, when before Christ
     bool hasYear = false;
 };
 
-std::optional<SimpleDate> ReadSimpleDate(const std::vector<std::string>& words, std::size_t& at)
+std::optional<SimpleDate> ReadSimpleDate(const std::vector<std::string>& words, std::size_t& at,
+                                         Calendar calendar)
 {
     SimpleDate date;
     std::size_t i = at;
     if (i < words.size() && AllDigits(words[i]) && words[i].size() <= 2 && i + 1 < words.size() &&
-        IsMonth(words[i + 1])) {
+        MonthOf(calendar, words[i + 1]) >= 0) {
         date.day = words[i++];
     }
-    if (i < words.size() && IsMonth(words[i]))
+    if (i < words.size() && MonthOf(calendar, words[i]) >= 0) {
+        date.monthIndex = MonthOf(calendar, words[i]);
         date.month = words[i++];
+    }
     if (i < words.size()) {
         std::string_view word = words[i];
         std::size_t slash = word.find('/');
@@ -130,6 +201,7 @@ std::optional<SimpleDate> ReadSimpleDate(const std::vector<std::string>& words, 
                 std::string era = Upper(words[i]);
                 if (era == "B.C." || era == "BC" || era == "BCE" || era == "(B.C.)") {
                     date.beforeChrist = true;
+                    date.era = words[i];
                     ++i;
                 }
             }
@@ -148,40 +220,51 @@ std::string FourDigits(int year)
     return text;
 }
 
-// The shortest faithful text that fits and ends in the named year: the words as
-// written while they fit, then without the day, the month and the qualifier.
-std::string ComposeText(const std::string& qualifier, const SimpleDate& date)
+// The shortest faithful text that fits: the words as written while they fit, then
+// without the day, then the month; the qualifier goes last. A date whose year is kept
+// apart keeps its year as written (and its era); any other ends in four digits.
+std::string ComposeText(const std::string& qualifier, const SimpleDate& date, bool yearApart)
 {
     std::vector<std::string> yearTexts;
-    if (date.dual)
-        yearTexts.push_back(FourDigits(date.firstYear) + "/" + FourDigits(date.year));
-    yearTexts.push_back(FourDigits(date.year));
-    for (const std::string& year : yearTexts) {
-        const std::array<std::array<bool, 3>, 4> kKeep { { { true, true, true },
-                                                           { true, false, true },
-                                                           { true, false, false },
-                                                           { false, false, false } } };
-        for (const auto& keep : kKeep) {
-            std::string text;
-            auto add = [&](const std::string& word) {
-                if (word.empty())
-                    return;
-                if (!text.empty())
-                    text += ' ';
-                text += word;
-            };
-            if (keep[0])
-                add(qualifier);
-            if (keep[1])
-                add(date.day);
-            if (keep[2])
-                add(date.month);
-            add(year);
-            if (text.size() <= kDateTextLength)
-                return text;
+    if (yearApart) {
+        yearTexts.push_back(date.yearText + (date.beforeChrist ? " " + date.era : ""));
+    } else {
+        if (date.dual)
+            yearTexts.push_back(FourDigits(date.firstYear) + "/" + FourDigits(date.year));
+        yearTexts.push_back(FourDigits(date.year));
+    }
+    auto compose = [&](bool withQualifier, bool withDay, bool withMonth,
+                       const std::string& year) {
+        std::string text;
+        auto add = [&](const std::string& word) {
+            if (word.empty())
+                return;
+            if (!text.empty())
+                text += ' ';
+            text += word;
+        };
+        if (withQualifier)
+            add(qualifier);
+        if (withDay)
+            add(date.day);
+        if (withMonth)
+            add(date.month);
+        add(year);
+        return text;
+    };
+    constexpr std::array<std::array<bool, 2>, 3> kKeep { { { true, true },
+                                                           { false, true },
+                                                           { false, false } } };
+    for (bool withQualifier : { true, false }) {
+        for (const std::string& year : yearTexts) {
+            for (const auto& keep : kKeep) {
+                std::string text = compose(withQualifier, keep[0], keep[1], year);
+                if (text.size() <= kDateTextLength)
+                    return text;
+            }
         }
     }
-    return FourDigits(date.year);
+    return yearTexts.back().substr(0, kDateTextLength);
 }
 
 std::string Joined(const std::vector<std::string>& words)
@@ -221,7 +304,8 @@ GedcomDate Unreadable(const std::vector<std::string>& words)
 
 GedcomDate ReadGedcomDate(std::string_view value)
 {
-    std::vector<std::string> words = Words(value);
+    Calendar calendar = Calendar::Gregorian;
+    std::vector<std::string> words = Words(value, calendar);
     GedcomDate result;
     if (words.empty()) {
         result.kind = GedcomDate::Kind::NoYear;
@@ -231,6 +315,23 @@ GedcomDate ReadGedcomDate(std::string_view value)
         result.kind = GedcomDate::Kind::NoYear;
         return result;
     }
+    if (calendar == Calendar::Roman || calendar == Calendar::Unknown) {
+        // Its words are kept to be read; its years cannot be counted with ours.
+        result.kind = GedcomDate::Kind::TextOnly;
+        result.calendar = calendar == Calendar::Roman ? "Roman" : "an unknown";
+        std::string written = Joined(words);
+        result.shortened = written.size() > kDateTextLength;
+        result.text = written.substr(0, kDateTextLength);
+        result.year = DateText::kNoYear;
+        return result;
+    }
+    // The last four digits of a date of another calendar are no Gregorian year.
+    auto unreadable = [&] {
+        GedcomDate date = Unreadable(words);
+        if (calendar != Calendar::Gregorian && calendar != Calendar::Julian)
+            date.text.clear();
+        return date;
+    };
     std::size_t at = 0;
     std::string qualifier;
     std::string first = Upper(words.front());
@@ -245,30 +346,60 @@ GedcomDate ReadGedcomDate(std::string_view value)
         qualifier = words[at++];
         closing = "TO";
     }
-    std::optional<SimpleDate> date = ReadSimpleDate(words, at);
+    std::optional<SimpleDate> date = ReadSimpleDate(words, at, calendar);
     if (!date)
-        return Unreadable(words);
+        return unreadable();
     if (!closing.empty() && at < words.size() && Upper(words[at]) == closing) {
         ++at;
-        if (!ReadSimpleDate(words, at))
-            return Unreadable(words);
+        if (!ReadSimpleDate(words, at, calendar))
+            return unreadable();
     } else if (closing == "AND") {
-        return Unreadable(words); // BET needs its AND
+        return unreadable(); // BET needs its AND
     }
     if (first == "INT" && at < words.size() && words[at].front() == '(')
         at = words.size(); // the interpretation's phrase
     if (at != words.size())
-        return Unreadable(words);
-    if (!date->hasYear || date->beforeChrist || date->year == 0) {
+        return unreadable();
+    if (!date->hasYear || date->year == 0) {
         result.kind = GedcomDate::Kind::NoYear;
         return result;
     }
-    result.kind = GedcomDate::Kind::Read;
+    // The Gregorian year, for a date whose text does not end in it.
+    std::optional<int> yearApart;
+    if (calendar == Calendar::Hebrew) {
+        // The year begins in the autumn: Tishri to Tevet fall mostly in the Gregorian
+        // year before, the other months in the one after.
+        result.calendar = "Hebrew";
+        yearApart = date->year - (date->monthIndex >= 0 && date->monthIndex <= 3 ? 3761 : 3760);
+    } else if (calendar == Calendar::French) {
+        // Year 1 began on 22 September 1792; the year ends on the September after.
+        result.calendar = "French Republican";
+        const bool autumn = (date->monthIndex >= 0 && date->monthIndex <= 2) ||
+            (date->monthIndex == 3 && !date->day.empty() && std::stoi(date->day) <= 10);
+        yearApart = date->year + (autumn ? 1791 : 1792);
+    } else if (date->beforeChrist) {
+        yearApart = -date->year;
+    }
+    if (yearApart && *yearApart > CurrentYear()) {
+        result.kind = GedcomDate::Kind::TextOnly;
+        yearApart = DateText::kNoYear;
+    } else {
+        result.kind = GedcomDate::Kind::Read;
+    }
     std::string written = Joined(words);
-    if (written.size() <= kDateTextLength && IsYearDate(written) && YearOf(written) == date->year)
+    const bool fits = written.size() <= kDateTextLength;
+    if (yearApart) {
+        result.year = static_cast<std::int16_t>(*yearApart);
+        result.text = fits ? written : ComposeText(qualifier, *date, true);
+    } else if (fits && IsYearDate(written) && YearOf(written) == date->year) {
         result.text = written;
-    else
-        result.text = ComposeText(qualifier, *date);
+    } else {
+        result.text = ComposeText(qualifier, *date, false);
+        // Only words lost count: "1750/51" written out as "1750/1751" loses none.
+        result.shortened = !fits;
+    }
+    if (yearApart && !fits)
+        result.shortened = true;
     return result;
 }
 

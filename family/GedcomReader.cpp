@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -119,7 +120,7 @@ struct Picture {
 
 // The event fields the store keeps.
 struct Event {
-    std::string date;
+    DateText date;
     std::optional<std::string> place;
     bool present = false;
 };
@@ -139,6 +140,7 @@ public:
     void Run()
     {
         IndexRecords();
+        ReadHeader();
         personOfRecord.assign(records.size(), 0);
         if (findings)
             findings->personLines.reserve(records.size());
@@ -190,6 +192,33 @@ private:
         byXref.Build(records);
     }
 
+    // The version (escapes differ from version 7 on); a file without a header is read
+    // all the same.
+    void ReadHeader()
+    {
+        if (records.empty())
+            return;
+        if (records[0].tag != "HEAD") {
+            Note(records[0].line,
+                 "the file does not begin with its HEAD record; it is read as GEDCOM all the "
+                 "same");
+            return;
+        }
+        std::vector<Node> nodes;
+        ParseRecord(0, nodes, false);
+        for (int c = nodes[0].firstChild; c >= 0;
+             c = nodes[static_cast<std::size_t>(c)].nextSibling) {
+            if (nodes[static_cast<std::size_t>(c)].line.tag != "GEDC")
+                continue;
+            for (int v = nodes[static_cast<std::size_t>(c)].firstChild; v >= 0;
+                 v = nodes[static_cast<std::size_t>(v)].nextSibling) {
+                const RawLine& line = nodes[static_cast<std::size_t>(v)].line;
+                if (line.tag == "VERS")
+                    version7 = NormaliseLine(line.value).substr(0, 1) == "7";
+            }
+        }
+    }
+
     // The lines of record r as a tree in `nodes` (node 0 is the record line). A line
     // deeper than one below its predecessor is read one level below it.
     void ParseRecord(std::size_t r, std::vector<Node>& nodes, bool report)
@@ -236,32 +265,70 @@ private:
         }
     }
 
-    std::string Decode(std::string_view raw) const
+    // Appends one line's value with "@@" read as "@": anywhere before version 7, only
+    // at the start of the value from version 7 on.
+    void AppendUnescaped(std::string_view raw, std::string& out) const
+    {
+        if (version7) {
+            if (StartsWith(raw, "@@"))
+                raw.remove_prefix(1);
+            out += raw;
+            return;
+        }
+        for (std::size_t at = raw.find("@@"); at != std::string_view::npos;
+             at = raw.find("@@")) {
+            out += raw.substr(0, at + 1);
+            raw.remove_prefix(at + 2);
+        }
+        out += raw;
+    }
+
+    // The bytes of a value (one line's, or several joined by CONC) as UTF-8; what could
+    // not be decoded is noted once for the line where the value starts.
+    std::string Decode(std::string_view raw, std::size_t line)
     {
         std::string out;
-        AppendDecoded(raw, charset, out);
+        const DecodeFaults faults = AppendDecoded(raw, charset, out);
         out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
+        if (faults.invalidBytes > 0 && notedBytes.insert(line).second)
+            Note(line,
+                 "this line holds bytes that are not " + std::string(CharsetName(charset)) +
+                     "; they are shown as the replacement character");
+        if (faults.loneMarks > 0 && notedMarks.insert(line).second)
+            Note(line, "an ANSEL accent at the end of this value has no letter to sit on; "
+                       "it is dropped");
         return out;
     }
 
-    // The node's value with its CONC and CONT lines; CONT starts a new line.
-    std::string FullText(const std::vector<Node>& nodes, int index) const
+    // The node's value with its CONC and CONT lines; CONT starts a new line. CONC joins
+    // the bytes before they are decoded, so a character or an accent split over two
+    // lines is whole again.
+    std::string FullText(const std::vector<Node>& nodes, int index)
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
-        std::string text = Decode(node.line.value);
+        std::string raw;
+        AppendUnescaped(node.line.value, raw);
+        std::size_t rawLine = node.line.number;
+        std::string text;
         for (int child = node.firstChild; child >= 0;
              child = nodes[static_cast<std::size_t>(child)].nextSibling) {
             const RawLine& line = nodes[static_cast<std::size_t>(child)].line;
-            if (line.tag == "CONC")
-                text += Decode(line.value);
-            else if (line.tag == "CONT")
-                text += '\n' + Decode(line.value);
+            if (line.tag == "CONC") {
+                AppendUnescaped(line.value, raw);
+            } else if (line.tag == "CONT") {
+                text += Decode(raw, rawLine);
+                text += '\n';
+                raw.clear();
+                rawLine = line.number;
+                AppendUnescaped(line.value, raw);
+            }
         }
+        text += Decode(raw, rawLine);
         return text;
     }
 
     // The text on one line, as the family text keeps texts.
-    std::string OneLine(const std::vector<Node>& nodes, int index) const
+    std::string OneLine(const std::vector<Node>& nodes, int index)
     {
         std::string text = FullText(nodes, index);
         std::replace(text.begin(), text.end(), '\n', ' ');
@@ -333,31 +400,86 @@ private:
         return found;
     }
 
-    static std::string FormatName(std::string_view value)
+    // A name as genealogy programs show it: prefix, given names, surname, suffix, and
+    // the surname the value marks out between slashes, if it does.
+    struct Name {
+        std::string text;
+        std::optional<std::string> surname;
+    };
+
+    static bool EndsWithWords(std::string_view text, std::string_view end)
     {
-        std::size_t open = value.find('/');
-        if (open == std::string_view::npos)
-            return NormaliseLine(value);
-        std::size_t close = value.find('/', open + 1);
-        std::string_view given = value.substr(0, open);
-        std::string_view surname = close == std::string_view::npos
-            ? value.substr(open + 1)
-            : value.substr(open + 1, close - open - 1);
-        std::string_view suffix =
-            close == std::string_view::npos ? std::string_view() : value.substr(close + 1);
-        // The surname goes last, where the store looks for it.
-        std::string name =
-            std::string(given) + ' ' + std::string(suffix) + ' ' + std::string(surname);
-        return NormaliseLine(name);
+        return text.size() >= end.size() && text.substr(text.size() - end.size()) == end &&
+            (text.size() == end.size() || text[text.size() - end.size() - 1] == ' ');
     }
 
-    std::string NameOf(const std::vector<Node>& nodes, int index) const
+    // The pieces joined with single spaces. A prefix or a suffix the rest already holds
+    // (written both in the value and as NPFX or NSFX) is not added again.
+    static Name JoinName(std::string_view prefix, std::string_view given,
+                         std::optional<std::string_view> surname, std::string_view suffix)
+    {
+        Name name;
+        std::string text = NormaliseLine(std::string(given) + ' ' +
+                                         std::string(surname.value_or("")));
+        const std::string start = NormaliseLine(prefix);
+        if (!start.empty() && !(StartsWith(text, start) &&
+                                (text.size() == start.size() || text[start.size()] == ' ')))
+            text = start + ' ' + text;
+        const std::string end = NormaliseLine(suffix);
+        if (!end.empty() && !EndsWithWords(text, end))
+            text += ' ' + end;
+        name.text = NormaliseLine(text);
+        if (surname)
+            name.surname = NormaliseLine(*surname);
+        return name;
+    }
+
+    // "Given /Surname/ Suffix". The surname's slashes are the first that stand at the
+    // start of a word, so that a slash inside a given name ("Mary/Maria /Jones/") stays
+    // part of it. A value without slashes keeps its words, its last word the surname as
+    // in a family text.
+    static Name SplitName(std::string_view value, std::string_view prefix,
+                          std::string_view suffix)
+    {
+        std::size_t open = std::string_view::npos;
+        for (std::size_t at = value.find('/'); at != std::string_view::npos;
+             at = value.find('/', at + 1)) {
+            if (at == 0 || IsBlank(value[at - 1])) {
+                open = at;
+                break;
+            }
+        }
+        if (open == std::string_view::npos)
+            open = value.find('/');
+        if (open == std::string_view::npos) {
+            const std::string words = NormaliseLine(value);
+            const std::size_t space = words.rfind(' ');
+            const std::string last = space == std::string::npos ? words : words.substr(space + 1);
+            Name name = JoinName(prefix, words, std::nullopt, suffix);
+            // A suffix added after the words must not become the surname.
+            if (name.text != words)
+                name.surname = last;
+            return name;
+        }
+        const std::size_t close = value.find('/', open + 1);
+        const std::string_view given = value.substr(0, open);
+        const std::string_view surname = close == std::string_view::npos
+            ? value.substr(open + 1)
+            : value.substr(open + 1, close - open - 1);
+        std::string own = NormaliseLine(
+            close == std::string_view::npos ? std::string_view() : value.substr(close + 1));
+        const std::string end = NormaliseLine(suffix);
+        if (!end.empty() && !EndsWithWords(own, end))
+            own = NormaliseLine(own + ' ' + end);
+        return JoinName(prefix, given, surname, own);
+    }
+
+    Name NameOf(const std::vector<Node>& nodes, int index)
     {
         std::string value = OneLine(nodes, index);
-        if (!value.empty())
-            return FormatName(value);
         std::string given;
-        std::string surname;
+        std::optional<std::string> surname;
+        std::string prefix;
         std::string suffix;
         for (int c = nodes[static_cast<std::size_t>(index)].firstChild; c >= 0;
              c = nodes[static_cast<std::size_t>(c)].nextSibling) {
@@ -366,10 +488,21 @@ private:
                 given = OneLine(nodes, c);
             else if (tag == "SURN")
                 surname = OneLine(nodes, c);
+            else if (tag == "NPFX")
+                prefix = OneLine(nodes, c);
             else if (tag == "NSFX")
                 suffix = OneLine(nodes, c);
         }
-        return NormaliseLine(given + ' ' + suffix + ' ' + surname);
+        if (!value.empty())
+            return SplitName(value, prefix, suffix);
+        if (surname)
+            return JoinName(prefix, given, *surname, suffix);
+        Name name = JoinName(prefix, given, std::nullopt, suffix);
+        // Given names only: the last of them is the surname, as in a family text, unless
+        // that word is the suffix.
+        if (!NormaliseLine(suffix).empty())
+            name.surname = std::string();
+        return name;
     }
 
     std::string ResolvePicture(std::string file) const
@@ -425,7 +558,7 @@ private:
     }
 
     // The date of an event line, or nothing, with a finding when it cannot be used.
-    std::string DateOf(const std::vector<Node>& nodes, int index)
+    DateText DateOf(const std::vector<Node>& nodes, int index)
     {
         std::string value = OneLine(nodes, index);
         GedcomDate date = ReadGedcomDate(value);
@@ -436,7 +569,23 @@ private:
             Note(line, "the date '" + value + "' could not be read; it is left out");
         else if (date.kind == GedcomDate::Kind::Unreadable)
             Note(line, "the date '" + value + "' could not be read; kept as '" + date.text + "'");
-        return date.text;
+        else if (date.kind == GedcomDate::Kind::TextOnly && !date.calendar.empty() &&
+                 date.calendar != "Hebrew" && date.calendar != "French Republican")
+            Note(line, "the date '" + value + "' is of " +
+                     (date.calendar == "Roman" ? "the Roman" : std::string(date.calendar)) +
+                     " calendar, whose years Quorvell cannot count; kept as '" + date.text +
+                     "' without a year");
+        else if (date.kind == GedcomDate::Kind::TextOnly)
+            Note(line, "the date '" + value + "' of the " + std::string(date.calendar) +
+                     " calendar falls after this year; kept as '" + date.text +
+                     "' without a year");
+        else if (date.shortened)
+            Note(line, "the date '" + value + "' is too long to keep whole; kept as '" +
+                     date.text + "'");
+        DateText stored(date.text);
+        if (date.year)
+            stored.SetYear(*date.year);
+        return stored;
     }
 
     Event ReadEvent(const std::vector<Node>& nodes, int index)
@@ -494,7 +643,7 @@ private:
         ParseRecord(r, nodes, true);
         GedcomPerson entry;
         entry.line = records[r].line;
-        std::string name;
+        Name name;
         bool named = false;
         std::optional<std::string> marriedName;
         std::string marriedSurname;
@@ -503,6 +652,8 @@ private:
         std::vector<Picture> pictures;
         Person* person = family.AddPerson();
         entry.person = person;
+        // Until the file says otherwise: neither a man nor a woman.
+        person->gender = kOpenSex;
         for (int c = nodes[0].firstChild; c >= 0;
              c = nodes[static_cast<std::size_t>(c)].nextSibling) {
             const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
@@ -513,13 +664,14 @@ private:
                      t = nodes[static_cast<std::size_t>(t)].nextSibling) {
                     const RawLine& sub = nodes[static_cast<std::size_t>(t)].line;
                     if (sub.tag == "TYPE" &&
-                        EqualsIgnoringCase(NormaliseLine(Decode(sub.value)), "married"))
+                        EqualsIgnoringCase(NormaliseLine(Decode(sub.value, sub.number)),
+                                           "married"))
                         married = true;
                     else if (sub.tag == "_MARNM")
                         marriedSurname = OneLine(nodes, t);
                 }
                 if (married && !marriedName)
-                    marriedName = NameOf(nodes, c);
+                    marriedName = NameOf(nodes, c).text;
                 else if (!named) {
                     name = NameOf(nodes, c);
                     named = true;
@@ -527,14 +679,23 @@ private:
             } else if (tag == "_MARNM") {
                 marriedSurname = OneLine(nodes, c);
             } else if (tag == "SEX") {
-                std::string sex = NormaliseLine(Decode(line.value));
+                std::string sex = NormaliseLine(Decode(line.value, line.number));
                 if (!sex.empty() && (sex[0] == 'F' || sex[0] == 'f')) {
                     person->gender = kFemale;
                     entry.sexGiven = true;
                 } else if (!sex.empty() && (sex[0] == 'M' || sex[0] == 'm')) {
                     person->gender = kMale;
                     entry.sexGiven = true;
+                } else if (!sex.empty()) {
+                    // "U" (unknown), "X" (neither): the file says so, a family role does
+                    // not overrule it.
+                    person->gender = kOpenSex;
+                    entry.sexGiven = true;
                 }
+            } else if (tag == "TITL" || tag == "OCCU") {
+                std::string fact = OneLine(nodes, c);
+                if (!fact.empty())
+                    person->AddFact(std::move(fact));
             } else if (tag == "BIRT" || tag == "CHR" || tag == "BAPM") {
                 Event& slot = births[tag == "BIRT" ? 0 : tag == "CHR" ? 1 : 2];
                 if (!slot.present)
@@ -555,14 +716,23 @@ private:
                 Skip(line);
             }
         }
-        person->name = name;
+        person->name = name.text;
+        if (name.surname)
+            person->surname = *name.surname;
         if (!marriedName && !marriedSurname.empty()) {
             if (marriedSurname.find('/') != std::string::npos) {
-                marriedName = FormatName(marriedSurname);
+                marriedName = SplitName(marriedSurname, {}, {}).text;
+            } else if (name.surname && !name.surname->empty() &&
+                       name.text.rfind(*name.surname) != std::string::npos) {
+                // The surname the name marks out gives way to the married one.
+                std::string married = name.text;
+                married.replace(married.rfind(*name.surname), name.surname->size(),
+                                marriedSurname);
+                marriedName = NormaliseLine(married);
             } else {
-                std::size_t space = name.rfind(' ');
+                std::size_t space = name.text.rfind(' ');
                 std::string given =
-                    space == std::string::npos ? std::string() : name.substr(0, space);
+                    space == std::string::npos ? std::string() : name.text.substr(0, space);
                 marriedName = NormaliseLine(given + ' ' + marriedSurname);
             }
         }
@@ -687,6 +857,9 @@ private:
     std::vector<int> lastChildren;
     std::size_t lastLine = 0;
     bool sawTrailer = false;
+    bool version7 = false; // "@@" is an escape only at the start of a value
+    std::set<std::size_t> notedBytes; // lines whose undecodable bytes were noted
+    std::set<std::size_t> notedMarks; // lines whose lone ANSEL accents were noted
     std::size_t sharedBytesLeft; // for copies of shared records, see ResolveShared
 };
 
@@ -710,6 +883,32 @@ std::optional<std::string> HeaderCharset(std::string_view bytes)
     return std::nullopt;
 }
 
+// The number of the first line that holds a byte beyond ASCII; 0 when none does.
+std::size_t FirstLineBeyondAscii(std::string_view bytes)
+{
+    const auto high = std::find_if(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (high == bytes.end())
+        return 0;
+    const std::size_t at = static_cast<std::size_t>(high - bytes.begin());
+    LineCursor cursor(bytes, 0, 0);
+    std::string_view text;
+    std::size_t number = 0;
+    while (cursor.Next(text, number)) {
+        if (cursor.LineStart() + text.size() >= at)
+            return number;
+    }
+    return number;
+}
+
+// The level-0 records a file that lost its header may begin with.
+bool IsRecordTag(std::string_view tag)
+{
+    constexpr std::string_view kTags[] { "INDI", "FAM", "NOTE", "SNOTE", "SOUR",
+                                         "OBJE", "REPO", "SUBM", "SUBN" };
+    return std::find(std::begin(kTags), std::end(kTags), tag) != std::end(kTags);
+}
+
 bool IsUtf16(std::string_view bytes, bool& bigEndian, std::size_t& skip)
 {
     if (StartsWith(bytes, "\xFF\xFE")) {
@@ -723,12 +922,13 @@ bool IsUtf16(std::string_view bytes, bool& bigEndian, std::size_t& skip)
         return true;
     }
     skip = 0;
-    // Without a mark, the "0" of "0 HEAD" gives the byte order away.
-    if (bytes.size() >= 2 && bytes[0] == '0' && bytes[1] == '\0') {
+    // Without a mark, the first character (the "0" of "0 HEAD", or a blank) gives the
+    // byte order away: text of the line grammar never holds a NUL byte.
+    if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') {
         bigEndian = false;
         return true;
     }
-    if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] == '0') {
+    if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0') {
         bigEndian = true;
         return true;
     }
@@ -743,25 +943,34 @@ bool LooksLikeGedcom(std::string_view head)
     bool bigEndian = false;
     std::size_t skip = 0;
     if (IsUtf16(head, bigEndian, skip)) {
-        decoded = DecodeUtf16(head.substr(skip, 64), bigEndian);
+        decoded = DecodeUtf16(head.substr(skip), bigEndian);
         head = decoded;
-    } else if (StartsWith(head, kUtf8Mark)) {
-        head.remove_prefix(kUtf8Mark.size());
     }
-    std::size_t i = 0;
-    while (i < head.size() && IsBlank(head[i]))
-        ++i;
-    if (head.substr(i, 1) != "0")
-        return false;
-    ++i;
-    if (i == head.size() || !IsBlank(head[i]))
-        return false;
-    while (i < head.size() && IsBlank(head[i]))
-        ++i;
-    if (head.substr(i, 4) != "HEAD")
-        return false;
-    i += 4;
-    return i == head.size() || IsBlank(head[i]) || head[i] == '\r' || head[i] == '\n';
+    LineCursor cursor(head, StartsWith(head, kUtf8Mark) ? kUtf8Mark.size() : 0, 0);
+    std::string_view text;
+    std::size_t number = 0;
+    RawLine first;
+    bool seenFirst = false;
+    while (cursor.Next(text, number)) {
+        if (text.find_first_not_of(" \t") == std::string_view::npos)
+            continue;
+        if (!seenFirst) {
+            // "0 HEAD", or a record such as "0 @I1@ INDI" in a file that lost its header.
+            if (!ParseLine(text, first) || first.level != 0)
+                return false;
+            if (first.tag == "HEAD" && first.xref.empty())
+                return true;
+            if (first.xref.empty() || !IsRecordTag(first.tag))
+                return false;
+            seenFirst = true;
+            continue;
+        }
+        // A second line of the grammar, unless the head ends inside it.
+        RawLine second;
+        return (ParseLine(text, second) && second.level <= 1) ||
+            cursor.LineStart() + text.size() >= head.size();
+    }
+    return seenFirst;
 }
 
 GedcomCharset ReadGedcom(std::string_view bytes, const std::string& folder, FamilyStore& store,
@@ -784,6 +993,18 @@ GedcomCharset ReadGedcom(std::string_view bytes, const std::string& folder, Fami
         if (name && !marked && CharsetFromName(*name, named) &&
             named != GedcomCharset::Utf16LittleEndian) {
             charset = named;
+            // Many programs write UTF-8 under an older header: bytes that are UTF-8
+            // throughout are read as what they are.
+            const bool older = charset == GedcomCharset::Ascii ||
+                charset == GedcomCharset::Windows1252 || charset == GedcomCharset::Ansel;
+            if (const std::size_t line = FirstLineBeyondAscii(bytes);
+                older && line > 0 && IsValidUtf8(bytes)) {
+                if (findings)
+                    findings->Add(line, "the header says CHAR " + *name +
+                                      ", but the bytes from this line on are UTF-8; the file "
+                                      "is read as UTF-8");
+                charset = GedcomCharset::Utf8;
+            }
         } else if (name && !marked && !CharsetFromName(*name, named) && findings) {
             findings->Add(
                 0, "the character set '" + *name + "' is not one Quorvell knows; read as UTF-8");

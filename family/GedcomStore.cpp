@@ -33,7 +33,7 @@ std::uint64_t KeyOf(std::uint32_t a, std::uint32_t b)
 }
 
 // The date the union gets: the first one of its records that has one.
-const std::string& CoupleDate(const Couple& couple)
+const DateText& CoupleDate(const Couple& couple)
 {
     for (const GedcomUnion* record : couple.records) {
         if (!record->date.empty())

@@ -5,6 +5,8 @@
 // reading the file that --convert writes would make them, so that the converted file
 // reads back into the same store.
 
+#include "family/RecordTexts.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,9 +32,9 @@ struct GedcomUnion {
     std::optional<std::size_t> husband; // indexes into GedcomFamily::persons
     std::optional<std::size_t> wife;
     std::vector<std::size_t> children;
-    std::string date;
+    DateText date;
     std::optional<std::string> place;
-    std::string divorceDate;
+    DateText divorceDate;
     std::vector<std::pair<std::string, std::optional<std::string>>> pictures; // file, caption
 };
 

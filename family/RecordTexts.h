@@ -7,6 +7,7 @@
 // std::optional<std::string>, std::vector), so code that uses the fields changes little.
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,9 +26,13 @@ namespace quorvell {
 inline constexpr std::size_t kDateTextLength = 12;
 
 // A date text held in the record itself: at most kDateTextLength bytes; a longer text
-// is cut when it is stored. Empty when there is no date.
+// is cut when it is stored. Empty when there is no date. Its year is what its last four
+// characters say, unless the date was given another (see SetYear).
 class DateText {
 public:
+    // For SetYear: a date whose text holds no year Quorvell can use.
+    static constexpr std::int16_t kNoYear = INT16_MIN;
+
     DateText() = default;
     DateText(std::string_view text) { assign(text); }
     DateText& operator=(std::string_view text)
@@ -39,7 +44,24 @@ public:
     bool empty() const { return length == 0; }
     std::size_t size() const { return length; }
     const char* data() const { return bytes; }
-    void clear() { length = 0; }
+    void clear()
+    {
+        length = 0;
+        yearGiven = false;
+    }
+    // The year the date names when its text does not end in it: a date of another
+    // calendar, converted to the Gregorian year; a year before Christ, negative; or
+    // kNoYear. A new text takes the year back to what the text says.
+    void SetYear(std::int16_t value)
+    {
+        year = value;
+        yearGiven = true;
+    }
+    // The year SetYear gave, if it was called since the text was set.
+    std::optional<std::int16_t> GivenYear() const
+    {
+        return yearGiven ? std::optional<std::int16_t>(year) : std::nullopt;
+    }
     std::string_view view() const { return { bytes, length }; }
     operator std::string_view() const { return view(); }
     operator std::string() const { return std::string(view()); }
@@ -69,10 +91,13 @@ private:
         length = static_cast<std::uint8_t>(std::min(text.size(), kDateTextLength));
         if (length > 0)
             std::memcpy(bytes, text.data(), length);
+        yearGiven = false;
     }
 
     char bytes[kDateTextLength] {};
     std::uint8_t length = 0;
+    bool yearGiven = false;
+    std::int16_t year = 0;
 };
 
 // A text that may be absent (an empty text counts as present), as

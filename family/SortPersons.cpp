@@ -31,16 +31,7 @@ constexpr std::size_t kSamplesPerPart = 64;
 
 void AppendKey(const Person& person, std::string& keys)
 {
-    std::string_view name = person.name;
-    std::size_t space = name.rfind(' ');
-    if (space == std::string_view::npos) {
-        keys += name;
-        keys += ',';
-        return;
-    }
-    keys += name.substr(space + 1);
-    keys += ", ";
-    keys += name.substr(0, space);
+    AppendSortKey(person, keys);
 }
 
 std::uint64_t PrefixOf(std::string_view key)

@@ -48,7 +48,7 @@ void SortStably(List& list, KeyOf keyOf)
 
 // The order of the persons by SortKey, bytes compared as unsigned values and a prefix
 // first, keeping the order of equal keys: the positions in the list, sorted. The list
-// stays as it is, and only names are read, so this may run while other fields of the
+// stays as it is, and only names and surnames are read, so this may run while other fields of the
 // persons change. A large list is sorted on several threads.
 std::vector<std::uint32_t> SortedPersonOrder(const PersonList& persons);
 // Works out the same order a part of the list at a time, as the list grows: each part

@@ -1,5 +1,5 @@
 // A family file read and checked as the viewer opens it, on any bytes: GEDCOM when they
-// begin like GEDCOM, family text otherwise. Then the store's lookups against scans of its
+// begin like GEDCOM, refused when they are no text, family text otherwise. Then the store's lookups against scans of its
 // lists, after the sort and after later appends; before those, the conversion to family
 // text: it must be written, and read back it must hold every person.
 
@@ -27,11 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FamilyStore store;
     FamilyFindings findings;
     const FamilyFileInfo info = ReadAndCheckFamilyFile(file.path, store, findings);
-    fuzz::Require(info.opened, "the input file opens");
     const std::string_view head(reinterpret_cast<const char*>(data),
-                                std::min<std::size_t>(size, 64));
-    fuzz::Require((info.format == FamilyFormat::Gedcom) == LooksLikeGedcom(head),
-                  "the format is told by the head");
+                                std::min<std::size_t>(size, kFamilyHeadBytes));
+    const FamilyContent content = FamilyContentOf(head);
+    fuzz::Require(info.opened == content.notFamily.empty(),
+                  "the input file opens unless its head says it is no family file");
+    if (!info.opened)
+        return 0;
+    fuzz::Require(info.format == content.format, "the format is told by the head");
     std::ostringstream text;
     WriteReport report;
     fuzz::Require(WriteFamilyText(store, text, report), "the family text is written");

@@ -20,11 +20,12 @@ bool HasText(const OptionalText& text)
     return text.has_value() && !text->empty();
 }
 
-// The name, the age label, birth, parents, one row per note and the death; a row whose
-// fact is missing stays none and shows as a blank row.
+// The name, the age label, birth, parents, one row per title or occupation and per
+// note, and the death; a row whose fact is missing stays none and shows as a blank row.
 std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
 {
-    const std::size_t noteCount = person.notes.size();
+    const std::size_t factCount = person.facts.size();
+    const std::size_t noteCount = factCount + person.notes.size();
     std::vector<SignLine> rows(noteCount + 7);
     rows[0] = person.name;
     rows[1] = std::string(label);
@@ -37,7 +38,8 @@ std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
     if (person.mother != nullptr && !person.mother->name.empty())
         rows[5] = "- mother: " + person.mother->name;
     for (std::size_t k = 0; k < noteCount; ++k) {
-        const TextItem* note = person.notes[k].get();
+        const TextItem* note =
+            k < factCount ? person.facts[k].get() : person.notes[k - factCount].get();
         if (note != nullptr && !note->text.empty())
             rows[6 + k] = "-- " + note->text;
     }

@@ -11,7 +11,11 @@ namespace quorvell {
 void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
 {
     // Only x and y grow, so depths (and the screen volume's depth) stay as they are.
-    const Matrix4 matrix = Multiply(ScalingMatrix(factor, factor, 1.0), composite);
+    DrawUnder(dc, Multiply(ScalingMatrix(factor, factor, 1.0), composite), factor);
+}
+
+void SceneViewer::DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor)
+{
     Renderer scaled = renderer;
     const Camera& camera = CurrentCamera();
     const double hw = double(dc.Width() / 2);

@@ -92,6 +92,8 @@ bool SceneViewer::StepBack()
 void SceneViewer::Restart()
 {
     root = scene != nullptr ? scene->root.get() : nullptr;
+    signStatus.Forget();
+    labelSources.Forget();
     if (scene != nullptr) {
         if (scene->anchorFace != nullptr)
             SetAnchor(*scene->anchorFace, Anchor::No);

@@ -26,13 +26,6 @@ constexpr int kClickSlop = 3;
 // made the first one fall short.
 constexpr int kStartupZoomRounds = 3;
 
-std::string YearText(std::int32_t year)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%4d", int(year));
-    return text;
-}
-
 bool IsClick(PixelPoint from, int x, int y)
 {
     return std::abs(x - from.x) < kClickSlop && std::abs(y - from.y) < kClickSlop;
@@ -99,31 +92,19 @@ void SceneViewer::ShowHoverText(int x, int y)
     hover = PixelPoint { x, y };
 }
 
-// A person's name and birth year, or a union's partners and year, on the sign's colour.
+// A person's name, birth year and relation, or a union's partners and year, on the
+// sign's colour.
 void SceneViewer::ShowSignText(const Face& face)
 {
     const auto* sign = dynamic_cast<const SignFace*>(&face);
     if (sign == nullptr || view == nullptr)
         return;
-    if (sign->person != nullptr) {
-        const Person& person = *sign->person;
-        std::string text = person.name;
-        const std::int32_t year = BirthYear(person);
-        if (year != 0)
-            text += " (born in " + YearText(year) + ") ";
-        if (!person.name.empty())
-            view->ShowStatusText(text, sign->fillColour);
+    if (sign->person != nullptr && !sign->person->name.empty()) {
+        const FamilyStore* store = root != nullptr ? root->store : nullptr;
+        view->ShowStatusText(signStatus.PersonText(store, *sign->person), sign->fillColour);
     }
-    if (sign->union_ != nullptr) {
-        const Union& u = *sign->union_;
-        const std::int32_t year = IsYearDate(u.date) ? YearOf(u.date) : 0;
-        std::string text = u.partner1 != nullptr ? u.partner1->name : std::string();
-        text += " & ";
-        text += u.partner2 != nullptr ? u.partner2->name : std::string();
-        if (year != 0)
-            text += " (joined in " + YearText(year) + ") ";
-        view->ShowStatusText(text, sign->fillColour);
-    }
+    if (sign->union_ != nullptr)
+        view->ShowStatusText(SignStatus::UnionText(*sign->union_), sign->fillColour);
 }
 
 // A free drag: the lower pane pans, the upper pane rotates.

@@ -107,6 +107,8 @@ void SceneViewer::SceneRebuilt(Scene* newScene, const ShownSign& shown)
     const Matrix4 before = composite;
     scene = newScene;
     root = scene != nullptr ? scene->root.get() : nullptr;
+    signStatus.Forget();
+    labelSources.Forget();
     modes.DropPress();
     if (!IsLowerPane()) {
         ResetCamera();

@@ -84,6 +84,8 @@ void SceneViewer::AttachView(ViewHost* pane, Scene* documentScene)
     view = pane;
     scene = documentScene;
     root = scene != nullptr ? scene->root.get() : nullptr;
+    signStatus.Forget();
+    labelSources.Forget();
     if (view != nullptr)
         view->ShowStatusText("", kWhite);
     Surface();
@@ -208,6 +210,8 @@ void SceneViewer::DrawPicture(const PaneDrawing& d)
         d.renderer.DrawPrism(d.surface, telescope, d.matrix, kRed, kRed, kRed,
                              std::int16_t(-length));
     // Overlays drawn in screen pixels over the scene belong here, after every scene pass.
+    if (root != nullptr)
+        DrawLabels(d.surface, std::max(1, int(std::lround(d.scale))));
 }
 
 void SceneViewer::DrawTreePasses(const PaneDrawing& d)
@@ -381,6 +385,7 @@ void SceneViewer::DrawTreeAgain()
     }
     DrawScene();
     DrawSceneLinks();
+    DrawLabels(Surface(), 1);
     lastTreeDrawing.valid = repeatable;
     if (repeatable) {
         lastTreeDrawing.list = flat->Serial();

@@ -17,7 +17,9 @@
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
 #include "view/Camera.h"
+#include "view/NameLabels.h"
 #include "view/PaneModes.h"
+#include "view/SignStatus.h"
 #include "view/ViewHost.h"
 
 #include <array>
@@ -154,6 +156,9 @@ public:
     // draws them, anew and at that resolution (no rubber band). The pane's cameras and
     // its own picture stay as they are.
     void DrawScaled(DeviceContext& dc, double factor);
+    // The same under any matrix from world to dc's pixels, with factor dc pixels to a pane
+    // pixel for the pick dot: one tile of a poster, or the whole tree fitted to a page.
+    void DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor);
 
     // ---- Finding your way: wheel, keys, refocus and find ----
     // Each goes through the camera operations above, so the telescope and the other pane
@@ -217,6 +222,10 @@ public:
     Vec4 clickPoint;
     double rotateThreshold = 0.0; // radians
     double panThreshold = 1.0;    // pixels
+
+    // ---- Names ----
+    // The labels the pane drew last, in device pixels of the surface drawn on.
+    std::vector<PlacedLabel> shownLabels;
 
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
@@ -316,6 +325,11 @@ private:
     void ShowHoverText(int x, int y);
     // The status text of a sign panel, when it has one to show.
     void ShowSignText(const Face& face);
+    SignStatus signStatus; // the relations to the focus member; forgotten with the root
+    // The name labels over what the tree passes drew last on s (view/NameLabels.h), at
+    // scale device pixels per font pixel.
+    void DrawLabels(DrawSurface& s, int scale);
+    LabelSources labelSources; // forgotten with the root
     // Lower pane: the zoom by factor about (x, y), and about depth z of pane space.
     void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);

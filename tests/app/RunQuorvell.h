@@ -29,13 +29,14 @@ inline std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
-// Runs the program with these arguments in the folder, collecting both outputs.
+// Runs the program with these arguments in the folder, collecting both outputs; before
+// is shell text run first in the same shell (a limit set with ulimit).
 inline RunResult RunQuorvell(const std::vector<std::string>& arguments,
-                             const std::filesystem::path& folder)
+                             const std::filesystem::path& folder, const std::string& before = "")
 {
     TemporaryFile errors("");
-    std::string command =
-        "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(QUORVELL_EXECUTABLE);
+    std::string command = "cd " + ShellQuoted(folder.string()) + " && " + before +
+        ShellQuoted(QUORVELL_EXECUTABLE);
     for (const auto& argument : arguments)
         command += " " + ShellQuoted(argument);
     command += " 2>" + ShellQuoted(errors.path);

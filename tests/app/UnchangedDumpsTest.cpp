@@ -7,10 +7,13 @@
 #include "tests/support/LayoutFamilies.h"
 #include "tests/support/RecordedResults.h"
 #include "tools/ConnectedFamily.h"
+#include "tools/GedcomExport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -22,12 +25,29 @@ struct Family {
     std::function<std::string()> text; // none: the example family
 };
 
+// A family text written as GEDCOM, as another program would hand it over.
+std::string AsGedcom(const std::string& text)
+{
+    std::unique_ptr<FamilyStore> store = ReadFamilyText(text);
+    std::ostringstream out;
+    GedcomExport(*store).Write(out);
+    return out.str();
+}
+
+std::string ExampleText()
+{
+    std::ifstream in(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 const Family kFamilies[] = {
     { "example", nullptr },
     { "random_pedigree", [] { return layout_test::RandomPedigree(11, 9, 0.9); } },
     { "deep_pedigree_60", [] { return DeepPedigreeWithSiblings(60); } },
     { "deep_pedigree_300", [] { return DeepPedigreeWithSiblings(300); } },
     { "clan_5000", [] { return ConnectedFamily(5000).Text(); } },
+    { "example_gedcom", [] { return AsGedcom(ExampleText()); } },
+    { "clan_gedcom_5000", [] { return AsGedcom(ConnectedFamily(5000).Text()); } },
 };
 
 // The temporary file's name differs from run to run.

@@ -427,7 +427,7 @@ private Q_SLOTS:
         main.ShowFoundPerson(frame, karin);
         QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
         QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
-        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Karin Östling (born in 1927) "));
+        QCOMPARE(main.MessagePane()->text(), QStringLiteral("Karin Östling (born in 1927) - son"));
 
         Person* jean = document.store->FindPerson("Jean-Luc Aho");
         QVERIFY(jean->sign == nullptr); // not related to anyone

@@ -1,5 +1,6 @@
 // Both dumps of a table of families, against digests recorded from the reader and dump
-// writers as they were before reading was made flat: every byte must stay the same.
+// writers as they were before reading was made flat, the scene dumps with the status text
+// of each person sign added since: every byte must stay the same.
 // The clock is fixed, and the line naming the file (a temporary path) is left out.
 
 #include "app/Dumps.h"
@@ -61,39 +62,40 @@ using layout_test::RandomPedigree;
 struct Family {
     const char* name;
     std::function<std::string()> text;
-    const char* familyDigest; // of --dump-family
+    const char* familyDigest; // of --dump-family; none for a file that is refused
     const char* sceneDigest;  // of --dump-scene; none for families too large to lay out here
 };
 
 const Family kFamilies[] = {
-    { "example", ExampleFamily, "6ddb03823eb1ae68", "5a63a92f3ca69d62" },
+    { "example", ExampleFamily, "6ddb03823eb1ae68", "5cd0c9992fe30ad6" },
     { "generated_5000", [] { return GeneratedFamily(5000); }, "2665323f07177ae9",
-      "9a8bb7175f52905f" },
+      "5303d11444e03500" },
     { "generated_100000", [] { return GeneratedFamily(100000); }, "5572f91ee51da5dd", nullptr },
     { "connected_2000", [] { return ConnectedFamilyGenerator(2000, 1).Text(); }, "f0dbb38c286f2166",
-      "538175e09d7ffa2c" },
+      "09ce65f1c4643a82" },
     { "random_pedigree", [] { return RandomPedigree(7, 12, 0.8); }, "b2b45ab11d7acaa6",
-      "7722d2421bde0815" },
+      "4f688e577236eabd" },
     { "ancestor_line", [] { return AncestorLine(200, "fmm"); }, "d1e2ab25324db8e3",
-      "1dc709d18b8da3a1" },
+      "49a146b40e486077" },
     { "descendant_line", [] { return DescendantLine(200); }, "ce6ba9c9e7145d0e",
-      "edceef619558be49" },
+      "241f137ba9f4a8d3" },
     { "empty_file", [] { return ""s; }, "d19c7d22415741fc", "cd345c6513d81a0a" },
     { "attributes_before_anyone",
       [] { return "- born 1900\n- father Karl Berg\nAnna Berg\n- female\n"s; }, "ee87af33afb91a2c",
-      "205a40a24f881064" },
+      "0ed92c6f8c58ae00" },
+    // No text: refused alone; within a larger file, past its head, read as before.
     { "nul_bytes",
       [] {
           return "Anna\0Berg\n- born 1931\0 in Lund\n- father Karl\0\n\0Olof Lind\n- married Anna\n"s;
       },
-      "a26fcf04f0049a3d", "cab5827114a8ab01" },
+      nullptr, nullptr },
     { "invalid_utf8",
       [] {
           return "Anna \xC5str\xF6m\n- born 1931 in G\xE4vle\n- mother \xFF\xFE Berg\n"
                  "Olof \xE2\x82 Lind\n- married Anna \xC5str\xF6m in \xED\xA0\x80 Ystad\n"
                  "- note \xF4\x90\x80\x80 over the top\n- picture \xC0\xAF.bmp caption \xE2\x82\xAC a euro\n"s;
       },
-      "13edc8e1aa5f3f1c", "4f14afe4c61233cd" },
+      "13edc8e1aa5f3f1c", "9e98613be0487e42" },
     { "crlf_and_whitespace",
       [] {
           return "Anna   Berg\r\n-\tborn  1931\t\tin \v Lund \r\n  - female\r\n\r\n \t \r\n"
@@ -101,16 +103,16 @@ const Family kFamilies[] = {
                  "Anna Lind\r\n"
                  "END\r\nEva Berg\r\n- b: 1905\r\n- deceased: 1990\r\n"s;
       },
-      "d412e4289517f9b6", "8eb2ac9718346600" },
+      "d412e4289517f9b6", "5421fbac47811131" },
     { "no_final_line_feed", [] { return "Anna Berg\n- born 1931\nKarl Berg\n- d 1975"s; },
-      "4d0ca7dee8143440", "277cbf21d49ae8cd" },
+      "4d0ca7dee8143440", "bb9e895b1ff5cf0e" },
     { "long_lines",
       [] {
           return NameOfLength(9997) + "\n- born 1931\n" + NameOfLength(9998) + "\n- father " +
               NameOfLength(9997) + "\n" + NameOfLength(9999) + "\n" + NameOfLength(25000) +
               "\n- note " + Repeated("word ", 5000) + "\n- born 1700\n";
       },
-      "77ca76229966fb80", "dac262d045a509aa" },
+      "77ca76229966fb80", "57a5d5ccd2d27e0d" },
     { "every_keyword_form",
       [] {
           return "Anna Berg\n- f\n- b 1 Jan 1931 in Lund b 1932 in Ystad\n- mother: Eva Berg\n- "
@@ -123,7 +125,7 @@ const Family kFamilies[] = {
                  "Per Holm\n- mated: Anna Berg\n- divorced 1999\n- in Lund\nEva Berg\n- born 19o5\n"
                  "- born 12345\n"s;
       },
-      "78a57f24036ade13", "a7e20e6471213b61" },
+      "78a57f24036ade13", "650db7acf8518afe" },
     { "repeated_and_self_references",
       [] {
           return "Anna Berg\n- mother Anna Berg\n- father Karl Berg\nAnna Berg\n- father Olof "
@@ -131,7 +133,7 @@ const Family kFamilies[] = {
                  "- married Anna Berg\nKarl Berg\n- married Eva Berg\n- married Eva Berg on 1950\n"
                  "Eva Berg\n- married Karl Berg in 1951\n- mother\n- father\n"s;
       },
-      "c9701e52a4cf7a3a", "6ae0f28abb73eb80" },
+      "c9701e52a4cf7a3a", "91bda9b79952500f" },
 };
 
 // Every small family of the table one after another, over and over, into a file of
@@ -186,6 +188,12 @@ TEST(RecordedDumps, EveryFamilyDumpsAsRecorded)
     ScopedYear year(2026);
     for (const Family& family : kFamilies) {
         TemporaryFile file(family.text());
+        if (!family.familyDigest) {
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(DumpFamily(file.path, std::nullopt, out, err), 1) << family.name;
+            continue;
+        }
         EXPECT_EQ(DumpDigest(DumpFamily, file.path), family.familyDigest)
             << family.name << ": --dump-family";
         if (family.sceneDigest) {

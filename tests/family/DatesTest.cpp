@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -114,6 +115,51 @@ TEST(Dates, AgeLabelByAgeAndGender)
         EXPECT_EQ(AgeLabel(store, &person, age), row.female) << row.birthDate;
         EXPECT_EQ(age, row.age) << row.birthDate;
     }
+}
+
+// An open sex (GEDCOM's SEX U or X) leaves the label without one; the same thresholds.
+TEST(Dates, AgeLabelOfAnOpenSexLeavesTheSexOut)
+{
+    ScopedYear now(2002);
+    const std::pair<const char*, const char*> rows[] {
+        { "2000", "- baby" },       { "1999", "- child" },       { "1990", "- child" },
+        { "1989", "- teenager" },   { "1982", "- young adult" }, { "1977", "- young adult" },
+        { "1976", "- adult" },      { "", "-" },
+    };
+    FamilyStore store;
+    for (const auto& [birthDate, label] : rows) {
+        Person person("Alex Berg");
+        person.gender = kOpenSex;
+        person.birthDate = birthDate;
+        double age = 0;
+        EXPECT_EQ(AgeLabel(store, &person, age), label) << "'" << birthDate << "'";
+    }
+}
+
+// A year carried apart from the text (another calendar, before Christ) is the one that
+// counts: for the age, the family's range and a union's order.
+TEST(Dates, AYearGivenApartFromTheTextCounts)
+{
+    ScopedYear now(2026);
+    FamilyStore store;
+    Person person("Gaius Caesar");
+    person.birthDate = "ABT 100 B.C.";
+    EXPECT_FALSE(IsYearDate(person.birthDate));
+    person.birthDate.SetYear(-100);
+    EXPECT_TRUE(IsYearDate(person.birthDate));
+    EXPECT_EQ(BirthYear(person), -100);
+    RecordYear(store, person.birthDate);
+    EXPECT_EQ(store.earliestYear, -100);
+    double age = 0;
+    EXPECT_EQ(AgeLabel(store, &person, age), "- man");
+    EXPECT_EQ(age, 2126);
+    // A text of four digits that are no year, and a new text that takes the year back.
+    DateText roman("0753");
+    roman.SetYear(DateText::kNoYear);
+    EXPECT_FALSE(IsYearDate(roman));
+    EXPECT_EQ(YearOf(roman), 0);
+    roman = "1753";
+    EXPECT_EQ(YearOf(roman), 1753);
 }
 
 TEST(Dates, WithoutBirthYearTheAgeIsThatOfTheEarliestYear)

@@ -134,7 +134,7 @@ TEST(GedcomReader, MapsEveryTagIntoTheStore)
 
     ASSERT_EQ(store.persons.size(), 5u);
     const Person* anna = Named(store, "Anna Berg");
-    const Person* karl = Named(store, "Karl Jr Berg");
+    const Person* karl = Named(store, "Karl Berg Jr");
     const Person* eva = Named(store, "Eva Berg");
     const Person* olof = Named(store, "Olof Lind");
     const Person* nils = Named(store, "Nils Berg");
@@ -323,6 +323,7 @@ TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
           "0 HEAD\n0 @I1@ INDI\n1 NAME An\0na /Berg/\n\x01\x02\x03\n0 TRLR\n"s, 1, 0,
           "4: this line is not a GEDCOM line (level, tag, value) and is skipped\n" },
         { "only a header", "0 HEAD", 0, 0,
+          "0: no persons\n"
           "1: the file ends without its TRLR line: it may have been cut short\n" },
         { "a 10 MB line",
           "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE " + std::string(10 << 20, 'n') +

@@ -13,7 +13,8 @@ endif()
 
 foreach(installed bin/quorvell share/applications/quorvell.desktop
                   share/icons/hicolor/scalable/apps/quorvell.svg
-                  share/mime/packages/quorvell-family.xml)
+                  share/mime/packages/quorvell-family.xml
+                  share/man/man1/quorvell.1 share/doc/quorvell/README.md)
   if(NOT EXISTS "${PREFIX}/${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -34,6 +35,15 @@ string(FIND "${text}" "MimeType=${type};" offered)
 if(type STREQUAL "" OR offered EQUAL -1)
   message(FATAL_ERROR "the desktop entry does not offer the family type '${type}'")
 endif()
+
+# The manual page: every form of the command line, from the README, in the synopsis.
+file(READ "${PREFIX}/share/man/man1/quorvell.1" manual)
+foreach(form "quorvell \\-\\-snapshot OUT.png" "quorvell \\-\\-check" ".SH SYNOPSIS" ".SH DESCRIPTION")
+  string(FIND "${manual}" "${form}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page lacks '${form}'")
+  endif()
+endforeach()
 
 find_program(validate desktop-file-validate)
 if(validate)

@@ -6,6 +6,8 @@
 #include "tests/tree/TreeTestSupport.h"
 #include "tree/SurnameColour.h"
 
+#include "family/GedcomReader.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +69,32 @@ TEST(PersonSignRows, RowsStayInTheirPlaces)
         EXPECT_EQ(RowTexts(*parts.faces[0]), c.rows) << c.name;
         EXPECT_EQ(parts.faces[0]->lineCount, c.rows.size()) << c.name;
     }
+}
+
+// A GEDCOM person's titles and occupations are rows like notes, before them; an open
+// sex leaves the age label without one.
+TEST(PersonSignRows, TitlesAndOccupationsComeBeforeTheNotes)
+{
+    ScopedYear year(2026);
+    FamilyStore store;
+    ReadGedcom("0 HEAD\n0 @I1@ INDI\n1 NAME Victoria /Hanover/\n1 SEX U\n1 BIRT\n2 DATE 1819\n"
+               "1 NOTE Reigned long.\n1 TITL Queen of England\n1 OCCU Monarch\n1 DEAT\n"
+               "2 DATE 1901\n0 TRLR\n",
+               "", store, nullptr);
+    ASSERT_EQ(store.persons.size(), 1u);
+    auto sign = BuildPersonSign(store, store.persons[0].get());
+    ASSERT_NE(sign, nullptr);
+    const std::vector<std::string> expected { "Victoria Hanover",
+                                              "- adult",
+                                              "- birthdate: 1819",
+                                              kNone,
+                                              kNone,
+                                              kNone,
+                                              "-- Queen of England",
+                                              "-- Monarch",
+                                              "-- Reigned long.",
+                                              "- d 1901" };
+    EXPECT_EQ(RowTexts(*PartsOf(*sign).faces.at(0)), expected);
 }
 
 TEST(PersonSignRows, FatherWithoutNameLeavesRowFourBlank)

@@ -59,7 +59,7 @@ TEST(ExampleFamilyPanes, StartOnIngridAndNamesHerSignsAndHerParentsUnion)
     };
     const Case cases[] = {
         { FirstPanel(ingrid->sign), "Ingrid Tallqvist (born in 1932) " },
-        { FirstPanel(gustaf->sign), "Gustaf Tallqvist (born in 1901) " },
+        { FirstPanel(gustaf->sign), "Gustaf Tallqvist (born in 1901) - father" },
         { FirstPanel(parents->sign), "Maria Sołowiej & Gustaf Tallqvist (joined in 1929) " },
     };
     for (const Case& c : cases) {

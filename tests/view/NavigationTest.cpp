@@ -388,7 +388,7 @@ TEST(Find, ShowPersonZoomsAsAPowerViewClickAndNamesThePerson)
     ASSERT_TRUE(window.lower.ShowPerson(*eva));
     EXPECT_EQ(doc.scene.pickedFace, FirstPanel(eva->sign));
     ASSERT_FALSE(window.lowerPane.status.empty());
-    EXPECT_EQ(window.lowerPane.status.back().text, "Eva Berg (born in 1903) ");
+    EXPECT_EQ(window.lowerPane.status.back().text, "Eva Berg (born in 1903) - wife");
     EXPECT_EQ(window.lowerPane.status.back().colour, FirstPanel(eva->sign)->fillColour);
 
     // The same document, clicked on Eva's sign in the upper pane under PowerView.
@@ -470,7 +470,7 @@ TEST(Click, WithoutPowerViewNamesTheSignItMarks)
     window.upper.PointerDown(kLeftButton, at.x, at.y);
     window.upper.PointerUp(0, at.x, at.y);
     ASSERT_FALSE(window.upperPane.status.empty());
-    EXPECT_EQ(window.upperPane.status.back().text, "Dora Smith (born in 1927) ");
+    EXPECT_EQ(window.upperPane.status.back().text, "Dora Smith (born in 1927) - son");
     EXPECT_EQ(doc.scene.pickedFace, FirstPanel(dora->sign));
 }
 

@@ -1,0 +1,55 @@
+// A family file larger than the memory the program is given: each mode says so and
+// exits with 1 instead of aborting.
+
+#include "tests/app/RunQuorvell.h"
+#include "tests/support/TemporaryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvell {
+namespace {
+
+// The program under a limit of 1 GB of address space: enough to start, too little for
+// a file of 4 GB.
+RunResult RunWithLittleMemory(const std::vector<std::string>& arguments,
+                              const std::filesystem::path& folder)
+{
+    return RunQuorvell(arguments, folder, "ulimit -v 1000000 && ");
+}
+
+TEST(OutOfMemory, EachModeSaysSoAndExitsWithOne)
+{
+    TemporaryFolder folder;
+    // Four GB of nothing, which takes no room on the disk, after a head of blank lines:
+    // a file that begins with NUL bytes is no text and is refused before it is read.
+    const std::string family = (folder.path / "huge.txt").string();
+    const int fd = ::open(family.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string blank(8192, '\n');
+    ASSERT_EQ(::write(fd, blank.data(), blank.size()), static_cast<ssize_t>(blank.size()));
+    ASSERT_EQ(::ftruncate(fd, off_t(4096) << 20), 0);
+    ::close(fd);
+    const std::string reason =
+        "Error Reading Family File: huge.txt: Not enough memory to read it (0 persons read of "
+        "4096 MB)\n";
+    for (const auto& arguments : std::vector<std::vector<std::string>> {
+             { "--check", "huge.txt" },
+             { "--dump-family", "huge.txt" },
+             { "--dump-scene", "huge.txt" },
+             { "--convert", "huge.txt", "out.txt" } }) {
+        RunResult run = RunWithLittleMemory(arguments, folder.path);
+        EXPECT_EQ(run.code, 1) << arguments.front() << ": " << run.err;
+        EXPECT_EQ(run.err, reason) << arguments.front();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "out.txt"));
+}
+
+} // namespace
+} // namespace quorvell

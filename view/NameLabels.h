@@ -1,0 +1,85 @@
+#pragma once
+
+// Names on the tree at every zoom: after the scene is drawn, a pane draws the names of
+// person signs as labels in screen pixels, in the built-in font at its own size whatever
+// the zoom, each on its sign's colour with the readable text colour and a frame of it.
+//
+// The placement rule lives here alone. A sign whose name row the scene already shows
+// large enough to read gets no label. The others are taken in order of priority (the
+// focus member, then the focus member's ancestors and descendants, then the rest by
+// their size on the screen, largest first); each label goes on its sign, else below,
+// above, right or left of it, at the first of these places where it covers no label
+// placed before it and stays on the pane. An occupancy grid of the pane answers that,
+// so placing costs a few cells per label tried.
+
+#include "platform/RasterTypes.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace quorvell {
+
+class DeviceContext;
+class Kinship;
+class Person;
+class SceneRoot;
+class SignFace;
+
+// A sign that may get a label, as a pane sees it now. Coordinates are device pixels of
+// the surface drawn on, x right, y down.
+struct LabelSign {
+    std::string_view name;
+    Colour fill = 0;
+    double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0; // the main panel's bounds
+    double rowPixels = 0.0; // the height the scene gives one of its text rows
+    std::uint8_t rank = 2;  // 0 the focus member, 1 the lineage, 2 anyone else
+};
+
+// A text row at least this many pane pixels high is read on the sign itself. A label
+// beside a sign whose smaller rows the scene draws keeps off the sign.
+inline constexpr double kNameRowReadablePixels = 9.0;
+
+// Where the labels went, in the order placed: for tests and for the benchmarks.
+struct PlacedLabel {
+    PixelRect rect;
+    std::string_view name;
+};
+
+// Chooses and draws the labels of signs onto dc, whose device pixels are scale (1 or
+// more) times the pane's: labels are placed in pane pixels and drawn scale times as large,
+// so that every density shows the same. signs is changed. The rectangles
+// returned are in device pixels.
+std::vector<PlacedLabel> DrawNameLabels(DeviceContext& dc, std::vector<LabelSign>& signs,
+                                        int scale);
+
+// The person signs of a scene that may get labels, with their priority, gathered once for
+// each scene and focus member: a paint only reads what each panel's drawing left.
+class LabelSources {
+public:
+    struct Entry {
+        const SignFace* panel; // the sign's main panel
+        const Person* person;
+        double rowShare;   // one text row's height over the panel's, in its own frame
+        std::uint8_t rank; // as LabelSign's
+    };
+    // The entries of root's signs (none without a root or a store); kinship gives the
+    // focus member and the lineage.
+    const std::vector<Entry>& For(const SceneRoot* root, const Kinship* kinship);
+    // Drops them: the scene may be gone.
+    void Forget()
+    {
+        entries.clear();
+        made = false;
+        madeFor = nullptr;
+        focusMember = nullptr;
+    }
+
+private:
+    std::vector<Entry> entries;
+    bool made = false;
+    const SceneRoot* madeFor = nullptr;
+    const Person* focusMember = nullptr;
+};
+
+} // namespace quorvell

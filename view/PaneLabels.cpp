@@ -1,0 +1,71 @@
+// The pane's side of the name labels: the person signs as this pane last drew them.
+
+#include "view/SceneViewer.h"
+
+#include "family/FamilyStore.h"
+#include "geometry/SceneNode.h"
+#include "tree/SignAssembly.h"
+#include "tree/SignFace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvell {
+
+const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
+                                                          const Kinship* kinship)
+{
+    const Person* focus = kinship != nullptr ? kinship->Focus() : nullptr;
+    if (root == madeFor && focus == focusMember && made)
+        return entries;
+    entries.clear();
+    made = true;
+    madeFor = root;
+    focusMember = focus;
+    if (root == nullptr || root->store == nullptr)
+        return entries;
+    for (const auto& person : root->store->persons) {
+        const auto* panel = dynamic_cast<const SignFace*>(SignMainPanel(person->sign));
+        if (panel == nullptr || person->name.empty())
+            continue;
+        const double units = std::fabs(panel->box.corners[0].y - panel->box.corners[3].y);
+        if (!(units > 0.0))
+            continue;
+        std::uint8_t rank = 2;
+        if (person.get() == focus)
+            rank = 0;
+        else if (kinship != nullptr && kinship->InLineage(*person))
+            rank = 1;
+        entries.push_back(Entry { panel, person.get(), panel->lineHeight / units, rank });
+    }
+    return entries;
+}
+
+void SceneViewer::DrawLabels(DrawSurface& s, int scale)
+{
+    shownLabels.clear();
+    if (root == nullptr || root->store == nullptr || s.dc == nullptr)
+        return;
+    const Kinship* kinship = signStatus.TableFor(root->store);
+    std::vector<LabelSign> signs;
+    // A panel the last drawing did not put on the pane is skipped; the others are read
+    // from the corners that drawing projected.
+    for (const LabelSources::Entry& e : labelSources.For(root, kinship)) {
+        if (e.panel->drawn == 0)
+            continue;
+        const auto& p = e.panel->box.projected;
+        LabelSign sign;
+        sign.name = e.person->name;
+        sign.fill = e.panel->fillColour;
+        sign.rank = e.rank;
+        sign.left = std::min({ p[0].x, p[1].x, p[2].x, p[3].x });
+        sign.right = std::max({ p[0].x, p[1].x, p[2].x, p[3].x });
+        sign.top = std::min({ p[0].y, p[1].y, p[2].y, p[3].y });
+        sign.bottom = std::max({ p[0].y, p[1].y, p[2].y, p[3].y });
+        sign.rowPixels = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y) * e.rowShare;
+        signs.push_back(sign);
+    }
+    shownLabels = DrawNameLabels(*s.dc, signs, scale);
+}
+
+} // namespace quorvell
