@@ -7,6 +7,7 @@
 #include "app/FamilyLoad.h"
 #include "app/FileWatch.h"
 #include "app/MainFrame.h"
+#include "family/FamilyLinks.h"
 #include "platform/ErrorMessage.h"
 #include "platform/PictureLookup.h"
 #include "tree/PersonNode.h"
@@ -44,11 +45,25 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
             return false;
         }
         store->focus = person;
+    } else {
+        ChooseStartPerson();
     }
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
     BuildScene(scene, *store);
     return true;
+}
+
+void CArboluxDoc::ChooseStartPerson()
+{
+    startNote.clear();
+    Person* start = StartPerson(*store);
+    if (start == nullptr || start == store->focus || store->focus == nullptr)
+        return;
+    const std::string first = store->focus->name.empty() ? "The first person" : store->focus->name;
+    startNote = first + ", the file's first person, is linked to nobody: the tree shows the " +
+        "largest family, around " + start->name;
+    store->focus = start;
 }
 
 void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
@@ -59,6 +74,7 @@ void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<Family
     store = std::move(readStore);
     findings = std::move(readFindings);
     firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
+    ChooseStartPerson();
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
     BuildScene(scene, *store);

@@ -97,6 +97,9 @@ public:
     FamilyFindings findings;
     std::string familyFile;    // the path OnNewDocument read
     bool findingsTold = false; // whether the status bar has told of the findings
+    // Why the tree grows around someone other than the file's first person, for the
+    // status bar; empty when it does not.
+    std::string startNote;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
@@ -104,6 +107,9 @@ public:
     std::unique_ptr<FamilyStore> store;
 
 private:
+    // Without a focus name: a first person linked to nobody gives way to the largest
+    // family (StartPerson), and startNote says so.
+    void ChooseStartPerson();
     // Replaces the scene by one grown around focus, restarts every pane on it and titles
     // the document with the member's name.
     void ReplaceScene(Person* focus);

@@ -45,7 +45,10 @@ void TellFindingsOnce(CMainFrame& mainFrame, CArboluxDoc& document)
         return;
     }
     document.findingsTold = true;
-    const std::string text = FindingsStatusText(document);
+    std::string text = FindingsStatusText(document);
+    if (!document.startNote.empty()) {
+        text = text.empty() ? document.startNote : document.startNote + "; " + text;
+    }
     if (!text.empty()) {
         mainFrame.ShowStatusText(text, 0);
     }

@@ -3,6 +3,7 @@
 #include "app/FamilyLoad.h"
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
+#include "family/FamilyLinks.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tree/PersonNode.h"
@@ -70,8 +71,8 @@ Json BoundsOf(const NodeBox& box)
 
 Json SignJson(const PlacedSign& placed,
               const std::unordered_map<const Person*, std::size_t>& persons,
-              const std::unordered_map<const Union*, std::size_t>& unions,
-              const FamilyStore& store, SignStatus& status)
+              const std::unordered_map<const Union*, std::size_t>& unions, const FamilyStore& store,
+              SignStatus& status)
 {
     Json entry;
     entry["kind"] = placed.person != nullptr ? "person" : "union";
@@ -124,7 +125,8 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
         err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }
-    Person* focus = store.focus;
+    // The viewer's start: a first person linked to nobody gives way to the largest family.
+    Person* focus = StartPerson(store);
     if (focusName) {
         focus = store.FindPerson(*focusName);
         if (focus == nullptr) {

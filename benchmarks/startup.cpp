@@ -246,7 +246,7 @@ StartUpRun StartUp(const std::string& path)
     StageClock clock(run);
 
     auto store = std::make_unique<FamilyStore>();
-    if (!ReadFamilyFile(path, *store).opened) {
+    if (!ReadFamilyFile(path, *store).Opened()) {
         run.ok = false;
         return run;
     }
@@ -255,7 +255,7 @@ StartUpRun StartUp(const std::string& path)
     FamilyFindings findings;
     const std::vector<const Person*> unlinked = UnlinkedPersons(*store);
     CheckFamilyText(path, *store, unlinked, findings);
-    CheckFamilyStore(*store, unlinked, findings, {});
+    CheckFamilyStore(*store, store->focus, unlinked, UnlinkedReport::EachPerson, findings, {});
     benchmark::DoNotOptimize(findings.items.data());
     clock.End(Store);
 

@@ -82,27 +82,6 @@ bool Allowed(Keyword handler, Keyword pair)
     }
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// NormaliseLine into a buffer that is kept, since every line of the file comes here.
-void Normalise(std::string_view text, std::string& out)
-{
-    out.clear();
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (!(IsSpace(text[i]) && IsSpace(text[i - 1])))
-            out += text[i];
-    }
-}
-
 class TextChecker {
 public:
     TextChecker(const FamilyStore& store, const std::vector<const Person*>& unlinked,
@@ -116,19 +95,19 @@ public:
         }
     }
 
-    void Run(std::FILE* file)
+    // text is the checker's own copy of the file's bytes: its pieces are normalised
+    // where they lie, as the reader's are.
+    void Run(std::string& text)
     {
-        constexpr int kPieceLength = int(kLinePieceLength);
-        auto buffer = std::make_unique<char[]>(kPieceLength + 2);
         bool lineEnded = true;
-        while (std::fgets(buffer.get(), kPieceLength + 1, file)) {
-            std::string_view piece(buffer.get(), std::strlen(buffer.get()));
+        for (std::size_t at = 0; at < text.size();) {
             if (lineEnded)
                 ++number;
-            lineEnded = !piece.empty() && piece.back() == '\n';
-            Normalise(piece, normalised);
-            if (!normalised.empty())
-                CheckLine(normalised);
+            const LinePiece piece = TakeLinePiece(text.data(), at, text.size());
+            lineEnded = piece.endsLine;
+            if (piece.length != 0)
+                CheckLine(std::string_view(text.data() + at, piece.length));
+            at = piece.next;
         }
     }
 
@@ -147,7 +126,7 @@ private:
         }
     }
 
-    void CheckLine(const std::string& line)
+    void CheckLine(std::string_view line)
     {
         if (line.front() == '-') {
             std::string_view words = std::string_view(line).substr(1);
@@ -320,7 +299,6 @@ private:
     const FamilyStore& store;
     FamilyFindings& findings;
     std::size_t number = 0;
-    std::string normalised; // the line being checked, kept for its buffer
     std::string current;
     const Person* currentPerson = nullptr;
     std::unordered_map<std::string_view, const Person*> wanted; // unlinked persons by name
@@ -337,15 +315,43 @@ std::size_t LineOf(const FamilyFindings& findings, const Person* person)
     return found == findings.personLines.end() ? 0 : found->second;
 }
 
-void ReportUnlinked(const FamilyStore& store, const std::vector<const Person*>& unlinked,
-                    FamilyFindings& findings)
+// How many unlinked persons a GEDCOM file's summary names.
+constexpr std::size_t kNamedInSummary = 3;
+
+// A family text gets a finding per unlinked person, where it is named: there it is usually
+// a typo. A GEDCOM file often holds several families, so it gets one summary.
+void ReportUnlinked(const Person& focus, const std::vector<const Person*>& unlinked,
+                    UnlinkedReport report, FamilyFindings& findings)
 {
-    for (const Person* person : unlinked) {
-        findings.Add(LineOf(findings, person),
-                     Describe(*person) + " is not linked to " + Describe(*store.focus) +
-                         " and is never drawn",
-                     person);
+    if (report == UnlinkedReport::EachPerson) {
+        for (const Person* person : unlinked) {
+            findings.Add(LineOf(findings, person),
+                         Describe(*person) + " is not linked to " + Describe(focus) +
+                             " and is never drawn",
+                         person);
+        }
+        return;
     }
+    if (unlinked.empty())
+        return;
+    std::string names;
+    std::size_t named = 0;
+    for (const Person* person : unlinked) {
+        if (person->name.empty())
+            continue;
+        if (named == kNamedInSummary) {
+            names += ", ...";
+            break;
+        }
+        names += (named == 0 ? "" : ", ") + Quoted(person->name);
+        ++named;
+    }
+    const std::size_t count = unlinked.size();
+    std::string text = std::to_string(count) + (count == 1 ? " person is" : " persons are") +
+        " not linked to " + Describe(focus) + " and never drawn";
+    if (!names.empty())
+        text += ": " + names;
+    findings.Add(0, text);
 }
 
 void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const PictureProbe& probe)
@@ -378,8 +384,13 @@ void CheckPictures(const FamilyStore& store, FamilyFindings& findings, const Pic
 
 std::vector<const Person*> UnlinkedPersons(const FamilyStore& store)
 {
+    return UnlinkedPersons(store, store.focus);
+}
+
+std::vector<const Person*> UnlinkedPersons(const FamilyStore& store, const Person* from)
+{
     std::vector<const Person*> unlinked;
-    if (!store.focus)
+    if (!from)
         return unlinked;
     // Persons joined by a union (partners and children) or a parent's link form one
     // group; whoever is outside the focus member's group is never drawn.
@@ -415,7 +426,7 @@ std::vector<const Person*> UnlinkedPersons(const FamilyStore& store)
         join(person.get(), person->mother);
         join(person.get(), person->father);
     }
-    auto focus = index.find(store.focus);
+    auto focus = index.find(from);
     if (focus == index.end())
         return unlinked;
     const std::uint32_t focusRoot = root(focus->second);
@@ -440,20 +451,18 @@ std::string_view NearestKeyword(std::string_view word)
     return best;
 }
 
-void CheckFamilyText(const std::string& path, const FamilyStore& store,
+void CheckFamilyText(std::string text, const FamilyStore& store,
                      const std::vector<const Person*>& unlinked, FamilyFindings& findings)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
-        return;
-    TextChecker(store, unlinked, findings).Run(file);
-    std::fclose(file);
+    TextChecker(store, unlinked, findings).Run(text);
 }
 
-void CheckFamilyStore(const FamilyStore& store, const std::vector<const Person*>& unlinked,
+void CheckFamilyStore(const FamilyStore& store, const Person* from,
+                      const std::vector<const Person*>& unlinked, UnlinkedReport report,
                       FamilyFindings& findings, const PictureProbe& probe)
 {
-    ReportUnlinked(store, unlinked, findings);
+    if (from != nullptr)
+        ReportUnlinked(*from, unlinked, report, findings);
     CheckPictures(store, findings, probe);
 }
 

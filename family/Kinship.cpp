@@ -10,14 +10,10 @@ namespace quorvell {
 
 namespace {
 
-bool IsMale(std::uint8_t gender)
+// The word for a man, a woman, or a person whose sex is open.
+const char* Either(std::uint8_t gender, const char* male, const char* female, const char* open)
 {
-    return gender != kFemale;
-}
-
-const char* Either(std::uint8_t gender, const char* male, const char* female)
-{
-    return IsMale(gender) ? male : female;
+    return gender == kFemale ? female : gender == kMale ? male : open;
 }
 
 // "great-" n times; from four on "4x great-", as family historians write it.
@@ -92,23 +88,23 @@ std::string BloodRelationName(BloodTie tie, std::uint8_t gender)
     if (up == 0 && down == 0)
         return "";
     if (up == 0) {
-        const char* child = Either(gender, "son", "daughter");
+        const char* child = Either(gender, "son", "daughter", "child");
         if (down == 1)
             return child;
         return Greats(down - 2) + "grand" + child;
     }
     if (down == 0) {
-        const char* parent = Either(gender, "father", "mother");
+        const char* parent = Either(gender, "father", "mother", "parent");
         if (up == 1)
             return parent;
         return Greats(up - 2) + "grand" + parent;
     }
     if (up == 1 && down == 1)
-        return half + Either(gender, "brother", "sister");
+        return half + Either(gender, "brother", "sister", "sibling");
     if (up == 1)
-        return half + Greats(down - 2) + Either(gender, "nephew", "niece");
+        return half + Greats(down - 2) + Either(gender, "nephew", "niece", "nephew or niece");
     if (down == 1)
-        return half + Greats(up - 2) + Either(gender, "uncle", "aunt");
+        return half + Greats(up - 2) + Either(gender, "uncle", "aunt", "uncle or aunt");
     return half + Ordinal(std::min(up, down) - 1) + " cousin" + Removed(std::abs(up - down));
 }
 
@@ -327,7 +323,7 @@ std::string Kinship::RelationOf(const Person& person) const
         return "";
     const std::uint8_t gender = person.gender;
     if (std::find(spouses.begin(), spouses.end(), index) != spouses.end())
-        return Either(gender, "husband", "wife");
+        return Either(gender, "husband", "wife", "spouse");
     if (blood.total[index] != kFar)
         return BloodRelationName(TieIn(blood, index), gender);
 
@@ -338,27 +334,27 @@ std::string Kinship::RelationOf(const Person& person) const
     case MarriageWay::SpouseOfBlood: {
         const BloodTie tie = TieIn(blood, via);
         if (tie.up == 1 && tie.down == 0)
-            return Either(gender, "stepfather", "stepmother");
+            return Either(gender, "stepfather", "stepmother", "step-parent");
         if (tie.up == 0 && tie.down == 1)
-            return Either(gender, "son-in-law", "daughter-in-law");
+            return Either(gender, "son-in-law", "daughter-in-law", "child-in-law");
         if (tie.up == 1 && tie.down == 1 && !tie.half)
-            return Either(gender, "brother-in-law", "sister-in-law");
-        return std::string(Either(gender, "husband of ", "wife of ")) +
+            return Either(gender, "brother-in-law", "sister-in-law", "sibling-in-law");
+        return std::string(Either(gender, "husband of ", "wife of ", "spouse of ")) +
             WithArticle(BloodRelationName(tie, store.persons[via]->gender));
     }
     case MarriageWay::BloodOfSpouse: {
         const BloodTie tie = TieIn(spouseBlood[via], index);
         if (tie.up == 1 && tie.down == 0)
-            return Either(gender, "father-in-law", "mother-in-law");
+            return Either(gender, "father-in-law", "mother-in-law", "parent-in-law");
         if (tie.up == 0 && tie.down == 1)
-            return Either(gender, "stepson", "stepdaughter");
+            return Either(gender, "stepson", "stepdaughter", "stepchild");
         if (tie.up == 1 && tie.down == 1 && !tie.half)
-            return Either(gender, "brother-in-law", "sister-in-law");
+            return Either(gender, "brother-in-law", "sister-in-law", "sibling-in-law");
         return BloodRelationName(tie, gender) + " of the " +
-            Either(store.persons[spouses[via]]->gender, "husband", "wife");
+            Either(store.persons[spouses[via]]->gender, "husband", "wife", "spouse");
     }
     case MarriageWay::StepSibling:
-        return Either(gender, "stepbrother", "stepsister");
+        return Either(gender, "stepbrother", "stepsister", "stepsibling");
     }
     return "";
 }

@@ -33,7 +33,7 @@ struct BloodTie {
     bool half = false; // through one parent only of the two siblings below the ancestor
 };
 
-// The name of a blood tie for a person of gender `gender` (kMale, kFemale), such as "aunt"
+// The name of a blood tie for a person of gender `gender` (kMale, kFemale, kOpenSex), such as "aunt"
 // for up 2, down 1, female; empty for the person themself.
 std::string BloodRelationName(BloodTie tie, std::uint8_t gender);
 

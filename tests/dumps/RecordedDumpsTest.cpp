@@ -112,7 +112,7 @@ const Family kFamilies[] = {
               NameOfLength(9997) + "\n" + NameOfLength(9999) + "\n" + NameOfLength(25000) +
               "\n- note " + Repeated("word ", 5000) + "\n- born 1700\n";
       },
-      "77ca76229966fb80", "57a5d5ccd2d27e0d" },
+      "77ca76229966fb80", "3276b123ce48535a" },
     { "every_keyword_form",
       [] {
           return "Anna Berg\n- f\n- b 1 Jan 1931 in Lund b 1932 in Ystad\n- mother: Eva Berg\n- "

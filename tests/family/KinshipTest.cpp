@@ -201,3 +201,25 @@ TEST(Kinship, NoFocusOrAPersonOutsideTheStoreHasNoRelation)
 
 } // namespace
 } // namespace quorvell
+
+namespace quorvell {
+namespace {
+
+// A person whose sex is open gets the word for either.
+TEST(Kinship, OpenSexGetsTheNeutralWord)
+{
+    auto store = ReadFamilyText("Focus\n- father Paul\n- married Wendy\n\nKid\n- father Focus\n"
+                                "- mother Wendy\n\nSis\n- father Paul\n- married Bob\n");
+    for (const char* name : { "Paul", "Wendy", "Kid", "Sis", "Bob" })
+        store->FindPerson(name)->gender = kOpenSex;
+    const Kinship kinship(*store, store->FindPerson("Focus"));
+    const std::pair<const char*, const char*> expected[] = {
+        { "Paul", "parent" }, { "Wendy", "spouse" },       { "Kid", "child" },
+        { "Sis", "sibling" }, { "Bob", "sibling-in-law" },
+    };
+    for (const auto& [name, relation] : expected)
+        EXPECT_EQ(kinship.RelationOf(*store->FindPerson(name)), relation) << name;
+}
+
+} // namespace
+} // namespace quorvell
