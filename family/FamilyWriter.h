@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quorvell {
@@ -28,6 +29,18 @@ struct WriteReport {
     std::size_t cutTexts = 0;   // names and values too long for a line, cut short
     std::size_t splitNotes = 0; // notes too long for a line, written as several
 };
+
+// The name each person of the store gets in the written file, in store order: persons who
+// share a name get a mark before their surname ("Anna (2) Berg") so that they stay two
+// persons, and a person without a name is "Unnamed".
+struct WrittenName {
+    std::string name;
+    bool marked = false;  // differs from the name as written for the mark alone
+    bool unnamed = false; // the person had no name
+    bool changed = false; // a keyword word was capitalised, or a leading "-" dropped
+    bool cut = false;     // too long for a line, cut short
+};
+std::vector<WrittenName> WrittenNames(const FamilyStore& store);
 
 // False when the stream failed.
 bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report);
