@@ -182,8 +182,8 @@ void AppendPerson(std::string& out, const Person& person, const PersonContext& c
     out += "{\"name\":";
     AppendJsonString(out, person.name);
     out += person.gender == kFemale ? ",\"gender\":\"female\""
-        : person.gender == kOpenSex  ? ",\"gender\":\"open\""
-                                     : ",\"gender\":\"male\"";
+        : person.gender == kOpenSex ? ",\"gender\":\"open\""
+                                    : ",\"gender\":\"male\"";
     out += ",\"birthDate\":";
     AppendJsonString(out, person.birthDate);
     AppendGivenYear(out, "birthYear", person.birthDate);

@@ -228,7 +228,7 @@ QImage PosterPreview(CChildFrame& frame, const PosterOptions& options, const QSi
                      Rgb(255, 255, 255));
     Scene& scene = frame.Document().scene;
     Face* picked = std::exchange(scene.pickedFace, nullptr);
-    drawer->viewer.DrawUnder(dc, plan->toPoster, plan->paneFactor);
+    drawer->viewer.DrawUnder(dc, plan->toPoster, plan->paneFactor, PaneOverlays::Left);
     scene.pickedFace = picked;
     QImage image = ImageOf(dc);
     // The pages over it: each page's outline, the overlaps shaded, the pages numbered.
@@ -321,7 +321,7 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
                          TranslationMatrix(-piece.left(), -piece.top(), 0.0)),
                 toPoster);
             DeviceContext dc(tileW, tileH, Rgb(255, 255, 255));
-            drawer->viewer.DrawUnder(dc, tile, paneFactor * drawScale);
+            drawer->viewer.DrawUnder(dc, tile, paneFactor * drawScale, PaneOverlays::Left);
             painter.drawImage(pageArea, ImageOf(dc));
 
             painter.save();

@@ -39,7 +39,9 @@ constexpr Signature kSignatures[] {
     { "%PDF-", "it is a PDF document" },
     { "PK\x03\x04", "it is a ZIP archive" },
     { "\x1F\x8B", "it is a gzip archive" },
-    { "\x7F" "ELF", "it is a program" },
+    { "\x7F"
+      "ELF",
+      "it is a program" },
     { "MZ\x90\0"sv, "it is a program" },
     { "#!", "it is a program" },
     { "\xCA\xFE\xBA\xBE", "it is a program" },

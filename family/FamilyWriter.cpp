@@ -5,7 +5,9 @@
 #include "family/FamilyStore.h"
 
 #include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -119,7 +121,7 @@ public:
             out << names.at(person) << '\n' << lines;
         for (const auto& entry : store.persons) {
             const Person* person = entry.get();
-            if (Gender(person) != person->gender)
+            if (Gender(person) != TextGender(*person))
                 out << names.at(person) << '\n'
                     << (person->gender == kFemale ? "- female\n" : "- male\n");
         }
@@ -209,18 +211,40 @@ private:
         }
     }
 
-    void Date(std::string& line, std::string_view keyword, const std::string& date)
+    void Date(std::string& line, std::string_view keyword, const DateText& date)
     {
         if (date.empty())
             return;
-        if (!IsYearDate(date)) {
+        // Years before Christ have no four digits of their own.
+        if (!IsYearDate(date) || (date.GivenYear() && YearOf(date) <= 0)) {
             ++report.datesWithoutYear;
             return;
         }
         line += ' ';
         line += keyword;
         line += ' ';
+        if (date.GivenYear()) {
+            // A date of another calendar: the text ends in the Gregorian year alone.
+            ++report.yearsOnly;
+            line += std::to_string(YearOf(date) + 10000).substr(1);
+            return;
+        }
         line += Text(date);
+    }
+
+    // The gender the text can say: an open sex is written as a man.
+    static std::uint8_t TextGender(const Person& person)
+    {
+        return person.gender == kFemale ? kFemale : kMale;
+    }
+
+    // The surname a family text reads from the name: its last word.
+    static std::optional<std::string_view> SurnameOf(std::string_view name)
+    {
+        if (name.empty())
+            return std::nullopt;
+        const std::size_t space = name.rfind(' ');
+        return space == std::string_view::npos ? name : name.substr(space + 1);
     }
 
     std::uint8_t Gender(const Person* person) const
@@ -229,7 +253,7 @@ private:
         return found == textGender.end() ? kMale : found->second;
     }
 
-    void BornOrDied(std::string_view keyword, const std::string& date,
+    void BornOrDied(std::string_view keyword, const DateText& date,
                     const std::optional<std::string>& place, std::string& block)
     {
         if (date.empty() && !place)
@@ -251,7 +275,12 @@ private:
     {
         std::string block = names.at(&person) + '\n';
         block += person.gender == kFemale ? "- female\n" : "- male\n";
-        textGender[&person] = person.gender;
+        textGender[&person] = TextGender(person);
+        if (person.gender == kOpenSex)
+            ++report.openSexes;
+        if (const auto surname = person.SurnameOf();
+            person.surname && surname != SurnameOf(person.name))
+            ++report.surnamesApart;
         BornOrDied("born", person.birthDate, person.birthPlace, block);
         if (person.father) {
             block += "- father " + names.at(person.father) + '\n';
@@ -265,6 +294,10 @@ private:
             MarriedLines(person, *u, block);
         for (const auto& picture : person.pictures)
             block += "- picture " + Text(picture->file.text) + Caption(*picture) + '\n';
+        // Titles and occupations are note rows of the sign, before the notes.
+        for (const auto& fact : person.facts)
+            NoteLines(fact->text, block);
+        report.factsAsNotes += person.facts.size();
         for (const auto& note : person.notes)
             NoteLines(note->text, block);
         BornOrDied("died", person.deathDate, person.deathPlace, block);

@@ -28,6 +28,10 @@ struct WriteReport {
     std::size_t datesWithoutYear = 0;
     std::size_t cutTexts = 0;   // names and values too long for a line, cut short
     std::size_t splitNotes = 0; // notes too long for a line, written as several
+    std::size_t yearsOnly = 0;  // dates of another calendar, written as their Gregorian year
+    std::size_t openSexes = 0;  // persons of open sex, written as men
+    std::size_t surnamesApart = 0; // persons whose surname is not their name's last word
+    std::size_t factsAsNotes = 0;  // titles and occupations, written as notes
 };
 
 // The name each person of the store gets in the written file, in store order: persons who

@@ -14,7 +14,8 @@ void SceneViewer::DrawScaled(DeviceContext& dc, double factor)
     DrawUnder(dc, Multiply(ScalingMatrix(factor, factor, 1.0), composite), factor);
 }
 
-void SceneViewer::DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor)
+void SceneViewer::DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor,
+                            PaneOverlays overlays)
 {
     Renderer scaled = renderer;
     const Camera& camera = CurrentCamera();
@@ -26,7 +27,7 @@ void SceneViewer::DrawUnder(DeviceContext& dc, const Matrix4& matrix, double fac
     DrawSurface target { &dc };
     // The pane's own composed view stays that of its own matrix.
     DrawList::ComposedView composed;
-    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, 0 });
+    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, 0, overlays });
 }
 
 } // namespace quorvell

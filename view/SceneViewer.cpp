@@ -210,7 +210,7 @@ void SceneViewer::DrawPicture(const PaneDrawing& d)
         d.renderer.DrawPrism(d.surface, telescope, d.matrix, kRed, kRed, kRed,
                              std::int16_t(-length));
     // Overlays drawn in screen pixels over the scene belong here, after every scene pass.
-    if (root != nullptr)
+    if (root != nullptr && d.overlays == PaneOverlays::Drawn)
         DrawLabels(d.surface, std::max(1, int(std::lround(d.scale))));
 }
 

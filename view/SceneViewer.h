@@ -65,6 +65,10 @@ enum class PickFaces : std::uint8_t { Drawn, All };
 // Whether a face is the zoom anchor, whose drawing records its corner 0.
 enum class Anchor : std::uint8_t { No, Yes };
 
+// Whether a drawing of the pane has the overlays drawn in screen pixels over the scene
+// (the name labels), or only the scene.
+enum class PaneOverlays : std::uint8_t { Drawn, Left };
+
 // The left-button bit of the pointer handlers' flags.
 inline constexpr std::uint32_t kLeftButton = 1;
 
@@ -158,7 +162,9 @@ public:
     void DrawScaled(DeviceContext& dc, double factor);
     // The same under any matrix from world to dc's pixels, with factor dc pixels to a pane
     // pixel for the pick dot: one tile of a poster, or the whole tree fitted to a page.
-    void DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor);
+    // A poster writes names of its own: it leaves the overlays out.
+    void DrawUnder(DeviceContext& dc, const Matrix4& matrix, double factor,
+                   PaneOverlays overlays = PaneOverlays::Drawn);
 
     // ---- Finding your way: wheel, keys, refocus and find ----
     // Each goes through the camera operations above, so the telescope and the other pane
@@ -252,6 +258,7 @@ private:
         DrawList::ComposedView& composed;
         double scale;
         std::uint8_t quick;
+        PaneOverlays overlays = PaneOverlays::Drawn;
     };
     // The paint sequence, for the pane's own paint and for DrawScaled alike: the pale
     // telescope, the tree (measured, its links, then its signs over them), the pick dot,

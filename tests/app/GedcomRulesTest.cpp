@@ -75,15 +75,14 @@ TEST_P(GedcomRules, GiveTheStoreAndFindingsExpected)
     EXPECT_EQ(outcome, expected) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GedcomRules, ::testing::ValuesIn(Fixtures()),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace_if(
-                                 name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-                                 '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, GedcomRules, ::testing::ValuesIn(Fixtures()), [](const auto& info) {
+        std::string name = info.param;
+        std::replace_if(
+            name.begin(), name.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 } // namespace
 } // namespace quorvell

@@ -5,12 +5,15 @@
 #include "ShellFixture.h"
 
 #include "app/ArboluxDoc.h"
+#include "app/ArboluxView.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/Poster.h"
 #include "app/PosterDialog.h"
 #include "app/Resources.h"
 #include "family/FamilyStore.h"
+#include "platform/DeviceContext.h"
+#include "view/SceneViewer.h"
 
 #include <QAction>
 #include <QFile>
@@ -112,6 +115,27 @@ private Q_SLOTS:
         QCOMPARE(grid.Poster(), poster);
         QCOMPARE(grid.Piece(columns - 1, rows - 1), last);
         QCOMPARE(grid.Piece(0, 0), QRectF(0, 0, 100, 200));
+    }
+
+    // A poster writes the names itself, at the size chosen: the panes' own name labels,
+    // drawn in screen pixels at the screen's size, are left out of its drawing.
+    void posterDrawingLeavesThePanesLabelsOut()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CArboluxView* upper = started.Frame().Pane(0);
+        DeviceContext withLabels(upper->width(), upper->height(), kWhite);
+        DeviceContext without(upper->width(), upper->height(), kWhite);
+        DeviceContext again(upper->width(), upper->height(), kWhite);
+        upper->viewer.DrawUnder(withLabels, upper->viewer.composite, 1.0);
+        upper->viewer.DrawUnder(without, upper->viewer.composite, 1.0, PaneOverlays::Left);
+        upper->viewer.DrawScaled(again, 1.0);
+        const auto differ = [](const DeviceContext& a, const DeviceContext& b) {
+            const auto x = a.Pixels();
+            const auto y = b.Pixels();
+            return !std::equal(x.begin(), x.end(), y.begin(), y.end());
+        };
+        QVERIFY(differ(withLabels, without));
+        QVERIFY(!differ(withLabels, again));
     }
 
     // The menu's way, to a PDF file: the dialog previews the grid, then the print dialog
