@@ -179,7 +179,7 @@ StartUpRun StartUp(const std::string& path)
     StageClock clock(run);
 
     auto store = std::make_unique<FamilyStore>();
-    if (!ReadFamilyFile(path, *store).opened) {
+    if (!ReadFamilyFile(path, *store).Opened()) {
         run.ok = false;
         return run;
     }

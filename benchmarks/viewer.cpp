@@ -143,7 +143,7 @@ std::unique_ptr<FamilyStore> Read(const std::string& path)
 {
     auto store = std::make_unique<FamilyStore>();
     FamilyReader reader(path, *store);
-    if (!reader.opened)
+    if (!reader.Opened())
         std::abort();
     return store;
 }
