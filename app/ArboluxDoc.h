@@ -124,6 +124,11 @@ private:
     // The files whose changes the document follows: the family file and its pictures
     // (where they are, or where a missing one would be looked up first).
     std::vector<std::string> WatchedFiles() const;
+    // A reload that could not read the file: the status bar says why, the last tree read
+    // stays, and the files are watched again.
+    void KeepTreeAfterFailedReload(const std::string& reason);
+    // The history of focus members, by name, found again in the new store.
+    void FindFocusHistoryAgain(const std::vector<std::string>& names);
 
     std::string firstPersonName; // the file's first person, as last read
     std::string title;
@@ -142,8 +147,7 @@ public:
     StoreWatch(CArboluxDoc& document, std::function<void()> heard)
         : document(document)
         , id(document.AddStoreListener(std::move(heard)))
-    {
-    }
+    { }
     ~StoreWatch() { document.RemoveStoreListener(id); }
     StoreWatch(const StoreWatch&) = delete;
     StoreWatch& operator=(const StoreWatch&) = delete;

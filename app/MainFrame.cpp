@@ -68,13 +68,12 @@ std::string_view MenuText(int id)
 }
 
 constexpr int kAllCommands[] = {
-    kCmdPowerView,     kCmdPrintSetup,   kCmdPrint,           kCmdRecentFile,  kCmdEditCopy,
-    kCmdWindowNew,     kCmdWindowArrange,
-    kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,           kCmdExit,        kCmdNextPane,
-    kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,   kCmdFileOpen,    kCmdFileClose,
-    kCmdReload,        kCmdPrintPreview, kCmdExportPicture,   kCmdPrintDirect, kCmdFind,
-    kCmdBack,          kCmdForward,      kCmdCheckFamilyFile, kCmdPrintPoster,
-    kCmdSetHomePerson,
+    kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,         kCmdRecentFile,   kCmdEditCopy,
+    kCmdWindowNew,   kCmdWindowArrange, kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,
+    kCmdExit,        kCmdNextPane,      kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,
+    kCmdFileOpen,    kCmdFileClose,     kCmdReload,        kCmdPrintPreview, kCmdExportPicture,
+    kCmdPrintDirect, kCmdFind,          kCmdBack,          kCmdForward,      kCmdCheckFamilyFile,
+    kCmdPrintPoster, kCmdSetHomePerson,
 };
 
 } // namespace
@@ -269,12 +268,72 @@ QAction* CMainFrame::Action(int id) const
 
 void CMainFrame::OnCommand(int id)
 {
+    if (!OnFileCommand(id))
+        OnViewOrWindowCommand(id);
+    UpdateCommands();
+}
+
+bool CMainFrame::OnFileCommand(int id)
+{
+    switch (id) {
+    case kCmdFileOpen:
+        app.OnFileOpen();
+        return true;
+    case kCmdFileClose:
+        OnFileClose();
+        return true;
+    case kCmdReload:
+        OnReload();
+        return true;
+    case kCmdCheckFamilyFile:
+        OnCheckFamilyFile();
+        return true;
+    case kCmdPrint:
+        OnPrint(true);
+        return true;
+    case kCmdPrintDirect:
+        OnPrint(false);
+        return true;
+    case kCmdPrintPreview:
+        OnPrintPreview();
+        return true;
+    case kCmdPrintPoster:
+        OnPrintPoster();
+        return true;
+    case kCmdPrintSetup:
+        OnPrintSetup();
+        return true;
+    case kCmdExportPicture:
+        OnExportPicture();
+        return true;
+    case kCmdExit:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnCheckFamilyFile()
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr)
+        return;
+    CCheckFamilyDlg dialog(frame->Document(), this);
+    // A double click on a person's finding: the tree around them. The person is looked
+    // up after the window closed, in the store the document has then.
+    if (dialog.exec() == QDialog::Accepted) {
+        if (Person* person = dialog.ChosenPerson())
+            ShowTreeAround(frame->Document(), person);
+    }
+}
+
+void CMainFrame::OnViewOrWindowCommand(int id)
+{
+    CChildFrame* frame = ActiveChildFrame();
     switch (id) {
     case kCmdAbout:
         app.OnAppAbout();
-        break;
-    case kCmdExit:
-        close();
         break;
     case kCmdViewToolbar:
         toolBar->setVisible(toolBar->isHidden());
@@ -283,9 +342,8 @@ void CMainFrame::OnCommand(int id)
         statusBar->setVisible(statusBar->isHidden());
         break;
     case kCmdPowerView:
-        if (CArboluxView* view = ActiveView()) {
+        if (CArboluxView* view = ActiveView())
             view->OnPowerView();
-        }
         break;
     case kCmdWindowNew:
         OnWindowNew();
@@ -302,25 +360,12 @@ void CMainFrame::OnCommand(int id)
         CopySignText();
         break;
     case kCmdBack:
-        if (CChildFrame* frame = ActiveChildFrame()) {
+        if (frame != nullptr)
             WithWaitCursor([frame] { frame->Document().GoBack(); });
-        }
         break;
     case kCmdForward:
-        if (CChildFrame* frame = ActiveChildFrame()) {
+        if (frame != nullptr)
             WithWaitCursor([frame] { frame->Document().GoForward(); });
-        }
-        break;
-    case kCmdCheckFamilyFile:
-        if (CChildFrame* frame = ActiveChildFrame()) {
-            CCheckFamilyDlg dialog(frame->Document(), this);
-            // A double click on a person's finding: the tree around them. The person is
-            // looked up after the window closed, in the store the document has then.
-            if (dialog.exec() == QDialog::Accepted) {
-                if (Person* person = dialog.ChosenPerson())
-                    ShowTreeAround(frame->Document(), person);
-            }
-        }
         break;
     case kCmdWindowCascade:
         mdiArea->cascadeSubWindows();
@@ -331,33 +376,6 @@ void CMainFrame::OnCommand(int id)
     case kCmdWindowArrange:
         ArrangeIcons();
         break;
-    case kCmdFileOpen:
-        app.OnFileOpen();
-        break;
-    case kCmdFileClose:
-        OnFileClose();
-        break;
-    case kCmdReload:
-        OnReload();
-        break;
-    case kCmdPrint:
-        OnPrint(true);
-        break;
-    case kCmdPrintDirect:
-        OnPrint(false);
-        break;
-    case kCmdPrintPreview:
-        OnPrintPreview();
-        break;
-    case kCmdPrintPoster:
-        OnPrintPoster();
-        break;
-    case kCmdPrintSetup:
-        OnPrintSetup();
-        break;
-    case kCmdExportPicture:
-        OnExportPicture();
-        break;
     case kCmdNextPane:
         OnNextPane(1);
         break;
@@ -367,7 +385,6 @@ void CMainFrame::OnCommand(int id)
     default:
         break;
     }
-    UpdateCommands();
 }
 
 void CMainFrame::OnWindowNew()

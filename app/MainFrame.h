@@ -114,6 +114,10 @@ private:
     void CreateStatusBar();
     void BuildMenu(int menuId);
     void OnCommand(int id);
+    // The File menu's commands; false for any other.
+    bool OnFileCommand(int id);
+    void OnViewOrWindowCommand(int id);
+    void OnCheckFamilyFile();
     void OnWindowNew();
     void OnFind();
     // Runs work (a new focus member, a zoom onto a found person) with the wait cursor up,
@@ -132,7 +136,7 @@ private:
     std::vector<QAction*> windowListActions;
     std::unique_ptr<QPrinter> printer;
     int currentMenu = 0;
-    Colour statusColour = 0; // the status bar's background; 0 until a text sets one
+    Colour statusColour = 0;     // the status bar's background; 0 until a text sets one
     bool hoverTextShown = false; // the text shown names what the pointer is over
 };
 
