@@ -70,5 +70,11 @@ QUORVELL_BENCHMARK_SMOKE=1 "$top/build/benchmarks/startup"
 # The core once more under the address and undefined-behaviour sanitizers.
 build "$top/build-sanitize" -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_SANITIZE=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir "$top/build-sanitize" --output-on-failure --no-tests=error -j "$jobs"
+# The family reader's threads under the thread sanitizer: the family library and its
+# tests alone, which read a family large enough to be read in parts.
+cmake -S "$top" -B "$top/build-tsan" -DQUORVELL_WERROR=$werror -DQUORVELL_SANITIZE_THREAD=ON \
+  -DQUORVELL_BUILD_TESTS=ON -DQUORVELL_BUILD_APP=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build-tsan" -j "$jobs" --target family_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$top/build-tsan/tests/family_tests"
 # The fuzz targets, built by clang: each over its seeds, then fuzzing for a few seconds.
 QUORVELL_WERROR=$werror "$top/fuzz/run.sh" 5

@@ -72,7 +72,14 @@ public:
 
     CArboluxDoc* lastDocument = nullptr; // not owned
     std::optional<std::string> lastFocusName;
-    bool unknownFocus = false; // a focus name named nobody
+    bool unknownFocus = false;   // a focus name named nobody
+    std::string focusCandidates; // a focus name named several: the message listing them
+
+    // The home person remembered for a family file (Set as Home Person), by the file's
+    // absolute path, in the program's settings; only the interactive viewer reads and
+    // writes them, so that the command-line modes give the same output for everyone.
+    std::optional<std::string> HomePersonOf(const std::string& file) const;
+    void SetHomePerson(const std::string& file, const std::string& focusName);
 
     // How the family files of this run are read: a window that follows its file never
     // waits on a pipe or a device, which would hold it until someone writes to it.

@@ -6,6 +6,7 @@
 #include "app/CheckFamilyDialog.h"
 #include "app/FamilyLoad.h"
 #include "app/FileWatch.h"
+#include "app/FocusOption.h"
 #include "app/MainFrame.h"
 #include "family/FamilyLinks.h"
 #include "platform/ErrorMessage.h"
@@ -50,12 +51,17 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
     firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
     // An unread file has been reported; its empty tree has no one to grow around.
     if (focusName && familyFileRead) {
-        Person* person = store->FindPerson(*focusName);
-        if (person == nullptr) {
+        const FocusLookup lookup = LookUpFocus(*store, &findings, path, *focusName);
+        if (lookup.candidates.size() > 1) {
+            focusCandidates =
+                AmbiguousFocusMessage(*store, &findings, path, *focusName, lookup.candidates);
+            return false;
+        }
+        if (lookup.person == nullptr) {
             unknownFocus = true;
             return false;
         }
-        store->focus = person;
+        store->focus = lookup.person;
     } else {
         ChooseStartPerson();
     }
@@ -68,6 +74,13 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
 void CArboluxDoc::ChooseStartPerson()
 {
     startNote.clear();
+    if (homePerson) {
+        const FocusLookup lookup = LookUpFocus(*store, &findings, familyFile, *homePerson);
+        if (lookup.person != nullptr) {
+            store->focus = lookup.person;
+            return;
+        }
+    }
     Person* start = StartPerson(*store);
     if (start == nullptr || start == store->focus || store->focus == nullptr)
         return;
@@ -91,6 +104,38 @@ void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<Family
     BuildScene(scene, *store);
 }
 
+void CArboluxDoc::KeepTreeAfterFailedReload(const std::string& reason)
+{
+    // The last tree read stays: an editor that rewrites the file may have left it
+    // unreadable only for a moment.
+    const CArboluxApp* app = CArboluxApp::Instance();
+    if (app != nullptr && app->MainFrame() != nullptr) {
+        app->MainFrame()->ShowStatusText(OneLine(FamilyFileErrorText(familyFile, reason)) +
+                                             " - showing the tree read before",
+                                         0);
+    }
+    if (watch != nullptr) {
+        watch->Watch(WatchedFiles());
+    }
+}
+
+void CArboluxDoc::FindFocusHistoryAgain(const std::vector<std::string>& names)
+{
+    focusHistory.clear();
+    focusIndex = 0;
+    for (const std::string& name : names) {
+        if (Person* person = store->FindPerson(name)) {
+            focusHistory.push_back(person);
+        }
+    }
+    const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
+    if (shown == focusHistory.end()) {
+        focusHistory.clear(); // begun again with the focus member when next asked
+    } else {
+        focusIndex = std::size_t(shown - focusHistory.begin());
+    }
+}
+
 std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();
@@ -98,17 +143,7 @@ std::optional<std::string> CArboluxDoc::Reload()
     std::optional<std::string> reason =
         LoadFamilyFile(familyFile, *fresh, &freshFindings, nullptr, PipesOfThisRun());
     if (reason) {
-        // The last tree read stays: an editor that rewrites the file may have left it
-        // unreadable only for a moment.
-        const CArboluxApp* app = CArboluxApp::Instance();
-        if (app != nullptr && app->MainFrame() != nullptr) {
-            app->MainFrame()->ShowStatusText(OneLine(FamilyFileErrorText(familyFile, *reason)) +
-                                                 " - showing the tree read before",
-                                             0);
-        }
-        if (watch != nullptr) {
-            watch->Watch(WatchedFiles());
-        }
+        KeepTreeAfterFailedReload(*reason);
         return reason;
     }
     familyFileRead = true;
@@ -130,19 +165,7 @@ std::optional<std::string> CArboluxDoc::Reload()
     }
     firstPersonName = fresh->focus != nullptr ? fresh->focus->name : std::string();
     RebuildScene(std::move(fresh), focus);
-    focusHistory.clear();
-    focusIndex = 0;
-    for (const std::string& name : history) {
-        if (Person* person = store->FindPerson(name)) {
-            focusHistory.push_back(person);
-        }
-    }
-    const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
-    if (shown == focusHistory.end()) {
-        focusHistory.clear(); // begun again with the focus member when next asked
-    } else {
-        focusIndex = std::size_t(shown - focusHistory.begin());
-    }
+    FindFocusHistoryAgain(history);
     // Told once the document holds no old person any more. A copy: a listener may end
     // its watch when it hears.
     const auto listeners = storeListeners;

@@ -3,34 +3,30 @@
 #include "app/PictureProbe.h"
 #include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
-#include "platform/ErrorMessage.h"
 
-#include <cerrno>
 #include <new>
 #include <system_error>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvell {
 
 namespace {
 
-// Why a file the reader could not read is unreadable, in words a user can act on.
-std::string ReasonFor(const std::string& path)
+// Why a family file could not be read, in words a user can act on.
+std::string ReasonText(const FamilyFileError& error)
 {
-    struct stat status { };
-    if (path.empty() || ::stat(path.c_str(), &status) != 0) {
-        if (errno == EACCES)
-            return "Permission denied";
+    switch (error.reason) {
+    case ReadFailure::NoSuchFile:
         return "No such file";
-    }
-    if (S_ISDIR(status.st_mode))
+    case ReadFailure::PermissionDenied:
+        return "Permission denied";
+    case ReadFailure::Folder:
         return "It is a folder, not a file";
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (descriptor < 0)
-        return errno == EACCES ? "Permission denied" : "The file cannot be read";
-    ::close(descriptor);
+    case ReadFailure::NotFamily:
+        return "Not a family file: " + std::string(error.notFamily);
+    case ReadFailure::Unreadable:
+        break;
+    }
     return "The file cannot be read";
 }
 
@@ -53,30 +49,22 @@ std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& 
     if (pipes == PipeFiles::Refuse && ::stat(path.c_str(), &status) == 0 &&
         !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
         return std::string("It is a pipe or a device, not a file");
-    // The readers announce a failure with a bare title; the caller reports it with the
-    // file's name and the reason instead.
-    ErrorMessageHook previous = ExchangeErrorMessageHook([](const std::string&) {});
     FamilyFileInfo read;
     try {
         read = findings != nullptr ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)
                                    : ReadFamilyFile(path, store);
     } catch (const std::bad_alloc&) {
-        ExchangeErrorMessageHook(std::move(previous));
         return NotEnoughMemory(path, store.persons.size());
     } catch (const std::system_error& error) {
         // A thread of the reading that could not start, for want of memory for its stack.
-        ExchangeErrorMessageHook(std::move(previous));
         if (error.code() != std::errc::resource_unavailable_try_again)
             throw;
         return NotEnoughMemory(path, store.persons.size());
     }
-    ExchangeErrorMessageHook(std::move(previous));
     if (info != nullptr)
         *info = read;
-    if (!read.notFamily.empty())
-        return "Not a family file: " + std::string(read.notFamily);
-    if (!read.opened)
-        return ReasonFor(path);
+    if (read.error)
+        return ReasonText(*read.error);
     return std::nullopt;
 }
 

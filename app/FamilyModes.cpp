@@ -42,6 +42,16 @@ void ReportConversion(const WriteReport& report, const std::string& in, std::ost
         "names or values are too long for a line and are cut short");
     say(report.splitNotes, "note is too long for a line and is written as several notes",
         "notes are too long for a line and are written as several notes");
+    say(report.yearsOnly, "date of another calendar is written as its Gregorian year",
+        "dates of other calendars are written as their Gregorian years");
+    say(report.openSexes, "person whose sex is open is written as a man",
+        "persons whose sex is open are written as men");
+    say(report.surnamesApart,
+        "person's surname is not the last word of the name; the text reads the last word",
+        "persons' surnames are not the last words of their names; the text reads the last "
+        "words");
+    say(report.factsAsNotes, "title or occupation is written as a note",
+        "titles and occupations are written as notes");
 }
 
 std::string FormatName(const FamilyFileInfo& info)
@@ -67,7 +77,6 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
         return 1;
     }
     WriteReport report;
-    WrittenNames names;
     ReadBackDifferences differences;
     // What was written is read back as any later reading will read it, so that whatever
     // the text cannot say, and the list above misses, is still counted.
@@ -76,11 +85,11 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
         if (LoadFamilyFile(written, again))
             differences.persons = store.persons.size();
         else
-            differences = CountReadBackDifferences(store, again, names);
+            differences = CountReadBackDifferences(store, again);
     };
     if (const auto failure = WriteOutputFile(
             out, "--convert", kFamilyTextOutput, ExistingOutput::Refuse, inputs,
-            [&](std::ostream& file) { return WriteFamilyText(store, file, report, &names); },
+            [&](std::ostream& file) { return WriteFamilyText(store, file, report); },
             readBack)) {
         err << "quorvell: " << *failure << '\n';
         return 1;

@@ -51,7 +51,7 @@ void BuildFrom(benchmark::State& state, const std::string& path)
         state.PauseTiming();
         auto store = std::make_unique<quorvell::FamilyStore>();
         quorvell::FamilyReader reader(path, *store);
-        if (!reader.opened)
+        if (!reader.Opened())
             state.SkipWithError("the family file did not read");
         auto scene = std::make_unique<quorvell::Scene>();
         state.ResumeTiming();

@@ -43,7 +43,7 @@ std::unique_ptr<Family> ReadFamily(const std::string& path)
 {
     auto family = std::make_unique<Family>();
     FamilyReader reader(path, *family->store);
-    if (!reader.opened)
+    if (!reader.Opened())
         return nullptr;
     BuildScene(family->scene, *family->store);
     return family;

@@ -39,7 +39,7 @@ void ReadFamily(benchmark::State& state)
     for (auto _ : state) {
         quorvell::FamilyStore store;
         quorvell::FamilyReader reader(path, store);
-        if (!reader.opened || store.persons.size() != persons)
+        if (!reader.Opened() || store.persons.size() != persons)
             state.SkipWithError("the generated file did not read back");
         benchmark::DoNotOptimize(store.persons.data());
     }
@@ -59,7 +59,7 @@ void ReadAndSortFamily(benchmark::State& state)
         auto store = std::make_unique<quorvell::FamilyStore>();
         {
             quorvell::FamilyReader reader(path, *store);
-            if (!reader.opened || store->persons.size() != persons)
+            if (!reader.Opened() || store->persons.size() != persons)
                 state.SkipWithError("the generated file did not read back");
         }
         benchmark::DoNotOptimize(store->persons.data());

@@ -51,7 +51,7 @@ void Read(benchmark::State& state, bool gedcom)
     const std::string& path = gedcom ? files.gedcom : files.text;
     for (auto _ : state) {
         quorvell::FamilyStore store;
-        if (!quorvell::ReadFamilyFile(path, store).opened || store.persons.size() != persons)
+        if (!quorvell::ReadFamilyFile(path, store).Opened() || store.persons.size() != persons)
             state.SkipWithError("the generated file did not read back");
         benchmark::DoNotOptimize(store.persons.data());
     }

@@ -13,7 +13,10 @@
 //     repaints      the paints the zoom asked for, up to the first frame
 //
 // Beside it, `LC_ALL=C sort --parallel=1` of the same file, run just before, and the
-// first frame as a multiple of it (the machine's speed drifts; the ratio less).
+// first frame as a multiple of it (the machine's speed drifts; the ratio less). Then, in
+// the same window, the processor time of moving about: a wheel step in the lower pane, a
+// move of a rotating drag in the upper pane (each with its paints, the average of a few),
+// and growing the tree around another person up to both panes' paints (refocus).
 //
 //     startup                                  10,000 and 100,000 persons
 //     QUORVELL_BENCHMARK_SIZES=1000000 startup
@@ -28,6 +31,7 @@
 #include "tree/PersonNode.h"
 #include "tree/SceneSigns.h"
 #include "view/OffscreenWindow.h"
+#include "view/SceneFocus.h"
 #include "view/SceneViewer.h"
 
 #include <benchmark/benchmark.h>
@@ -38,6 +42,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +64,14 @@ using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The processor time of the whole process, in milliseconds.
+double CpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // ---- The process's peak resident memory, from a reset on ----
@@ -148,7 +161,61 @@ struct StartUpRun {
                             { "upper_paint" }, { "lower_paint" }, { "zoom" },  { "repaints" } };
     std::size_t signs = 0;
     bool ok = true;
+    // Processor time after the first frame, in ms.
+    double wheelMs = 0.0;
+    double dragMs = 0.0;
+    double refocusMs = 0.0;
 };
+
+constexpr int kMoves = 4;
+
+// The moves after the first frame, in the window that reached it.
+bool MoveAbout(OffscreenWindow& window, Scene& scene, FamilyStore& store, StartUpRun& run)
+{
+    double start = CpuMilliseconds();
+    for (int i = 0; i < kMoves; ++i) {
+        window.lower.WheelZoom(500, 350, i % 2 == 0 ? 1.25 : 0.8);
+        if (!window.Flush())
+            return false;
+    }
+    run.wheelMs = (CpuMilliseconds() - start) / kMoves;
+
+    // With PowerView, a drag that starts after a click on empty space turns the tree.
+    window.upper.TogglePowerView();
+    window.upper.PointerDown(kLeftButton, 1, 1);
+    window.upper.PointerUp(0, 1, 1);
+    window.upper.PointerDown(kLeftButton, 1, 1);
+    if (!window.Flush())
+        return false;
+    const double before = window.upper.CurrentCamera().rotY;
+    start = CpuMilliseconds();
+    for (int i = 1; i <= kMoves; ++i) {
+        window.upper.PointerMove(kLeftButton, 1 + 10 * i, 1 + 6 * i);
+        if (!window.Flush())
+            return false;
+    }
+    run.dragMs = (CpuMilliseconds() - start) / kMoves;
+    window.upper.PointerUp(0, 1 + 10 * kMoves, 1 + 6 * kMoves);
+    if (!window.Flush() || window.upper.CurrentCamera().rotY == before)
+        return false;
+    window.upper.TogglePowerView();
+
+    // Someone from the middle of the family whom the tree shows.
+    Person* other = nullptr;
+    for (std::size_t i = store.persons.size() / 2; i < store.persons.size() && !other; ++i) {
+        if (store.persons[i]->sign != nullptr && store.persons[i].get() != store.focus)
+            other = store.persons[i].get();
+    }
+    if (other == nullptr)
+        return false;
+    start = CpuMilliseconds();
+    BuildSceneAround(scene, store, other);
+    window.upper.Restart();
+    window.lower.Restart();
+    const bool settled = window.Flush();
+    run.refocusMs = CpuMilliseconds() - start;
+    return settled && scene.root != nullptr;
+}
 
 // Times a stage from `from` to now, with the peak since the last reset; resets again.
 class StageClock {
@@ -179,7 +246,7 @@ StartUpRun StartUp(const std::string& path)
     StageClock clock(run);
 
     auto store = std::make_unique<FamilyStore>();
-    if (!ReadFamilyFile(path, *store).opened) {
+    if (!ReadFamilyFile(path, *store).Opened()) {
         run.ok = false;
         return run;
     }
@@ -209,8 +276,9 @@ StartUpRun StartUp(const std::string& path)
         clock.End(Zoom);
         run.ok = window.Flush() && scene->pickedFace != nullptr;
         clock.End(Repaints);
+        run.signs = SignsInDrawOrder(*scene).size();
+        run.ok = run.ok && MoveAbout(window, *scene, *store, run);
     }
-    run.signs = SignsInDrawOrder(*scene).size();
     return run;
 }
 
@@ -223,6 +291,7 @@ void StartUpBenchmark(benchmark::State& state)
     double peak[Count] = {};
     double sortMs = 0.0;
     double frameMs = 0.0;
+    double moves[3] = {};
     std::size_t signs = 0;
     for (auto _ : state) {
         const double sorted = SortMilliseconds(path);
@@ -230,7 +299,7 @@ void StartUpBenchmark(benchmark::State& state)
         const StartUpRun run = StartUp(path);
         if (!run.ok || sorted < 0.0) {
             anyFailed = true;
-            state.SkipWithError(!run.ok ? "the start-up did not reach a first frame"
+            state.SkipWithError(!run.ok ? "the start-up or a move after it did not finish"
                                         : "sort did not run");
             break;
         }
@@ -244,6 +313,9 @@ void StartUpBenchmark(benchmark::State& state)
         sortMs += sorted;
         frameMs += frame;
         signs = run.signs;
+        moves[0] += run.wheelMs;
+        moves[1] += run.dragMs;
+        moves[2] += run.refocusMs;
         malloc_trim(0);
     }
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -255,6 +327,9 @@ void StartUpBenchmark(benchmark::State& state)
     state.counters["signs"] = double(signs);
     state.counters["sort_ms"] = sortMs / n;
     state.counters["x_sort"] = sortMs > 0.0 ? frameMs / sortMs : 0.0;
+    state.counters["wheel_cpu_ms"] = moves[0] / n;
+    state.counters["drag_cpu_ms"] = moves[1] / n;
+    state.counters["refocus_cpu_ms"] = moves[2] / n;
     std::filesystem::remove(path);
 }
 

@@ -143,7 +143,7 @@ std::unique_ptr<FamilyStore> Read(const std::string& path)
 {
     auto store = std::make_unique<FamilyStore>();
     FamilyReader reader(path, *store);
-    if (!reader.opened)
+    if (!reader.Opened())
         std::abort();
     return store;
 }
@@ -295,6 +295,17 @@ void RepaintLower(benchmark::State& state)
         DocumentWindow::Repaint(w.lowerPane, w.lower);
 }
 
+// What a pane on a screen of two device pixels per pixel draws after a change: the
+// pane's picture anew at twice its pixels (the widget does this on top of the pane's own
+// paint).
+void RepaintUpperDense(benchmark::State& state)
+{
+    DocumentWindow& w = StartedWindow(std::size_t(state.range(0)));
+    DeviceContext dense(w.upperPane.width * 2, w.upperPane.height * 2, Rgb(255, 255, 255));
+    for (auto _ : state)
+        w.upper.DrawScaled(dense, 2.0);
+}
+
 // From the pointer move to the status text, over the middle of the pane.
 void Hover(benchmark::State& state, bool upperPane)
 {
@@ -423,6 +434,7 @@ int main(int argc, char** argv)
         { "FirstPaints", FirstPaints, 3 },
         { "RepaintUpper", RepaintUpper, 10 },
         { "RepaintLower", RepaintLower, 10 },
+        { "RepaintUpperDense", RepaintUpperDense, 10 },
         { "HoverUpper", HoverUpper, 10 },
         { "HoverLower", HoverLower, 10 },
         { "PowerViewClick", PowerViewClick, 5 },

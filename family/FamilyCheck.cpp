@@ -82,27 +82,6 @@ bool Allowed(Keyword handler, Keyword pair)
     }
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// NormaliseLine into a buffer that is kept, since every line of the file comes here.
-void Normalise(std::string_view text, std::string& out)
-{
-    out.clear();
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsSpace(text[end - 1]))
-        --end;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (!(IsSpace(text[i]) && IsSpace(text[i - 1])))
-            out += text[i];
-    }
-}
-
 class TextChecker {
 public:
     TextChecker(const FamilyStore& store, const std::vector<const Person*>& unlinked,
@@ -116,19 +95,19 @@ public:
         }
     }
 
-    void Run(std::FILE* file)
+    // text is the checker's own copy of the file's bytes: its pieces are normalised
+    // where they lie, as the reader's are.
+    void Run(std::string& text)
     {
-        constexpr int kPieceLength = int(kLinePieceLength);
-        auto buffer = std::make_unique<char[]>(kPieceLength + 2);
         bool lineEnded = true;
-        while (std::fgets(buffer.get(), kPieceLength + 1, file)) {
-            std::string_view piece(buffer.get(), std::strlen(buffer.get()));
+        for (std::size_t at = 0; at < text.size();) {
             if (lineEnded)
                 ++number;
-            lineEnded = !piece.empty() && piece.back() == '\n';
-            Normalise(piece, normalised);
-            if (!normalised.empty())
-                CheckLine(normalised);
+            const LinePiece piece = TakeLinePiece(text.data(), at, text.size());
+            lineEnded = piece.endsLine;
+            if (piece.length != 0)
+                CheckLine(std::string_view(text.data() + at, piece.length));
+            at = piece.next;
         }
     }
 
@@ -147,7 +126,7 @@ private:
         }
     }
 
-    void CheckLine(const std::string& line)
+    void CheckLine(std::string_view line)
     {
         if (line.front() == '-') {
             std::string_view words = std::string_view(line).substr(1);
@@ -222,20 +201,7 @@ private:
         AttributePair pair = NextPair(words, 0);
         std::string_view firstWord = WordAt(words, 0);
         if (pair.keyword == Keyword::None) {
-            std::size_t tab = firstWord.find('\t');
-            if (firstWord.empty()) {
-                Add("a '-' line without a keyword is ignored");
-            } else if (tab != std::string_view::npos &&
-                       FindKeyword(firstWord.substr(0, tab)) != Keyword::None) {
-                Add("a tab follows " + Quoted(firstWord.substr(0, tab)) +
-                    "; keywords are separated from values by spaces, so the line is ignored");
-            } else {
-                std::string message = "unknown keyword " + Quoted(firstWord);
-                std::string_view near = NearestKeyword(firstWord);
-                if (!near.empty())
-                    message += " (did you mean " + Quoted(near) + "?)";
-                Add(message + "; the line is ignored");
-            }
+            CheckNoKeyword(firstWord);
             return;
         }
         Keyword handler = pair.keyword;
@@ -269,58 +235,84 @@ private:
                 Add(Quoted(word) + " before " + Quoted("married") + " is ignored");
                 continue;
             }
-            switch (pair.keyword) {
-            case Keyword::Born:
-            case Keyword::Died:
-                if (!pair.value.empty() || !placed)
-                    CheckDate(word, pair.value);
-                break;
-            case Keyword::On:
-            case Keyword::Divorced:
+            CheckPair(word, pair, placed, married, picture);
+        }
+    }
+
+    // A line whose first word is no keyword.
+    void CheckNoKeyword(std::string_view firstWord)
+    {
+        std::size_t tab = firstWord.find('\t');
+        if (firstWord.empty()) {
+            Add("a '-' line without a keyword is ignored");
+        } else if (tab != std::string_view::npos &&
+                   FindKeyword(firstWord.substr(0, tab)) != Keyword::None) {
+            Add("a tab follows " + Quoted(firstWord.substr(0, tab)) +
+                "; keywords are separated from values by spaces, so the line is ignored");
+        } else {
+            std::string message = "unknown keyword " + Quoted(firstWord);
+            std::string_view near = NearestKeyword(firstWord);
+            if (!near.empty())
+                message += " (did you mean " + Quoted(near) + "?)";
+            Add(message + "; the line is ignored");
+        }
+    }
+
+    // One pair that its line's handler takes: word is its keyword as written. married
+    // and picture say whether the line had those pairs before this one.
+    void CheckPair(std::string_view word, const AttributePair& pair, bool placed, bool& married,
+                   bool& picture)
+    {
+        switch (pair.keyword) {
+        case Keyword::Born:
+        case Keyword::Died:
+            if (!pair.value.empty() || !placed)
                 CheckDate(word, pair.value);
-                break;
-            case Keyword::In:
-                if (pair.value.empty())
-                    Add(Quoted(word) + " needs a place");
-                break;
-            case Keyword::Father:
-            case Keyword::Mother:
-            case Keyword::Married:
-                if (pair.value.empty()) {
-                    Add(Quoted(word) + " needs a name");
-                    break;
-                }
-                NameSeen(pair.value);
-                if (pair.keyword == Keyword::Married)
-                    married = true;
-                else
-                    CheckParent(pair.keyword, pair.value);
-                break;
-            case Keyword::MarriedName:
-                if (pair.value.empty())
-                    Add(Quoted(word) + " needs a name");
-                break;
-            case Keyword::Picture:
-                picture = true;
-                if (pair.value.empty())
-                    Add(Quoted(word) + " needs a file name");
-                else
-                    findings.pictureLines.emplace(std::string(pair.value), number);
-                break;
-            case Keyword::Caption:
-                if (!picture)
-                    Add("a caption without a picture before it on the line is ignored");
-                break;
-            default:
+            break;
+        case Keyword::On:
+        case Keyword::Divorced:
+            CheckDate(word, pair.value);
+            break;
+        case Keyword::In:
+            if (pair.value.empty())
+                Add(Quoted(word) + " needs a place");
+            break;
+        case Keyword::Father:
+        case Keyword::Mother:
+        case Keyword::Married:
+            if (pair.value.empty()) {
+                Add(Quoted(word) + " needs a name");
                 break;
             }
+            NameSeen(pair.value);
+            if (pair.keyword == Keyword::Married)
+                married = true;
+            else
+                CheckParent(pair.keyword, pair.value);
+            break;
+        case Keyword::MarriedName:
+            if (pair.value.empty())
+                Add(Quoted(word) + " needs a name");
+            break;
+        case Keyword::Picture:
+            picture = true;
+            if (pair.value.empty())
+                Add(Quoted(word) + " needs a file name");
+            else
+                findings.pictureLines.emplace(std::string(pair.value), number);
+            break;
+        case Keyword::Caption:
+            if (!picture)
+                Add("a caption without a picture before it on the line is ignored");
+            break;
+        default:
+            break;
         }
     }
 
     const FamilyStore& store;
     FamilyFindings& findings;
     std::size_t number = 0;
-    std::string normalised; // the line being checked, kept for its buffer
     std::string current;
     const Person* currentPerson = nullptr;
     std::unordered_map<std::string_view, const Person*> wanted; // unlinked persons by name
@@ -473,14 +465,10 @@ std::string_view NearestKeyword(std::string_view word)
     return best;
 }
 
-void CheckFamilyText(const std::string& path, const FamilyStore& store,
+void CheckFamilyText(std::string text, const FamilyStore& store,
                      const std::vector<const Person*>& unlinked, FamilyFindings& findings)
 {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file)
-        return;
-    TextChecker(store, unlinked, findings).Run(file);
-    std::fclose(file);
+    TextChecker(store, unlinked, findings).Run(text);
 }
 
 void CheckFamilyStore(const FamilyStore& store, const Person* from,

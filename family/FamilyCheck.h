@@ -26,11 +26,11 @@ std::vector<const Person*> UnlinkedPersons(const FamilyStore& store, const Perso
 // one summary with their number and the first few names.
 enum class UnlinkedReport : std::uint8_t { EachPerson, Summary };
 
-// Reads the text file again, line by line as the reader does, and adds a finding for
-// every line it could not use or that looks like a mistake. `store` is the family the
-// reader made of the same file; the lines where the unlinked persons are first named
+// Takes the family text's bytes apart line by line as the reader does, and adds a finding
+// for every line it could not use or that looks like a mistake. `store` is the family the
+// reader made of the same bytes; the lines where the unlinked persons are first named
 // go into findings.personLines.
-void CheckFamilyText(const std::string& path, const FamilyStore& store,
+void CheckFamilyText(std::string text, const FamilyStore& store,
                      const std::vector<const Person*>& unlinked, FamilyFindings& findings);
 
 // The persons not linked to `from` (the person the tree grows around), and pictures that

@@ -6,17 +6,18 @@
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "family/GedcomReader.h"
-#include "platform/ErrorMessage.h"
-#include "platform/FileSystem.h"
 #include "platform/PictureLookup.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <limits>
-#include <optional>
-#include <string>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
 #include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace quorvell {
 
@@ -39,58 +40,186 @@ constexpr Signature kSignatures[] {
     { "%PDF-", "it is a PDF document" },
     { "PK\x03\x04", "it is a ZIP archive" },
     { "\x1F\x8B", "it is a gzip archive" },
-    { "\x7F" "ELF", "it is a program" },
+    { "\x7F"
+      "ELF",
+      "it is a program" },
     { "MZ\x90\0"sv, "it is a program" },
     { "#!", "it is a program" },
     { "\xCA\xFE\xBA\xBE", "it is a program" },
     { "\xCF\xFA\xED\xFE", "it is a program" },
 };
 
-// The head of the file at path, or none when it cannot be opened. A pipe or a device
-// can be read once only: taking its first bytes would take them from the reader, so
-// such a file is left to the text reader, which reports what it cannot read.
-std::optional<std::string> HeadOf(const std::string& path)
+// A file at least this large is read on several threads, a part each, so that the
+// fresh memory it fills is faulted in on all of them at once.
+constexpr std::size_t kPartedReadFrom = std::size_t(8) << 20;
+constexpr unsigned kMostReaders = 8;
+
+// Reads from `offset` until `length` bytes are in or the file ends or fails there;
+// how many bytes came.
+std::size_t ReadAt(int descriptor, char* into, std::size_t length, std::size_t offset)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string head(kFamilyHeadBytes, '\0');
-    head.resize(std::fread(head.data(), 1, head.size(), file));
-    std::fclose(file);
-    return head;
+    std::size_t done = 0;
+    while (done < length) {
+        ssize_t got =
+            ::pread(descriptor, into + done, length - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
-FamilyFileInfo Read(const std::string& path, FamilyStore& store, FamilyFindings* findings)
+// Reads the first `size` bytes of the file in parts on several threads; how many bytes
+// from the start came without a gap. The file offset is left just after them. Each
+// thread writes only its own part of `into` and its own count; both are read after
+// every thread has been joined.
+std::size_t ReadInParts(int descriptor, char* into, std::size_t size)
+{
+    unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReaders);
+    std::vector<std::size_t> got(parts);
+    {
+        std::vector<std::jthread> readers;
+        for (unsigned part = 0; part < parts; ++part) {
+            std::size_t begin = size / parts * part;
+            std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+            readers.emplace_back(
+                [=, &got] { got[part] = ReadAt(descriptor, into + begin, end - begin, begin); });
+        }
+    }
+    // A part that came short ends the file there, as the end of the file would.
+    std::size_t whole = 0;
+    for (unsigned part = 0; part < parts; ++part) {
+        std::size_t begin = size / parts * part;
+        std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
+        whole = begin + got[part];
+        if (whole < end)
+            break;
+    }
+    ::lseek(descriptor, static_cast<off_t>(whole), SEEK_SET);
+    return whole;
+}
+
+ReadFailure FailureToOpen(int error)
+{
+    switch (error) {
+    case EACCES:
+        return ReadFailure::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return ReadFailure::NoSuchFile;
+    default:
+        return ReadFailure::Unreadable;
+    }
+}
+
+// A file larger than the memory given is not a file that cannot be read: the reading
+// throws std::bad_alloc, and the caller says so.
+char* AllocateText(std::size_t bytes)
+{
+    char* text = static_cast<char*>(AllocateLarge(bytes));
+    if (text == nullptr)
+        throw std::bad_alloc();
+    return text;
+}
+
+// Reads on from bytes.size to the end of the file, doubling the buffer of `capacity`
+// bytes whenever it is full.
+void ReadToEnd(int descriptor, FamilyBytes& bytes, std::size_t capacity)
+{
+    for (;;) {
+        if (bytes.size == capacity) {
+            std::unique_ptr<char, LargeFree> larger(AllocateText(capacity * 2));
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+            capacity *= 2;
+        }
+        ssize_t got = ::read(descriptor, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        // A read error ends the file where it happened, as the end of the file does.
+        if (got <= 0)
+            return;
+        bytes.size += static_cast<std::size_t>(got);
+    }
+}
+
+// The bytes of an open file whose status is known.
+void ReadOpenFile(int descriptor, const struct stat& status, FamilyBytes& bytes)
+{
+    // The size is a first guess only: a file that is not a regular one, or one that
+    // grows while it is read, is read on to its end.
+    const bool regular = S_ISREG(status.st_mode);
+    const std::size_t capacity = regular ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
+    bytes.data.reset(AllocateText(capacity));
+    if (regular && capacity - 1 >= kPartedReadFrom) {
+        bytes.size = ReadInParts(descriptor, bytes.data.get(), capacity - 1);
+        if (bytes.size < capacity - 1)
+            return; // the file ended early
+    }
+    ReadToEnd(descriptor, bytes, capacity);
+}
+
+// Closes the file however its reading ends.
+struct OpenFile {
+    int descriptor;
+    ~OpenFile()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+};
+
+} // namespace
+
+FamilyBytesRead ReadWholeFamilyFile(const std::string& path)
+{
+    FamilyBytesRead read;
+    auto fail = [&](ReadFailure reason) {
+        read.bytes = FamilyBytes();
+        read.error = FamilyFileError { reason, path, {} };
+        return std::move(read);
+    };
+    if (path.empty())
+        return fail(ReadFailure::NoSuchFile);
+    const OpenFile file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
+    if (file.descriptor < 0)
+        return fail(FailureToOpen(errno));
+    // A folder opens but cannot be read: that is a file that cannot be read, not an
+    // empty family.
+    struct stat status { };
+    if (fstat(file.descriptor, &status) != 0)
+        return fail(ReadFailure::Unreadable);
+    if (S_ISDIR(status.st_mode))
+        return fail(ReadFailure::Folder);
+    ReadOpenFile(file.descriptor, status, read.bytes);
+    return read;
+}
+
+namespace {
+
+// Reads the bytes into the store, as their head says they are; findings, when given, get
+// what a GEDCOM file holds that could not be used. The bytes are the text reader's to
+// take apart.
+FamilyFileInfo ReadBytes(FamilyBytes bytes, const FamilyContent& content, const std::string& path,
+                         FamilyStore& store, FamilyFindings* findings)
 {
     FamilyFileInfo info;
-    // Relative picture names are looked up beside the file first.
-    store.folder = FolderOf(path);
-    const std::optional<std::string> head = HeadOf(path);
-    const FamilyContent content = head ? FamilyContentOf(*head) : FamilyContent {};
     if (!content.notFamily.empty()) {
-        info.notFamily = content.notFamily;
-        ShowErrorMessage("Error Reading Family File");
+        info.error = FamilyFileError { ReadFailure::NotFamily, path, content.notFamily };
         return info;
     }
+    // Relative picture names are looked up beside the file first.
+    store.folder = FolderOf(path);
     if (content.format == FamilyFormat::Text) {
-        // Also the file that cannot be read: the text reader reports it.
-        FamilyReader reader(path, store);
-        info.opened = reader.opened;
+        FamilyReader reader(std::move(bytes), store);
         return info;
     }
     info.format = FamilyFormat::Gedcom;
-    // A family file is as large as its family: no cap but its size, which memory may refuse.
-    auto bytes = ReadFileBytes(path, std::numeric_limits<std::uint64_t>::max());
-    if (!bytes) {
-        ShowErrorMessage("Error Reading Family File");
-        return info;
-    }
-    info.opened = true;
-    std::string_view all(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    info.charset = ReadGedcom(all, FolderOf(path), store, findings);
+    info.charset = ReadGedcom(bytes.View(), FolderOf(path), store, findings);
     return info;
 }
 
@@ -113,14 +242,32 @@ FamilyContent FamilyContentOf(std::string_view head)
 
 FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
 {
-    return Read(path, store, nullptr);
+    FamilyBytesRead read = ReadWholeFamilyFile(path);
+    if (read.error) {
+        FamilyFileInfo info;
+        info.error = std::move(read.error);
+        return info;
+    }
+    const FamilyContent content = FamilyContentOf(read.bytes.View());
+    return ReadBytes(std::move(read.bytes), content, path, store, nullptr);
 }
 
 FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store,
                                       FamilyFindings& findings, const PictureProbe& probe)
 {
-    FamilyFileInfo info = Read(path, store, &findings);
-    if (!info.opened)
+    FamilyBytesRead read = ReadWholeFamilyFile(path);
+    if (read.error) {
+        FamilyFileInfo info;
+        info.error = std::move(read.error);
+        return info;
+    }
+    // The reader takes the text apart where it lies: the checker reads a copy of the
+    // same bytes.
+    const FamilyContent content = FamilyContentOf(read.bytes.View());
+    const bool text = content.format == FamilyFormat::Text && content.notFamily.empty();
+    const std::string checked = text ? std::string(read.bytes.View()) : std::string();
+    FamilyFileInfo info = ReadBytes(std::move(read.bytes), content, path, store, &findings);
+    if (!info.Opened())
         return info;
     if (store.persons.empty())
         findings.Add(0, "no persons");
@@ -128,7 +275,7 @@ FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& stor
     const Person* from = StartPerson(store);
     const std::vector<const Person*> unlinked = UnlinkedPersons(store, from);
     if (info.format == FamilyFormat::Text)
-        CheckFamilyText(path, store, unlinked, findings);
+        CheckFamilyText(checked, store, unlinked, findings);
     CheckFamilyStore(store, from, unlinked,
                      info.format == FamilyFormat::Text ? UnlinkedReport::EachPerson
                                                        : UnlinkedReport::Summary,

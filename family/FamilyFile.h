@@ -2,11 +2,17 @@
 
 // Reading a family file of either kind: a GEDCOM file, recognised by its content, or
 // else a family text file. Every caller that opens a family file goes through here.
+// The file is read once: its bytes serve telling the kinds apart, reading and checking,
+// so that a file that changes meanwhile cannot give findings for other bytes.
 
 #include "family/GedcomCharset.h"
+#include "family/LargePages.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,18 +39,48 @@ struct FamilyContent {
 // file) whether it is GEDCOM, family text or neither. Only reads the bytes.
 FamilyContent FamilyContentOf(std::string_view head);
 
-struct FamilyFileInfo {
-    bool opened = false;
-    FamilyFormat format = FamilyFormat::Text;
-    GedcomCharset charset = GedcomCharset::Utf8; // GEDCOM only
-    // Set when the file was refused as no family file (see FamilyContent); opened is
-    // then false.
-    std::string_view notFamily;
+// Why a family file could not be read. The program words it for the user.
+enum class ReadFailure : std::uint8_t {
+    NoSuchFile,       // no file of that name, or a folder on the way that is none
+    PermissionDenied, // the file may not be read
+    Folder,           // the name is a folder's
+    Unreadable,       // any other failure to open it (no memory for it throws std::bad_alloc)
+    NotFamily,        // read, but its head says it is no family file (FamilyContent)
 };
 
-// Reads the file into the store, linked and sorted. When it cannot be opened, or is no
-// family file, "Error Reading Family File" is shown through ShowErrorMessage and the
-// store stays empty.
+struct FamilyFileError {
+    ReadFailure reason = ReadFailure::Unreadable;
+    std::string path;
+    std::string_view notFamily; // for NotFamily: FamilyContent's words
+};
+
+// A family file's bytes, read whole. The text reader takes them apart where they lie.
+struct FamilyBytes {
+    std::unique_ptr<char, LargeFree> data;
+    std::size_t size = 0;
+    std::string_view View() const { return { data.get(), size }; }
+};
+
+// The bytes of the file at path, read once from start to end (a pipe or a file that grows
+// is read on to its end; a read error ends the file where it happened), or why they
+// cannot be read.
+struct FamilyBytesRead {
+    FamilyBytes bytes;
+    std::optional<FamilyFileError> error;
+};
+FamilyBytesRead ReadWholeFamilyFile(const std::string& path);
+
+struct FamilyFileInfo {
+    // Set when the file could not be read or is no family file; the store then stays
+    // empty.
+    std::optional<FamilyFileError> error;
+    FamilyFormat format = FamilyFormat::Text;
+    GedcomCharset charset = GedcomCharset::Utf8; // GEDCOM only
+    bool Opened() const { return !error.has_value(); }
+};
+
+// Reads the file into the store, linked and sorted. Shows nothing: when it cannot be
+// read, the store stays empty and the result says why.
 FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store);
 
 // Whether a picture file is one Quorvell can draw; the program decides with its loaders.

@@ -3,21 +3,16 @@
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
 #include "family/SortPersons.h"
-#include "platform/ErrorMessage.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 namespace quorvell {
 
@@ -175,6 +170,16 @@ std::string NormaliseLine(std::string_view line)
     return out;
 }
 
+LinePiece TakeLinePiece(char* text, std::size_t at, std::size_t end)
+{
+    char* piece = text + at;
+    const std::size_t left = std::min(end - at, kPieceLength);
+    const void* feed = std::memchr(piece, '\n', left);
+    const std::size_t raw =
+        feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - piece) + 1 : left;
+    return LinePiece { NormaliseInPlace(piece, raw, NulEnds::Yes), at + raw, feed != nullptr };
+}
+
 AttributePair NextPair(std::string_view words, std::size_t position)
 {
     AttributePair pair;
@@ -207,128 +212,30 @@ AttributePair NextPair(std::string_view words, std::size_t position)
 
 // ---- FamilyReader ----
 
-FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
-    : path(path)
+FamilyReader::FamilyReader(FamilyBytes bytes, FamilyStore& store)
+    : text(std::move(bytes))
     , store(store)
 {
-    if (!Load()) {
-        ShowErrorMessage("Error Reading Family File");
-        return;
-    }
-    opened = true;
     currentYear = CurrentYear();
     ReadAll();
-    text.reset(); // every text kept was copied out of it
+    text = FamilyBytes(); // every text kept was copied out of it
+}
+
+FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
+    : store(store)
+{
+    FamilyBytesRead read = ReadWholeFamilyFile(path);
+    if (read.error) {
+        error = std::move(read.error);
+        return;
+    }
+    text = std::move(read.bytes);
+    currentYear = CurrentYear();
+    ReadAll();
+    text = FamilyBytes();
 }
 
 FamilyReader::~FamilyReader() = default;
-
-namespace {
-
-// A file at least this large is read on several threads, a part each, so that the
-// fresh memory it fills is faulted in on all of them at once.
-constexpr std::size_t kPartedReadFrom = std::size_t(8) << 20;
-constexpr unsigned kMostReaders = 8;
-
-// Reads from `offset` until `length` bytes are in or the file ends or fails there;
-// how many bytes came.
-std::size_t ReadAt(int descriptor, char* into, std::size_t length, std::size_t offset)
-{
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t got =
-            ::pread(descriptor, into + done, length - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-// Reads the first `size` bytes of the file in parts on several threads; how many bytes
-// from the start came without a gap. The file offset is left just after them.
-std::size_t ReadInParts(int descriptor, char* into, std::size_t size)
-{
-    unsigned parts = std::clamp(std::thread::hardware_concurrency(), 1u, kMostReaders);
-    std::vector<std::size_t> got(parts);
-    {
-        std::vector<std::jthread> readers;
-        for (unsigned part = 0; part < parts; ++part) {
-            std::size_t begin = size / parts * part;
-            std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
-            readers.emplace_back(
-                [=, &got] { got[part] = ReadAt(descriptor, into + begin, end - begin, begin); });
-        }
-    }
-    // A part that came short ends the file there, as the end of the file would.
-    std::size_t whole = 0;
-    for (unsigned part = 0; part < parts; ++part) {
-        std::size_t begin = size / parts * part;
-        std::size_t end = part + 1 == parts ? size : size / parts * (part + 1);
-        whole = begin + got[part];
-        if (whole < end)
-            break;
-    }
-    ::lseek(descriptor, static_cast<off_t>(whole), SEEK_SET);
-    return whole;
-}
-
-} // namespace
-
-bool FamilyReader::Load()
-{
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    // A folder opens but cannot be read: that is a file that cannot be read, not an
-    // empty family.
-    struct stat status { };
-    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-        ::close(descriptor);
-        return false;
-    }
-    // The size is a first guess only: a file that is not a regular one, or one that
-    // grows while it is read, is read on to its end.
-    std::size_t capacity =
-        S_ISREG(status.st_mode) ? static_cast<std::size_t>(status.st_size) + 1 : 1 << 16;
-    text.reset(static_cast<char*>(AllocateLarge(capacity)));
-    // A file larger than the memory given is not a file that cannot be read: the caller
-    // says so.
-    if (text == nullptr) {
-        ::close(descriptor);
-        throw std::bad_alloc();
-    }
-    bool loaded = true;
-    bool cameShort = false;
-    if (loaded && S_ISREG(status.st_mode) && capacity - 1 >= kPartedReadFrom) {
-        textSize = ReadInParts(descriptor, text.get(), capacity - 1);
-        cameShort = textSize < capacity - 1;
-    }
-    while (loaded && !cameShort) {
-        if (textSize == capacity) {
-            std::unique_ptr<char, LargeFree> larger(
-                static_cast<char*>(AllocateLarge(capacity * 2)));
-            if (!larger) {
-                ::close(descriptor);
-                throw std::bad_alloc();
-            }
-            std::memcpy(larger.get(), text.get(), textSize);
-            text = std::move(larger);
-            capacity *= 2;
-        }
-        ssize_t got = ::read(descriptor, text.get() + textSize, capacity - textSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        // A read error ends the file where it happened, as the end of the file does.
-        if (got <= 0)
-            break;
-        textSize += static_cast<std::size_t>(got);
-    }
-    ::close(descriptor);
-    return loaded;
-}
 
 namespace {
 
@@ -377,21 +284,18 @@ void FamilyReader::ScanStretch(std::size_t begin, std::size_t end, Stretch& stre
     // About one line in 25 bytes, but never more than the stretch can hold: a line ends
     // at a line feed or after a piece, so a file of one long line reserves next to nothing.
     const std::size_t bytes = end - begin;
-    const auto feeds = static_cast<std::size_t>(std::count(text.get() + begin, text.get() + end, '\n'));
+    const auto feeds =
+        static_cast<std::size_t>(std::count(text.data.get() + begin, text.data.get() + end, '\n'));
     const std::size_t most = feeds + bytes / kPieceLength + 1;
     stretch.lines.reserve(std::min(bytes / 25, most) + 16);
     stretch.names.reserve(std::min(bytes / 40, most) + 16);
     stretch.pairs.reserve(std::min(bytes / 16, most * 4) + 16);
     std::size_t at = begin;
     while (at < end) {
-        char* piece = text.get() + at;
-        std::size_t left = std::min(end - at, kPieceLength);
-        const void* feed = std::memchr(piece, '\n', left);
-        std::size_t length =
-            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - piece) + 1 : left;
-        at += length;
-        // The text of a piece ends at its first NUL byte, if it holds one.
-        length = NormaliseInPlace(piece, length, NulEnds::Yes);
+        char* piece = text.data.get() + at;
+        const LinePiece taken = TakeLinePiece(text.data.get(), at, end);
+        at = taken.next;
+        const std::size_t length = taken.length;
         if (length == 0)
             continue;
         std::string_view line(piece, length);
@@ -448,58 +352,144 @@ void FamilyReader::FindNames(Stretch& stretch)
     }
 }
 
-void FamilyReader::ReadAll()
-{
-    // Lines are taken apart on several threads, a stretch of the file at a time, the
-    // stretches in file order, so that the first ones are ready for the lookups early;
-    // a stretch ends after a line feed, so that its lines and pieces are those of the
-    // whole file.
-    std::size_t wanted = std::clamp<std::size_t>(textSize / kStretchBytes, 1, kMostThreads);
-    auto threads = static_cast<unsigned>(
-        std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
-    const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
-    std::vector<std::size_t> bounds { 0 };
-    for (std::size_t part = 1; part < count; ++part) {
-        std::size_t at = std::max(bounds.back(), textSize / count * part);
-        const void* feed =
-            at < textSize ? std::memchr(text.get() + at, '\n', textSize - at) : nullptr;
-        bounds.push_back(
-            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.get()) + 1
-                 : textSize);
+// The stretches of one reading and what its threads tell each other: a stretch is
+// scanned (taken apart) on one of the scanners, then its names found on the finder,
+// then its lines handled on the reading's own thread, each step after the one before
+// has released it.
+struct FamilyReader::Pipeline {
+    explicit Pipeline(std::size_t count)
+        : stretches(count)
+        , scanned(new std::atomic<bool>[count])
+        , found(new std::atomic<bool>[count])
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            scanned[k].store(false, std::memory_order_relaxed);
+            found[k].store(false, std::memory_order_relaxed);
+        }
     }
-    bounds.push_back(textSize);
-    std::vector<Stretch> stretches(count);
-    std::unique_ptr<std::atomic<bool>[]> scanned(new std::atomic<bool>[count]);
-    std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[count]);
-    for (std::size_t k = 0; k < count; ++k) {
-        scanned[k].store(false, std::memory_order_relaxed);
-        found[k].store(false, std::memory_order_relaxed);
-    }
+    std::vector<std::size_t> bounds; // stretch k runs from bounds[k] to bounds[k + 1]
+    std::vector<Stretch> stretches;
+    std::unique_ptr<std::atomic<bool>[]> scanned;
+    std::unique_ptr<std::atomic<bool>[]> found;
     std::atomic<std::size_t> nextToScan { 0 };
-    // A scanner that fails (out of memory) passes its error to the lookups, which stop,
+    // A scanner that fails (out of memory) passes its error to the finder, which stops,
     // and so to the caller: an exception must not leave a thread.
     std::mutex scanFailure;
     std::exception_ptr scanFailed;
-    auto scanAll = [&] {
-        for (std::size_t k; (k = nextToScan.fetch_add(1)) < count;) {
-            try {
-                ScanStretch(bounds[k], bounds[k + 1], stretches[k]);
-            } catch (...) {
-                const std::lock_guard lock(scanFailure);
-                if (!scanFailed)
-                    scanFailed = std::current_exception();
-                stretches[k] = Stretch();
-            }
-            scanned[k].store(true, std::memory_order_release);
-            scanned[k].notify_all();
+    std::exception_ptr finderFailed; // written by the finder before it releases found
+    std::vector<std::uint32_t> personOrder;
+};
+
+std::vector<std::size_t> FamilyReader::StretchBounds(std::size_t count) const
+{
+    // A stretch ends after a line feed, so that its lines and pieces are those of the
+    // whole file.
+    std::vector<std::size_t> bounds { 0 };
+    for (std::size_t part = 1; part < count; ++part) {
+        std::size_t at = std::max(bounds.back(), text.size / count * part);
+        const void* feed =
+            at < text.size ? std::memchr(text.data.get() + at, '\n', text.size - at) : nullptr;
+        bounds.push_back(
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data.get()) + 1
+                 : text.size);
+    }
+    bounds.push_back(text.size);
+    return bounds;
+}
+
+void FamilyReader::ScanAll(Pipeline& p)
+{
+    const std::size_t count = p.stretches.size();
+    for (std::size_t k; (k = p.nextToScan.fetch_add(1)) < count;) {
+        try {
+            ScanStretch(p.bounds[k], p.bounds[k + 1], p.stretches[k]);
+        } catch (...) {
+            const std::lock_guard lock(p.scanFailure);
+            if (!p.scanFailed)
+                p.scanFailed = std::current_exception();
+            p.stretches[k] = Stretch();
         }
-    };
+        p.scanned[k].store(true, std::memory_order_release);
+        p.scanned[k].notify_all();
+    }
+}
+
+void FamilyReader::FindAll(Pipeline& p)
+{
+    const std::size_t count = p.stretches.size();
+    try {
+        PersonOrder order;
+        for (std::size_t k = 0; k < count; ++k) {
+            p.scanned[k].wait(false, std::memory_order_acquire);
+            {
+                const std::lock_guard lock(p.scanFailure);
+                if (p.scanFailed)
+                    std::rethrow_exception(p.scanFailed);
+            }
+            // The name index is sized once, for as many persons as the first stretch
+            // has person lines in each stretch; it grows if it must.
+            if (k == 0)
+                store.ReserveNames(p.stretches[0].personLines * count);
+            std::size_t before = store.persons.size();
+            FindNames(p.stretches[k]);
+            // The persons this stretch made are sorted by name while the lookups go on.
+            std::vector<const Person*> made;
+            made.reserve(store.persons.size() - before);
+            for (std::size_t i = before; i < store.persons.size(); ++i)
+                made.push_back(store.persons[i].get());
+            order.AddPart(std::move(made));
+            p.found[k].store(true, std::memory_order_release);
+            p.found[k].notify_one();
+        }
+        // Every person is made by now, and their order depends on names alone.
+        p.personOrder = order.Finish();
+    } catch (...) {
+        p.finderFailed = std::current_exception();
+    }
+    // A stretch not looked up is not handled: the reading stops with the error.
+    for (std::size_t k = 0; k < count; ++k) {
+        p.found[k].store(true, std::memory_order_release);
+        p.found[k].notify_one();
+    }
+}
+
+void FamilyReader::HandleStretch(Stretch& stretch)
+{
+    const NameUse* names = stretch.names.data();
+    const NameUse* namesStop = names + stretch.names.size();
+    const Pair* pairs = stretch.pairs.data();
+    for (const Line& line : stretch.lines) {
+        // The persons of the lines ahead are fetched while these lines are handled.
+        if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
+            PrefetchPerson(names[kNamesAhead].person);
+            PrefetchUnionsOf(names[kNamesAhead / 2].person);
+        }
+        nextName = names;
+        namesEnd = names + line.names;
+        names = namesEnd;
+        nextPairs = pairs;
+        pairs += line.pairs;
+        HandleLine(line);
+    }
+    stretch = Stretch(); // its memory is no longer needed
+}
+
+void FamilyReader::ReadAll()
+{
+    // Lines are taken apart on several threads, a stretch of the file at a time, the
+    // stretches in file order, so that the first ones are ready for the lookups early.
+    std::size_t wanted = std::clamp<std::size_t>(text.size / kStretchBytes, 1, kMostThreads);
+    auto threads = static_cast<unsigned>(
+        std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
+    Pipeline p(count);
+    p.bounds = StretchBounds(count);
     std::vector<std::jthread> scanners;
     if (count == 1)
-        scanAll();
+        ScanAll(p);
     else
         for (unsigned t = 0; t < threads; ++t)
-            scanners.emplace_back(scanAll);
+            scanners.emplace_back([this, &p] { ScanAll(p); });
 
     // Then, in file order, the names are looked up and the lines handled. The names of
     // a stretch are looked up on a thread of their own, once it is taken apart, while
@@ -507,85 +497,30 @@ void FamilyReader::ReadAll()
     // index, the person list and the persons they make, and handling touches only
     // persons already looked up and the unions. The same thread works out the order of
     // the persons from their names, a stretch at a time, while the lines are handled.
-    std::exception_ptr finderFailed;
-    std::vector<std::uint32_t> personOrder;
-    auto findAll = [&] {
-        try {
-            PersonOrder order;
-            for (std::size_t k = 0; k < stretches.size(); ++k) {
-                scanned[k].wait(false, std::memory_order_acquire);
-                {
-                    const std::lock_guard lock(scanFailure);
-                    if (scanFailed)
-                        std::rethrow_exception(scanFailed);
-                }
-                // The name index is sized once, for as many persons as the first stretch
-                // has person lines in each stretch; it grows if it must.
-                if (k == 0)
-                    store.ReserveNames(stretches[0].personLines * count);
-                std::size_t before = store.persons.size();
-                FindNames(stretches[k]);
-                // The persons this stretch made are sorted by name while the lookups go on.
-                std::vector<const Person*> made;
-                made.reserve(store.persons.size() - before);
-                for (std::size_t i = before; i < store.persons.size(); ++i)
-                    made.push_back(store.persons[i].get());
-                order.AddPart(std::move(made));
-                found[k].store(true, std::memory_order_release);
-                found[k].notify_one();
-            }
-            // Every person is made by now, and their order depends on names alone.
-            personOrder = order.Finish();
-        } catch (...) {
-            finderFailed = std::current_exception();
-        }
-        // A stretch not looked up is not handled: the reading stops with the error.
-        for (std::size_t k = 0; k < stretches.size(); ++k) {
-            found[k].store(true, std::memory_order_release);
-            found[k].notify_one();
-        }
-    };
     // The handling keeps what it changes of the store itself apart from what the lookups
     // change, and writes it back at the end.
     earliestYear = store.earliestYear;
     latestYear = store.latestYear;
     std::jthread finder;
-    if (stretches.size() == 1)
-        findAll();
+    if (count == 1)
+        FindAll(p);
     else
-        finder = std::jthread(findAll);
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-        found[k].wait(false, std::memory_order_acquire);
-        if (finderFailed)
+        finder = std::jthread([this, &p] { FindAll(p); });
+    for (std::size_t k = 0; k < count; ++k) {
+        p.found[k].wait(false, std::memory_order_acquire);
+        if (p.finderFailed)
             break;
-        Stretch& stretch = stretches[k];
-        const NameUse* names = stretch.names.data();
-        const NameUse* namesStop = names + stretch.names.size();
-        const Pair* pairs = stretch.pairs.data();
-        for (const Line& line : stretch.lines) {
-            // The persons of the lines ahead are fetched while these lines are handled.
-            if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
-                PrefetchPerson(names[kNamesAhead].person);
-                PrefetchUnionsOf(names[kNamesAhead / 2].person);
-            }
-            nextName = names;
-            namesEnd = names + line.names;
-            names = namesEnd;
-            nextPairs = pairs;
-            pairs += line.pairs;
-            HandleLine(line);
-        }
-        stretch = Stretch(); // its memory is no longer needed
+        HandleStretch(p.stretches[k]);
     }
     if (finder.joinable())
         finder.join();
     store.earliestYear = earliestYear;
     store.latestYear = latestYear;
-    if (finderFailed)
-        std::rethrow_exception(finderFailed);
+    if (p.finderFailed)
+        std::rethrow_exception(p.finderFailed);
     if (currentPerson)
         FinishPerson();
-    store.SortFamily(personOrder);
+    store.SortFamily(p.personOrder);
 }
 
 void FamilyReader::HandleLine(const Line& whole)
@@ -763,19 +698,7 @@ void FamilyReader::FinishPerson()
     Person* father = currentPerson->father;
     if (!mother && !father)
         return;
-    Union* parents = nullptr;
-    if (father)
-        parents = father->FindUnionWith(mother);
-    if (!parents && mother)
-        parents = mother->FindUnionWith(father);
-    if (!parents) {
-        parents = store.MakeUnion(mother, father);
-        Person* first = mother ? mother : father;
-        first->AddUnion(parents, &store);
-        if (father && first != father)
-            father->AddUnion(parents, &store);
-    }
-    parents->AddChild(currentPerson);
+    store.FindOrMakeParents(mother, father)->AddChild(currentPerson);
 }
 
 } // namespace quorvell

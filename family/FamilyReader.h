@@ -1,17 +1,19 @@
 #pragma once
 
 // Reads a family file into a FamilyStore: one block per person, a name line followed
-// by "- keyword value ..." attribute lines. The file is opened read-only and read whole
-// into memory, then taken apart there.
+// by "- keyword value ..." attribute lines. The file is read whole into memory once
+// (ReadWholeFamilyFile), then taken apart there.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "family/FamilyFile.h"
 #include "family/LargePages.h"
 
 namespace quorvell {
@@ -50,6 +52,18 @@ Keyword FindKeyword(std::string_view word);
 // characters (space, \t, \n, \v, \f, \r); bytes 0x80 and above never are.
 std::string NormaliseLine(std::string_view line);
 
+// One piece of a family text, as the reader and the checker both take it: a line up to
+// and including its line feed, a longer line in pieces of kLinePieceLength bytes. The
+// text of a piece ends at its first NUL byte and is normalised (NormaliseLine) where it
+// lies, from the piece's start.
+struct LinePiece {
+    std::size_t length = 0; // of the normalised text; 0 for a blank piece
+    std::size_t next = 0;   // where the next piece starts
+    bool endsLine = false;  // whether the piece ends with its line's line feed
+};
+// The piece of text[at, end) that starts at `at`, normalised in place.
+LinePiece TakeLinePiece(char* text, std::size_t at, std::size_t end);
+
 // One keyword and its value on an attribute line, and where the next pair starts.
 struct AttributePair {
     Keyword keyword = Keyword::None; // None: no further pair on the line
@@ -63,15 +77,18 @@ AttributePair NextPair(std::string_view words, std::size_t position);
 
 class FamilyReader {
 public:
-    // Opens the file and reads all of it into the store, links persons and unions and
-    // sorts the store. When the file cannot be opened, "Error Reading Family File" is
-    // shown through ShowErrorMessage, the store stays empty and `opened` is false.
+    // Reads all of a family text into the store, links persons and unions and sorts the
+    // store. The reader takes the bytes apart where they lie.
+    FamilyReader(FamilyBytes bytes, FamilyStore& store);
+    // The same for the file at path, read with ReadWholeFamilyFile. When it cannot be read,
+    // the store stays empty and Error says why.
     FamilyReader(const std::string& path, FamilyStore& store);
     virtual ~FamilyReader();
     FamilyReader(const FamilyReader&) = delete;
     FamilyReader& operator=(const FamilyReader&) = delete;
 
-    bool opened = false;
+    bool Opened() const { return !error.has_value(); }
+    const std::optional<FamilyFileError>& Error() const { return error; }
 
 private:
     // A non-empty line, normalised where it lies in `text`.
@@ -106,9 +123,17 @@ private:
         std::size_t personLines = 0;
     };
 
-    // Reads the whole file into `text`; false when it cannot be opened or is a folder.
-    bool Load();
     void ReadAll();
+    struct Pipeline;
+    // Where each of count stretches of the text starts, and the text's end.
+    std::vector<std::size_t> StretchBounds(std::size_t count) const;
+    // A scanner thread: takes stretches apart until none is left.
+    void ScanAll(Pipeline& pipeline);
+    // The finder thread: looks up every stretch's names, in file order, and works out the
+    // persons' order.
+    void FindAll(Pipeline& pipeline);
+    // Handles a stretch's lines, on the reading's own thread.
+    void HandleStretch(Stretch& stretch);
     // The first pass over the bytes from `begin` to `end`, which may run beside that of
     // other stretches: normalises every line and notes the names it uses.
     void ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch);
@@ -126,8 +151,7 @@ private:
     // The person the line's next name use found; `name` is that use's text.
     Person* TakeName(std::string_view name);
 
-    std::unique_ptr<char, LargeFree> text; // the file's bytes
-    std::size_t textSize = 0;
+    FamilyBytes text;                  // the file's bytes, taken apart where they lie
     const NameUse* nextName = nullptr; // of the line being handled
     const NameUse* namesEnd = nullptr;
     const Pair* nextPairs = nullptr; // those of the line being handled
@@ -137,7 +161,7 @@ private:
     std::int32_t earliestYear = 0; // the store's range while the lines are handled
     std::int32_t latestYear = 0;
     bool focusChosen = false;
-    std::string path;
+    std::optional<FamilyFileError> error;
     FamilyStore& store;
 };
 

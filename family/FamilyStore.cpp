@@ -250,6 +250,23 @@ Union* FamilyStore::MakeUnion(Person* partner1, Person* partner2)
     });
 }
 
+Union* FamilyStore::FindOrMakeParents(Person* mother, Person* father)
+{
+    Union* parents = nullptr;
+    if (father)
+        parents = father->FindUnionWith(mother);
+    if (!parents && mother)
+        parents = mother->FindUnionWith(father);
+    if (!parents) {
+        parents = MakeUnion(mother, father);
+        Person* first = mother ? mother : father;
+        first->AddUnion(parents, this);
+        if (father && first != father)
+            father->AddUnion(parents, this);
+    }
+    return parents;
+}
+
 bool FamilyStore::HasUnion(const Union* u) const
 {
     if (u->adoptedBy == this)

@@ -11,8 +11,20 @@
 // answered from indexes so that a file of a million persons reads in seconds. The
 // indexes follow appends to the public lists by themselves; lists are reordered only
 // by SortFamily, which drops every index it keeps, so each is rebuilt from the new
-// order. Lookups bring the indexes up to date, so a store is used from one thread at a
-// time.
+// order.
+//
+// Threads. Lookups bring the indexes up to date, so a store is used from one thread at
+// a time, with two exceptions and no others:
+// - While it is filled, one thread may find and make persons (ReserveNames,
+//   FindOrCreatePerson, the Prefetch calls: they change `persons`, the name index and
+//   the person chunks) while one other thread handles persons already made (their own
+//   fields) and makes unions (MakeUnion, Person::AddUnion: `unions`, the union chunks
+//   and index, the partners' and children's lists). A person made on the first thread
+//   reaches the second only through a release and acquire between the two, and neither
+//   touches focus, earliestYear, latestYear or folder meanwhile. FamilyReader does this.
+// - After IndexSurnames, and until the lists change, SurnameIndex may be asked from
+//   several threads at once.
+// SortFamily uses threads of its own and has joined them on return.
 
 #include <cstddef>
 #include <cstdint>
@@ -202,8 +214,8 @@ public:
     // store's chunks, freed with the store.
     std::vector<std::unique_ptr<Person, RecordDelete<Person>>>
         persons; // creation order, then SortKey order
-    // Lists apart from each other and from the rest (alignas): a reader appends to
-    // `persons` and to `unions` on different threads at the same time.
+    // Lists apart from each other and from the rest (alignas), since the two threads of
+    // a filling (above) append to `persons` and to `unions` at the same time.
     alignas(64) std::vector<
         std::unique_ptr<Union, RecordDelete<Union>>> unions; // creation order; never sorted
     alignas(64) Person* focus = nullptr;
@@ -231,6 +243,11 @@ public:
     // A new union of the two, made and owned by the store and appended to `unions`;
     // AddUnion then puts it into the partners' lists.
     Union* MakeUnion(Person* partner1, Person* partner2);
+    // The union of mother and father as parents (either may be none, not both): the
+    // first of the father's unions with the mother, else of the mother's with the
+    // father, else a new one made by the store and put into their lists, the mother's
+    // first.
+    Union* FindOrMakeParents(Person* mother, Person* father);
     // Persons by SortKey, each union's children by birth year (earliest first, none
     // as 0), each person's unions by year (latest first, none as 0). Stable.
     void SortFamily();

@@ -2,13 +2,15 @@
 
 #include "family/Dates.h"
 #include "family/FamilyReader.h"
-#include "family/FamilyStore.h"
 #include "family/FamilyFile.h"
+#include "family/FamilyStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -67,6 +69,77 @@ std::string WrittenValue(std::string_view value, bool& cut, bool& changed)
     return WithoutKeywords(NormaliseLine(value.substr(0, length)), changed);
 }
 
+// A name as a name line can hold it: never starting with "-" (an attribute line), at
+// most limit bytes, and no keyword among its words, each step as the reader will read
+// its result, so that no step undoes another (a cut that leaves a keyword, a dash
+// stripped from before a keyword).
+std::string NameText(std::string_view text, std::size_t limit, bool& cut, bool& changed)
+{
+    std::string name = NormaliseLine(text);
+    while (!name.empty() && name.front() == '-') {
+        name = NormaliseLine(std::string_view(name).substr(1));
+        changed = true;
+    }
+    const std::size_t length = FittingLength(name, limit);
+    if (length < name.size()) {
+        cut = true;
+        name = NormaliseLine(std::string_view(name).substr(0, length));
+    }
+    return WithoutKeywords(name, changed);
+}
+
+// Whether a file whose first line is this would be read as GEDCOM or refused as a file
+// of another kind, by the reader's own rule.
+bool StartsAnotherKind(const std::string& line)
+{
+    const FamilyContent content = FamilyContentOf(line + '\n');
+    return content.format == FamilyFormat::Gedcom || !content.notFamily.empty();
+}
+
+} // namespace
+
+std::vector<WrittenName> WrittenNames(const FamilyStore& store)
+{
+    std::vector<WrittenName> chosen;
+    chosen.reserve(store.persons.size());
+    std::unordered_set<std::string> used;
+    const std::vector<Person*> order = WritingOrder(store);
+    const Person* first = order.empty() ? nullptr : order.front();
+    for (const auto& entry : store.persons) {
+        const Person* person = entry.get();
+        WrittenName w;
+        std::string base = NameText(person->name, kTextBytes, w.cut, w.changed);
+        if (base.empty()) {
+            base = "Unnamed";
+            w.unnamed = true;
+        }
+        std::string name = base;
+        // "END" is the end marker, not a name; and a first line that starts like a GEDCOM
+        // file or a file of another kind would have the whole file read as one.
+        const bool misleads = person == first && StartsAnotherKind(base);
+        for (int mark = 2; name == "END" || (person == first && StartsAnotherKind(name)) ||
+             !used.insert(name).second;
+             ++mark) {
+            const std::string tag = "(" + std::to_string(mark) + ")";
+            // The mark goes within the limit too: the name is cut to leave it room.
+            bool cut = false;
+            bool changed = false;
+            const std::string room = NameText(base, kTextBytes - tag.size() - 1, cut, changed);
+            const std::size_t space = room.rfind(' ');
+            // Before the last word, or first where the name's start is what misleads.
+            name = space == std::string::npos || misleads
+                ? tag + ' ' + room
+                : room.substr(0, space) + ' ' + tag + room.substr(space);
+        }
+        w.marked = name != base;
+        w.name = std::move(name);
+        chosen.push_back(std::move(w));
+    }
+    return chosen;
+}
+
+namespace {
+
 class TextWriter {
 public:
     TextWriter(const FamilyStore& store, std::ostream& out, WriteReport& report)
@@ -74,8 +147,6 @@ public:
         , out(out)
         , report(report)
     { }
-
-    const std::unordered_map<const Person*, std::string>& Names() const { return names; }
 
     bool Run()
     {
@@ -91,7 +162,7 @@ public:
             out << names.at(person) << '\n' << lines;
         for (const auto& entry : store.persons) {
             const Person* person = entry.get();
-            if (Gender(person) != person->gender)
+            if (Gender(person) != TextGender(*person))
                 out << names.at(person) << '\n'
                     << (person->gender == kFemale ? "- female\n" : "- male\n");
         }
@@ -103,65 +174,15 @@ public:
 private:
     void ChooseNames()
     {
-        std::unordered_set<std::string> used;
-        const std::vector<Person*> order = WritingOrder(store);
-        const Person* first = order.empty() ? nullptr : order.front();
-        for (const auto& entry : store.persons) {
-            const Person* person = entry.get();
-            bool changed = false;
-            std::string base = NameText(person->name, kTextBytes, changed);
-            if (base.empty()) {
-                base = "Unnamed";
-                ++report.unnamed;
-            }
-            if (changed)
-                ++report.changedTexts;
-            std::string name = base;
-            // "END" is the end marker, not a name; and a first line that looks like the
-            // start of a GEDCOM file, or of a file of another kind, would have the whole
-            // file read as one.
-            auto startsAnother = [&](const std::string& line) {
-                const FamilyContent content = FamilyContentOf(line + '\n');
-                return content.format == FamilyFormat::Gedcom || !content.notFamily.empty();
-            };
-            for (int mark = 2; name == "END" || (person == first && startsAnother(name)) ||
-                 !used.insert(name).second;
-                 ++mark) {
-                const std::string tag = "(" + std::to_string(mark) + ")";
-                // The mark goes within the limit too: the name is cut to leave it room.
-                bool ignored = false;
-                const std::string room =
-                    NameText(base, kTextBytes - tag.size() - 1, ignored);
-                const std::size_t space = room.rfind(' ');
-                // Before the last word, or first where the name's start is what misleads.
-                name = space == std::string::npos || (person == first && startsAnother(base))
-                    ? tag + ' ' + room
-                    : room.substr(0, space) + ' ' + tag + room.substr(space);
-            }
-            if (name != base)
-                ++report.marked;
-            names.emplace(person, std::move(name));
+        const std::vector<WrittenName> chosen = WrittenNames(store);
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            const WrittenName& w = chosen[i];
+            report.unnamed += w.unnamed ? 1 : 0;
+            report.changedTexts += w.changed ? 1 : 0;
+            report.marked += w.marked ? 1 : 0;
+            report.cutTexts += w.cut ? 1 : 0;
+            names.emplace(store.persons[i].get(), w.name);
         }
-    }
-
-    // A name as a name line can hold it: never starting with "-" (an attribute line),
-    // at most limit bytes, and no keyword among its words, each step as the reader will
-    // read its result, so that no step undoes another (a cut that leaves a keyword, a
-    // dash stripped from before a keyword).
-    std::string NameText(std::string_view text, std::size_t limit, bool& changed)
-    {
-        std::string name = NormaliseLine(text);
-        while (!name.empty() && name.front() == '-') {
-            name = NormaliseLine(std::string_view(name).substr(1));
-            changed = true;
-        }
-        const std::size_t length = FittingLength(name, limit);
-        if (length < name.size()) {
-            if (limit == kTextBytes)
-                ++report.cutTexts;
-            name = NormaliseLine(std::string_view(name).substr(0, length));
-        }
-        return WithoutKeywords(name, changed);
     }
 
     void CountWhatCannotBeWritten()
@@ -195,6 +216,7 @@ public:
         return parents;
     }
 
+private:
     // The text cut to kTextBytes, as the reader will read it back.
     std::string Fit(std::string_view text)
     {
@@ -235,18 +257,42 @@ public:
         }
     }
 
-    void Date(std::string& line, std::string_view keyword, const std::string& date)
+    void Date(std::string& line, std::string_view keyword, const DateText& date)
     {
         if (date.empty())
             return;
-        if (!IsYearDate(date)) {
+        // Years before Christ have no four digits of their own.
+        if (!IsYearDate(date) || (date.GivenYear() && YearOf(date) <= 0)) {
             ++report.datesWithoutYear;
             return;
         }
         line += ' ';
         line += keyword;
         line += ' ';
+        if (date.GivenYear()) {
+            // A date of another calendar: the text ends in the Gregorian year alone.
+            ++report.yearsOnly;
+            line += std::to_string(YearOf(date) + 10000).substr(1);
+            return;
+        }
         line += Text(date);
+    }
+
+public:
+    // The gender the text can say: an open sex is written as a man.
+    static std::uint8_t TextGender(const Person& person)
+    {
+        return person.gender == kFemale ? kFemale : kMale;
+    }
+
+private:
+    // The surname a family text reads from the name: its last word.
+    static std::optional<std::string_view> SurnameOf(std::string_view name)
+    {
+        if (name.empty())
+            return std::nullopt;
+        const std::size_t space = name.rfind(' ');
+        return space == std::string_view::npos ? name : name.substr(space + 1);
     }
 
     std::uint8_t Gender(const Person* person) const
@@ -255,7 +301,7 @@ public:
         return found == textGender.end() ? kMale : found->second;
     }
 
-    void BornOrDied(std::string_view keyword, const std::string& date,
+    void BornOrDied(std::string_view keyword, const DateText& date,
                     const std::optional<std::string>& place, std::string& block)
     {
         if (date.empty() && !place)
@@ -277,7 +323,12 @@ public:
     {
         std::string block = names.at(&person) + '\n';
         block += person.gender == kFemale ? "- female\n" : "- male\n";
-        textGender[&person] = person.gender;
+        textGender[&person] = TextGender(person);
+        if (person.gender == kOpenSex)
+            ++report.openSexes;
+        if (const auto surname = person.SurnameOf();
+            person.surname && surname != SurnameOf(person.name))
+            ++report.surnamesApart;
         BornOrDied("born", person.birthDate, person.birthPlace, block);
         const Union* parents = ParentsOf(person);
         if (LinkInBlock(person, parents)) {
@@ -288,6 +339,10 @@ public:
             MarriedLines(person, *u, block);
         for (const auto& picture : person.pictures)
             block += "- picture " + Text(picture->file.text) + Caption(*picture) + '\n';
+        // Titles and occupations are note rows of the sign, before the notes.
+        for (const auto& fact : person.facts)
+            NoteLines(fact->text, block);
+        report.factsAsNotes += person.facts.size();
         for (const auto& note : person.notes)
             NoteLines(note->text, block);
         BornOrDied("died", person.deathDate, person.deathPlace, block);
@@ -371,6 +426,7 @@ public:
         }
     }
 
+
     void MarriedLines(const Person& person, const Union& u, std::string& block)
     {
         if (u.partner1 == &person && u.partner2) {
@@ -448,32 +504,24 @@ std::vector<Person*> WritingOrder(const FamilyStore& store)
     return order;
 }
 
-bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report,
-                     WrittenNames* written)
+bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report)
 {
-    TextWriter writer(store, out, report);
-    const bool ok = writer.Run();
-    if (written)
-        *written = writer.Names();
-    return ok;
+    return TextWriter(store, out, report).Run();
 }
 
 namespace {
 
-// A date as the text gives it back, as TextWriter::Date writes it: a date without a
-// year is not written.
+// A date as the text gives it back, as TextWriter::Date writes it: none without a year
+// or before Christ, the Gregorian year alone for another calendar's date.
 DateText WrittenDate(const DateText& date)
 {
+    if (date.empty() || !IsYearDate(date) || (date.GivenYear() && YearOf(date) <= 0))
+        return DateText();
+    if (date.GivenYear())
+        return DateText(std::to_string(YearOf(date) + 10000).substr(1));
     bool cut = false;
     bool changed = false;
-    const std::string_view text(date);
-    return IsYearDate(text) ? DateText(WrittenValue(text, cut, changed)) : DateText();
-}
-
-// The gender the text says, as TextWriter::WriteBlock writes it: an open sex as a man.
-std::uint8_t WrittenGender(const Person& person)
-{
-    return person.gender == kFemale ? kFemale : kMale;
+    return DateText(WrittenValue(std::string_view(date), cut, changed));
 }
 
 OptionalText WrittenPlace(const OptionalText& place)
@@ -507,9 +555,12 @@ std::vector<std::string> PartnerNames(const Person& person, const NameOf& nameOf
 } // namespace
 
 ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
-                                             const FamilyStore& readBack,
-                                             const WrittenNames& names)
+                                             const FamilyStore& readBack)
 {
+    std::unordered_map<const Person*, std::string> names;
+    const std::vector<WrittenName> chosen = WrittenNames(original);
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        names.emplace(original.persons[i].get(), chosen[i].name);
     auto written = [&](const Person* person) {
         return person ? names.at(person) : std::string();
     };
@@ -527,7 +578,7 @@ ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
             ++differences.persons;
             continue;
         }
-        const bool same = back->gender == WrittenGender(person) &&
+        const bool same = back->gender == TextWriter::TextGender(person) &&
             back->birthDate == WrittenDate(person.birthDate) &&
             back->deathDate == WrittenDate(person.deathDate) &&
             SameText(back->birthPlace, WrittenPlace(person.birthPlace)) &&

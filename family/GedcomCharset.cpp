@@ -150,8 +150,8 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i)
         code = (code << 6) | (next & 0x3Fu);
     }
     constexpr char32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-    valid = valid && code >= kSmallest[length] && code <= 0x10FFFF &&
-        (code < 0xD800 || code > 0xDFFF);
+    valid =
+        valid && code >= kSmallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     return valid ? length : 0;
 }
 

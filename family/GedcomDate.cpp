@@ -51,9 +51,17 @@ constexpr std::array<std::string_view, 13> kFrenchMonths {
 template <std::size_t Count>
 int MonthIn(const std::array<std::string_view, Count>& months, std::string_view word)
 {
-    std::string upper = Upper(word);
+    auto same = [&](std::string_view month) {
+        if (month.size() != word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (std::toupper(static_cast<unsigned char>(word[i])) != month[i])
+                return false;
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < Count; ++i) {
-        if (upper == months[i])
+        if (same(months[i]))
             return static_cast<int>(i);
     }
     return -1;
@@ -130,7 +138,9 @@ std::vector<std::string> Words(std::string_view value, Calendar& calendar)
     // Version 7 names the calendar by a word in front (the qualifier may precede it).
     for (std::size_t at = 0; !named && at < words.size() && at < 2; ++at) {
         Calendar worded = Calendar::Gregorian;
-        if (CalendarNamed(words[at], worded) && Upper(words[at]) != "UNKNOWN") {
+        // Months and qualifiers are shorter than any calendar's name.
+        if (words[at].size() >= 6 && CalendarNamed(words[at], worded) &&
+            worded != Calendar::Unknown) {
             calendar = worded;
             words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
             named = true;
@@ -233,8 +243,7 @@ std::string ComposeText(const std::string& qualifier, const SimpleDate& date, bo
             yearTexts.push_back(FourDigits(date.firstYear) + "/" + FourDigits(date.year));
         yearTexts.push_back(FourDigits(date.year));
     }
-    auto compose = [&](bool withQualifier, bool withDay, bool withMonth,
-                       const std::string& year) {
+    auto compose = [&](bool withQualifier, bool withDay, bool withMonth, const std::string& year) {
         std::string text;
         auto add = [&](const std::string& word) {
             if (word.empty())
@@ -252,9 +261,9 @@ std::string ComposeText(const std::string& qualifier, const SimpleDate& date, bo
         add(year);
         return text;
     };
-    constexpr std::array<std::array<bool, 2>, 3> kKeep { { { true, true },
-                                                           { false, true },
-                                                           { false, false } } };
+    constexpr std::array<std::array<bool, 2>, 3> kKeep {
+        { { true, true }, { false, true }, { false, false } }
+    };
     for (bool withQualifier : { true, false }) {
         for (const std::string& year : yearTexts) {
             for (const auto& keep : kKeep) {

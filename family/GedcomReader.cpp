@@ -275,8 +275,7 @@ private:
             out += raw;
             return;
         }
-        for (std::size_t at = raw.find("@@"); at != std::string_view::npos;
-             at = raw.find("@@")) {
+        for (std::size_t at = raw.find("@@"); at != std::string_view::npos; at = raw.find("@@")) {
             out += raw.substr(0, at + 1);
             raw.remove_prefix(at + 2);
         }
@@ -295,8 +294,9 @@ private:
                  "this line holds bytes that are not " + std::string(CharsetName(charset)) +
                      "; they are shown as the replacement character");
         if (faults.loneMarks > 0 && notedMarks.insert(line).second)
-            Note(line, "an ANSEL accent at the end of this value has no letter to sit on; "
-                       "it is dropped");
+            Note(line,
+                 "an ANSEL accent at the end of this value has no letter to sit on; "
+                 "it is dropped");
         return out;
     }
 
@@ -306,6 +306,9 @@ private:
     std::string FullText(const std::vector<Node>& nodes, int index)
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
+        // Most values are one line without an escape: decoded where they lie.
+        if (node.firstChild < 0 && node.line.value.find("@@") == std::string_view::npos)
+            return Decode(node.line.value, node.line.number);
         std::string raw;
         AppendUnescaped(node.line.value, raw);
         std::size_t rawLine = node.line.number;
@@ -419,11 +422,12 @@ private:
                          std::optional<std::string_view> surname, std::string_view suffix)
     {
         Name name;
-        std::string text = NormaliseLine(std::string(given) + ' ' +
-                                         std::string(surname.value_or("")));
+        std::string text =
+            NormaliseLine(std::string(given) + ' ' + std::string(surname.value_or("")));
         const std::string start = NormaliseLine(prefix);
-        if (!start.empty() && !(StartsWith(text, start) &&
-                                (text.size() == start.size() || text[start.size()] == ' ')))
+        if (!start.empty() &&
+            !(StartsWith(text, start) &&
+              (text.size() == start.size() || text[start.size()] == ' ')))
             text = start + ' ' + text;
         const std::string end = NormaliseLine(suffix);
         if (!end.empty() && !EndsWithWords(text, end))
@@ -438,8 +442,7 @@ private:
     // start of a word, so that a slash inside a given name ("Mary/Maria /Jones/") stays
     // part of it. A value without slashes keeps its words, its last word the surname as
     // in a family text.
-    static Name SplitName(std::string_view value, std::string_view prefix,
-                          std::string_view suffix)
+    static Name SplitName(std::string_view value, std::string_view prefix, std::string_view suffix)
     {
         std::size_t open = std::string_view::npos;
         for (std::size_t at = value.find('/'); at != std::string_view::npos;
@@ -466,8 +469,8 @@ private:
         const std::string_view surname = close == std::string_view::npos
             ? value.substr(open + 1)
             : value.substr(open + 1, close - open - 1);
-        std::string own = NormaliseLine(
-            close == std::string_view::npos ? std::string_view() : value.substr(close + 1));
+        std::string own = NormaliseLine(close == std::string_view::npos ? std::string_view()
+                                                                        : value.substr(close + 1));
         const std::string end = NormaliseLine(suffix);
         if (!end.empty() && !EndsWithWords(own, end))
             own = NormaliseLine(own + ' ' + end);
@@ -571,17 +574,18 @@ private:
             Note(line, "the date '" + value + "' could not be read; kept as '" + date.text + "'");
         else if (date.kind == GedcomDate::Kind::TextOnly && !date.calendar.empty() &&
                  date.calendar != "Hebrew" && date.calendar != "French Republican")
-            Note(line, "the date '" + value + "' is of " +
+            Note(line,
+                 "the date '" + value + "' is of " +
                      (date.calendar == "Roman" ? "the Roman" : std::string(date.calendar)) +
                      " calendar, whose years Quorvell cannot count; kept as '" + date.text +
                      "' without a year");
         else if (date.kind == GedcomDate::Kind::TextOnly)
-            Note(line, "the date '" + value + "' of the " + std::string(date.calendar) +
-                     " calendar falls after this year; kept as '" + date.text +
-                     "' without a year");
+            Note(line,
+                 "the date '" + value + "' of the " + std::string(date.calendar) +
+                     " calendar falls after this year; kept as '" + date.text + "' without a year");
         else if (date.shortened)
-            Note(line, "the date '" + value + "' is too long to keep whole; kept as '" +
-                     date.text + "'");
+            Note(line,
+                 "the date '" + value + "' is too long to keep whole; kept as '" + date.text + "'");
         DateText stored(date.text);
         if (date.year)
             stored.SetYear(*date.year);
@@ -664,8 +668,7 @@ private:
                      t = nodes[static_cast<std::size_t>(t)].nextSibling) {
                     const RawLine& sub = nodes[static_cast<std::size_t>(t)].line;
                     if (sub.tag == "TYPE" &&
-                        EqualsIgnoringCase(NormaliseLine(Decode(sub.value, sub.number)),
-                                           "married"))
+                        EqualsIgnoringCase(NormaliseLine(Decode(sub.value, sub.number)), "married"))
                         married = true;
                     else if (sub.tag == "_MARNM")
                         marriedSurname = OneLine(nodes, t);
@@ -726,8 +729,7 @@ private:
                        name.text.rfind(*name.surname) != std::string::npos) {
                 // The surname the name marks out gives way to the married one.
                 std::string married = name.text;
-                married.replace(married.rfind(*name.surname), name.surname->size(),
-                                marriedSurname);
+                married.replace(married.rfind(*name.surname), name.surname->size(), marriedSurname);
                 marriedName = NormaliseLine(married);
             } else {
                 std::size_t space = name.text.rfind(' ');
@@ -857,10 +859,10 @@ private:
     std::vector<int> lastChildren;
     std::size_t lastLine = 0;
     bool sawTrailer = false;
-    bool version7 = false; // "@@" is an escape only at the start of a value
+    bool version7 = false;            // "@@" is an escape only at the start of a value
     std::set<std::size_t> notedBytes; // lines whose undecodable bytes were noted
     std::set<std::size_t> notedMarks; // lines whose lone ANSEL accents were noted
-    std::size_t sharedBytesLeft; // for copies of shared records, see ResolveShared
+    std::size_t sharedBytesLeft;      // for copies of shared records, see ResolveShared
 };
 
 // The header's CHAR value, read from the ASCII bytes of the header record.
@@ -904,7 +906,7 @@ std::size_t FirstLineBeyondAscii(std::string_view bytes)
 // The level-0 records a file that lost its header may begin with.
 bool IsRecordTag(std::string_view tag)
 {
-    constexpr std::string_view kTags[] { "INDI", "FAM", "NOTE", "SNOTE", "SOUR",
+    constexpr std::string_view kTags[] { "INDI", "FAM",  "NOTE", "SNOTE", "SOUR",
                                          "OBJE", "REPO", "SUBM", "SUBN" };
     return std::find(std::begin(kTags), std::end(kTags), tag) != std::end(kTags);
 }
@@ -1000,7 +1002,8 @@ GedcomCharset ReadGedcom(std::string_view bytes, const std::string& folder, Fami
             if (const std::size_t line = FirstLineBeyondAscii(bytes);
                 older && line > 0 && IsValidUtf8(bytes)) {
                 if (findings)
-                    findings->Add(line, "the header says CHAR " + *name +
+                    findings->Add(line,
+                                  "the header says CHAR " + *name +
                                       ", but the bytes from this line on are UTF-8; the file "
                                       "is read as UTF-8");
                 charset = GedcomCharset::Utf8;

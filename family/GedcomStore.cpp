@@ -305,18 +305,7 @@ private:
     {
         Person* mother = PersonAt(motherIndex);
         Person* father = PersonAt(fatherIndex);
-        Union* parents = nullptr;
-        if (father)
-            parents = father->FindUnionWith(mother);
-        if (!parents && mother)
-            parents = mother->FindUnionWith(father);
-        if (!parents) {
-            parents = new Union(mother, father);
-            Person* first = mother ? mother : father;
-            first->AddUnion(parents, &store); // the store takes it over
-            if (father && first != father)
-                father->AddUnion(parents, &store);
-        }
+        Union* parents = store.FindOrMakeParents(mother, father);
         auto couple = coupleOf.find(KeyOf(motherIndex, fatherIndex));
         if (couple != coupleOf.end() && !couples[couple->second].made)
             couples[couple->second].made = parents;

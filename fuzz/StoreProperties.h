@@ -23,15 +23,14 @@ inline void RequireLosslessConversion(const FamilyStore& store, FuzzFile& conver
 {
     std::ostringstream text;
     WriteReport report;
-    WrittenNames names;
-    Require(WriteFamilyText(store, text, report, &names), "the family text is written");
+    Require(WriteFamilyText(store, text, report), "the family text is written");
     const std::string written = text.str();
     converted.Set(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
     FamilyStore back;
     ReadFamilyFile(converted.path, back);
     Require(back.persons.size() == store.persons.size(), "the converted family holds every person");
     // The order of a person's couples of one year is told on the error output, not kept.
-    const ReadBackDifferences differences = CountReadBackDifferences(store, back, names);
+    const ReadBackDifferences differences = CountReadBackDifferences(store, back);
     Require(differences.persons == 0, std::to_string(differences.persons) +
                 " persons read back from the family text otherwise than written");
     Require(differences.couples == 0, std::to_string(differences.couples) +

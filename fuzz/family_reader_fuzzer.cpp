@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.Set(data, size);
     FamilyStore store;
     FamilyReader reader(file.path, store);
-    fuzz::Require(reader.opened, "the input file opens");
+    fuzz::Require(reader.Opened(), "the input file opens");
     static fuzz::FuzzFile converted;
     fuzz::RequireLosslessConversion(store, converted);
     fuzz::RequireTrueLookups(store);

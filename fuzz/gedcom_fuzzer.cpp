@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view head(reinterpret_cast<const char*>(data),
                                 std::min<std::size_t>(size, kFamilyHeadBytes));
     const FamilyContent content = FamilyContentOf(head);
-    fuzz::Require(info.opened == content.notFamily.empty(),
+    fuzz::Require(info.Opened() == content.notFamily.empty(),
                   "the input file opens unless its head says it is no family file");
-    if (!info.opened)
+    if (!info.Opened())
         return 0;
     fuzz::Require(info.format == content.format, "the format is told by the head");
     fuzz::RequireLosslessConversion(store, converted);

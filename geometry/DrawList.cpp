@@ -120,10 +120,17 @@ DrawList::DrawList(SceneNode& top)
     : top(&top)
     , serial(NextSerial())
 {
+    WalkInDrawOrder(top);
+    MakePickOrder();
+    MakeLinkEnds();
+}
+
+void DrawList::WalkInDrawOrder(SceneNode& treeTop)
+{
     // Draw order: parent first, faces and children each from last to first. A node with
     // the identity matrix shares its parent's slot: parent x identity is the parent's
     // matrix exactly (for finite entries, which Compose checks).
-    std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &top, 0 } };
+    std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &treeTop, 0 } };
     std::vector<std::uint32_t> parentIndexes { 0 }; // beside stack: the parent's index
     while (!stack.empty()) {
         auto [node, parentSlot] = stack.back();
@@ -161,7 +168,10 @@ DrawList::DrawList(SceneNode& top)
         }
     }
     nodeBoundsEmpty = true; // but for those written before, listed above
+}
 
+void DrawList::MakePickOrder()
+{
     // Pick order: parent first, faces and children each from first to last: the mirror of
     // the draw order, made from what the walk above noted, without walking the tree again.
     // A node's children have ascending numbers from its last child to its first, and its
@@ -200,7 +210,6 @@ DrawList::DrawList(SceneNode& top)
             pending.push_back(children[c]);
         }
     }
-    MakeLinkEnds();
 }
 
 bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const

@@ -133,6 +133,10 @@ private:
     std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own
+    // The walk of the tree that fills the lists above, and projectIndex.
+    void WalkInDrawOrder(SceneNode& treeTop);
+    // pickOrder, from what the walk noted.
+    void MakePickOrder();
 
     // The links pass without reading the family or the far signs' faces once per line.
     // A sign at an end of a line, by index; its front corners as its extreme faces give

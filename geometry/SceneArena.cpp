@@ -219,8 +219,11 @@ bool SceneArena::PlaceFacesInDrawOrder(SceneNode& top)
             }
         }
         for (NodeList::Link* link = node->childNodes.first; link != nullptr; link = link->next) {
-            if (link->object) {
-                stack.push_back({ link->object.get(), false });
+            if (SceneNode* child = link->object.get()) {
+                // The walk waits on each node it reaches: ask for the children's lists now.
+                __builtin_prefetch(&child->faces);
+                __builtin_prefetch(&child->childNodes);
+                stack.push_back({ child, false });
             }
         }
     }

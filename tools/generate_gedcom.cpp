@@ -19,7 +19,7 @@ namespace {
 int WriteGedcom(const std::string& family, const std::string& out)
 {
     quorvell::FamilyStore store;
-    if (!quorvell::ReadFamilyFile(family, store).opened)
+    if (!quorvell::ReadFamilyFile(family, store).Opened())
         return 1;
     std::ofstream file(out, std::ios::binary);
     if (!file || !quorvell::GedcomExport(store).Write(file)) {

@@ -78,7 +78,7 @@ TEST(ReadOnly, EveryModeLeavesTheFamilyAndItsPicturesAsTheyWere)
     {
         // The same family as GEDCOM, which the program reads another way.
         FamilyStore store;
-        ASSERT_TRUE(ReadFamilyFile((family / "MyFamily.txt").string(), store).opened);
+        ASSERT_TRUE(ReadFamilyFile((family / "MyFamily.txt").string(), store).Opened());
         std::ofstream out(family / "MyFamily.ged");
         ASSERT_TRUE(GedcomExport(store).Write(out));
     }

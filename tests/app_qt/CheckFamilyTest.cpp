@@ -91,6 +91,17 @@ private Q_SLOTS:
             started.Main().MessagePane()->text(),
             QStringLiteral("2 lines of Family.ged could not be used: File > Check Family File"));
     }
+
+    void aFileWithoutPersonsSaysSo()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("Empty.txt")).toStdString();
+        std::ofstream(path) << "\n\n";
+        StartedApp started = StartApp(path);
+        QCOMPARE(started.Frame().Document().store->persons.size(), std::size_t(0));
+        QCOMPARE(started.Main().MessagePane()->text(),
+                 QStringLiteral("Empty.txt holds no persons"));
+    }
 };
 
 static RegisterTest<CheckFamilyTest> registered("CheckFamilyTest");

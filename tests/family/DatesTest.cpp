@@ -122,9 +122,10 @@ TEST(Dates, AgeLabelOfAnOpenSexLeavesTheSexOut)
 {
     ScopedYear now(2002);
     const std::pair<const char*, const char*> rows[] {
-        { "2000", "- baby" },       { "1999", "- child" },       { "1990", "- child" },
-        { "1989", "- teenager" },   { "1982", "- young adult" }, { "1977", "- young adult" },
-        { "1976", "- adult" },      { "", "-" },
+        { "2000", "- baby" },        { "1999", "- child" },
+        { "1990", "- child" },       { "1989", "- teenager" },
+        { "1982", "- young adult" }, { "1977", "- young adult" },
+        { "1976", "- adult" },       { "", "-" },
     };
     FamilyStore store;
     for (const auto& [birthDate, label] : rows) {

@@ -30,7 +30,7 @@ protected:
     {
         store = new FamilyStore();
         FamilyReader reader((kExamples / "MyFamily.txt").string(), *store);
-        opened = reader.opened;
+        opened = reader.Opened();
     }
     static void TearDownTestSuite()
     {

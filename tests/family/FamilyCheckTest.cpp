@@ -61,6 +61,23 @@ TEST(FamilyCheck, ExplainsEveryLineTheReaderPassesOver)
     }
 }
 
+// The reader ignores what follows a NUL byte on a line; the line still counts, so that the
+// findings after it name their own lines.
+TEST(FamilyCheck, ALineCutShortByANulByteStillCountsAsALine)
+{
+    using namespace std::string_literals;
+    // Past the head, where a NUL byte would make it no family file.
+    std::string text = "Anna Berg\n";
+    std::size_t lines = 1;
+    for (; text.size() <= kFamilyHeadBytes; ++lines)
+        text += "- note a line that the reader keeps as a note\n";
+    text += "- born 1900\0 junk\n- mohter Eva Berg\n"s;
+    ReadResult read = ReadFamilyBytes(text, ".txt");
+    EXPECT_EQ(FindingsText(read.findings),
+              std::to_string(lines + 2) +
+                  ": unknown keyword 'mohter' (did you mean 'mother'?); the line is ignored\n");
+}
+
 TEST(FamilyCheck, AttributeLinesBeforeTheFirstPersonAndPicturesThatCannotBeDrawn)
 {
     TemporaryFile notAPicture("not a bitmap", ".bmp");

@@ -565,33 +565,45 @@ TEST(FamilyReader, GarbageKeepsTheLinksConsistent)
     ExpectConsistentLinks(*store);
 }
 
-TEST(FamilyReader, AFileThatCannotBeOpenedIsReportedOnce)
+TEST(FamilyReader, AFileThatCannotBeReadSaysWhyAndShowsNothing)
 {
     ScopedYear now(2026);
     std::vector<std::string> shown;
     SetErrorMessageHook([&shown](const std::string& text) { shown.push_back(text); });
     const std::string folder = std::filesystem::temp_directory_path().string();
-    for (const std::string& path : { "no-such-family-file.txt"s, folder }) {
-        shown.clear();
+    TemporaryFile plain("Ann\n");
+    const struct {
+        std::string path;
+        ReadFailure reason;
+    } rows[] = {
+        { "no-such-family-file.txt", ReadFailure::NoSuchFile },
+        { "", ReadFailure::NoSuchFile },
+        { folder, ReadFailure::Folder },
+        { plain.path + "/inside", ReadFailure::NoSuchFile }, // a file on the way, no folder
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
         FamilyStore store;
-        FamilyReader reader(path, store);
-        EXPECT_FALSE(reader.opened) << path;
-        EXPECT_EQ(shown, std::vector<std::string> { "Error Reading Family File" }) << path;
+        FamilyReader reader(row.path, store);
+        ASSERT_FALSE(reader.Opened());
+        EXPECT_EQ(reader.Error()->reason, row.reason);
+        EXPECT_EQ(reader.Error()->path, row.path);
+        const FamilyFileInfo info = ReadFamilyFile(row.path, store);
+        ASSERT_TRUE(info.error.has_value());
+        EXPECT_EQ(info.error->reason, row.reason);
         EXPECT_TRUE(store.persons.empty());
         EXPECT_EQ(store.focus, nullptr);
         EXPECT_EQ(store.earliestYear, 2027);
     }
-    shown.clear();
     TemporaryFile empty("");
     FamilyStore store;
     FamilyReader reader(empty.path, store);
-    EXPECT_TRUE(reader.opened);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(reader.Opened());
+    EXPECT_TRUE(shown.empty()) << "the caller reports a failure, not the reader";
     SetErrorMessageHook({});
 }
 
-// A pipe has no size to go by: the reader reads on to its end, past any first guess. It
-// can be read once only, so telling GEDCOM from text must not take its first bytes away.
+// A pipe has no size to go by: the reader reads on to its end, past any first guess.
 TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
 {
     std::string text;
@@ -601,9 +613,9 @@ TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
         (std::filesystem::temp_directory_path() / ("quorvell-pipe-" + std::to_string(getpid())))
             .string();
     const std::vector<std::pair<const char*, std::function<bool(FamilyStore&)>>> ways {
-        { "FamilyReader", [&](FamilyStore& store) { return FamilyReader(path, store).opened; } },
+        { "FamilyReader", [&](FamilyStore& store) { return FamilyReader(path, store).Opened(); } },
         { "ReadFamilyFile",
-          [&](FamilyStore& store) { return ReadFamilyFile(path, store).opened; } },
+          [&](FamilyStore& store) { return ReadFamilyFile(path, store).Opened(); } },
     };
     for (const auto& [name, read] : ways) {
         SCOPED_TRACE(name);
@@ -618,6 +630,24 @@ TEST(FamilyReader, ReadsAFamilyFromAPipeToItsEnd)
         EXPECT_NE(store.FindPerson("Person 0"), nullptr);
         EXPECT_EQ(store.FindPerson("Person 19999")->birthDate, "1999");
     }
+}
+
+// Read once, a pipe's bytes are told apart by their content like a file's.
+TEST(FamilyReader, TellsGedcomFromAPipeByItsContent)
+{
+    const std::string gedcom = "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n0 TRLR\n";
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quorvell-gedpipe-" + std::to_string(getpid())))
+            .string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(path, std::ios::binary) << gedcom; });
+    FamilyStore store;
+    const FamilyFileInfo info = ReadFamilyFile(path, store);
+    writer.join();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(info.Opened());
+    EXPECT_EQ(info.format, FamilyFormat::Gedcom);
+    EXPECT_NE(store.FindPerson("Anna Berg"), nullptr);
 }
 
 } // namespace

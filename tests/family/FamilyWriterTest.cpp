@@ -1,3 +1,4 @@
+#include "family/Dates.h"
 #include "family/FamilyFile.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
@@ -12,6 +13,8 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace quorvell {
 namespace {
@@ -60,6 +63,37 @@ TEST(FamilyWriter, TheExampleFamilyWrittenAsGedcomConvertsBackToTheSameStore)
         << "the focus member first";
 }
 
+// What GEDCOM says beyond the family text: titles and occupations come back as the
+// same rows of the sign (as notes), a date of another calendar as its Gregorian year;
+// what the text cannot say (an open sex, a surname that is not the last word, a year
+// before Christ) is counted.
+TEST(FamilyWriter, GedcomFactsTheTextCannotSayAreKeptAsRowsOrCounted)
+{
+    ScopedYear year(2026);
+    ReadResult gedcom = ReadFamilyBytes("0 HEAD\n0 @I1@ INDI\n1 NAME Victoria /Hanover/\n1 SEX F\n"
+                                        "1 TITL Queen of England\n1 OCCU Monarch\n1 NOTE Reigned.\n"
+                                        "1 BIRT\n2 DATE @#DHEBREW@ 1 TSH 5580\n"
+                                        "0 @I2@ INDI\n1 NAME Karl /Berg/ Jr\n1 SEX U\n1 BIRT\n"
+                                        "2 DATE 44 B.C.\n1 FAMC @F1@\n"
+                                        "0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I2@\n0 TRLR\n");
+    ASSERT_EQ(gedcom.store->persons.size(), 2u);
+    Converted converted = Convert(*gedcom.store);
+    EXPECT_EQ(converted.report.factsAsNotes, 2u);
+    EXPECT_EQ(converted.report.yearsOnly, 1u);
+    EXPECT_EQ(converted.report.datesWithoutYear, 1u);
+    EXPECT_EQ(converted.report.openSexes, 1u);
+    EXPECT_EQ(converted.report.surnamesApart, 1u);
+    const Person* queen = converted.store->FindPerson("Victoria Hanover");
+    ASSERT_NE(queen, nullptr) << converted.text;
+    std::vector<std::string> notes;
+    for (const auto& note : queen->notes)
+        notes.push_back(note->text);
+    EXPECT_EQ(notes, (std::vector<std::string> { "Queen of England", "Monarch", "Reigned." }));
+    EXPECT_EQ(BirthYear(*queen), 1819);
+    EXPECT_EQ(BirthYear(*queen), BirthYear(*gedcom.store->FindPerson("Victoria Hanover")));
+    EXPECT_NE(converted.store->FindPerson("Karl Berg Jr"), nullptr) << converted.text;
+}
+
 TEST(FamilyWriter, AGeneratedFamilyConvertsBackToTheSameStore)
 {
     ScopedYear year(2026);
@@ -101,7 +135,11 @@ TEST(FamilyWriter, TheHardCasesConvertBackToTheSameStoreButForTheMarks)
     const FamilyStore& store = *gedcom.store;
     ASSERT_EQ(store.persons.size(), 8u);
     Converted converted = Convert(store);
-    EXPECT_EQ(Unmarked(*converted.store), StoreText(store)) << converted.text;
+    // Anna (I3) and Ulf have no SEX and no role that gives them one: men in the text.
+    EXPECT_EQ(Unmarked(*converted.store),
+              std::regex_replace(StoreText(store), std::regex("' U born"), "' M born"))
+        << converted.text;
+    EXPECT_EQ(converted.report.openSexes, 2u);
     EXPECT_EQ(converted.report.marked, 2u);
     EXPECT_NE(converted.text.find("Anna (2) Berg\n"), std::string::npos) << converted.text;
     EXPECT_NE(converted.text.find("Anna (3) Berg\n"), std::string::npos) << converted.text;
@@ -184,7 +222,6 @@ TEST(FamilyWriter, SaysWhatTheTextFormatCannotHold)
 struct RoundTrip {
     std::string text;
     WriteReport report;
-    WrittenNames names;
     FamilyStore back;
     ReadBackDifferences differences;
 };
@@ -193,11 +230,11 @@ std::unique_ptr<RoundTrip> WriteAndReadBack(const FamilyStore& store)
 {
     auto trip = std::make_unique<RoundTrip>();
     std::ostringstream out;
-    EXPECT_TRUE(WriteFamilyText(store, out, trip->report, &trip->names));
+    EXPECT_TRUE(WriteFamilyText(store, out, trip->report));
     trip->text = out.str();
     TemporaryFile file(trip->text);
     ReadFamilyFile(file.path, trip->back);
-    trip->differences = CountReadBackDifferences(store, trip->back, trip->names);
+    trip->differences = CountReadBackDifferences(store, trip->back);
     return trip;
 }
 
@@ -323,7 +360,7 @@ TEST(FamilyWriter, ReadBackDifferencesAreCounted)
     ReadFamilyFile(changed.path, back);
     // Per's father, and Olle and Anna with a couple more; Jan and Anna's date and child.
     const ReadBackDifferences differences =
-        CountReadBackDifferences(*read.store, back, trip->names);
+        CountReadBackDifferences(*read.store, back);
     EXPECT_EQ(differences.persons, 3u) << text;
     EXPECT_EQ(differences.couples, 1u) << text;
     EXPECT_EQ(differences.partnerOrders, 0u) << text;

@@ -61,7 +61,7 @@ inline std::string StoreText(const FamilyStore& store)
         << store.latestYear << '\n';
     for (std::size_t i = 0; i < store.persons.size(); ++i) {
         const Person& p = *store.persons[i];
-        out << "P" << i << " '" << p.name << "' " << (p.gender == kFemale ? 'F' : 'M') << " born '"
+        out << "P" << i << " '" << p.name << "' " << (p.gender == kFemale ? 'F' : p.gender == kOpenSex ? 'U' : 'M') << " born '"
             << p.birthDate << "' " << Optional(p.birthPlace) << " died '" << p.deathDate << "' "
             << Optional(p.deathPlace) << " father " << person(p.father) << " mother "
             << person(p.mother) << " unions";

@@ -96,7 +96,7 @@ TEST(BuildScene, ExampleFamilyKeepsTheLayoutRules)
     ScopedYear year(2026);
     auto store = std::make_unique<FamilyStore>();
     FamilyReader reader(std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt", *store);
-    ASSERT_TRUE(reader.opened);
+    ASSERT_TRUE(reader.Opened());
     Scene scene;
     BuildScene(scene, *store);
     const auto signs = SignsInDrawOrder(scene);

@@ -84,16 +84,10 @@ TEST(PersonSignRows, TitlesAndOccupationsComeBeforeTheNotes)
     ASSERT_EQ(store.persons.size(), 1u);
     auto sign = BuildPersonSign(store, store.persons[0].get());
     ASSERT_NE(sign, nullptr);
-    const std::vector<std::string> expected { "Victoria Hanover",
-                                              "- adult",
-                                              "- birthdate: 1819",
-                                              kNone,
-                                              kNone,
-                                              kNone,
-                                              "-- Queen of England",
-                                              "-- Monarch",
-                                              "-- Reigned long.",
-                                              "- d 1901" };
+    const std::vector<std::string> expected {
+        "Victoria Hanover",    "- adult",    "- birthdate: 1819", kNone,     kNone, kNone,
+        "-- Queen of England", "-- Monarch", "-- Reigned long.",  "- d 1901"
+    };
     EXPECT_EQ(RowTexts(*PartsOf(*sign).faces.at(0)), expected);
 }
 

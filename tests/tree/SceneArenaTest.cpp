@@ -64,7 +64,7 @@ TEST(SceneArena, BuiltScenesHoldTheirFacesInDrawOrder)
         if (text.empty()) {
             FamilyReader reader(std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt",
                                 *store);
-            ASSERT_TRUE(reader.opened);
+            ASSERT_TRUE(reader.Opened());
         }
         Scene scene;
         BuildScene(scene, *store);

@@ -39,7 +39,7 @@ Counts ReadBuildAndPaint(const std::string& path, const std::string& label, bool
     ScopedYear year(2026);
     auto store = std::make_unique<FamilyStore>();
     FamilyReader reader(path, *store);
-    EXPECT_TRUE(reader.opened) << label;
+    EXPECT_TRUE(reader.Opened()) << label;
     EXPECT_EQ(FirstStoreDisagreement(*store), "") << label;
     Document document(std::move(store));
     const FamilyStore& family = *document.store;
