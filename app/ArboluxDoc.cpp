@@ -63,6 +63,13 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
 void CArboluxDoc::ChooseStartPerson()
 {
     startNote.clear();
+    if (homePerson) {
+        const FocusLookup lookup = LookUpFocus(*store, &findings, familyFile, *homePerson);
+        if (lookup.person != nullptr) {
+            store->focus = lookup.person;
+            return;
+        }
+    }
     Person* start = StartPerson(*store);
     if (start == nullptr || start == store->focus || store->focus == nullptr)
         return;

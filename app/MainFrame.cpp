@@ -7,6 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
+#include "app/FocusOption.h"
 #include "app/OutputFile.h"
 #include "app/Icons.h"
 #include "app/PanePicture.h"
@@ -72,7 +73,7 @@ constexpr int kAllCommands[] = {
     kCmdExit,        kCmdNextPane,      kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,
     kCmdFileOpen,    kCmdFileClose,     kCmdReload,        kCmdPrintPreview, kCmdExportPicture,
     kCmdPrintDirect, kCmdFind,          kCmdBack,          kCmdForward,      kCmdCheckFamilyFile,
-    kCmdPrintPoster,
+    kCmdPrintPoster, kCmdSetHomePerson,
 };
 
 } // namespace
@@ -249,6 +250,7 @@ void CMainFrame::UpdateCommands()
     }
     const CChildFrame* frame = ActiveChildFrame();
     set(kCmdFind, frame != nullptr);
+    set(kCmdSetHomePerson, frame != nullptr && frame->Document().store->focus != nullptr);
     set(kCmdBack, frame != nullptr && frame->Document().CanGoBack());
     set(kCmdForward, frame != nullptr && frame->Document().CanGoForward());
     set(kCmdPowerView, view != nullptr);
@@ -349,6 +351,11 @@ void CMainFrame::OnViewOrWindowCommand(int id)
     case kCmdFind:
         OnFind();
         break;
+    case kCmdSetHomePerson:
+        if (CChildFrame* frame = ActiveChildFrame()) {
+            SetHomePerson(frame->Document(), frame->Document().store->focus);
+        }
+        break;
     case kCmdEditCopy:
         CopySignText();
         break;
@@ -442,6 +449,20 @@ void CMainFrame::ShowFoundPerson(CChildFrame& frame, Person* person)
             frame.Document().ShowTreeAround(person);
         }
     });
+}
+
+void CMainFrame::SetHomePerson(CArboluxDoc& document, const Person* person)
+{
+    if (person == nullptr || person->name.empty()) {
+        return;
+    }
+    app.SetHomePerson(document.familyFile, FocusNameOf(*document.store, &document.findings,
+                                                       document.familyFile, *person));
+    const std::size_t slash = document.familyFile.find_last_of('/');
+    ShowStatusText(person->name + " is the home person of " +
+                       document.familyFile.substr(slash == std::string::npos ? 0 : slash + 1) +
+                       ": it opens around them from now on",
+                   0);
 }
 
 void CMainFrame::ShowTreeAround(CArboluxDoc& document, Person* person)

@@ -74,6 +74,8 @@ public:
     QPrinter& Printer();
     // Grows document's tree around person and runs the start-up of its panes again.
     void ShowTreeAround(CArboluxDoc& document, Person* person);
+    // Remembers the person as the one the document's family file opens around.
+    void SetHomePerson(CArboluxDoc& document, const Person* person);
     // Edit > Copy: the rows of the person's sign under the pointer (or else of the sign
     // marked) on the clipboard as plain text, one row a line. False, with a word in the
     // status bar, when there is no such sign.
