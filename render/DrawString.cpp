@@ -81,6 +81,11 @@ void Renderer::DrawTextLines(DrawSurface& surface, MatrixFrame matrixBox,
         const double rowPixels =
             Length(Difference(Transform(m, Vec4 { 0, lineHeight, 0, 1 }), origin));
         if (rowPixels < kReadableRowPixels) {
+            // The name row is never higher than the rows' area: a panel too small for that
+            // is passed without measuring its rows.
+            const double area = double(count) * (lineHeight + lineGap) - lineGap;
+            if (rowPixels * area / lineHeight < kReadableRowPixels)
+                return;
             const NameRow name = NameRowOf(lines, charWidth, lineHeight, lineGap);
             if (rowPixels * name.height / lineHeight >= kReadableRowPixels)
                 DrawString(surface, matrixBox, *lines[0], x, y + name.bottom, z, name.width,
