@@ -5,6 +5,8 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tree/SignAssembly.h"
+#include "render/DetailLevel.h"
+#include "render/GlyphFont.h"
 #include "tree/SignFace.h"
 
 #include <algorithm>
@@ -36,7 +38,12 @@ const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
             rank = 0;
         else if (kinship != nullptr && kinship->InLineage(*person))
             rank = 1;
-        entries.push_back(Entry { panel, person.get(), panel->lineHeight / units, rank });
+        // The widest row as the panel measured it when it was fitted.
+        const NameRow name =
+            NameRowFor(panel->lines.size(), panel->longestLine, CharacterCount(person->name),
+                       panel->charWidth, panel->lineHeight, panel->textY);
+        entries.push_back(
+            Entry { panel, person.get(), panel->lineHeight / units, name.height / units, rank });
     }
     return entries;
 }
@@ -46,11 +53,14 @@ void SceneViewer::DrawLabels(DrawSurface& s, int scale)
     shownLabels.clear();
     if (root == nullptr || root->store == nullptr || s.dc == nullptr)
         return;
-    const Kinship* kinship = signStatus.TableFor(root->store);
+    SceneViewer& names = NamesPane();
+    // The other pane may not have taken this root yet.
+    SceneViewer& owner = names.root == root ? names : *this;
+    const Kinship* kinship = owner.signStatus.TableFor(root->store);
     std::vector<LabelSign> signs;
     // A panel the last drawing did not put on the pane is skipped; the others are read
     // from the corners that drawing projected.
-    for (const LabelSources::Entry& e : labelSources.For(root, kinship)) {
+    for (const LabelSources::Entry& e : owner.labelSources.For(root, kinship)) {
         if (e.panel->drawn == 0)
             continue;
         const auto& p = e.panel->box.projected;
@@ -62,7 +72,11 @@ void SceneViewer::DrawLabels(DrawSurface& s, int scale)
         sign.right = std::max({ p[0].x, p[1].x, p[2].x, p[3].x });
         sign.top = std::min({ p[0].y, p[1].y, p[2].y, p[3].y });
         sign.bottom = std::max({ p[0].y, p[1].y, p[2].y, p[3].y });
-        sign.rowPixels = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y) * e.rowShare;
+        // The rows as the scene draws them, or its name alone where they are too low.
+        const double seen = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
+        sign.rowPixels = seen * e.rowShare;
+        if (sign.rowPixels < kReadableRowPixels && seen * e.nameShare >= kReadableRowPixels)
+            sign.rowPixels = seen * e.nameShare;
         signs.push_back(sign);
     }
     shownLabels = DrawNameLabels(*s.dc, signs, scale);
