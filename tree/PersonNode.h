@@ -17,7 +17,7 @@
 // node, the LineageTree first; each placed node is moved and scaled through its frame.
 
 #include "geometry/SceneNode.h"
-#include "tree/PersonSet.h"
+#include "geometry/PersonSet.h"
 
 #include <cstdint>
 #include <memory>
