@@ -148,6 +148,7 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
     CArboluxDoc* document = documents.back().get();
     if (!document->OnNewDocument(familyFile, focusName)) {
         unknownFocus = document->unknownFocus;
+        focusCandidates = document->focusCandidates;
         OnFrameClosed(document);
         return nullptr;
     }

@@ -70,7 +70,8 @@ public:
 
     CArboluxDoc* lastDocument = nullptr; // not owned
     std::optional<std::string> lastFocusName;
-    bool unknownFocus = false; // a focus name named nobody
+    bool unknownFocus = false;   // a focus name named nobody
+    std::string focusCandidates; // a focus name named several: the message listing them
 
 private:
     // The main frame made, sized and given the recent files; shown and activated.

@@ -6,6 +6,7 @@
 #include "app/CheckFamilyDialog.h"
 #include "app/FamilyLoad.h"
 #include "app/FileWatch.h"
+#include "app/FocusOption.h"
 #include "app/MainFrame.h"
 #include "family/FamilyLinks.h"
 #include "platform/ErrorMessage.h"
@@ -39,12 +40,17 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
     firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
     // An unread file has been reported; its empty tree has no one to grow around.
     if (focusName && familyFileRead) {
-        Person* person = store->FindPerson(*focusName);
-        if (person == nullptr) {
+        const FocusLookup lookup = LookUpFocus(*store, &findings, path, *focusName);
+        if (lookup.candidates.size() > 1) {
+            focusCandidates =
+                AmbiguousFocusMessage(*store, &findings, path, *focusName, lookup.candidates);
+            return false;
+        }
+        if (lookup.person == nullptr) {
             unknownFocus = true;
             return false;
         }
-        store->focus = person;
+        store->focus = lookup.person;
     } else {
         ChooseStartPerson();
     }

@@ -92,6 +92,8 @@ public:
     // focus name OnNewDocument was given named nobody.
     bool familyFileRead = false;
     bool unknownFocus = false;
+    // When it named several persons: the message listing them (AmbiguousFocusMessage).
+    std::string focusCandidates;
     // What the reading could not use or found likely to be a mistake (File > Check
     // Family File lists it).
     FamilyFindings findings;

@@ -4,6 +4,7 @@
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/Dates.h"
+#include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 
 #include <nlohmann/json.hpp>
@@ -330,12 +331,20 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
                std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
-    if (const auto reason = LoadFamilyFile(file, store)) {
+    // The findings only to look up a --focus record id.
+    FamilyFindings findings;
+    if (const auto reason = LoadFamilyFile(file, store, focusName ? &findings : nullptr)) {
         err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }
     if (focusName) {
-        store.focus = store.FindPerson(*focusName);
+        const FocusLookup lookup = LookUpFocus(store, &findings, file, *focusName);
+        if (lookup.candidates.size() > 1) {
+            err << AmbiguousFocusMessage(store, &findings, file, *focusName, lookup.candidates)
+                << '\n';
+            return kAmbiguousFocusExit;
+        }
+        store.focus = lookup.person;
         if (store.focus == nullptr) {
             err << UnknownFocusMessage(*focusName, file) << '\n';
             return kUnknownFocusExit;

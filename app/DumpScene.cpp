@@ -4,6 +4,7 @@
 #include "app/FocusOption.h"
 #include "app/JsonText.h"
 #include "family/FamilyLinks.h"
+#include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tree/PersonNode.h"
@@ -121,14 +122,22 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
               std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
-    if (const auto reason = LoadFamilyFile(file, store)) {
+    // The findings only to look up a --focus record id.
+    FamilyFindings findings;
+    if (const auto reason = LoadFamilyFile(file, store, focusName ? &findings : nullptr)) {
         err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
         return 1;
     }
     // The viewer's start: a first person linked to nobody gives way to the largest family.
     Person* focus = StartPerson(store);
     if (focusName) {
-        focus = store.FindPerson(*focusName);
+        const FocusLookup lookup = LookUpFocus(store, &findings, file, *focusName);
+        if (lookup.candidates.size() > 1) {
+            err << AmbiguousFocusMessage(store, &findings, file, *focusName, lookup.candidates)
+                << '\n';
+            return kAmbiguousFocusExit;
+        }
+        focus = lookup.person;
         if (focus == nullptr) {
             err << UnknownFocusMessage(*focusName, file) << '\n';
             return kUnknownFocusExit;

@@ -1,5 +1,8 @@
 #include "app/FindDialog.h"
 
+#include "app/FocusOption.h"
+#include "family/FamilyStore.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLabel>
@@ -14,14 +17,17 @@ namespace {
 // The completion shows this many persons at most; typing more narrows it down.
 constexpr std::size_t kShownMatches = 50;
 
-// The role under which a completion row keeps its person's entry number.
+// The role under which a completion row keeps its person's entry number, and the one
+// that holds the label the completer matches and puts into the field.
 constexpr int kEntryRole = Qt::UserRole + 1;
+constexpr int kLabelRole = Qt::UserRole + 2;
 
 } // namespace
 
 CFindDialog::CFindDialog(const FamilyStore& store, QWidget* parent)
     : QDialog(parent)
     , search(store)
+    , kinship(std::make_unique<Kinship>(store, store.focus))
 {
     setWindowTitle(QStringLiteral("Find a Person"));
     auto* layout = new QVBoxLayout(this);
@@ -42,6 +48,7 @@ CFindDialog::CFindDialog(const FamilyStore& store, QWidget* parent)
     model = new QStandardItemModel(this);
     completer = new QCompleter(model, this);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setCompletionRole(kLabelRole);
     completer->setMaxVisibleItems(12);
     field->setCompleter(completer);
     connect(field, &QLineEdit::textEdited, this, &CFindDialog::Refill);
@@ -59,6 +66,7 @@ CFindDialog::~CFindDialog() = default;
 void CFindDialog::StoreReplaced(const FamilyStore& store)
 {
     search = PersonSearch(store);
+    kinship = std::make_unique<Kinship>(store, store.focus);
     chosen = nullptr;
     const bool shown = completer->popup() != nullptr && completer->popup()->isVisible();
     if (shown) {
@@ -72,8 +80,16 @@ QStringList CFindDialog::Completions() const
 {
     QStringList labels;
     for (int row = 0; row < model->rowCount(); ++row)
-        labels.append(model->item(row)->text());
+        labels.append(model->item(row)->data(kLabelRole).toString());
     return labels;
+}
+
+QStringList CFindDialog::CompletionRows() const
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows.append(model->item(row)->text());
+    return rows;
 }
 
 void CFindDialog::Refill(const QString& text)
@@ -82,7 +98,15 @@ void CFindDialog::Refill(const QString& text)
     model->clear();
     const PersonSearch::Entry* first = search.Entries().data();
     for (const PersonSearch::Entry* entry : search.Matches(text, kShownMatches)) {
-        auto* item = new QStandardItem(entry->label);
+        // PersonSummary starts with the name; the label may add a year to it.
+        const Person& person = *entry->person;
+        std::string details = PersonSummary(person).substr(person.name.size());
+        const std::string relation = kinship->RelationOf(person);
+        auto* item = new QStandardItem(
+            QString::fromStdString(person.name + details) +
+            (relation.empty() ? QString()
+                              : QStringLiteral(" - ") + QString::fromStdString(relation)));
+        item->setData(entry->label, kLabelRole);
         item->setData(int(entry - first), kEntryRole);
         item->setEditable(false);
         model->appendRow(item);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/PersonSearch.h"
+#include "family/Kinship.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class QCompleter;
 class QLabel;
@@ -15,8 +18,9 @@ class FamilyStore;
 class Person;
 
 // Edit > Find: a search field whose completion lists the persons matching what is
-// typed (PersonSearch). Choosing a completion, or Enter on a text that names someone,
-// closes the dialog with that person chosen.
+// typed (PersonSearch), each with the years, parents and relation to the focus member
+// that tell namesakes apart. Choosing a completion, or Enter on a text that names
+// someone, closes the dialog with that person chosen.
 class CFindDialog : public QDialog {
 public:
     CFindDialog(const FamilyStore& store, QWidget* parent);
@@ -30,8 +34,11 @@ public:
 
     QLineEdit* Field() const { return field; }
     QCompleter* Completer() const { return completer; }
-    // The labels the completion lists now, top to bottom.
+    // The labels the completion lists now, top to bottom: what choosing one puts into the
+    // field.
     QStringList Completions() const;
+    // The rows as the list shows them: the label, then years, parents and relation.
+    QStringList CompletionRows() const;
 
 private:
     void Refill(const QString& text);
@@ -39,6 +46,7 @@ private:
     void Choose(Person* person);
 
     PersonSearch search;
+    std::unique_ptr<Kinship> kinship; // to the store's focus member
     QLineEdit* field = nullptr;
     QLabel* message = nullptr;
     QCompleter* completer = nullptr;

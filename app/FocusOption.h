@@ -5,8 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvell {
+
+class FamilyStore;
+class Person;
+struct FamilyFindings;
 
 // The process exit code when NAME names nobody in the family file.
 inline constexpr int kUnknownFocusExit = 2;
@@ -17,5 +22,28 @@ inline std::string UnknownFocusMessage(const std::string& name, const std::strin
     return "No person is named \"" + name + "\" in " + file +
         " (--focus needs a name exactly as the file writes it)";
 }
+
+// The process exit code when NAME names several persons.
+inline constexpr int kAmbiguousFocusExit = 2;
+
+// Whom a --focus NAME names: every person of exactly that name; else, for a GEDCOM record
+// id such as "@I12@", the person of that record (findings of the read give the record's
+// line; without them ids are not looked up); else the person whose name --convert writes
+// with a mark for namesakes ("Anna (2) Berg"). person is set when exactly one fits.
+struct FocusLookup {
+    Person* person = nullptr;
+    std::vector<Person*> candidates;
+};
+FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings,
+                        const std::string& file, const std::string& name);
+
+// "Name (1801-1860), child of Father and Mother": a person told apart from namesakes.
+std::string PersonSummary(const Person& person);
+
+// The message for a NAME that names several persons: one line, then one line for each
+// with its summary and its record id (or, without one, its marked name).
+std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings* findings,
+                                  const std::string& file, const std::string& name,
+                                  const std::vector<Person*>& candidates);
 
 } // namespace quorvell

@@ -104,7 +104,7 @@ constexpr std::array kMenu129{
     Separator(),
     Item("&Print...\tCtrl+P", kCmdPrint),
     Item("Print Pre&view", kCmdPrintPreview),
-    Item("Print P&oster\u2026", kCmdPrintPoster),
+    Item("Print Pos&ter\u2026", kCmdPrintPoster),
     Item("P&rint Setup...", kCmdPrintSetup),
     Item("&Export Picture...", kCmdExportPicture),
     Separator(),

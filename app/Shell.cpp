@@ -92,6 +92,10 @@ void SettlePaints(const CArboluxApp& app)
 int StartFailed(const CArboluxApp& app, const std::string& familyFile,
                 const std::optional<std::string>& focusName)
 {
+    if (!app.focusCandidates.empty() && focusName) {
+        std::fprintf(stderr, "%s\n", app.focusCandidates.c_str());
+        return kAmbiguousFocusExit;
+    }
     if (app.unknownFocus && focusName) {
         std::fprintf(stderr, "%s\n", UnknownFocusMessage(*focusName, familyFile).c_str());
         return kUnknownFocusExit;

@@ -57,6 +57,49 @@ std::size_t FittingLength(std::string_view text, std::size_t limit)
     return length;
 }
 
+} // namespace
+
+std::vector<WrittenName> WrittenNames(const FamilyStore& store)
+{
+    std::vector<WrittenName> chosen;
+    chosen.reserve(store.persons.size());
+    std::unordered_set<std::string> used;
+    for (const auto& entry : store.persons) {
+        const Person* person = entry.get();
+        WrittenName w;
+        std::string base = WithoutKeywords(person->name, w.changed);
+        while (!base.empty() && base.front() == '-') {
+            base.erase(0, 1);
+            w.changed = true;
+        }
+        const std::size_t length = FittingLength(base, kTextBytes);
+        if (length != base.size()) {
+            base = base.substr(0, length);
+            w.cut = true;
+        }
+        base = NormaliseLine(base);
+        if (base.empty()) {
+            base = "Unnamed";
+            w.unnamed = true;
+        }
+        std::string name = base;
+        // "END" is the end marker, not a name.
+        for (int mark = 2; name == "END" || !used.insert(name).second; ++mark) {
+            std::size_t space = base.rfind(' ');
+            std::string tag = "(" + std::to_string(mark) + ")";
+            name = space == std::string::npos
+                ? tag + ' ' + base
+                : base.substr(0, space) + ' ' + tag + base.substr(space);
+        }
+        w.marked = name != base;
+        w.name = std::move(name);
+        chosen.push_back(std::move(w));
+    }
+    return chosen;
+}
+
+namespace {
+
 class TextWriter {
 public:
     TextWriter(const FamilyStore& store, std::ostream& out, WriteReport& report)
@@ -90,34 +133,14 @@ public:
 private:
     void ChooseNames()
     {
-        std::unordered_set<std::string> used;
-        for (const auto& entry : store.persons) {
-            const Person* person = entry.get();
-            bool changed = false;
-            std::string base = WithoutKeywords(person->name, changed);
-            while (!base.empty() && base.front() == '-') {
-                base.erase(0, 1);
-                changed = true;
-            }
-            base = NormaliseLine(Fit(base));
-            if (base.empty()) {
-                base = "Unnamed";
-                ++report.unnamed;
-            }
-            if (changed)
-                ++report.changedTexts;
-            std::string name = base;
-            // "END" is the end marker, not a name.
-            for (int mark = 2; name == "END" || !used.insert(name).second; ++mark) {
-                std::size_t space = base.rfind(' ');
-                std::string tag = "(" + std::to_string(mark) + ")";
-                name = space == std::string::npos
-                    ? tag + ' ' + base
-                    : base.substr(0, space) + ' ' + tag + base.substr(space);
-            }
-            if (name != base)
-                ++report.marked;
-            names.emplace(person, std::move(name));
+        const std::vector<WrittenName> chosen = WrittenNames(store);
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            const WrittenName& w = chosen[i];
+            report.unnamed += w.unnamed ? 1 : 0;
+            report.changedTexts += w.changed ? 1 : 0;
+            report.marked += w.marked ? 1 : 0;
+            report.cutTexts += w.cut ? 1 : 0;
+            names.emplace(store.persons[i].get(), w.name);
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace quorvell {
@@ -32,6 +33,18 @@ struct WriteReport {
     std::size_t surnamesApart = 0; // persons whose surname is not their name's last word
     std::size_t factsAsNotes = 0;  // titles and occupations, written as notes
 };
+
+// The name each person of the store gets in the written file, in store order: persons who
+// share a name get a mark before their surname ("Anna (2) Berg") so that they stay two
+// persons, and a person without a name is "Unnamed".
+struct WrittenName {
+    std::string name;
+    bool marked = false;  // differs from the name as written for the mark alone
+    bool unnamed = false; // the person had no name
+    bool changed = false; // a keyword word was capitalised, or a leading "-" dropped
+    bool cut = false;     // too long for a line, cut short
+};
+std::vector<WrittenName> WrittenNames(const FamilyStore& store);
 
 // False when the stream failed.
 bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report);

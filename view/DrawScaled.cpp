@@ -27,7 +27,9 @@ void SceneViewer::DrawUnder(DeviceContext& dc, const Matrix4& matrix, double fac
     DrawSurface target { &dc };
     // The pane's own composed view stays that of its own matrix.
     DrawList::ComposedView composed;
-    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, 0, overlays });
+    // As the pane's own paint draws: without text while the pointer drags (a dense screen
+    // shows this picture during the drag; nothing else draws one then).
+    DrawPicture(PaneDrawing { target, scaled, matrix, composed, factor, modes.Quick(), overlays });
 }
 
 } // namespace quorvell

@@ -162,5 +162,45 @@ TEST(FocusOption, NamesTheFocusMemberOfEitherDumpWhereverItStands)
         << unknown.err;
 }
 
+// Namesakes: a name that fits two persons names neither, and lists both with their years,
+// parents and record ids; a record id, or the name --convert marks, names one of them.
+TEST(FocusOption, NamesakesAreListedAndPickedByIdOrMarkedName)
+{
+    FamilyFolder folder("");
+    std::ofstream(folder.path / "howards.ged", std::ios::binary)
+        << "0 HEAD\n1 CHAR UTF-8\n"
+           "0 @I1@ INDI\n1 NAME Thomas /Howard/\n1 BIRT\n2 DATE 1473\n1 DEAT\n2 DATE 1554\n"
+           "0 @I2@ INDI\n1 NAME Thomas /Howard/\n1 SEX M\n1 BIRT\n2 DATE 1443\n"
+           "0 @I3@ INDI\n1 NAME Elizabeth /Tilney/\n1 SEX F\n"
+           "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n0 TRLR\n";
+    for (const char* mode : { "--dump-scene", "--dump-family", "--snapshot" }) {
+        std::vector<std::string> arguments { mode };
+        if (std::string(mode) == "--snapshot")
+            arguments.push_back("out.png");
+        arguments.insert(arguments.end(), { "--focus", "Thomas Howard", "howards.ged" });
+        const RunResult run = RunQuorvell(arguments, folder.path);
+        EXPECT_EQ(run.code, 2) << mode;
+        EXPECT_EQ(run.err,
+                  "2 persons are named \"Thomas Howard\" in howards.ged; --focus takes one of "
+                  "them by the name or id below:\n"
+                  "  Thomas Howard (1473-1554), child of Thomas Howard and Elizabeth Tilney, @I1@\n"
+                  "  Thomas Howard (1443-), @I2@\n")
+            << mode;
+    }
+    const auto focusOf = [&](const std::string& name) {
+        const RunResult run =
+            RunQuorvell({ "--dump-family", "--focus", name, "howards.ged" }, folder.path);
+        EXPECT_EQ(run.code, 0) << name << run.err;
+        const Json dump = Json::parse(run.out);
+        return dump["persons"][dump["focus"].get<std::size_t>()]["birthDate"].get<std::string>();
+    };
+    EXPECT_EQ(focusOf("@I1@"), "1473");
+    EXPECT_EQ(focusOf("@I2@"), "1443");
+    // --convert writes the second in the store's order with a mark.
+    EXPECT_EQ(focusOf("Thomas (2) Howard"), "1443");
+    EXPECT_EQ(RunQuorvell({ "--dump-family", "--focus", "@I9@", "howards.ged" }, folder.path).code,
+              2);
+}
+
 } // namespace
 } // namespace quorvell

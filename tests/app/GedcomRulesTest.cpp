@@ -6,6 +6,7 @@
 
 #include "app/Dumps.h"
 #include "tests/support/FamilyFixture.h"
+#include "tests/support/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,22 @@ std::string Outcome(const std::string& path)
     std::ostringstream check;
     std::ostringstream checkErrors;
     const int checkCode = CheckFamily(path, check, checkErrors);
-    const std::string text = "--dump-family exits " + std::to_string(dumpCode) + "\n" +
-        dumpErrors.str() + dump.str() + "--check exits " + std::to_string(checkCode) + "\n" +
-        checkErrors.str() + check.str();
+    std::string text = "--dump-family exits " + std::to_string(dumpCode) + "\n" + dumpErrors.str() +
+        dump.str() + "--check exits " + std::to_string(checkCode) + "\n" + checkErrors.str() +
+        check.str();
+    // The round trip: converted to a family text, and that text dumped.
+    if (std::filesystem::path(path).filename().string().starts_with("5_")) {
+        TemporaryFolder folder;
+        const std::string converted = (folder.path / "converted.txt").string();
+        std::ostringstream convertErrors;
+        const int convertCode = ConvertFamily(path, converted, convertErrors);
+        std::ostringstream again;
+        std::ostringstream againErrors;
+        DumpFamily(converted, std::nullopt, again, againErrors);
+        text += "--convert exits " + std::to_string(convertCode) + "\n" + convertErrors.str() +
+            "--dump-family of the converted file\n" +
+            WithoutFolder(againErrors.str() + again.str(), folder.path.string());
+    }
     return WithoutFolder(text, kFolder.string());
 }
 

@@ -395,6 +395,15 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.Field(), QStringLiteral("anna"));
         QCOMPARE(dialog.Completions(),
                  (QStringList { "Anna Berg (born 1901)", "Anna Berg (born 1950)" }));
+        // The list tells them apart by years and parents, and names the relation.
+        dialog.Field()->clear();
+        QTest::keyClicks(dialog.Field(), QStringLiteral("ostling"));
+        QCOMPARE(dialog.CompletionRows(),
+                 (QStringList { "Karin Östling (1927-), child of Olof Östling and Anna Berg - "
+                                "son", // no gender line: a man
+                                "Olof Östling (1899-) - husband" }));
+        dialog.Field()->clear();
+        QTest::keyClicks(dialog.Field(), QStringLiteral("anna"));
         dialog.Field()->setText(QStringLiteral("Anna Berg (born 1950)"));
         QTest::keyClick(dialog.Field(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));

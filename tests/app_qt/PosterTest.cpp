@@ -147,7 +147,7 @@ private Q_SLOTS:
         CMainFrame& main = started.Main();
         QAction* poster = main.Action(kCmdPrintPoster);
         QVERIFY(poster != nullptr && poster->isEnabled());
-        QCOMPARE(poster->text(), QStringLiteral("Print P&oster\u2026"));
+        QCOMPARE(poster->text(), QStringLiteral("Print Pos&ter\u2026"));
         const QString pdf = folder.filePath(QStringLiteral("poster.pdf"));
         QPrinter& printer = main.Printer();
         printer.setOutputFormat(QPrinter::PdfFormat);

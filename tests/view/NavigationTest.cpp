@@ -5,6 +5,7 @@
 
 #include "family/FamilyReader.h"
 #include "geometry/Vector.h"
+#include "tools/ConnectedFamily.h"
 #include "tools/ConnectedFamilyGenerator.h"
 #include "tree/SceneSigns.h"
 #include "view/SceneFocus.h"
@@ -472,6 +473,69 @@ TEST(Click, WithoutPowerViewNamesTheSignItMarks)
     ASSERT_FALSE(window.upperPane.status.empty());
     EXPECT_EQ(window.upperPane.status.back().text, "Dora Smith (born in 1927) - son");
     EXPECT_EQ(doc.scene.pickedFace, FirstPanel(dora->sign));
+}
+
+} // namespace
+} // namespace quorvell::testing
+
+namespace quorvell::testing {
+namespace {
+
+// After the tree is grown around someone else, finding a person zooms the lower pane onto
+// that person's sign, as it does before.
+TEST(Find, AfterARefocusZoomsOntoTheFoundSign)
+{
+    ScopedYear year(2026);
+    TemporaryFile clan("");
+    {
+        std::FILE* out = std::fopen(clan.path.c_str(), "w");
+        ASSERT_TRUE(out != nullptr && ConnectedFamily(10000).Write(out));
+        std::fclose(out);
+    }
+    auto store = std::make_unique<FamilyStore>();
+    FamilyReader reader(clan.path, *store);
+    Document doc(std::move(store));
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    std::vector<Person*> shown;
+    for (const auto& entry : doc.store->persons)
+        if (entry->sign != nullptr && entry.get() != doc.store->focus)
+            shown.push_back(entry.get());
+    ASSERT_GT(shown.size(), 100u);
+    ASSERT_TRUE(window.lower.ShowPerson(*shown[10]));
+    ASSERT_TRUE(window.Flush());
+
+    // The double-click in the lower pane: its first click picks, its release is dropped.
+    Window::Repaint(window.lowerPane, window.lower);
+    const PixelPoint at = CentreOf(*FirstPanel(shown[10]->sign));
+    window.lower.PointerDown(kLeftButton, at.x, at.y);
+    window.lower.PointerUp(0, at.x, at.y);
+    window.lower.PointerDown(kLeftButton, at.x, at.y);
+    BuildSceneAround(doc.scene, *doc.store, shown[10]);
+    window.upper.Restart();
+    window.lower.Restart();
+    window.upper.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
+    window.lower.InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);
+    ASSERT_TRUE(window.Flush());
+
+    for (Person* found : { shown[50], shown[shown.size() - 1] }) {
+        ASSERT_NE(found->sign, nullptr);
+        ASSERT_TRUE(window.lower.ShowPerson(*found)) << found->name;
+        ASSERT_TRUE(window.Flush());
+        Window::Repaint(window.lowerPane, window.lower);
+        const SignFace* panel = FirstPanel(found->sign);
+        double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+        for (const Vec4& p : panel->box.projected) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        EXPECT_TRUE(left < 400 && right > 0 && top < 300 && bottom > 0 &&
+                    (right - left >= 200.0 || bottom - top >= 150.0))
+            << found->name << "'s panel at " << left << ".." << right << " x " << top << ".."
+            << bottom;
+    }
 }
 
 } // namespace

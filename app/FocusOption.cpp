@@ -1,0 +1,135 @@
+#include "app/FocusOption.h"
+
+#include "family/Dates.h"
+#include "family/FamilyFindings.h"
+#include "family/FamilyStore.h"
+#include "family/FamilyWriter.h"
+
+#include <fstream>
+#include <string_view>
+
+namespace quorvell {
+
+namespace {
+
+// "@I12@" and the like: a GEDCOM record id.
+bool IsRecordId(std::string_view name)
+{
+    return name.size() >= 3 && name.front() == '@' && name.back() == '@' &&
+        name.find(' ') == std::string_view::npos;
+}
+
+// The lines of a file, numbered from 1 (index 0 unused); only read for a record id.
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines(1);
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The record id of a GEDCOM line "0 @I12@ INDI", or empty.
+std::string RecordIdOf(std::string_view line)
+{
+    const std::size_t at = line.find('@');
+    if (at == std::string_view::npos ||
+        line.substr(0, at).find_first_not_of("0 \t\xEF\xBB\xBF") != std::string_view::npos)
+        return {};
+    const std::size_t end = line.find('@', at + 1);
+    return end == std::string_view::npos ? std::string()
+                                         : std::string(line.substr(at, end - at + 1));
+}
+
+std::string YearsOf(const Person& person)
+{
+    const std::int32_t born = BirthYear(person);
+    const std::int32_t died = IsYearDate(person.deathDate) ? YearOf(person.deathDate) : 0;
+    if (born == 0 && died == 0)
+        return "";
+    return std::string(born != 0 ? std::to_string(born) : "?") + "-" +
+        (died != 0 ? std::to_string(died) : "");
+}
+
+} // namespace
+
+std::string PersonSummary(const Person& person)
+{
+    std::string text = person.name.empty() ? std::string("(no name)") : person.name;
+    const std::string years = YearsOf(person);
+    if (!years.empty())
+        text += " (" + years + ")";
+    const Person* parents[] = { person.father, person.mother };
+    std::string names;
+    for (const Person* parent : parents) {
+        if (parent == nullptr || parent->name.empty())
+            continue;
+        names += (names.empty() ? "" : " and ") + parent->name;
+    }
+    if (!names.empty())
+        text += ", child of " + names;
+    return text;
+}
+
+FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings,
+                        const std::string& file, const std::string& name)
+{
+    FocusLookup found;
+    if (name.empty())
+        return found;
+    for (const auto& person : store.persons) {
+        if (person->name == name)
+            found.candidates.push_back(person.get());
+    }
+    if (found.candidates.empty() && IsRecordId(name) && findings != nullptr) {
+        const std::vector<std::string> lines = FileLines(file);
+        for (const auto& [person, line] : findings->personLines) {
+            if (line < lines.size() && RecordIdOf(lines[line]) == name) {
+                found.candidates.push_back(const_cast<Person*>(person));
+                break;
+            }
+        }
+    }
+    if (found.candidates.empty()) {
+        const std::vector<WrittenName> written = WrittenNames(store);
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (written[i].marked && written[i].name == name) {
+                found.candidates.push_back(store.persons[i].get());
+                break;
+            }
+        }
+    }
+    if (found.candidates.size() == 1)
+        found.person = found.candidates.front();
+    return found;
+}
+
+std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings* findings,
+                                  const std::string& file, const std::string& name,
+                                  const std::vector<Person*>& candidates)
+{
+    std::string text = std::to_string(candidates.size()) + " persons are named \"" + name +
+        "\" in " + file + "; --focus takes one of them by the name or id below:";
+    const std::vector<std::string> lines =
+        findings != nullptr ? FileLines(file) : std::vector<std::string>();
+    const std::vector<WrittenName> written = WrittenNames(store);
+    for (const Person* person : candidates) {
+        std::string id;
+        if (findings != nullptr) {
+            const auto at = findings->personLines.find(person);
+            if (at != findings->personLines.end() && at->second < lines.size())
+                id = RecordIdOf(lines[at->second]);
+        }
+        for (std::size_t i = 0; i < store.persons.size() && id.empty(); ++i) {
+            if (store.persons[i].get() == person)
+                id = written[i].name;
+        }
+        text += "\n  " + PersonSummary(*person) + ", " + id;
+    }
+    return text;
+}
+
+} // namespace quorvell
