@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QSettings>
+#include <QUrl>
 #include <QTimer>
 
 #include <algorithm>
@@ -146,6 +147,7 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
+    document->homePerson = HomePersonOf(familyFile);
     if (!document->OnNewDocument(familyFile, focusName)) {
         unknownFocus = document->unknownFocus;
         focusCandidates = document->focusCandidates;
@@ -211,6 +213,7 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     }
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
+    document->homePerson = HomePersonOf(absolute);
     document->OnOpenDocument(absolute, std::move(store), std::move(findings));
     ShowDocument(document);
     AddToRecentFileList(absolute);
@@ -234,6 +237,38 @@ void CArboluxApp::RemoveFromRecentFileList(const std::string& path)
     if (recentFiles.size() != before) {
         SaveRecentFileList();
     }
+}
+
+namespace {
+
+// Settings keys cannot hold every character of a path: the key is the path percent-encoded.
+QString HomePersonKey(const std::string& file)
+{
+    const QString absolute = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
+    return QStringLiteral("Home Persons/") +
+        QString::fromLatin1(QUrl::toPercentEncoding(absolute));
+}
+
+} // namespace
+
+std::optional<std::string> CArboluxApp::HomePersonOf(const std::string& file) const
+{
+    if (report != ErrorReport::MessageBox) {
+        return std::nullopt;
+    }
+    const QString name = QSettings().value(HomePersonKey(file)).toString();
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name.toStdString();
+}
+
+void CArboluxApp::SetHomePerson(const std::string& file, const std::string& focusName)
+{
+    if (report != ErrorReport::MessageBox) {
+        return;
+    }
+    QSettings().setValue(HomePersonKey(file), QString::fromStdString(focusName));
 }
 
 // The settings live under the program's old registry key, in the group and with the

@@ -73,6 +73,12 @@ public:
     bool unknownFocus = false;   // a focus name named nobody
     std::string focusCandidates; // a focus name named several: the message listing them
 
+    // The home person remembered for a family file (Set as Home Person), by the file's
+    // absolute path, in the program's settings; only the interactive viewer reads and
+    // writes them, so that the command-line modes give the same output for everyone.
+    std::optional<std::string> HomePersonOf(const std::string& file) const;
+    void SetHomePerson(const std::string& file, const std::string& focusName);
+
 private:
     // The main frame made, sized and given the recent files; shown and activated.
     bool CreateMainFrame();

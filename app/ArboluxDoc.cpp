@@ -63,6 +63,13 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
 void CArboluxDoc::ChooseStartPerson()
 {
     startNote.clear();
+    if (homePerson) {
+        const FocusLookup lookup = LookUpFocus(*store, &findings, familyFile, *homePerson);
+        if (lookup.person != nullptr) {
+            store->focus = lookup.person;
+            return;
+        }
+    }
     Person* start = StartPerson(*store);
     if (start == nullptr || start == store->focus || store->focus == nullptr)
         return;
@@ -86,23 +93,45 @@ void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<Family
     BuildScene(scene, *store);
 }
 
+void CArboluxDoc::KeepTreeAfterFailedReload(const std::string& reason)
+{
+    // The last tree read stays: an editor that rewrites the file may have left it
+    // unreadable only for a moment.
+    const CArboluxApp* app = CArboluxApp::Instance();
+    if (app != nullptr && app->MainFrame() != nullptr) {
+        app->MainFrame()->ShowStatusText(OneLine(FamilyFileErrorText(familyFile, reason)) +
+                                             " - showing the tree read before",
+                                         0);
+    }
+    if (watch != nullptr) {
+        watch->Watch(WatchedFiles());
+    }
+}
+
+void CArboluxDoc::FindFocusHistoryAgain(const std::vector<std::string>& names)
+{
+    focusHistory.clear();
+    focusIndex = 0;
+    for (const std::string& name : names) {
+        if (Person* person = store->FindPerson(name)) {
+            focusHistory.push_back(person);
+        }
+    }
+    const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
+    if (shown == focusHistory.end()) {
+        focusHistory.clear(); // begun again with the focus member when next asked
+    } else {
+        focusIndex = std::size_t(shown - focusHistory.begin());
+    }
+}
+
 std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();
     FamilyFindings freshFindings;
     std::optional<std::string> reason = LoadFamilyFile(familyFile, *fresh, &freshFindings);
     if (reason) {
-        // The last tree read stays: an editor that rewrites the file may have left it
-        // unreadable only for a moment.
-        const CArboluxApp* app = CArboluxApp::Instance();
-        if (app != nullptr && app->MainFrame() != nullptr) {
-            app->MainFrame()->ShowStatusText(OneLine(FamilyFileErrorText(familyFile, *reason)) +
-                                                 " - showing the tree read before",
-                                             0);
-        }
-        if (watch != nullptr) {
-            watch->Watch(WatchedFiles());
-        }
+        KeepTreeAfterFailedReload(*reason);
         return reason;
     }
     familyFileRead = true;
@@ -124,19 +153,7 @@ std::optional<std::string> CArboluxDoc::Reload()
     }
     firstPersonName = fresh->focus != nullptr ? fresh->focus->name : std::string();
     RebuildScene(std::move(fresh), focus);
-    focusHistory.clear();
-    focusIndex = 0;
-    for (const std::string& name : history) {
-        if (Person* person = store->FindPerson(name)) {
-            focusHistory.push_back(person);
-        }
-    }
-    const auto shown = std::find(focusHistory.begin(), focusHistory.end(), store->focus);
-    if (shown == focusHistory.end()) {
-        focusHistory.clear(); // begun again with the focus member when next asked
-    } else {
-        focusIndex = std::size_t(shown - focusHistory.begin());
-    }
+    FindFocusHistoryAgain(history);
     // Told once the document holds no old person any more. A copy: a listener may end
     // its watch when it hears.
     const auto listeners = storeListeners;

@@ -102,6 +102,9 @@ public:
     // Why the tree grows around someone other than the file's first person, for the
     // status bar; empty when it does not.
     std::string startNote;
+    // The person remembered for this file (Set as Home Person), as --focus names them; set
+    // before the file is read. A focus name given at start-up goes before it.
+    std::optional<std::string> homePerson;
 
     // Members in this order: the store goes first on destruction (persons, then unions),
     // then the scene with every node and face.
@@ -109,8 +112,9 @@ public:
     std::unique_ptr<FamilyStore> store;
 
 private:
-    // Without a focus name: a first person linked to nobody gives way to the largest
-    // family (StartPerson), and startNote says so.
+    // Without a focus name: the home person when the file still names them, else a first
+    // person linked to nobody gives way to the largest family (StartPerson), and
+    // startNote says so.
     void ChooseStartPerson();
     // Replaces the scene by one grown around focus, restarts every pane on it and titles
     // the document with the member's name.
@@ -120,6 +124,11 @@ private:
     // The files whose changes the document follows: the family file and its pictures
     // (where they are, or where a missing one would be looked up first).
     std::vector<std::string> WatchedFiles() const;
+    // A reload that could not read the file: the status bar says why, the last tree read
+    // stays, and the files are watched again.
+    void KeepTreeAfterFailedReload(const std::string& reason);
+    // The history of focus members, by name, found again in the new store.
+    void FindFocusHistoryAgain(const std::vector<std::string>& names);
 
     std::string firstPersonName; // the file's first person, as last read
     std::string title;
@@ -138,8 +147,7 @@ public:
     StoreWatch(CArboluxDoc& document, std::function<void()> heard)
         : document(document)
         , id(document.AddStoreListener(std::move(heard)))
-    {
-    }
+    { }
     ~StoreWatch() { document.RemoveStoreListener(id); }
     StoreWatch(const StoreWatch&) = delete;
     StoreWatch& operator=(const StoreWatch&) = delete;

@@ -254,6 +254,15 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
         if (now != nullptr && main != nullptr)
             main->ShowTreeAround(document, now);
     });
+    QAction* home = menu->addAction(QStringLiteral("Set as Home Person"));
+    home->setObjectName(QStringLiteral("setHomePerson"));
+    connect(home, &QAction::triggered, this, [this, person, generation, name = person->name] {
+        Person* now = document.StoreGeneration() == generation ? person
+                                                               : document.store->FindPerson(name);
+        CMainFrame* main = MainWindow();
+        if (now != nullptr && main != nullptr)
+            main->SetHomePerson(document, now);
+    });
     return menu;
 }
 

@@ -107,6 +107,43 @@ FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings
     return found;
 }
 
+namespace {
+
+// The record id of a person read from a GEDCOM file, else the name --convert writes.
+std::string IdOf(const FamilyStore& store, const FamilyFindings* findings,
+                 const std::vector<std::string>& lines, const std::vector<WrittenName>& written,
+                 const Person& person)
+{
+    if (findings != nullptr) {
+        const auto at = findings->personLines.find(&person);
+        if (at != findings->personLines.end() && at->second < lines.size()) {
+            std::string id = RecordIdOf(lines[at->second]);
+            if (!id.empty())
+                return id;
+        }
+    }
+    for (std::size_t i = 0; i < store.persons.size(); ++i) {
+        if (store.persons[i].get() == &person)
+            return written[i].name;
+    }
+    return person.name;
+}
+
+} // namespace
+
+std::string FocusNameOf(const FamilyStore& store, const FamilyFindings* findings,
+                        const std::string& file, const Person& person)
+{
+    std::size_t namesakes = 0;
+    for (const auto& other : store.persons)
+        namesakes += other->name == person.name ? 1 : 0;
+    if (namesakes == 1 && !person.name.empty())
+        return person.name;
+    const std::vector<std::string> lines =
+        findings != nullptr ? FileLines(file) : std::vector<std::string>();
+    return IdOf(store, findings, lines, WrittenNames(store), person);
+}
+
 std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings* findings,
                                   const std::string& file, const std::string& name,
                                   const std::vector<Person*>& candidates)
@@ -116,19 +153,8 @@ std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings
     const std::vector<std::string> lines =
         findings != nullptr ? FileLines(file) : std::vector<std::string>();
     const std::vector<WrittenName> written = WrittenNames(store);
-    for (const Person* person : candidates) {
-        std::string id;
-        if (findings != nullptr) {
-            const auto at = findings->personLines.find(person);
-            if (at != findings->personLines.end() && at->second < lines.size())
-                id = RecordIdOf(lines[at->second]);
-        }
-        for (std::size_t i = 0; i < store.persons.size() && id.empty(); ++i) {
-            if (store.persons[i].get() == person)
-                id = written[i].name;
-        }
-        text += "\n  " + PersonSummary(*person) + ", " + id;
-    }
+    for (const Person* person : candidates)
+        text += "\n  " + PersonSummary(*person) + ", " + IdOf(store, findings, lines, written, *person);
     return text;
 }
 

@@ -37,6 +37,11 @@ struct FocusLookup {
 FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings,
                         const std::string& file, const std::string& name);
 
+// What --focus takes to name the person: the name when no one else has it, else the
+// record id (GEDCOM) or the marked name.
+std::string FocusNameOf(const FamilyStore& store, const FamilyFindings* findings,
+                        const std::string& file, const Person& person);
+
 // "Name (1801-1860), child of Father and Mother": a person told apart from namesakes.
 std::string PersonSummary(const Person& person);
 

@@ -7,6 +7,7 @@
 #include "app/ChildFrame.h"
 #include "app/ExportDialog.h"
 #include "app/FindDialog.h"
+#include "app/FocusOption.h"
 #include "app/OutputFile.h"
 #include "app/Icons.h"
 #include "app/PanePicture.h"
@@ -67,12 +68,12 @@ std::string_view MenuText(int id)
 }
 
 constexpr int kAllCommands[] = {
-    kCmdPowerView,     kCmdPrintSetup,   kCmdPrint,           kCmdRecentFile,  kCmdEditCopy,
-    kCmdWindowNew,     kCmdWindowArrange,
-    kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,           kCmdExit,        kCmdNextPane,
-    kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,   kCmdFileOpen,    kCmdFileClose,
-    kCmdReload,        kCmdPrintPreview, kCmdExportPicture,   kCmdPrintDirect, kCmdFind,
-    kCmdBack,          kCmdForward,      kCmdCheckFamilyFile, kCmdPrintPoster,
+    kCmdPowerView,   kCmdPrintSetup,    kCmdPrint,         kCmdRecentFile,   kCmdEditCopy,
+    kCmdWindowNew,   kCmdWindowArrange, kCmdWindowCascade, kCmdWindowTile,   kCmdAbout,
+    kCmdExit,        kCmdNextPane,      kCmdPrevPane,      kCmdViewToolbar,  kCmdViewStatusBar,
+    kCmdFileOpen,    kCmdFileClose,     kCmdReload,        kCmdPrintPreview, kCmdExportPicture,
+    kCmdPrintDirect, kCmdFind,          kCmdBack,          kCmdForward,      kCmdCheckFamilyFile,
+    kCmdPrintPoster, kCmdSetHomePerson,
 };
 
 } // namespace
@@ -249,6 +250,7 @@ void CMainFrame::UpdateCommands()
     }
     const CChildFrame* frame = ActiveChildFrame();
     set(kCmdFind, frame != nullptr);
+    set(kCmdSetHomePerson, frame != nullptr && frame->Document().store->focus != nullptr);
     set(kCmdBack, frame != nullptr && frame->Document().CanGoBack());
     set(kCmdForward, frame != nullptr && frame->Document().CanGoForward());
     set(kCmdPowerView, view != nullptr);
@@ -266,12 +268,72 @@ QAction* CMainFrame::Action(int id) const
 
 void CMainFrame::OnCommand(int id)
 {
+    if (!OnFileCommand(id))
+        OnViewOrWindowCommand(id);
+    UpdateCommands();
+}
+
+bool CMainFrame::OnFileCommand(int id)
+{
+    switch (id) {
+    case kCmdFileOpen:
+        app.OnFileOpen();
+        return true;
+    case kCmdFileClose:
+        OnFileClose();
+        return true;
+    case kCmdReload:
+        OnReload();
+        return true;
+    case kCmdCheckFamilyFile:
+        OnCheckFamilyFile();
+        return true;
+    case kCmdPrint:
+        OnPrint(true);
+        return true;
+    case kCmdPrintDirect:
+        OnPrint(false);
+        return true;
+    case kCmdPrintPreview:
+        OnPrintPreview();
+        return true;
+    case kCmdPrintPoster:
+        OnPrintPoster();
+        return true;
+    case kCmdPrintSetup:
+        OnPrintSetup();
+        return true;
+    case kCmdExportPicture:
+        OnExportPicture();
+        return true;
+    case kCmdExit:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnCheckFamilyFile()
+{
+    CChildFrame* frame = ActiveChildFrame();
+    if (frame == nullptr)
+        return;
+    CCheckFamilyDlg dialog(frame->Document(), this);
+    // A double click on a person's finding: the tree around them. The person is looked
+    // up after the window closed, in the store the document has then.
+    if (dialog.exec() == QDialog::Accepted) {
+        if (Person* person = dialog.ChosenPerson())
+            ShowTreeAround(frame->Document(), person);
+    }
+}
+
+void CMainFrame::OnViewOrWindowCommand(int id)
+{
+    CChildFrame* frame = ActiveChildFrame();
     switch (id) {
     case kCmdAbout:
         app.OnAppAbout();
-        break;
-    case kCmdExit:
-        close();
         break;
     case kCmdViewToolbar:
         toolBar->setVisible(toolBar->isHidden());
@@ -280,9 +342,8 @@ void CMainFrame::OnCommand(int id)
         statusBar->setVisible(statusBar->isHidden());
         break;
     case kCmdPowerView:
-        if (CArboluxView* view = ActiveView()) {
+        if (CArboluxView* view = ActiveView())
             view->OnPowerView();
-        }
         break;
     case kCmdWindowNew:
         OnWindowNew();
@@ -290,29 +351,21 @@ void CMainFrame::OnCommand(int id)
     case kCmdFind:
         OnFind();
         break;
+    case kCmdSetHomePerson:
+        if (CChildFrame* frame = ActiveChildFrame()) {
+            SetHomePerson(frame->Document(), frame->Document().store->focus);
+        }
+        break;
     case kCmdEditCopy:
         CopySignText();
         break;
     case kCmdBack:
-        if (CChildFrame* frame = ActiveChildFrame()) {
+        if (frame != nullptr)
             WithWaitCursor([frame] { frame->Document().GoBack(); });
-        }
         break;
     case kCmdForward:
-        if (CChildFrame* frame = ActiveChildFrame()) {
+        if (frame != nullptr)
             WithWaitCursor([frame] { frame->Document().GoForward(); });
-        }
-        break;
-    case kCmdCheckFamilyFile:
-        if (CChildFrame* frame = ActiveChildFrame()) {
-            CCheckFamilyDlg dialog(frame->Document(), this);
-            // A double click on a person's finding: the tree around them. The person is
-            // looked up after the window closed, in the store the document has then.
-            if (dialog.exec() == QDialog::Accepted) {
-                if (Person* person = dialog.ChosenPerson())
-                    ShowTreeAround(frame->Document(), person);
-            }
-        }
         break;
     case kCmdWindowCascade:
         mdiArea->cascadeSubWindows();
@@ -323,33 +376,6 @@ void CMainFrame::OnCommand(int id)
     case kCmdWindowArrange:
         ArrangeIcons();
         break;
-    case kCmdFileOpen:
-        app.OnFileOpen();
-        break;
-    case kCmdFileClose:
-        OnFileClose();
-        break;
-    case kCmdReload:
-        OnReload();
-        break;
-    case kCmdPrint:
-        OnPrint(true);
-        break;
-    case kCmdPrintDirect:
-        OnPrint(false);
-        break;
-    case kCmdPrintPreview:
-        OnPrintPreview();
-        break;
-    case kCmdPrintPoster:
-        OnPrintPoster();
-        break;
-    case kCmdPrintSetup:
-        OnPrintSetup();
-        break;
-    case kCmdExportPicture:
-        OnExportPicture();
-        break;
     case kCmdNextPane:
         OnNextPane(1);
         break;
@@ -359,7 +385,6 @@ void CMainFrame::OnCommand(int id)
     default:
         break;
     }
-    UpdateCommands();
 }
 
 void CMainFrame::OnWindowNew()
@@ -424,6 +449,20 @@ void CMainFrame::ShowFoundPerson(CChildFrame& frame, Person* person)
             frame.Document().ShowTreeAround(person);
         }
     });
+}
+
+void CMainFrame::SetHomePerson(CArboluxDoc& document, const Person* person)
+{
+    if (person == nullptr || person->name.empty()) {
+        return;
+    }
+    app.SetHomePerson(document.familyFile, FocusNameOf(*document.store, &document.findings,
+                                                       document.familyFile, *person));
+    const std::size_t slash = document.familyFile.find_last_of('/');
+    ShowStatusText(person->name + " is the home person of " +
+                       document.familyFile.substr(slash == std::string::npos ? 0 : slash + 1) +
+                       ": it opens around them from now on",
+                   0);
 }
 
 void CMainFrame::ShowTreeAround(CArboluxDoc& document, Person* person)

@@ -74,6 +74,8 @@ public:
     QPrinter& Printer();
     // Grows document's tree around person and runs the start-up of its panes again.
     void ShowTreeAround(CArboluxDoc& document, Person* person);
+    // Remembers the person as the one the document's family file opens around.
+    void SetHomePerson(CArboluxDoc& document, const Person* person);
     // Edit > Copy: the rows of the person's sign under the pointer (or else of the sign
     // marked) on the clipboard as plain text, one row a line. False, with a word in the
     // status bar, when there is no such sign.
@@ -112,6 +114,10 @@ private:
     void CreateStatusBar();
     void BuildMenu(int menuId);
     void OnCommand(int id);
+    // The File menu's commands; false for any other.
+    bool OnFileCommand(int id);
+    void OnViewOrWindowCommand(int id);
+    void OnCheckFamilyFile();
     void OnWindowNew();
     void OnFind();
     // Runs work (a new focus member, a zoom onto a found person) with the wait cursor up,
@@ -130,7 +136,7 @@ private:
     std::vector<QAction*> windowListActions;
     std::unique_ptr<QPrinter> printer;
     int currentMenu = 0;
-    Colour statusColour = 0; // the status bar's background; 0 until a text sets one
+    Colour statusColour = 0;     // the status bar's background; 0 until a text sets one
     bool hoverTextShown = false; // the text shown names what the pointer is over
 };
 

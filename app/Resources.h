@@ -20,6 +20,7 @@ enum CommandId : int {
     kCmdBack = 32773,
     kCmdForward = 32774,
     kCmdCheckFamilyFile = 32775,
+    kCmdSetHomePerson = 32776,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
     kCmdFileClose = 57602,

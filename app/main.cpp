@@ -50,8 +50,7 @@ int Usage(std::ostream& out, int code)
         << kMinSide << " to " << kMaxSide
         << "); --scale draws it at N times its pixels\n"
            "(1 to "
-        << kMaxScale
-        << "), at most " << kMaxPixels / 1000000
+        << kMaxScale << "), at most " << kMaxPixels / 1000000
         << " million pixels in all (5000x5000). OUT.png must end in .png and is\n"
            "written over only when it is a PNG picture, never when it is the family file.\n"
            "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
@@ -171,9 +170,8 @@ std::optional<std::pair<quorvell::PosterRequest, std::string>> PosterOptions(
                 ? std::nullopt
                 : WholeNumber(value.substr(cross + 1), 1, quorvell::kMaxPosterPages);
             if (!columns || !rows) {
-                std::cerr << "quorvell: --pages " << value
-                          << ": give COLUMNSxROWS, each from 1 to " << quorvell::kMaxPosterPages
-                          << "\n";
+                std::cerr << "quorvell: --pages " << value << ": give COLUMNSxROWS, each from 1 to "
+                          << quorvell::kMaxPosterPages << "\n";
                 return std::nullopt;
             }
             request.columns = *columns;
@@ -199,6 +197,50 @@ std::optional<std::pair<quorvell::PosterRequest, std::string>> PosterOptions(
 
 // The family file the mode works on, for the message when the memory runs out.
 std::string familyFileInUse;
+
+// --snapshot PNG [options]: args as Run has them, the mode first.
+int SnapshotMode(std::span<const std::string_view> args, int& qtArgc, char** argv,
+                 const std::optional<std::string>& focus)
+{
+    if (args.size() < 2 || args[1].empty() || args[1].front() == '-')
+        return Usage(std::cerr, 2);
+    const auto options = SnapshotOptions(args.subspan(2));
+    if (!options)
+        return Usage(std::cerr, 2);
+    const std::string inputs[] = { options->second };
+    if (const auto refusal =
+            quorvell::OutputRefusal(std::string(args[1]), "--snapshot", quorvell::kPngOutput,
+                                    quorvell::ExistingOutput::ReplaceSameFormat, inputs)) {
+        std::cerr << "quorvell: " << *refusal << "\n";
+        return 2;
+    }
+    familyFileInUse = options->second;
+    return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
+                                 options->first);
+}
+
+// --poster PDF [options], as --snapshot.
+int PosterMode(std::span<const std::string_view> args, int& qtArgc, char** argv,
+               const std::optional<std::string>& focus)
+{
+    if (args.size() < 2 || args[1].empty() || args[1].front() == '-')
+        return Usage(std::cerr, 2);
+    const auto options = PosterOptions(args.subspan(2));
+    if (!options)
+        return Usage(std::cerr, 2);
+    const std::string inputs[] = { options->second };
+    if (const auto refusal =
+            quorvell::OutputRefusal(std::string(args[1]), "--poster", quorvell::kPdfOutput,
+                                    quorvell::ExistingOutput::Refuse, inputs)) {
+        std::cerr << "quorvell: " << *refusal << "\n";
+        // A file in the way is 1, as for --convert; a name it may not take is a mistake.
+        std::error_code error;
+        return std::filesystem::exists(std::string(args[1]), error) ? 1 : 2;
+    }
+    familyFileInUse = options->second;
+    return quorvell::RunPoster(qtArgc, argv, std::string(args[1]), options->second, focus,
+                               options->first);
+}
 
 int Run(int argc, char** argv)
 {
@@ -243,43 +285,10 @@ int Run(int argc, char** argv)
     }
     // Qt sees only the program's name: the file names are ours.
     int qtArgc = 1;
-    if (mode == "--snapshot") {
-        if (count < 2 || args[1].empty() || args[1].front() == '-')
-            return Usage(std::cerr, 2);
-        const auto options = SnapshotOptions(std::span(args).subspan(2));
-        if (!options)
-            return Usage(std::cerr, 2);
-        const std::string inputs[] = { options->second };
-        if (const auto refusal = quorvell::OutputRefusal(std::string(args[1]), "--snapshot",
-                                                         quorvell::kPngOutput,
-                                                         quorvell::ExistingOutput::ReplaceSameFormat,
-                                                         inputs)) {
-            std::cerr << "quorvell: " << *refusal << "\n";
-            return 2;
-        }
-        familyFileInUse = options->second;
-        return quorvell::RunSnapshot(qtArgc, argv, std::string(args[1]), options->second, focus,
-                                     options->first);
-    }
-    if (mode == "--poster") {
-        if (count < 2 || args[1].empty() || args[1].front() == '-')
-            return Usage(std::cerr, 2);
-        const auto options = PosterOptions(std::span(args).subspan(2));
-        if (!options)
-            return Usage(std::cerr, 2);
-        const std::string inputs[] = { options->second };
-        if (const auto refusal = quorvell::OutputRefusal(std::string(args[1]), "--poster",
-                                                         quorvell::kPdfOutput,
-                                                         quorvell::ExistingOutput::Refuse, inputs)) {
-            std::cerr << "quorvell: " << *refusal << "\n";
-            // A file in the way is 1, as for --convert; a name it may not take is a mistake.
-            std::error_code error;
-            return std::filesystem::exists(std::string(args[1]), error) ? 1 : 2;
-        }
-        familyFileInUse = options->second;
-        return quorvell::RunPoster(qtArgc, argv, std::string(args[1]), options->second, focus,
-                                   options->first);
-    }
+    if (mode == "--snapshot")
+        return SnapshotMode(args, qtArgc, argv, focus);
+    if (mode == "--poster")
+        return PosterMode(args, qtArgc, argv, focus);
     if (mode == "--help" || mode == "-h")
         return Usage(std::cout, 0);
     if (!mode.empty() && mode.front() == '-')

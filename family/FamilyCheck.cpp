@@ -201,20 +201,7 @@ private:
         AttributePair pair = NextPair(words, 0);
         std::string_view firstWord = WordAt(words, 0);
         if (pair.keyword == Keyword::None) {
-            std::size_t tab = firstWord.find('\t');
-            if (firstWord.empty()) {
-                Add("a '-' line without a keyword is ignored");
-            } else if (tab != std::string_view::npos &&
-                       FindKeyword(firstWord.substr(0, tab)) != Keyword::None) {
-                Add("a tab follows " + Quoted(firstWord.substr(0, tab)) +
-                    "; keywords are separated from values by spaces, so the line is ignored");
-            } else {
-                std::string message = "unknown keyword " + Quoted(firstWord);
-                std::string_view near = NearestKeyword(firstWord);
-                if (!near.empty())
-                    message += " (did you mean " + Quoted(near) + "?)";
-                Add(message + "; the line is ignored");
-            }
+            CheckNoKeyword(firstWord);
             return;
         }
         Keyword handler = pair.keyword;
@@ -248,51 +235,78 @@ private:
                 Add(Quoted(word) + " before " + Quoted("married") + " is ignored");
                 continue;
             }
-            switch (pair.keyword) {
-            case Keyword::Born:
-            case Keyword::Died:
-                if (!pair.value.empty() || !placed)
-                    CheckDate(word, pair.value);
-                break;
-            case Keyword::On:
-            case Keyword::Divorced:
+            CheckPair(word, pair, placed, married, picture);
+        }
+    }
+
+    // A line whose first word is no keyword.
+    void CheckNoKeyword(std::string_view firstWord)
+    {
+        std::size_t tab = firstWord.find('\t');
+        if (firstWord.empty()) {
+            Add("a '-' line without a keyword is ignored");
+        } else if (tab != std::string_view::npos &&
+                   FindKeyword(firstWord.substr(0, tab)) != Keyword::None) {
+            Add("a tab follows " + Quoted(firstWord.substr(0, tab)) +
+                "; keywords are separated from values by spaces, so the line is ignored");
+        } else {
+            std::string message = "unknown keyword " + Quoted(firstWord);
+            std::string_view near = NearestKeyword(firstWord);
+            if (!near.empty())
+                message += " (did you mean " + Quoted(near) + "?)";
+            Add(message + "; the line is ignored");
+        }
+    }
+
+    // One pair that its line's handler takes: word is its keyword as written. married
+    // and picture say whether the line had those pairs before this one.
+    void CheckPair(std::string_view word, const AttributePair& pair, bool placed, bool& married,
+                   bool& picture)
+    {
+        switch (pair.keyword) {
+        case Keyword::Born:
+        case Keyword::Died:
+            if (!pair.value.empty() || !placed)
                 CheckDate(word, pair.value);
-                break;
-            case Keyword::In:
-                if (pair.value.empty())
-                    Add(Quoted(word) + " needs a place");
-                break;
-            case Keyword::Father:
-            case Keyword::Mother:
-            case Keyword::Married:
-                if (pair.value.empty()) {
-                    Add(Quoted(word) + " needs a name");
-                    break;
-                }
-                NameSeen(pair.value);
-                if (pair.keyword == Keyword::Married)
-                    married = true;
-                else
-                    CheckParent(pair.keyword, pair.value);
-                break;
-            case Keyword::MarriedName:
-                if (pair.value.empty())
-                    Add(Quoted(word) + " needs a name");
-                break;
-            case Keyword::Picture:
-                picture = true;
-                if (pair.value.empty())
-                    Add(Quoted(word) + " needs a file name");
-                else
-                    findings.pictureLines.emplace(std::string(pair.value), number);
-                break;
-            case Keyword::Caption:
-                if (!picture)
-                    Add("a caption without a picture before it on the line is ignored");
-                break;
-            default:
+            break;
+        case Keyword::On:
+        case Keyword::Divorced:
+            CheckDate(word, pair.value);
+            break;
+        case Keyword::In:
+            if (pair.value.empty())
+                Add(Quoted(word) + " needs a place");
+            break;
+        case Keyword::Father:
+        case Keyword::Mother:
+        case Keyword::Married:
+            if (pair.value.empty()) {
+                Add(Quoted(word) + " needs a name");
                 break;
             }
+            NameSeen(pair.value);
+            if (pair.keyword == Keyword::Married)
+                married = true;
+            else
+                CheckParent(pair.keyword, pair.value);
+            break;
+        case Keyword::MarriedName:
+            if (pair.value.empty())
+                Add(Quoted(word) + " needs a name");
+            break;
+        case Keyword::Picture:
+            picture = true;
+            if (pair.value.empty())
+                Add(Quoted(word) + " needs a file name");
+            else
+                findings.pictureLines.emplace(std::string(pair.value), number);
+            break;
+        case Keyword::Caption:
+            if (!picture)
+                Add("a caption without a picture before it on the line is ignored");
+            break;
+        default:
+            break;
         }
     }
 

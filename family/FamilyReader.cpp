@@ -352,16 +352,38 @@ void FamilyReader::FindNames(Stretch& stretch)
     }
 }
 
-void FamilyReader::ReadAll()
+// The stretches of one reading and what its threads tell each other: a stretch is
+// scanned (taken apart) on one of the scanners, then its names found on the finder,
+// then its lines handled on the reading's own thread, each step after the one before
+// has released it.
+struct FamilyReader::Pipeline {
+    explicit Pipeline(std::size_t count)
+        : stretches(count)
+        , scanned(new std::atomic<bool>[count])
+        , found(new std::atomic<bool>[count])
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            scanned[k].store(false, std::memory_order_relaxed);
+            found[k].store(false, std::memory_order_relaxed);
+        }
+    }
+    std::vector<std::size_t> bounds; // stretch k runs from bounds[k] to bounds[k + 1]
+    std::vector<Stretch> stretches;
+    std::unique_ptr<std::atomic<bool>[]> scanned;
+    std::unique_ptr<std::atomic<bool>[]> found;
+    std::atomic<std::size_t> nextToScan { 0 };
+    // A scanner that fails (out of memory) passes its error to the finder, which stops,
+    // and so to the caller: an exception must not leave a thread.
+    std::mutex scanFailure;
+    std::exception_ptr scanFailed;
+    std::exception_ptr finderFailed; // written by the finder before it releases found
+    std::vector<std::uint32_t> personOrder;
+};
+
+std::vector<std::size_t> FamilyReader::StretchBounds(std::size_t count) const
 {
-    // Lines are taken apart on several threads, a stretch of the file at a time, the
-    // stretches in file order, so that the first ones are ready for the lookups early;
-    // a stretch ends after a line feed, so that its lines and pieces are those of the
+    // A stretch ends after a line feed, so that its lines and pieces are those of the
     // whole file.
-    std::size_t wanted = std::clamp<std::size_t>(text.size / kStretchBytes, 1, kMostThreads);
-    auto threads = static_cast<unsigned>(
-        std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
-    const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
     std::vector<std::size_t> bounds { 0 };
     for (std::size_t part = 1; part < count; ++part) {
         std::size_t at = std::max(bounds.back(), text.size / count * part);
@@ -372,38 +394,102 @@ void FamilyReader::ReadAll()
                  : text.size);
     }
     bounds.push_back(text.size);
-    std::vector<Stretch> stretches(count);
-    std::unique_ptr<std::atomic<bool>[]> scanned(new std::atomic<bool>[count]);
-    std::unique_ptr<std::atomic<bool>[]> found(new std::atomic<bool>[count]);
-    for (std::size_t k = 0; k < count; ++k) {
-        scanned[k].store(false, std::memory_order_relaxed);
-        found[k].store(false, std::memory_order_relaxed);
-    }
-    std::atomic<std::size_t> nextToScan { 0 };
-    // A scanner that fails (out of memory) passes its error to the lookups, which stop,
-    // and so to the caller: an exception must not leave a thread.
-    std::mutex scanFailure;
-    std::exception_ptr scanFailed;
-    auto scanAll = [&] {
-        for (std::size_t k; (k = nextToScan.fetch_add(1)) < count;) {
-            try {
-                ScanStretch(bounds[k], bounds[k + 1], stretches[k]);
-            } catch (...) {
-                const std::lock_guard lock(scanFailure);
-                if (!scanFailed)
-                    scanFailed = std::current_exception();
-                stretches[k] = Stretch();
-            }
-            scanned[k].store(true, std::memory_order_release);
-            scanned[k].notify_all();
+    return bounds;
+}
+
+void FamilyReader::ScanAll(Pipeline& p)
+{
+    const std::size_t count = p.stretches.size();
+    for (std::size_t k; (k = p.nextToScan.fetch_add(1)) < count;) {
+        try {
+            ScanStretch(p.bounds[k], p.bounds[k + 1], p.stretches[k]);
+        } catch (...) {
+            const std::lock_guard lock(p.scanFailure);
+            if (!p.scanFailed)
+                p.scanFailed = std::current_exception();
+            p.stretches[k] = Stretch();
         }
-    };
+        p.scanned[k].store(true, std::memory_order_release);
+        p.scanned[k].notify_all();
+    }
+}
+
+void FamilyReader::FindAll(Pipeline& p)
+{
+    const std::size_t count = p.stretches.size();
+    try {
+        PersonOrder order;
+        for (std::size_t k = 0; k < count; ++k) {
+            p.scanned[k].wait(false, std::memory_order_acquire);
+            {
+                const std::lock_guard lock(p.scanFailure);
+                if (p.scanFailed)
+                    std::rethrow_exception(p.scanFailed);
+            }
+            // The name index is sized once, for as many persons as the first stretch
+            // has person lines in each stretch; it grows if it must.
+            if (k == 0)
+                store.ReserveNames(p.stretches[0].personLines * count);
+            std::size_t before = store.persons.size();
+            FindNames(p.stretches[k]);
+            // The persons this stretch made are sorted by name while the lookups go on.
+            std::vector<const Person*> made;
+            made.reserve(store.persons.size() - before);
+            for (std::size_t i = before; i < store.persons.size(); ++i)
+                made.push_back(store.persons[i].get());
+            order.AddPart(std::move(made));
+            p.found[k].store(true, std::memory_order_release);
+            p.found[k].notify_one();
+        }
+        // Every person is made by now, and their order depends on names alone.
+        p.personOrder = order.Finish();
+    } catch (...) {
+        p.finderFailed = std::current_exception();
+    }
+    // A stretch not looked up is not handled: the reading stops with the error.
+    for (std::size_t k = 0; k < count; ++k) {
+        p.found[k].store(true, std::memory_order_release);
+        p.found[k].notify_one();
+    }
+}
+
+void FamilyReader::HandleStretch(Stretch& stretch)
+{
+    const NameUse* names = stretch.names.data();
+    const NameUse* namesStop = names + stretch.names.size();
+    const Pair* pairs = stretch.pairs.data();
+    for (const Line& line : stretch.lines) {
+        // The persons of the lines ahead are fetched while these lines are handled.
+        if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
+            PrefetchPerson(names[kNamesAhead].person);
+            PrefetchUnionsOf(names[kNamesAhead / 2].person);
+        }
+        nextName = names;
+        namesEnd = names + line.names;
+        names = namesEnd;
+        nextPairs = pairs;
+        pairs += line.pairs;
+        HandleLine(line);
+    }
+    stretch = Stretch(); // its memory is no longer needed
+}
+
+void FamilyReader::ReadAll()
+{
+    // Lines are taken apart on several threads, a stretch of the file at a time, the
+    // stretches in file order, so that the first ones are ready for the lookups early.
+    std::size_t wanted = std::clamp<std::size_t>(text.size / kStretchBytes, 1, kMostThreads);
+    auto threads = static_cast<unsigned>(
+        std::min<std::size_t>(wanted, std::max(1u, std::thread::hardware_concurrency())));
+    const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
+    Pipeline p(count);
+    p.bounds = StretchBounds(count);
     std::vector<std::jthread> scanners;
     if (count == 1)
-        scanAll();
+        ScanAll(p);
     else
         for (unsigned t = 0; t < threads; ++t)
-            scanners.emplace_back(scanAll);
+            scanners.emplace_back([this, &p] { ScanAll(p); });
 
     // Then, in file order, the names are looked up and the lines handled. The names of
     // a stretch are looked up on a thread of their own, once it is taken apart, while
@@ -411,85 +497,30 @@ void FamilyReader::ReadAll()
     // index, the person list and the persons they make, and handling touches only
     // persons already looked up and the unions. The same thread works out the order of
     // the persons from their names, a stretch at a time, while the lines are handled.
-    std::exception_ptr finderFailed;
-    std::vector<std::uint32_t> personOrder;
-    auto findAll = [&] {
-        try {
-            PersonOrder order;
-            for (std::size_t k = 0; k < stretches.size(); ++k) {
-                scanned[k].wait(false, std::memory_order_acquire);
-                {
-                    const std::lock_guard lock(scanFailure);
-                    if (scanFailed)
-                        std::rethrow_exception(scanFailed);
-                }
-                // The name index is sized once, for as many persons as the first stretch
-                // has person lines in each stretch; it grows if it must.
-                if (k == 0)
-                    store.ReserveNames(stretches[0].personLines * count);
-                std::size_t before = store.persons.size();
-                FindNames(stretches[k]);
-                // The persons this stretch made are sorted by name while the lookups go on.
-                std::vector<const Person*> made;
-                made.reserve(store.persons.size() - before);
-                for (std::size_t i = before; i < store.persons.size(); ++i)
-                    made.push_back(store.persons[i].get());
-                order.AddPart(std::move(made));
-                found[k].store(true, std::memory_order_release);
-                found[k].notify_one();
-            }
-            // Every person is made by now, and their order depends on names alone.
-            personOrder = order.Finish();
-        } catch (...) {
-            finderFailed = std::current_exception();
-        }
-        // A stretch not looked up is not handled: the reading stops with the error.
-        for (std::size_t k = 0; k < stretches.size(); ++k) {
-            found[k].store(true, std::memory_order_release);
-            found[k].notify_one();
-        }
-    };
     // The handling keeps what it changes of the store itself apart from what the lookups
     // change, and writes it back at the end.
     earliestYear = store.earliestYear;
     latestYear = store.latestYear;
     std::jthread finder;
-    if (stretches.size() == 1)
-        findAll();
+    if (count == 1)
+        FindAll(p);
     else
-        finder = std::jthread(findAll);
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-        found[k].wait(false, std::memory_order_acquire);
-        if (finderFailed)
+        finder = std::jthread([this, &p] { FindAll(p); });
+    for (std::size_t k = 0; k < count; ++k) {
+        p.found[k].wait(false, std::memory_order_acquire);
+        if (p.finderFailed)
             break;
-        Stretch& stretch = stretches[k];
-        const NameUse* names = stretch.names.data();
-        const NameUse* namesStop = names + stretch.names.size();
-        const Pair* pairs = stretch.pairs.data();
-        for (const Line& line : stretch.lines) {
-            // The persons of the lines ahead are fetched while these lines are handled.
-            if (namesStop - names > std::ptrdiff_t(kNamesAhead)) {
-                PrefetchPerson(names[kNamesAhead].person);
-                PrefetchUnionsOf(names[kNamesAhead / 2].person);
-            }
-            nextName = names;
-            namesEnd = names + line.names;
-            names = namesEnd;
-            nextPairs = pairs;
-            pairs += line.pairs;
-            HandleLine(line);
-        }
-        stretch = Stretch(); // its memory is no longer needed
+        HandleStretch(p.stretches[k]);
     }
     if (finder.joinable())
         finder.join();
     store.earliestYear = earliestYear;
     store.latestYear = latestYear;
-    if (finderFailed)
-        std::rethrow_exception(finderFailed);
+    if (p.finderFailed)
+        std::rethrow_exception(p.finderFailed);
     if (currentPerson)
         FinishPerson();
-    store.SortFamily(personOrder);
+    store.SortFamily(p.personOrder);
 }
 
 void FamilyReader::HandleLine(const Line& whole)

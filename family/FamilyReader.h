@@ -124,6 +124,16 @@ private:
     };
 
     void ReadAll();
+    struct Pipeline;
+    // Where each of count stretches of the text starts, and the text's end.
+    std::vector<std::size_t> StretchBounds(std::size_t count) const;
+    // A scanner thread: takes stretches apart until none is left.
+    void ScanAll(Pipeline& pipeline);
+    // The finder thread: looks up every stretch's names, in file order, and works out the
+    // persons' order.
+    void FindAll(Pipeline& pipeline);
+    // Handles a stretch's lines, on the reading's own thread.
+    void HandleStretch(Stretch& stretch);
     // The first pass over the bytes from `begin` to `end`, which may run beside that of
     // other stretches: normalises every line and notes the names it uses.
     void ScanStretch(std::size_t begin, std::size_t end, Stretch& stretch);

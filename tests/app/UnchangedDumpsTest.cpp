@@ -86,7 +86,7 @@ TEST_P(UnchangedDumps, AreThoseRecorded)
         results.Add(std::string(mode) + ".code", std::to_string(code));
         results.Add(std::string(mode) + ".err", HashOf(WithoutPath(err.str(), path)));
         const std::string text = WithoutPath(out.str(), path);
-        results.Add(std::string(mode) + ".out", HashOf(text));
+        results.AddText(std::string(mode) + ".out", text);
         results.Add(std::string(mode) + ".bytes", std::to_string(text.size()));
     }
     EXPECT_TRUE(results.Check());

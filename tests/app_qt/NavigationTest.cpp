@@ -223,9 +223,10 @@ private Q_SLOTS:
         QVERIFY(upper.SignMenu(QPoint(0, 0)) == nullptr);
         std::unique_ptr<QMenu> menu(upper.SignMenu(SignCentre(upper, *gustaf)));
         QVERIFY(menu != nullptr);
-        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().size(), 2);
         QAction* show = menu->actions().front();
         QCOMPARE(show->text(), QStringLiteral("Show Tree Around Gustaf Tallqvist"));
+        QCOMPARE(menu->actions().back()->text(), QStringLiteral("Set as Home Person"));
         show->trigger();
         QCOMPARE(document.store->focus, gustaf);
 
@@ -487,6 +488,39 @@ private Q_SLOTS:
         Settle(app);
         QCOMPARE(app.Documents().front()->store->focus->name, std::string("Gustaf Tallqvist"));
         QVERIFY(!app.Documents().front()->CanGoBack());
+    }
+
+    // Set as Home Person: the file opens around that person from then on (the settings
+    // of the tests are private), and --focus still goes first.
+    void homePersonIsRememberedPerFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("family.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kFamily);
+        file.close();
+        {
+            StartedApp started = StartApp(path.toStdString());
+            CArboluxDoc& document = started.Frame().Document();
+            QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
+            document.ShowTreeAround(document.store->FindPerson("Karin Östling"));
+            Settle(*started.app);
+            QVERIFY(started.Main().Action(kCmdSetHomePerson)->isEnabled());
+            started.Main().Action(kCmdSetHomePerson)->trigger();
+            QVERIFY(started.Main().MessagePane()->text().startsWith(
+                QStringLiteral("Karin Östling is the home person of family.txt")));
+        }
+        {
+            StartedApp started = StartApp(path.toStdString());
+            QCOMPARE(started.Frame().Document().store->focus->name, std::string("Karin Östling"));
+        }
+        ModalAnswerer modals;
+        CArboluxApp app(ErrorReport::MessageBox);
+        QVERIFY(app.InitInstance(path.toStdString(), std::string("Olof Östling")));
+        Settle(app);
+        QCOMPARE(app.Documents().front()->store->focus->name, std::string("Olof Östling"));
     }
 };
 

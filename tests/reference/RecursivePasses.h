@@ -152,21 +152,31 @@ struct Extremes {
     Vec4 hi;
 };
 
+// The box's extent in its parent's frame, worked out its own way: every corner carried
+// into the parent's frame, then the smallest and largest of each coordinate. For the
+// translations and positive axis scalings of the layouts this is the extent the refit
+// finds by carrying only its two extreme corners.
 template <class AnyBox>
 inline Extremes TransformedExtremes(const AnyBox& box)
 {
-    Extremes e { box.corners[0], box.corners[0] };
-    for (const Vec4& c : box.corners) {
-        e.lo.x = c.x < e.lo.x ? c.x : e.lo.x;
-        e.lo.y = c.y < e.lo.y ? c.y : e.lo.y;
-        e.lo.z = c.z < e.lo.z ? c.z : e.lo.z;
-        e.hi.x = c.x > e.hi.x ? c.x : e.hi.x;
-        e.hi.y = c.y > e.hi.y ? c.y : e.hi.y;
-        e.hi.z = c.z > e.hi.z ? c.z : e.hi.z;
+    Extremes e {};
+    bool first = true;
+    for (const Vec4& corner : box.corners) {
+        const Vec4 c = Transform(box.matrix, corner);
+        const double xyz[3] = { c.x, c.y, c.z };
+        double* lo[3] = { &e.lo.x, &e.lo.y, &e.lo.z };
+        double* hi[3] = { &e.hi.x, &e.hi.y, &e.hi.z };
+        for (int a = 0; a < 3; ++a) {
+            if (first || xyz[a] < *lo[a])
+                *lo[a] = xyz[a];
+            if (first || xyz[a] > *hi[a])
+                *hi[a] = xyz[a];
+        }
+        first = false;
     }
     e.lo.w = 1.0;
     e.hi.w = 1.0;
-    return { Transform(box.matrix, e.lo), Transform(box.matrix, e.hi) };
+    return e;
 }
 
 inline void UpdateBounds(SceneNode& node)

@@ -25,11 +25,10 @@ namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 700;
 
-std::string PixelsHash(const FakePane& pane)
+// The pane's pixels, and the regions of them, so that a failure names where they differ.
+void AddPixels(RecordedResults& results, const std::string& key, const FakePane& pane)
 {
-    const auto pixels = pane.dc->Pixels();
-    return HashOf(
-        std::span(reinterpret_cast<const std::uint8_t*>(pixels.data()), pixels.size_bytes()));
+    results.AddPixels(key, pane.dc->Pixels(), pane.dc->Width(), pane.dc->Height());
 }
 
 std::string CameraText(const SceneViewer& viewer)
@@ -153,8 +152,8 @@ TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
     RecordedResults results(std::string(QUORVELL_SOURCE_DIR "/tests/view/recorded/") + family.name +
                             ".txt");
     auto addPanes = [&](const std::string& step) {
-        results.Add(step + ".upper", PixelsHash(window.upperPane));
-        results.Add(step + ".lower", PixelsHash(window.lowerPane));
+        AddPixels(results, step + ".upper", window.upperPane);
+        AddPixels(results, step + ".lower", window.lowerPane);
         results.Add(step + ".upper_camera", CameraText(window.upper));
         results.Add(step + ".lower_camera", CameraText(window.lower));
     };
