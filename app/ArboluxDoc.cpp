@@ -278,10 +278,38 @@ void CArboluxDoc::RemoveFrame(CChildFrame* frame)
     UpdateFrameCaptions();
 }
 
+std::string CArboluxDoc::DistinctTitle() const
+{
+    const CArboluxApp* app = CArboluxApp::Instance();
+    bool shared = false;
+    if (app != nullptr) {
+        for (const auto& other : app->Documents()) {
+            shared = shared ||
+                (other.get() != this && !other->Frames().empty() && other->title == title);
+        }
+    }
+    if (!shared)
+        return title;
+    const std::size_t slash = familyFile.find_last_of('/');
+    return title + " - " + familyFile.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 void CArboluxDoc::UpdateFrameCaptions()
 {
+    ApplyFrameCaptions();
+    if (const CArboluxApp* app = CArboluxApp::Instance()) {
+        for (const auto& other : app->Documents()) {
+            if (other.get() != this)
+                other->ApplyFrameCaptions();
+        }
+    }
+}
+
+void CArboluxDoc::ApplyFrameCaptions()
+{
+    const std::string distinct = DistinctTitle();
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        std::string caption = title;
+        std::string caption = distinct;
         if (frames.size() > 1) {
             caption += ':' + std::to_string(i + 1);
         }

@@ -72,9 +72,14 @@ public:
     void AddFrame(CChildFrame* frame);
     void RemoveFrame(CChildFrame* frame);
     const std::vector<CChildFrame*>& Frames() const { return frames; }
-    // The caption of each document window: the title, and with several windows ":1",
-    // ":2", ... in the order they were opened.
+    // The caption of each document window: the title, with the family file's name when
+    // another open document has the same title, and with several windows ":1", ":2", ...
+    // in the order they were opened. The other documents' captions follow, since whether
+    // a title is shared may have changed.
     void UpdateFrameCaptions();
+    // The title, with " - " and the family file's name when another open document has the
+    // same title.
+    std::string DistinctTitle() const;
 
     // ---- The focus member ----
     // Grows the tree around person, a person of the store, as if their block came first
@@ -129,6 +134,8 @@ private:
     void KeepTreeAfterFailedReload(const std::string& reason);
     // The history of focus members, by name, found again in the new store.
     void FindFocusHistoryAgain(const std::vector<std::string>& names);
+
+    void ApplyFrameCaptions();
 
     std::string firstPersonName; // the file's first person, as last read
     std::string title;

@@ -595,7 +595,7 @@ QString CMainFrame::WantedTitle() const
 {
     QString title = Text(ResourceString(kStrAppTitle));
     if (const CChildFrame* frame = ActiveChildFrame()) {
-        title += QStringLiteral(" - ") + QString::fromStdString(frame->Document().GetTitle());
+        title += QStringLiteral(" - ") + QString::fromStdString(frame->Document().DistinctTitle());
     }
     return title;
 }

@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
 #include <QPagedPaintDevice>
 #include <QPageSize>
 #include <QPainter>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace quorvell {
@@ -73,18 +76,67 @@ QColor QtColour(Colour c)
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-// A person's name written over or beside the sign, in poster pixels.
+// A person's name written over or beside the sign, in poster pixels; one placed away
+// from its sign has a leader line to it.
 struct NameLabel {
     QRectF rect;
     QString text;
     Colour fill = 0;
+    std::optional<QLineF> leader;
 };
+
+// The names placed so far, found by the cells of a grid they cover, so that a try looks
+// only at the names near it.
+class NameGrid {
+public:
+    explicit NameGrid(QSizeF cell)
+        : cell(cell)
+    { }
+    bool Free(const QRectF& rect, const std::vector<NameLabel>& placed) const
+    {
+        bool free = true;
+        Visit(rect, [&](std::int64_t key) {
+            const auto found = cells.find(key);
+            if (found == cells.end())
+                return;
+            for (std::size_t index : found->second)
+                free = free && !placed[index].rect.intersects(rect);
+        });
+        return free;
+    }
+    void Add(const QRectF& rect, std::size_t index)
+    {
+        Visit(rect, [&](std::int64_t key) { cells[key].push_back(index); });
+    }
+
+private:
+    template <typename F>
+    void Visit(const QRectF& rect, F f) const
+    {
+        const auto x0 = std::int64_t(std::floor(rect.left() / cell.width()));
+        const auto x1 = std::int64_t(std::floor(rect.right() / cell.width()));
+        const auto y0 = std::int64_t(std::floor(rect.top() / cell.height()));
+        const auto y1 = std::int64_t(std::floor(rect.bottom() / cell.height()));
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            for (std::int64_t x = x0; x <= x1; ++x)
+                f(y * (std::int64_t(1) << 32) + x);
+        }
+    }
+    QSizeF cell;
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
+};
+
+// How far from its sign a name may go, in rows of names, above it or below it.
+constexpr int kLeaderRows = 12;
 
 // Every sign too small on the poster to read its own name row gets its name at the
 // chosen size where it covers no name placed before it: the focus member first, then
-// the larger signs. One placement for the whole poster, so that the pages agree.
+// the larger signs. A name goes on its sign, else just below or above it, else further
+// up or down in the poster's empty room with a line to its sign. One placement for the
+// whole poster, so that the pages agree.
 std::vector<NameLabel> PlaceNames(const Scene& scene, const Person* focus, const Matrix4& toPoster,
-                                  const QFont& font, const QPaintDevice& device)
+                                  const QRectF& poster, const QFont& font,
+                                  const QPaintDevice& device)
 {
     struct Candidate {
         QRectF panel;
@@ -99,6 +151,8 @@ std::vector<NameLabel> PlaceNames(const Scene& scene, const Person* focus, const
         const Vec4 a = Transform(toPoster, sign.min);
         const Vec4 b = Transform(toPoster, sign.max);
         const QRectF panel = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
+        if (!panel.intersects(poster))
+            continue;
         const double rows = std::max<std::size_t>(1, sign.panel->lines.size());
         if (panel.height() / rows >= metrics.height())
             continue; // the sign's own rows are as large as a name would be
@@ -114,26 +168,33 @@ std::vector<NameLabel> PlaceNames(const Scene& scene, const Person* focus, const
                              y.panel.width() * y.panel.height();
                      });
     std::vector<NameLabel> placed;
-    const double pad = metrics.height() * 0.15;
+    const double pad = metrics.height() * 0.25;
+    const double step = metrics.height() + 2 * pad;
+    NameGrid grid(QSizeF(step * 8, step));
     for (const Candidate& candidate : candidates) {
         const QString text = QString::fromStdString(JsonText(candidate.sign->person->name));
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * pad, metrics.height() + pad);
-        const QPointF centre = candidate.panel.center();
-        // On the sign, else just below it, else just above it.
-        const QRectF tries[] = {
-            QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size),
-            QRectF(QPointF(centre.x() - size.width() / 2, candidate.panel.bottom()), size),
-            QRectF(QPointF(centre.x() - size.width() / 2, candidate.panel.top() - size.height()),
-                   size),
+        const QRectF& panel = candidate.panel;
+        const double left = panel.center().x() - size.width() / 2;
+        auto tryAt = [&](const QRectF& rect, std::optional<QLineF> leader) {
+            if (!poster.contains(rect) || !grid.Free(rect, placed))
+                return false;
+            grid.Add(rect, placed.size());
+            placed.push_back({ rect, text, candidate.sign->panel->fillColour, leader });
+            return true;
         };
-        for (const QRectF& rect : tries) {
-            const bool free = std::none_of(placed.begin(), placed.end(), [&rect](const NameLabel& l) {
-                return l.rect.intersects(rect);
-            });
-            if (free) {
-                placed.push_back({ rect, text, candidate.sign->panel->fillColour });
+        if (tryAt(QRectF(panel.center() - QPointF(size.width() / 2, size.height() / 2), size), {}) ||
+            tryAt(QRectF(QPointF(left, panel.bottom()), size), {}) ||
+            tryAt(QRectF(QPointF(left, panel.top() - size.height()), size), {}))
+            continue;
+        for (int row = 1; row <= kLeaderRows; ++row) {
+            const QRectF below(QPointF(left, panel.bottom() + row * step), size);
+            const QRectF above(QPointF(left, panel.top() - size.height() - row * step), size);
+            if (tryAt(below, QLineF(panel.center().x(), panel.bottom(), panel.center().x(),
+                                    below.top())) ||
+                tryAt(above, QLineF(panel.center().x(), panel.top(), panel.center().x(),
+                                    above.bottom())))
                 break;
-            }
         }
     }
     return placed;
@@ -296,7 +357,8 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
     QFont font(QStringLiteral("Sans Serif"));
     font.setPixelSize(std::max(1, int(std::lround(options.nameMm / kMmPerInch * dpi))));
     const std::vector<NameLabel> names =
-        PlaceNames(frame.Document().scene, frame.Document().store->focus, toPoster, font, device);
+        PlaceNames(frame.Document().scene, frame.Document().store->focus, toPoster,
+                   QRectF(QPointF(0, 0), grid.Poster()), font, device);
 
     // Each page drawn at the device's resolution as far as the picture size allows.
     const double pixels = pageArea.width() * pageArea.height();
@@ -328,11 +390,25 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
             painter.setClipRect(pageArea);
             painter.translate(pageArea.left() - piece.left(), pageArea.top() - piece.top());
             painter.setFont(font);
+            // The leaders first, so that the names lie over them.
+            QPen leaderPen(QColor(96, 96, 96));
+            leaderPen.setWidthF(std::max(1.0, dpi / 254.0)); // about 0.1 mm
+            painter.setPen(leaderPen);
+            for (const NameLabel& name : names) {
+                if (name.leader && QRectF(name.leader->p1(), name.leader->p2())
+                                       .normalized()
+                                       .adjusted(-1, -1, 1, 1)
+                                       .intersects(piece))
+                    painter.drawLine(*name.leader);
+            }
             for (const NameLabel& name : names) {
                 if (!name.rect.intersects(piece))
                     continue;
+                // Black on white, read best on paper, in a frame of the sign's colour.
+                const double frame = name.rect.height() * 0.12;
                 painter.fillRect(name.rect, QtColour(name.fill));
-                painter.setPen(QtColour(ReadableTextColour(name.fill)));
+                painter.fillRect(name.rect.adjusted(frame, frame, -frame, -frame), Qt::white);
+                painter.setPen(Qt::black);
                 painter.drawText(name.rect, Qt::AlignCenter, name.text);
             }
             painter.restore();

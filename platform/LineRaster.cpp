@@ -148,16 +148,9 @@ private:
     int runX1 = 0;
 };
 
-} // namespace
-
-void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& bounds,
-                SpanSink& sink)
+// The walk of a line from `from` by (dx, dy), along its major axis.
+LineWalk WalkFrom(PixelPoint from, Int64 dx, Int64 dy)
 {
-    const Int64 dx = Int64(to.x) - from.x;
-    const Int64 dy = Int64(to.y) - from.y;
-    if ((dx == 0 && dy == 0) || bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
-        return;
-    }
     LineWalk walk;
     walk.xMajor = std::llabs(dx) >= std::llabs(dy);
     walk.majorStart = walk.xMajor ? from.x : from.y;
@@ -168,6 +161,20 @@ void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& b
     walk.minorSign = minorDiff < 0 ? -1 : 1;
     walk.majorDelta = std::llabs(majorDiff);
     walk.minorDelta = std::llabs(minorDiff);
+    return walk;
+}
+
+} // namespace
+
+void RasterLine(PixelPoint from, PixelPoint to, int penWidth, const PixelRect& bounds,
+                SpanSink& sink)
+{
+    const Int64 dx = Int64(to.x) - from.x;
+    const Int64 dy = Int64(to.y) - from.y;
+    if ((dx == 0 && dy == 0) || bounds.left >= bounds.right || bounds.top >= bounds.bottom) {
+        return;
+    }
+    const LineWalk walk = WalkFrom(from, dx, dy);
 
     const bool thick = penWidth > 1;
     static const std::vector<FootprintRow> kNoFootprint;

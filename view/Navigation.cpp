@@ -98,7 +98,7 @@ void SceneViewer::Restart()
         if (scene->anchorFace != nullptr)
             SetAnchor(*scene->anchorFace, Anchor::No);
         if (scene->pickedFace != nullptr)
-            scene->pickedFace->marked = 0;
+            Unmark(*scene->pickedFace);
         scene->pickedFace = nullptr;
         scene->anchorFace = nullptr;
         scene->zoomTarget = nullptr;
@@ -160,7 +160,7 @@ bool SceneViewer::ShowPerson(const Person& person)
     // This pane's projected corners, then the panel alone marked, as a click leaves it.
     MeasureScene();
     if (scene->pickedFace != nullptr)
-        scene->pickedFace->marked = 0;
+        Unmark(*scene->pickedFace);
     scene->pickedFace = panel;
     Mark(*panel);
     const auto& c = panel->box.corners;

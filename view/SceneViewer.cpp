@@ -449,6 +449,15 @@ void SceneViewer::Mark(Face& face)
         scene->FaceFlagsChanged();
 }
 
+void SceneViewer::Unmark(Face& face)
+{
+    if (face.marked == 0)
+        return;
+    face.marked = 0;
+    if (scene != nullptr)
+        scene->FaceFlagsChanged();
+}
+
 void SceneViewer::SetAnchor(Face& face, Anchor anchor)
 {
     const std::uint8_t byte = anchor == Anchor::Yes ? 1 : 0;

@@ -310,6 +310,7 @@ private:
     // told to the scene's flat lists, whose picks and measuring rely on what they did
     // themselves.
     void Mark(Face& face);
+    void Unmark(Face& face);
     void SetAnchor(Face& face, Anchor anchor);
     void TreePassRan();
     DrawList::ComposedView composedView; // this pane's node matrices, kept between passes

@@ -11,6 +11,8 @@
 #include "app/Resources.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMdiArea>
 #include <QSplitter>
 #include <QTest>
@@ -106,6 +108,31 @@ private Q_SLOTS:
         QCOMPARE(upper->height(), sizes[0]);
         QVERIFY(upper->viewer.CurrentCamera() == fitted);
         QVERIFY(!AllWhite(*upper->Context()));
+    }
+
+    // Two families whose windows show the same name: the captions, and so the Window
+    // list, add the file's name, until only one is left.
+    void windowsOfTheSameNameAddTheirFileNames()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char* name : { "first.txt", "second.txt" }) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Anna Berg\n- born 1901\n- father Olof Berg\n");
+        }
+        StartedApp started = StartApp(folder.filePath(QStringLiteral("first.txt")).toStdString());
+        QCOMPARE(started.Frame(0).windowTitle(), QStringLiteral("Anna Berg"));
+        QVERIFY(started.app->OpenDocumentFile(
+                    folder.filePath(QStringLiteral("second.txt")).toStdString()) != nullptr);
+        Settle(*started.app);
+        QCOMPARE(started.Frame(0).windowTitle(), QStringLiteral("Anna Berg - first.txt"));
+        QCOMPARE(started.Frame(1).windowTitle(), QStringLiteral("Anna Berg - second.txt"));
+        started.Frame(1).Document().ShowTreeAround(
+            started.Frame(1).Document().store->FindPerson("Olof Berg"));
+        Settle(*started.app);
+        QCOMPARE(started.Frame(0).windowTitle(), QStringLiteral("Anna Berg"));
+        QCOMPARE(started.Frame(1).windowTitle(), QStringLiteral("Olof Berg"));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "app/Resources.h"
 #include "family/FamilyStore.h"
 #include "platform/DeviceContext.h"
+#include "tools/ConnectedFamily.h"
 #include "view/SceneViewer.h"
 
 #include <QAction>
@@ -22,10 +23,13 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace quorvell {
 
@@ -220,6 +224,28 @@ private Q_SLOTS:
                  qPrintable(run.errors));
         QVERIFY(before.open(QIODevice::ReadOnly));
         QCOMPARE(before.readAll(), bytes);
+    }
+
+    // A family of 3,000 whose tree is far wider than the pages: the names that find no room
+    // beside their signs go into the room above and below, so that hundreds are written.
+    void aLargeFamilysPosterNamesHundreds()
+    {
+        QTemporaryDir folder;
+        const QString family = folder.filePath(QStringLiteral("Large.txt"));
+        std::FILE* out = std::fopen(family.toLocal8Bit().constData(), "w");
+        QVERIFY(out != nullptr);
+        QVERIFY(ConnectedFamily(3000).Write(out));
+        std::fclose(out);
+        const QString pdf = folder.filePath(QStringLiteral("large.pdf"));
+        const Run run = RunProgram({ "--poster", pdf, "--pages", "3x2", family });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(PageCount(pdf), 6);
+        const QString text = Poppler(QStringLiteral("pdftotext"), { "-raw", pdf, "-" });
+        QSet<QString> words;
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")),
+                                              Qt::SkipEmptyParts))
+            words.insert(word);
+        QVERIFY2(words.size() > 150, qPrintable(QString::number(words.size())));
     }
 
     void posterCommandLineMistakes_data()
