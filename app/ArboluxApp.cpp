@@ -206,7 +206,7 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     // Read first: a file that cannot be read gets its message and no empty window.
     auto store = std::make_unique<FamilyStore>();
     FamilyFindings findings;
-    if (const auto reason = LoadFamilyFile(absolute, *store, &findings)) {
+    if (const auto reason = LoadFamilyFile(absolute, *store, &findings, nullptr, Pipes())) {
         RemoveFromRecentFileList(absolute);
         ShowErrorMessage(FamilyFileErrorText(absolute, *reason));
         return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FamilyLoad.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,6 +80,13 @@ public:
     // writes them, so that the command-line modes give the same output for everyone.
     std::optional<std::string> HomePersonOf(const std::string& file) const;
     void SetHomePerson(const std::string& file, const std::string& focusName);
+
+    // How the family files of this run are read: a window that follows its file never
+    // waits on a pipe or a device, which would hold it until someone writes to it.
+    PipeFiles Pipes() const
+    {
+        return report == ErrorReport::MessageBox ? PipeFiles::Refuse : PipeFiles::Read;
+    }
 
 private:
     // The main frame made, sized and given the recent files; shown and activated.

@@ -28,11 +28,22 @@ CArboluxDoc::~CArboluxDoc()
     assert(frames.empty() && "CArboluxDoc::~CArboluxDoc: a document window still shows it");
 }
 
+namespace {
+
+PipeFiles PipesOfThisRun()
+{
+    const CArboluxApp* app = CArboluxApp::Instance();
+    return app != nullptr ? app->Pipes() : PipeFiles::Read;
+}
+
+} // namespace
+
 bool CArboluxDoc::OnNewDocument(const std::string& path,
                                 const std::optional<std::string>& focusName)
 {
     familyFile = path;
-    const std::optional<std::string> reason = LoadFamilyFile(path, *store, &findings);
+    const std::optional<std::string> reason =
+        LoadFamilyFile(path, *store, &findings, nullptr, PipesOfThisRun());
     familyFileRead = !reason;
     if (reason) {
         ShowErrorMessage(FamilyFileErrorText(path, *reason));
@@ -129,7 +140,8 @@ std::optional<std::string> CArboluxDoc::Reload()
 {
     auto fresh = std::make_unique<FamilyStore>();
     FamilyFindings freshFindings;
-    std::optional<std::string> reason = LoadFamilyFile(familyFile, *fresh, &freshFindings);
+    std::optional<std::string> reason =
+        LoadFamilyFile(familyFile, *fresh, &freshFindings, nullptr, PipesOfThisRun());
     if (reason) {
         KeepTreeAfterFailedReload(*reason);
         return reason;
@@ -160,10 +172,12 @@ std::optional<std::string> CArboluxDoc::Reload()
     for (const auto& [id, listener] : listeners) {
         listener();
     }
-    // What the new text could not use is told again, once.
+    // What the new text could not use is told again, once; what the old one could not
+    // use, or why it could not be read, is no longer so.
     findings = std::move(freshFindings);
     findingsTold = false;
     if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
+        app->MainFrame()->ShowStatusText("", 0);
         TellFindingsOnce(*app->MainFrame(), *this);
     }
     if (titledByFocus && store->focus != nullptr) {

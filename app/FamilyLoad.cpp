@@ -42,8 +42,13 @@ std::string NotEnoughMemory(const std::string& path, std::size_t persons)
 }
 
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
-                                          FamilyFindings* findings, FamilyFileInfo* info)
+                                          FamilyFindings* findings, FamilyFileInfo* info,
+                                          PipeFiles pipes)
 {
+    struct stat status { };
+    if (pipes == PipeFiles::Refuse && ::stat(path.c_str(), &status) == 0 &&
+        !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return std::string("It is a pipe or a device, not a file");
     FamilyFileInfo read;
     try {
         read = findings != nullptr ? ReadAndCheckFamilyFile(path, store, *findings, DrawablePicture)

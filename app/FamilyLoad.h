@@ -4,6 +4,7 @@
 // document windows, the reload and the dump and snapshot modes.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,9 +18,13 @@ struct FamilyFindings;
 // be empty); with findings also what the file holds that could not be used, with info
 // what kind of file it was. Shows nothing: on failure returns why the file could not be
 // read ("No such file", "Permission denied", ...), for the caller to report.
+// With PipeFiles::Refuse, a pipe, a device or a socket is not read but refused ("It is a
+// pipe or a device, not a file"), since reading it may wait for ever.
+enum class PipeFiles : std::uint8_t { Read, Refuse };
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
                                           FamilyFindings* findings = nullptr,
-                                          FamilyFileInfo* info = nullptr);
+                                          FamilyFileInfo* info = nullptr,
+                                          PipeFiles pipes = PipeFiles::Read);
 
 // The reason for a family file too large for the memory given, with how far the reading
 // came: "Not enough memory to read it (N persons read of M MB)". LoadFamilyFile returns

@@ -36,6 +36,8 @@ void ReportConversion(const WriteReport& report, const std::string& in, std::ost
         "unions with one partner and no children cannot be written");
     say(report.datesWithoutYear, "date without a year at its end cannot be written",
         "dates without a year at their end cannot be written");
+    say(report.lostPlaces, "marriage place ends in a year, which would be read as its date, and is left out",
+        "marriage places end in a year, which would be read as their dates, and are left out");
     say(report.cutTexts, "name or value is too long for a line and is cut short",
         "names or values are too long for a line and are cut short");
     say(report.splitNotes, "note is too long for a line and is written as several notes",
@@ -75,13 +77,37 @@ int ConvertFamily(const std::string& in, const std::string& out, std::ostream& e
         return 1;
     }
     WriteReport report;
+    ReadBackDifferences differences;
+    // What was written is read back as any later reading will read it, so that whatever
+    // the text cannot say, and the list above misses, is still counted.
+    auto readBack = [&](const std::string& written) {
+        FamilyStore again;
+        if (LoadFamilyFile(written, again))
+            differences.persons = store.persons.size();
+        else
+            differences = CountReadBackDifferences(store, again);
+    };
     if (const auto failure = WriteOutputFile(
             out, "--convert", kFamilyTextOutput, ExistingOutput::Refuse, inputs,
-            [&](std::ostream& file) { return WriteFamilyText(store, file, report); })) {
+            [&](std::ostream& file) { return WriteFamilyText(store, file, report); },
+            readBack)) {
         err << "quorvell: " << *failure << '\n';
         return 1;
     }
     ReportConversion(report, in, err);
+    const std::size_t otherwise = differences.persons + differences.couples;
+    if (otherwise > 0) {
+        err << "quorvell: " << in << ": " << otherwise
+            << (otherwise == 1 ? " person or couple reads back from "
+                               : " persons or couples read back from ")
+            << out << " otherwise than written\n";
+    }
+    if (differences.partnerOrders > 0) {
+        err << "quorvell: " << in << ": " << differences.partnerOrders
+            << (differences.partnerOrders == 1
+                    ? " person has couples of one year, or without a year, in another order\n"
+                    : " persons have couples of one year, or without a year, in another order\n");
+    }
     return 0;
 }
 

@@ -175,10 +175,11 @@ std::optional<std::string> OutputRefusal(const std::string& out, std::string_vie
     return std::nullopt;
 }
 
-std::optional<std::string> WriteOutputFile(const std::string& out, std::string_view mode,
-                                           const OutputFormat& format, ExistingOutput existing,
-                                           std::span<const std::string> inputs,
-                                           const std::function<bool(std::ostream&)>& write)
+std::optional<std::string> WriteOutputFile(
+    const std::string& out, std::string_view mode, const OutputFormat& format,
+    ExistingOutput existing, std::span<const std::string> inputs,
+    const std::function<bool(std::ostream&)>& write,
+    const std::function<void(const std::string& written)>& whole)
 {
     if (auto refusal = OutputRefusal(out, mode, format, existing, inputs))
         return refusal;
@@ -198,6 +199,8 @@ std::optional<std::string> WriteOutputFile(const std::string& out, std::string_v
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    if (error == 0 && whole)
+        whole(temporary);
     if (error == 0) {
         // Asked again: the family file may have been moved to out's name meanwhile.
         if (auto refusal = OutputRefusal(out, mode, format, existing, inputs)) {

@@ -41,11 +41,14 @@ std::optional<std::string> OutputRefusal(const std::string& out, std::string_vie
 // Writes `out` through a temporary file that it creates in the same folder and fills
 // through `write` (which returns false when it could not produce the contents), then puts
 // it in place in one step, so that a failed write leaves nothing half-written and `out`
-// is never reopened by name. The refusal above is asked again just before. Returns the
-// refusal or the error, ready to print after "quorvell: ", or none on success.
-std::optional<std::string> WriteOutputFile(const std::string& out, std::string_view mode,
-                                           const OutputFormat& format, ExistingOutput existing,
-                                           std::span<const std::string> inputs,
-                                           const std::function<bool(std::ostream&)>& write);
+// is never reopened by name. The refusal above is asked again just before. With whole,
+// the temporary file's name is handed to it once the file is complete, to read it back
+// before it takes out's name. Returns the refusal or the error, ready to print after
+// "quorvell: ", or none on success.
+std::optional<std::string> WriteOutputFile(
+    const std::string& out, std::string_view mode, const OutputFormat& format,
+    ExistingOutput existing, std::span<const std::string> inputs,
+    const std::function<bool(std::ostream&)>& write,
+    const std::function<void(const std::string& written)>& whole = {});
 
 } // namespace quorvell

@@ -1,6 +1,7 @@
 // Cost of drawing a picture panel (at its usual size and zoomed a thousand times, where
 // only the visible part may cost anything) and of a sign's text line in both glyph modes.
 
+#include "BenchmarkFiles.h"
 #include "platform/DeviceContext.h"
 #include "render/Picture.h"
 #include "render/Renderer.h"
@@ -38,7 +39,7 @@ const Picture& TestPicture()
         for (std::size_t i = 0; i < std::size_t(w * h); ++i)
             bytes[14 + 40 + 1024 + i] = std::uint8_t(i * 7);
         const std::string path =
-            (std::filesystem::temp_directory_path() / "quorvell-render-benchmark.bmp").string();
+            quorvell::RunFile("render-benchmark.bmp");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         auto loaded = std::make_unique<Picture>(path);

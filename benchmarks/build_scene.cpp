@@ -2,6 +2,7 @@
 // grow, for a wide family of many lines and for a single line a hundred thousand
 // generations long in either direction.
 
+#include "BenchmarkFiles.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
@@ -22,7 +23,7 @@ namespace {
 
 std::string WriteFile(const std::string& name, const std::string& text)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const std::string path = quorvell::RunFile(name);
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size())
         std::abort();
@@ -32,9 +33,7 @@ std::string WriteFile(const std::string& name, const std::string& text)
 
 std::string GeneratedFamily(std::size_t persons)
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("quorvell-bench-scene-" + std::to_string(persons) + ".txt"))
-                                 .string();
+    const std::string path = quorvell::RunFile("bench-scene-" + std::to_string(persons) + ".txt");
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out || !quorvell::FamilyGenerator(persons).Write(out))
         std::abort();
@@ -51,8 +50,11 @@ void BuildFrom(benchmark::State& state, const std::string& path)
         state.PauseTiming();
         auto store = std::make_unique<quorvell::FamilyStore>();
         quorvell::FamilyReader reader(path, *store);
-        if (!reader.Opened())
+        if (!reader.Opened()) {
+            // Nothing more of the loop may run once the benchmark is skipped.
             state.SkipWithError("the family file did not read");
+            break;
+        }
         auto scene = std::make_unique<quorvell::Scene>();
         state.ResumeTiming();
 

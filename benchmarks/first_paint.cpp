@@ -6,6 +6,7 @@
 //   sign_ink    the share of the upper pane's non-white pixels that are sign colours;
 //   focus_fill  the share of the lower pane covered by the focus member's fill colour.
 
+#include "BenchmarkFiles.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
@@ -131,9 +132,8 @@ const std::string& ExamplePath()
 // A connected family of the given size, written once per size to a temporary file.
 std::string ConnectedPath(std::int64_t persons)
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("quorvell-bench-connected-" + std::to_string(persons) + ".txt"))
-                                 .string();
+    const std::string path =
+        quorvell::RunFile("bench-connected-" + std::to_string(persons) + ".txt");
     if (std::filesystem::exists(path))
         return path;
     const std::string text = ConnectedFamilyGenerator(std::size_t(persons), 1).Text();

@@ -3,6 +3,7 @@
 // an index.
 
 #ifdef QUORVELL_HAVE_DUMPS
+#include "BenchmarkFiles.h"
 #include "app/Dumps.h"
 #endif
 #include "family/FamilyReader.h"
@@ -22,9 +23,7 @@ namespace {
 
 std::string GeneratedFile(std::size_t persons)
 {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("quorvell-bench-family-" + std::to_string(persons) + ".txt"))
-                           .string();
+    std::string path = quorvell::RunFile("bench-family-" + std::to_string(persons) + ".txt");
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out || !quorvell::FamilyGenerator(persons).Write(out))
         std::abort();
@@ -39,8 +38,10 @@ void ReadFamily(benchmark::State& state)
     for (auto _ : state) {
         quorvell::FamilyStore store;
         quorvell::FamilyReader reader(path, store);
-        if (!reader.Opened() || store.persons.size() != persons)
+        if (!reader.Opened() || store.persons.size() != persons) {
             state.SkipWithError("the generated file did not read back");
+            break;
+        }
         benchmark::DoNotOptimize(store.persons.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
@@ -59,8 +60,11 @@ void ReadAndSortFamily(benchmark::State& state)
         auto store = std::make_unique<quorvell::FamilyStore>();
         {
             quorvell::FamilyReader reader(path, *store);
-            if (!reader.Opened() || store->persons.size() != persons)
+            if (!reader.Opened() || store->persons.size() != persons) {
+                // Not PauseTiming after this: the loop ends here.
                 state.SkipWithError("the generated file did not read back");
+                break;
+            }
         }
         benchmark::DoNotOptimize(store->persons.data());
         state.PauseTiming();
@@ -88,8 +92,10 @@ void DumpFamilyToNowhere(benchmark::State& state)
     for (auto _ : state) {
         std::ofstream out("/dev/null", std::ios::binary);
         std::ostringstream err;
-        if (quorvell::DumpFamily(path, std::nullopt, out, err) != 0)
+        if (quorvell::DumpFamily(path, std::nullopt, out, err) != 0) {
             state.SkipWithError("the dump failed");
+            break;
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
     std::filesystem::remove(path);

@@ -1,6 +1,7 @@
 // The same generated family read as a family text file and as a GEDCOM file: reading
 // the GEDCOM file of a family should take at most twice as long as its text file.
 
+#include "BenchmarkFiles.h"
 #include "family/FamilyFile.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
@@ -29,9 +30,8 @@ const Files& GeneratedFiles(std::size_t persons)
     auto found = made.find(persons);
     if (found != made.end())
         return found->second;
-    auto folder = std::filesystem::temp_directory_path();
-    Files files { (folder / ("quorvell-bench-" + std::to_string(persons) + ".txt")).string(),
-                  (folder / ("quorvell-bench-" + std::to_string(persons) + ".ged")).string() };
+    Files files { quorvell::RunFile("bench-" + std::to_string(persons) + ".txt"),
+                  quorvell::RunFile("bench-" + std::to_string(persons) + ".ged") };
     std::FILE* out = std::fopen(files.text.c_str(), "w");
     if (!out || !quorvell::FamilyGenerator(persons).Write(out))
         std::abort();
@@ -51,8 +51,10 @@ void Read(benchmark::State& state, bool gedcom)
     const std::string& path = gedcom ? files.gedcom : files.text;
     for (auto _ : state) {
         quorvell::FamilyStore store;
-        if (!quorvell::ReadFamilyFile(path, store).Opened() || store.persons.size() != persons)
+        if (!quorvell::ReadFamilyFile(path, store).Opened() || store.persons.size() != persons) {
             state.SkipWithError("the generated file did not read back");
+            break;
+        }
         benchmark::DoNotOptimize(store.persons.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -3,6 +3,7 @@
 // over, a wheel step in the lower pane, and the zoom onto a found person. The generated
 // families join up into one tree only from some tens of thousands of persons on.
 
+#include "BenchmarkFiles.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
@@ -43,9 +44,7 @@ struct Window : OffscreenWindow {
 struct Family {
     explicit Family(std::size_t persons)
     {
-        path = (std::filesystem::temp_directory_path() /
-                ("quorvell-bench-refocus-" + std::to_string(persons) + ".txt"))
-                   .string();
+        path = RunFile("bench-refocus-" + std::to_string(persons) + ".txt");
         std::FILE* out = std::fopen(path.c_str(), "w");
         if (!out || !FamilyGenerator(persons).Write(out))
             std::abort();
@@ -114,8 +113,10 @@ void ZoomOntoAFoundPerson(benchmark::State& state)
     Window window(family.scene);
     int round = 0;
     for (auto _ : state) {
-        if (!window.lower.ShowPerson(*family.Other(round++, true)))
+        if (!window.lower.ShowPerson(*family.Other(round++, true))) {
             state.SkipWithError("the person has no sign");
+            break;
+        }
         window.Settle();
     }
 }

@@ -2,9 +2,12 @@
 
 #include "family/Dates.h"
 #include "family/FamilyReader.h"
+#include "family/FamilyFile.h"
 #include "family/FamilyStore.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +60,42 @@ std::size_t FittingLength(std::string_view text, std::size_t limit)
     return length;
 }
 
+// A name or value as a line holds it: cut to kTextBytes, normalised as the reader
+// normalises lines, no keyword among its words.
+std::string WrittenValue(std::string_view value, bool& cut, bool& changed)
+{
+    const std::size_t length = FittingLength(value, kTextBytes);
+    cut = length < value.size();
+    return WithoutKeywords(NormaliseLine(value.substr(0, length)), changed);
+}
+
+// A name as a name line can hold it: never starting with "-" (an attribute line), at
+// most limit bytes, and no keyword among its words, each step as the reader will read
+// its result, so that no step undoes another (a cut that leaves a keyword, a dash
+// stripped from before a keyword).
+std::string NameText(std::string_view text, std::size_t limit, bool& cut, bool& changed)
+{
+    std::string name = NormaliseLine(text);
+    while (!name.empty() && name.front() == '-') {
+        name = NormaliseLine(std::string_view(name).substr(1));
+        changed = true;
+    }
+    const std::size_t length = FittingLength(name, limit);
+    if (length < name.size()) {
+        cut = true;
+        name = NormaliseLine(std::string_view(name).substr(0, length));
+    }
+    return WithoutKeywords(name, changed);
+}
+
+// Whether a file whose first line is this would be read as GEDCOM or refused as a file
+// of another kind, by the reader's own rule.
+bool StartsAnotherKind(const std::string& line)
+{
+    const FamilyContent content = FamilyContentOf(line + '\n');
+    return content.format == FamilyFormat::Gedcom || !content.notFamily.empty();
+}
+
 } // namespace
 
 std::vector<WrittenName> WrittenNames(const FamilyStore& store)
@@ -64,32 +103,33 @@ std::vector<WrittenName> WrittenNames(const FamilyStore& store)
     std::vector<WrittenName> chosen;
     chosen.reserve(store.persons.size());
     std::unordered_set<std::string> used;
+    const std::vector<Person*> order = WritingOrder(store);
+    const Person* first = order.empty() ? nullptr : order.front();
     for (const auto& entry : store.persons) {
         const Person* person = entry.get();
         WrittenName w;
-        std::string base = WithoutKeywords(person->name, w.changed);
-        while (!base.empty() && base.front() == '-') {
-            base.erase(0, 1);
-            w.changed = true;
-        }
-        const std::size_t length = FittingLength(base, kTextBytes);
-        if (length != base.size()) {
-            base = base.substr(0, length);
-            w.cut = true;
-        }
-        base = NormaliseLine(base);
+        std::string base = NameText(person->name, kTextBytes, w.cut, w.changed);
         if (base.empty()) {
             base = "Unnamed";
             w.unnamed = true;
         }
         std::string name = base;
-        // "END" is the end marker, not a name.
-        for (int mark = 2; name == "END" || !used.insert(name).second; ++mark) {
-            std::size_t space = base.rfind(' ');
-            std::string tag = "(" + std::to_string(mark) + ")";
-            name = space == std::string::npos
-                ? tag + ' ' + base
-                : base.substr(0, space) + ' ' + tag + base.substr(space);
+        // "END" is the end marker, not a name; and a first line that starts like a GEDCOM
+        // file or a file of another kind would have the whole file read as one.
+        const bool misleads = person == first && StartsAnotherKind(base);
+        for (int mark = 2; name == "END" || (person == first && StartsAnotherKind(name)) ||
+             !used.insert(name).second;
+             ++mark) {
+            const std::string tag = "(" + std::to_string(mark) + ")";
+            // The mark goes within the limit too: the name is cut to leave it room.
+            bool cut = false;
+            bool changed = false;
+            const std::string room = NameText(base, kTextBytes - tag.size() - 1, cut, changed);
+            const std::size_t space = room.rfind(' ');
+            // Before the last word, or first where the name's start is what misleads.
+            name = space == std::string::npos || misleads
+                ? tag + ' ' + room
+                : room.substr(0, space) + ' ' + tag + room.substr(space);
         }
         w.marked = name != base;
         w.name = std::move(name);
@@ -115,6 +155,7 @@ public:
         CountWhatCannotBeWritten();
         for (Person* person : order)
             WriteBlock(*person);
+        WriteDeferredLinks();
         // Lines that must come after a union is made, and genders that later lines of
         // other blocks changed, go at the end.
         for (const auto& [person, lines] : deferred)
@@ -162,6 +203,7 @@ private:
         }
     }
 
+public:
     // The union the text reader puts a person into at the end of its block.
     static const Union* ParentsOf(const Person& person)
     {
@@ -174,6 +216,7 @@ private:
         return parents;
     }
 
+private:
     // The text cut to kTextBytes, as the reader will read it back.
     std::string Fit(std::string_view text)
     {
@@ -187,7 +230,10 @@ private:
     std::string Text(std::string_view value)
     {
         bool changed = false;
-        std::string text = WithoutKeywords(Fit(value), changed);
+        bool cut = false;
+        std::string text = WrittenValue(value, cut, changed);
+        if (cut)
+            ++report.cutTexts;
         if (changed)
             ++report.changedTexts;
         return text;
@@ -232,12 +278,14 @@ private:
         line += Text(date);
     }
 
+public:
     // The gender the text can say: an open sex is written as a man.
     static std::uint8_t TextGender(const Person& person)
     {
         return person.gender == kFemale ? kFemale : kMale;
     }
 
+private:
     // The surname a family text reads from the name: its last word.
     static std::optional<std::string_view> SurnameOf(std::string_view name)
     {
@@ -282,13 +330,10 @@ private:
             person.surname && surname != SurnameOf(person.name))
             ++report.surnamesApart;
         BornOrDied("born", person.birthDate, person.birthPlace, block);
-        if (person.father) {
-            block += "- father " + names.at(person.father) + '\n';
-            textGender[person.father] = kMale;
-        }
-        if (person.mother) {
-            block += "- mother " + names.at(person.mother) + '\n';
-            textGender[person.mother] = kFemale;
+        const Union* parents = ParentsOf(person);
+        if (LinkInBlock(person, parents)) {
+            block += ParentLines(person);
+            linkedInBlock.insert(&person);
         }
         for (const Union* u : person.unions)
             MarriedLines(person, *u, block);
@@ -302,9 +347,85 @@ private:
             NoteLines(note->text, block);
         BornOrDied("died", person.deathDate, person.deathPlace, block);
         out << block;
-        if (const Union* parents = ParentsOf(person))
+        if (parents && !deferring.contains(parents))
             made.insert(parents);
     }
+
+    std::string ParentLines(const Person& person)
+    {
+        std::string lines;
+        if (person.father) {
+            lines += "- father " + names.at(person.father) + '\n';
+            textGender[person.father] = kMale;
+        }
+        if (person.mother) {
+            lines += "- mother " + names.at(person.mother) + '\n';
+            textGender[person.mother] = kFemale;
+        }
+        return lines;
+    }
+
+    // The children of u the reader puts into it, in u's order.
+    static std::vector<const Person*> LinkedChildren(const Union& u)
+    {
+        std::vector<const Person*> linked;
+        for (const Person* child : u.children) {
+            if (ParentsOf(*child) == &u)
+                linked.push_back(child);
+        }
+        return linked;
+    }
+
+    // Whether the person's parents go into their own block. The reader adds a child to
+    // the parents' union at the end of the child's block, and makes the union there
+    // (mother first) when no line made it before; so a child whose block comes before a
+    // sibling that u lists first, or before the married line that makes u the other way
+    // round, has the parents stated in a block at the end, with the siblings after it.
+    bool LinkInBlock(const Person& person, const Union* parents)
+    {
+        // Without a union that lists the person among its children (a father who is the
+        // mother, a child of another union) there is no order to keep.
+        if (!parents || (person.father && person.father == person.mother) ||
+            !parents->HasChild(&person))
+            return true;
+        if (!deferring.contains(parents)) {
+            const bool sameWay = made.contains(parents) ||
+                (parents->partner1 == person.mother && parents->partner2 == person.father);
+            // The reader sorts a union's children by birth year and keeps the order it
+            // added them in within a year: only siblings of one year must come in order.
+            if (sameWay && !childOrder.contains(parents)) {
+                auto& years = childOrder[parents];
+                for (const Person* child : LinkedChildren(*parents))
+                    years[BirthYear(*child)].push_back(child);
+            }
+            if (sameWay) {
+                auto& years = childOrder.at(parents);
+                const auto year = years.find(BirthYear(person));
+                std::size_t& next = nextChild[{ parents, BirthYear(person) }];
+                if (year != years.end() && next < year->second.size() &&
+                    year->second[next] == &person) {
+                    ++next;
+                    return true;
+                }
+            }
+            deferring.insert(parents);
+            deferredUnions.push_back(parents);
+        }
+        return false;
+    }
+
+    // The parents' lines of every child not linked in their own block, a union's children
+    // in its order.
+    void WriteDeferredLinks()
+    {
+        for (const Union* u : deferredUnions) {
+            for (const Person* child : LinkedChildren(*u)) {
+                if (!linkedInBlock.contains(child))
+                    out << names.at(child) << '\n' << ParentLines(*child);
+            }
+        }
+    }
+
 
     void MarriedLines(const Person& person, const Union& u, std::string& block)
     {
@@ -312,8 +433,14 @@ private:
             std::string spouse = "- married " + names.at(u.partner2);
             std::string line = spouse;
             Date(line, "on", u.date);
-            if (u.place)
-                line += " in " + Text(*u.place);
+            if (u.place) {
+                // "in" with a year at its end is the marriage's date to the reader.
+                const std::string place = Text(*u.place);
+                if (IsYearDate(place))
+                    ++report.lostPlaces;
+                else
+                    line += " in " + place;
+            }
             Date(line, "divorced", u.divorceDate);
             if (u.marriedName2)
                 line += " marriedname " + Text(*u.marriedName2);
@@ -351,6 +478,14 @@ private:
     std::unordered_map<const Person*, std::string> names;
     std::unordered_map<const Person*, std::uint8_t> textGender;
     std::unordered_set<const Union*> made;
+    // Unions whose children are linked at the end, from the first one out of order on.
+    std::unordered_set<const Union*> deferring;
+    std::vector<const Union*> deferredUnions;
+    // For each union and birth year, how many of its children of that year are linked.
+    std::map<std::pair<const Union*, std::int32_t>, std::size_t> nextChild;
+    std::unordered_map<const Union*, std::map<std::int32_t, std::vector<const Person*>>>
+        childOrder;
+    std::unordered_set<const Person*> linkedInBlock;
     std::vector<std::pair<const Person*, std::string>> deferred;
 };
 
@@ -372,6 +507,128 @@ std::vector<Person*> WritingOrder(const FamilyStore& store)
 bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report)
 {
     return TextWriter(store, out, report).Run();
+}
+
+namespace {
+
+// A date as the text gives it back, as TextWriter::Date writes it: none without a year
+// or before Christ, the Gregorian year alone for another calendar's date.
+DateText WrittenDate(const DateText& date)
+{
+    if (date.empty() || !IsYearDate(date) || (date.GivenYear() && YearOf(date) <= 0))
+        return DateText();
+    if (date.GivenYear())
+        return DateText(std::to_string(YearOf(date) + 10000).substr(1));
+    bool cut = false;
+    bool changed = false;
+    return DateText(WrittenValue(std::string_view(date), cut, changed));
+}
+
+OptionalText WrittenPlace(const OptionalText& place)
+{
+    if (!place)
+        return std::nullopt;
+    bool cut = false;
+    bool changed = false;
+    return OptionalText(WrittenValue(*place, cut, changed));
+}
+
+bool SameText(const OptionalText& a, const OptionalText& b)
+{
+    return bool(a) == bool(b) && (!a || std::string_view(*a) == std::string_view(*b));
+}
+
+// The partners, in order, of the person's unions with two partners. A union of a person
+// with themselves (a father who is the mother) is made or not as the lines fall: it is
+// left out.
+template <typename NameOf>
+std::vector<std::string> PartnerNames(const Person& person, const NameOf& nameOf)
+{
+    std::vector<std::string> partners;
+    for (const Union* u : person.unions) {
+        if (u->partner1 && u->partner2 && u->partner1 != u->partner2)
+            partners.push_back(nameOf(u->partner1 == &person ? u->partner2 : u->partner1));
+    }
+    return partners;
+}
+
+} // namespace
+
+ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
+                                             const FamilyStore& readBack)
+{
+    std::unordered_map<const Person*, std::string> names;
+    const std::vector<WrittenName> chosen = WrittenNames(original);
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        names.emplace(original.persons[i].get(), chosen[i].name);
+    auto written = [&](const Person* person) {
+        return person ? names.at(person) : std::string();
+    };
+    auto read = [](const Person* person) { return person ? person->name : std::string(); };
+    auto counterpart = [&](const Person* person) -> const Person* {
+        return person ? readBack.FindPerson(names.at(person)) : nullptr;
+    };
+    ReadBackDifferences differences;
+    if (readBack.persons.size() > original.persons.size())
+        differences.persons += readBack.persons.size() - original.persons.size();
+    for (const auto& entry : original.persons) {
+        const Person& person = *entry;
+        const Person* back = counterpart(&person);
+        if (!back) {
+            ++differences.persons;
+            continue;
+        }
+        const bool same = back->gender == TextWriter::TextGender(person) &&
+            back->birthDate == WrittenDate(person.birthDate) &&
+            back->deathDate == WrittenDate(person.deathDate) &&
+            SameText(back->birthPlace, WrittenPlace(person.birthPlace)) &&
+            SameText(back->deathPlace, WrittenPlace(person.deathPlace)) &&
+            read(back->father) == written(person.father) &&
+            read(back->mother) == written(person.mother);
+        std::vector<std::string> partners = PartnerNames(person, written);
+        std::vector<std::string> partnersBack = PartnerNames(*back, read);
+        const bool sameOrder = partners == partnersBack;
+        std::sort(partners.begin(), partners.end());
+        std::sort(partnersBack.begin(), partnersBack.end());
+        if (!same || partners != partnersBack)
+            ++differences.persons;
+        else if (!sameOrder)
+            ++differences.partnerOrders;
+    }
+    for (const auto& entry : original.unions) {
+        const Union& u = *entry;
+        if (!u.partner1 || !u.partner2 || u.partner1 == u.partner2)
+            continue;
+        const Person* first = counterpart(u.partner1);
+        const Person* second = counterpart(u.partner2);
+        const Union* back = first && second ? first->FindUnionWith(second) : nullptr;
+        if (!back || back->partner1 != first) {
+            ++differences.couples;
+            continue;
+        }
+        OptionalText place = WrittenPlace(u.place);
+        if (place && IsYearDate(*place))
+            place = std::nullopt;
+        // A child whose father is its mother goes to whichever union of theirs the
+        // reader finds first: no order of lines says which.
+        auto ownParents = [](const Person* child) {
+            return child->father && child->father == child->mother;
+        };
+        std::vector<std::string> children;
+        for (const Person* child : u.children) {
+            if (TextWriter::ParentsOf(*child) == &u && !ownParents(child))
+                children.push_back(written(child));
+        }
+        std::vector<std::string> childrenBack;
+        for (const Person* child : back->children) {
+            if (!ownParents(child))
+                childrenBack.push_back(child->name);
+        }
+        if (back->date != WrittenDate(u.date) || back->divorceDate != WrittenDate(u.divorceDate) ||
+            !SameText(back->place, place) || childrenBack != children)
+            ++differences.couples;
+    }
+    return differences;
 }
 
 } // namespace quorvell

@@ -26,6 +26,7 @@ struct WriteReport {
     std::size_t lostUnionFacts = 0; // unions without a spouse that have a date, place or pictures
     std::size_t lostUnions = 0;     // unions with one partner and no children
     std::size_t datesWithoutYear = 0;
+    std::size_t lostPlaces = 0; // marriage places ending in a year, which read as its date
     std::size_t cutTexts = 0;   // names and values too long for a line, cut short
     std::size_t splitNotes = 0; // notes too long for a line, written as several
     std::size_t yearsOnly = 0;  // dates of another calendar, written as their Gregorian year
@@ -48,5 +49,21 @@ std::vector<WrittenName> WrittenNames(const FamilyStore& store);
 
 // False when the stream failed.
 bool WriteFamilyText(const FamilyStore& store, std::ostream& out, WriteReport& report);
+
+// What the text written from original, read back as readBack, does not give back as the
+// writer meant to (beyond what WriteReport counts). The property of the writer: no
+// persons and no couples for any store.
+struct ReadBackDifferences {
+    // Persons missing or with another gender, dates, places, parents or partners; every
+    // person more.
+    std::size_t persons = 0;
+    // Couples missing, the other way round, or with other dates, place or children's order.
+    std::size_t couples = 0;
+    // Persons otherwise the same whose couples of one year (or none) come in another order.
+    std::size_t partnerOrders = 0;
+    std::size_t Total() const { return persons + couples + partnerOrders; }
+};
+ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
+                                             const FamilyStore& readBack);
 
 } // namespace quorvell

@@ -169,6 +169,24 @@ private:
             findings->Add(line, std::move(message));
     }
 
+    // A name or a place no longer than a line of a family text holds, so that a sign
+    // draws it and --convert writes it as a family text would have it; a longer one is
+    // cut there (never inside a character), with a finding.
+    std::string Capped(std::string text, std::size_t line, std::string_view what)
+    {
+        constexpr std::size_t kMostBytes = kLinePieceLength - 1;
+        if (text.size() <= kMostBytes)
+            return text;
+        std::size_t length = kMostBytes;
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+        Note(line, std::string(what) + " of " + std::to_string(text.size()) +
+                 " bytes is longer than a line of a family text and is cut to " +
+                 std::to_string(length));
+        text.resize(length);
+        return text;
+    }
+
     void IndexRecords()
     {
         LineCursor cursor(bytes, 0, 0);
@@ -603,7 +621,7 @@ private:
                 if (event.date.empty())
                     event.date = DateOf(nodes, c);
             } else if (line.tag == "PLAC") {
-                std::string place = OneLine(nodes, c);
+                std::string place = Capped(OneLine(nodes, c), line.number, "a place");
                 if (!event.place && !place.empty())
                     event.place = std::move(place);
             } else {
@@ -719,7 +737,7 @@ private:
                 Skip(line);
             }
         }
-        person->name = name.text;
+        person->name = Capped(name.text, records[r].line, "a name");
         if (name.surname)
             person->surname = *name.surname;
         if (!marriedName && !marriedSurname.empty()) {

@@ -256,16 +256,27 @@ private:
         order.assign(spouses.begin() + spousesStart[index],
                      spouses.begin() + spousesStart[index + 1]);
         if (order.size() > 1) {
-            auto rank = [&](std::uint32_t each) {
+            // Each couple's key is worked out once, its union's place among the person's
+            // unions from one pass over them: a person with many spouses sorts in
+            // n log n.
+            std::unordered_map<const Union*, std::size_t> existingAt;
+            for (std::size_t i = 0; i < person->unions.size(); ++i)
+                existingAt.emplace(person->unions[i], i);
+            using Rank = std::tuple<std::int32_t, int, std::size_t, std::uint32_t>;
+            std::vector<std::pair<Rank, std::uint32_t>> ranked;
+            ranked.reserve(order.size());
+            for (std::uint32_t each : order) {
                 const Union* made = couples[each].made;
-                auto at = std::find(person->unions.begin(), person->unions.end(), made);
-                auto existing = made ? static_cast<std::size_t>(at - person->unions.begin())
-                                     : person->unions.size();
-                return std::make_tuple(-YearOf(CoupleDate(couples[each])), made ? 0 : 1, existing,
-                                       each);
-            };
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::uint32_t a, std::uint32_t b) { return rank(a) < rank(b); });
+                const auto at = made ? existingAt.find(made) : existingAt.end();
+                const std::size_t existing =
+                    at != existingAt.end() ? at->second : person->unions.size();
+                ranked.emplace_back(Rank(-YearOf(CoupleDate(couples[each])), made ? 0 : 1,
+                                         existing, each),
+                                    each);
+            }
+            std::sort(ranked.begin(), ranked.end());
+            for (std::size_t i = 0; i < ranked.size(); ++i)
+                order[i] = ranked[i].second;
         }
         for (std::uint32_t each : order) {
             Couple& couple = couples[each];

@@ -1,5 +1,6 @@
-// The family reader on any bytes, then the store's lookups against scans of its lists,
-// after the sort and again after appends made later.
+// The family reader on any bytes, then the conversion back to family text, read again,
+// and the store's lookups against scans of its lists, after the sort and again after
+// appends made later.
 
 #include "FuzzFile.h"
 #include "StoreProperties.h"
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FamilyStore store;
     FamilyReader reader(file.path, store);
     fuzz::Require(reader.Opened(), "the input file opens");
+    static fuzz::FuzzFile converted;
+    fuzz::RequireLosslessConversion(store, converted);
     fuzz::RequireTrueLookups(store);
     return 0;
 }

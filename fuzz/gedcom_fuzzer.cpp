@@ -1,7 +1,8 @@
 // A family file read and checked as the viewer opens it, on any bytes: GEDCOM when they
-// begin like GEDCOM, refused when they are no text, family text otherwise. Then the store's lookups against scans of its
-// lists, after the sort and after later appends; before those, the conversion to family
-// text: it must be written, and read back it must hold every person.
+// begin like GEDCOM, refused when they are no text, family text otherwise. Then the
+// store's lookups against scans of its lists, after the sort and after later appends;
+// before those, the conversion to family text: read back, it must give the family as the
+// writer meant it.
 
 #include "FuzzFile.h"
 #include "StoreProperties.h"
@@ -10,11 +11,9 @@
 #include "family/FamilyFindings.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
-#include "family/FamilyWriter.h"
 #include "family/GedcomReader.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string_view>
 
 using namespace quorvell;
@@ -35,15 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!info.Opened())
         return 0;
     fuzz::Require(info.format == content.format, "the format is told by the head");
-    std::ostringstream text;
-    WriteReport report;
-    fuzz::Require(WriteFamilyText(store, text, report), "the family text is written");
-    const std::string written = text.str();
-    converted.Set(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
-    FamilyStore back;
-    FamilyReader reader(converted.path, back);
-    fuzz::Require(back.persons.size() == store.persons.size(),
-                  "the converted family holds every person");
+    fuzz::RequireLosslessConversion(store, converted);
 
     fuzz::RequireTrueLookups(store);
     return 0;

@@ -3,6 +3,8 @@
 #include "render/DetailLevel.h"
 #include "render/GlyphFont.h"
 
+#include <algorithm>
+
 namespace quorvell {
 namespace {
 
@@ -16,6 +18,24 @@ constexpr double kNoColumns = 16.0;
 constexpr double kNoRows = 26.0;
 
 } // namespace
+
+NameRow NameRowOf(std::span<const SignLine> lines, double charWidth, double lineHeight,
+                  double lineGap)
+{
+    NameRow row;
+    if (lines.empty() || !lines[0] || lines[0]->empty())
+        return row;
+    const double area = double(lines.size()) * (lineHeight + lineGap) - lineGap;
+    for (const SignLine& line : lines)
+        if (line)
+            row.width = std::max(row.width, double(CharacterCount(*line)) * charWidth);
+    const double len = double(CharacterCount(*lines[0]));
+    // As high as the rows' area, but no higher than keeps the font's 8 by 13 cells across
+    // the widest row.
+    row.height = std::min(area, row.width / len / kCellShare * 13.0 / 8.0);
+    row.bottom = area - row.height;
+    return row;
+}
 
 std::uint8_t Renderer::DrawSignText(DrawSurface& surface, MatrixFrame matrixBox, Box& pointBox,
                                     Colour edge, Colour fill, const std::string* text,
@@ -47,12 +67,32 @@ std::uint8_t Renderer::DrawSignLines(DrawSurface& surface, MatrixFrame matrixBox
     return result;
 }
 
-// Line 0 gets the largest offset from corner 0, which puts it on top.
+// Line 0 gets the largest offset from corner 0, which puts it on top. Rows too low to be
+// read, on a panel that has room for one readable row, give way to the name (line 0)
+// alone, as large as the rows' area and the widest row allow.
 void Renderer::DrawTextLines(DrawSurface& surface, MatrixFrame matrixBox,
                              std::span<const SignLine> lines, double x, double y, double z,
                              double charWidth, double lineHeight, double lineGap, Colour colour)
 {
     const std::size_t count = lines.size();
+    if (count > 1 && lines[0] && !lines[0]->empty()) {
+        const Matrix4& m = matrixBox.matrix;
+        const Vec4 origin = Transform(m, Vec4 { 0, 0, 0, 1 });
+        const double rowPixels =
+            Length(Difference(Transform(m, Vec4 { 0, lineHeight, 0, 1 }), origin));
+        if (rowPixels < kReadableRowPixels) {
+            // The name row is never higher than the rows' area: a panel too small for that
+            // is passed without measuring its rows.
+            const double area = double(count) * (lineHeight + lineGap) - lineGap;
+            if (rowPixels * area / lineHeight < kReadableRowPixels)
+                return;
+            const NameRow name = NameRowOf(lines, charWidth, lineHeight, lineGap);
+            if (rowPixels * name.height / lineHeight >= kReadableRowPixels)
+                DrawString(surface, matrixBox, *lines[0], x, y + name.bottom, z, name.width,
+                           name.height, colour);
+            return;
+        }
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (!lines[i])
             continue;

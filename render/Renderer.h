@@ -57,6 +57,17 @@ struct MatrixFrame {
 // One line of a sign; an absent line keeps its row blank.
 using SignLine = std::optional<std::string>;
 
+// A sign's rows seen too low to be read give way to its name alone (line 0), drawn as one
+// row over the rows' area: this high, with its bottom this far above the rows' bottom, and
+// as wide as the widest row; in the units of the rows' own frame. All 0 without a name.
+struct NameRow {
+    double height = 0.0;
+    double bottom = 0.0;
+    double width = 0.0;
+};
+NameRow NameRowOf(std::span<const SignLine> lines, double charWidth, double lineHeight,
+                  double lineGap);
+
 // What a pass over the scene does besides drawing, or instead of it. A pass is a set of
 // these, held by the renderer and changed only for a scope (Renderer::Enter).
 enum class PassFlag : std::uint8_t {

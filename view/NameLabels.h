@@ -32,7 +32,8 @@ struct LabelSign {
     std::string_view name;
     Colour fill = 0;
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0; // the main panel's bounds
-    double rowPixels = 0.0; // the height the scene gives one of its text rows
+    double rowPixels = 0.0; // the height of the text rows the scene draws on the sign (its
+                            // rows, or its name alone where they are too low)
     std::uint8_t rank = 2;  // 0 the focus member, 1 the lineage, 2 anyone else
 };
 
@@ -61,6 +62,7 @@ public:
         const SignFace* panel; // the sign's main panel
         const Person* person;
         double rowShare;   // one text row's height over the panel's, in its own frame
+        double nameShare;  // the same of the name row drawn alone (NameRowOf)
         std::uint8_t rank; // as LabelSign's
     };
     // The entries of root's signs (none without a root or a store); kinship gives the

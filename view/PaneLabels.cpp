@@ -5,6 +5,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tree/SignAssembly.h"
+#include "render/DetailLevel.h"
 #include "tree/SignFace.h"
 
 #include <algorithm>
@@ -36,7 +37,10 @@ const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
             rank = 0;
         else if (kinship != nullptr && kinship->InLineage(*person))
             rank = 1;
-        entries.push_back(Entry { panel, person.get(), panel->lineHeight / units, rank });
+        const NameRow name =
+            NameRowOf(panel->lines, panel->charWidth, panel->lineHeight, panel->textY);
+        entries.push_back(
+            Entry { panel, person.get(), panel->lineHeight / units, name.height / units, rank });
     }
     return entries;
 }
@@ -62,7 +66,11 @@ void SceneViewer::DrawLabels(DrawSurface& s, int scale)
         sign.right = std::max({ p[0].x, p[1].x, p[2].x, p[3].x });
         sign.top = std::min({ p[0].y, p[1].y, p[2].y, p[3].y });
         sign.bottom = std::max({ p[0].y, p[1].y, p[2].y, p[3].y });
-        sign.rowPixels = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y) * e.rowShare;
+        // The rows as the scene draws them, or its name alone where they are too low.
+        const double seen = std::hypot(p[3].x - p[0].x, p[3].y - p[0].y);
+        sign.rowPixels = seen * e.rowShare;
+        if (sign.rowPixels < kReadableRowPixels && seen * e.nameShare >= kReadableRowPixels)
+            sign.rowPixels = seen * e.nameShare;
         signs.push_back(sign);
     }
     shownLabels = DrawNameLabels(*s.dc, signs, scale);

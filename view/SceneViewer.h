@@ -194,7 +194,6 @@ public:
     bool ShowPerson(const Person& person);
 
     // ---- Camera ----
-    Camera resetCamera; // scratch camera filled by ResetCamera
     CameraHistory history;
     // Six slots: scale, scale-translate, pivot-in, rotation x, rotation y, pivot-out.
     std::vector<Matrix4> transformChain;
@@ -222,12 +221,8 @@ public:
     PixelPoint press;
     PixelPoint last;
     PixelPoint hover;
-    Vec4 hitPoint;                     // in the picked face's own frame
     std::array<Vec4, 4> zoomRect {};   // r0..r3, z = 0
     std::array<Vec4, 4> targetRect {}; // t0..t3
-    Vec4 clickPoint;
-    double rotateThreshold = 0.0; // radians
-    double panThreshold = 1.0;    // pixels
 
     // ---- Names ----
     // The labels the pane drew last, in device pixels of the surface drawn on.
@@ -235,13 +230,19 @@ public:
 
     // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
-    ZoomOnto zoomOnto = ZoomOnto::Rectangle; // set for the scope of a click zoom
 
     // Called, when set, by the lower pane's first paint once its tree is drawn, just before
     // its start-up zoom, so that a measurement of the start-up can time the two apart.
     std::function<void()> beforeStartupZoom;
 
 private:
+    Camera resetCamera;                      // scratch camera filled by ResetCamera
+    Vec4 hitPoint;                           // where the picked face was hit, in its own frame
+    Vec4 clickPoint;                         // the last click, in pane pixels at the near depth
+    double rotateThreshold = 0.0;            // radians
+    double panThreshold = 1.0;               // pixels
+    ZoomOnto zoomOnto = ZoomOnto::Rectangle; // set for the scope of a click zoom
+
     bool IsLowerPane() const { return globalView != nullptr; }
     int ClientWidth() const;
     int ClientHeight() const;

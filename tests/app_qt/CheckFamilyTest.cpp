@@ -40,7 +40,7 @@ private Q_SLOTS:
         QAction* check = main.Action(kCmdCheckFamilyFile);
         QVERIFY(check != nullptr);
         QVERIFY(check->isEnabled());
-        QCOMPARE(check->text(), QStringLiteral("&Check Family File\u2026"));
+        QCOMPARE(check->text(), QStringLiteral("Chec&k Family File\u2026"));
 
         // The window's listing, read while it is up, then closed.
         QString listed;

@@ -92,7 +92,7 @@ private Q_SLOTS:
         }
         // With nothing opened yet, the recent-file list shows its grayed placeholder.
         QCOMPARE(fileItems,
-                 (QStringList { "&Open...\tCtrl+O", "P&rint Setup...", "-", "Recent File", "-",
+                 (QStringList { "&Open...\tCtrl+O", "Print Set&up...", "-", "Recent File", "-",
                                 "E&xit" }));
         QVERIFY(!main.Action(kCmdRecentFile)->isEnabled());
     }

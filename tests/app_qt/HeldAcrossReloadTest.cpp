@@ -16,12 +16,17 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace quorvell {
 
@@ -139,6 +144,72 @@ private Q_SLOTS:
             QCOMPARE(per != nullptr, rewritten == kRewritten);
             QCOMPARE(document.store->focus,
                      per != nullptr ? per : document.store->FindPerson("Anna Berg"));
+        }
+    }
+
+    // The status bar's word on the lines the old text could not use goes with it.
+    void statusBarForgetsTheOldFileOnAReload()
+    {
+        FamilyFile family("Anna Berg\n- mohter Eva Berg\n");
+        StartedApp started = StartApp(family.path.toStdString());
+        Settle(*started.app);
+        QLabel* status = started.Main().MessagePane();
+        QVERIFY2(status->text().contains(QStringLiteral("could not be used")),
+                 qPrintable(status->text()));
+        family.Write("Anna Berg\n- mother Eva Berg\n");
+        QVERIFY(!started.Frame().Document().Reload().has_value());
+        QVERIFY(started.Frame().Document().findings.items.empty());
+        Settle(*started.app);
+        QVERIFY2(!status->text().contains(QStringLiteral("could not be used")),
+                 qPrintable(status->text()));
+    }
+
+    // A named pipe in place of the family file would hold the window until someone wrote
+    // to it: it is refused, at the start and on a reload, and the tree read before stays.
+    void aPipeIsRefusedNotWaitedOn()
+    {
+        FamilyFile family(kFamily);
+        const QString pipe = family.folder.filePath(QStringLiteral("pipe.txt"));
+        QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+        {
+            StartedApp started = StartApp(pipe.toStdString());
+            QVERIFY(!started.Frame().Document().familyFileRead);
+            const QString told = (started.modals->texts + started.modals->details)
+                                     .join(QLatin1Char('\n'));
+            QVERIFY2(told.contains(QStringLiteral("It is a pipe or a device, not a file")),
+                     qPrintable(told));
+        }
+        StartedApp started = StartApp(family.path.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        const std::size_t persons = document.store->persons.size();
+        QVERIFY(QFile::remove(family.path));
+        QCOMPARE(::mkfifo(family.path.toLocal8Bit().constData(), 0600), 0);
+        const auto reason = document.Reload();
+        QCOMPARE(QString::fromStdString(reason.value_or("")),
+                 QStringLiteral("It is a pipe or a device, not a file"));
+        QCOMPARE(document.store->persons.size(), persons);
+    }
+
+    // Alt and a letter must reach one command in each menu.
+    void menusHaveOneCommandForEachLetter()
+    {
+        FamilyFile family(kFamily);
+        StartedApp started = StartApp(family.path.toStdString());
+        for (QAction* top : started.Main().menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            QVERIFY(menu != nullptr);
+            QMap<QChar, QString> taken;
+            for (QAction* action : menu->actions()) {
+                const QString text = action->text();
+                const qsizetype amp = text.indexOf(QLatin1Char('&'));
+                if (action->isSeparator() || amp < 0 || amp + 1 >= text.size()) {
+                    continue;
+                }
+                const QChar letter = text.at(amp + 1).toLower();
+                QVERIFY2(!taken.contains(letter),
+                         qPrintable(top->text() + ": " + taken.value(letter) + " and " + text));
+                taken.insert(letter, text);
+            }
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -214,6 +215,155 @@ TEST(FamilyWriter, SaysWhatTheTextFormatCannotHold)
     EXPECT_EQ(converted.report.lostLinks, 1u) << "Anna is a child of two families";
     EXPECT_EQ(converted.report.lostUnionFacts, 1u) << "Karl's lone marriage date";
     EXPECT_EQ(converted.report.lostUnions, 1u) << "Eva's union with no one and no child";
+}
+
+// Written, then read back as any later reading will (either kind of file, told apart by
+// content), then compared with what the writer meant.
+struct RoundTrip {
+    std::string text;
+    WriteReport report;
+    FamilyStore back;
+    ReadBackDifferences differences;
+};
+
+std::unique_ptr<RoundTrip> WriteAndReadBack(const FamilyStore& store)
+{
+    auto trip = std::make_unique<RoundTrip>();
+    std::ostringstream out;
+    EXPECT_TRUE(WriteFamilyText(store, out, trip->report));
+    trip->text = out.str();
+    TemporaryFile file(trip->text);
+    ReadFamilyFile(file.path, trip->back);
+    trip->differences = CountReadBackDifferences(store, trip->back);
+    return trip;
+}
+
+// Each row once came back as another family without a word on the error output.
+TEST(FamilyWriter, WhatTheWriterChangesReadsBackAsWritten)
+{
+    ScopedYear year(2026);
+    const std::string longName = std::string(996, 'a') + " /Berg/";
+    const struct {
+        const char* name;
+        std::string file;
+        std::string suffix;
+        std::function<void(const RoundTrip&)> check;
+    } rows[] = {
+        { "dashes stripped before a keyword", "Anna Berg\n- father --d Berg\n", ".txt",
+          [](const RoundTrip& trip) {
+              const Person* anna = trip.back.FindPerson("Anna Berg");
+              ASSERT_TRUE(anna && anna->father);
+              EXPECT_EQ(anna->father->name, "D Berg");
+          } },
+        { "a cut that ends in a keyword", "0 HEAD\n0 @I1@ INDI\n1 NAME " + std::string(998, 'x') +
+              " died /Berg/\n0 TRLR\n", ".ged",
+          [](const RoundTrip& trip) {
+              ASSERT_EQ(trip.back.persons.size(), 1u);
+              EXPECT_EQ(trip.back.persons[0]->name, std::string(998, 'x') + " D");
+          } },
+        { "a first person named like a GEDCOM header",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME 0 /HEAD/\n0 @I2@ INDI\n1 NAME Bo /Ek/\n0 TRLR\n", ".ged",
+          [](const RoundTrip& trip) {
+              EXPECT_EQ(trip.back.persons.size(), 2u) << trip.text;
+              EXPECT_NE(trip.back.FindPerson("(2) 0 HEAD"), nullptr) << trip.text;
+          } },
+        { "a marriage place ending in a year",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Berg/\n0 @I2@ INDI\n1 NAME Eva /Ek/\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1950\n2 PLAC Route 5001\n0 TRLR\n",
+          ".ged",
+          [](const RoundTrip& trip) {
+              ASSERT_EQ(trip.back.unions.size(), 1u);
+              EXPECT_EQ(trip.back.unions[0]->date, "1950");
+              EXPECT_FALSE(trip.back.unions[0]->place);
+              EXPECT_EQ(trip.back.latestYear, 1950);
+              EXPECT_EQ(trip.report.lostPlaces, 1u);
+          } },
+        { "namesakes at the length limit",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME " + longName + "\n0 @I2@ INDI\n1 NAME " + longName +
+              "\n0 TRLR\n",
+          ".ged",
+          [](const RoundTrip& trip) {
+              ASSERT_EQ(trip.back.persons.size(), 2u);
+              for (const auto& person : trip.back.persons)
+                  EXPECT_LE(person->name.size(), 1000u);
+          } },
+        { "a child written before the husband who married", 
+          "Olle Holm\n\nJan Berg\n- married Anna Ek\n\nAda Berg\n- father Jan Berg\n"
+          "- mother Anna Ek\n",
+          ".txt",
+          [](const RoundTrip& trip) {
+              const Person* jan = trip.back.FindPerson("Jan Berg");
+              ASSERT_TRUE(jan && jan->unions.size() == 1);
+              EXPECT_EQ(jan->unions[0]->partner1, jan);
+          } },
+        { "undated children out of name order",
+          "Jan Berg\n- married Anna Ek\n\nPer Berg\n- father Jan Berg\n- mother Anna Ek\n\n"
+          "Ada Berg\n- father Jan Berg\n- mother Anna Ek\n\nCurt Berg\n- born 1950\n"
+          "- father Jan Berg\n- mother Anna Ek\n",
+          ".txt",
+          [](const RoundTrip& trip) {
+              const Person* jan = trip.back.FindPerson("Jan Berg");
+              ASSERT_TRUE(jan && jan->unions.size() == 1);
+              std::string children;
+              for (const Person* child : jan->unions[0]->children)
+                  children += child->name + ";";
+              EXPECT_EQ(children, "Per Berg;Ada Berg;Curt Berg;");
+          } },
+        { "a name of dashes and slashes",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME Eva /Ek/\n1 BIRT\n2 DATE 1900\n"
+          "0 @I2@ INDI\n1 NAME -/-/\n1 BIRT\n2 DATE 1920\n2 PLAC Lund\n0 TRLR\n",
+          ".ged",
+          [](const RoundTrip& trip) {
+              ASSERT_EQ(trip.back.persons.size(), 2u) << trip.text;
+              const Person* eva = trip.back.FindPerson("Eva Ek");
+              ASSERT_TRUE(eva);
+              EXPECT_EQ(eva->birthDate, "1900");
+              EXPECT_FALSE(eva->birthPlace);
+          } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ReadResult read = ReadFamilyBytes(row.file, row.suffix);
+        ASSERT_FALSE(read.store->persons.empty());
+        const auto trip = WriteAndReadBack(*read.store);
+        EXPECT_EQ(trip->differences.Total(), 0u) << trip->text;
+        row.check(*trip);
+    }
+}
+
+// A first line that starts like a packed file would have the whole text refused.
+TEST(FamilyWriter, AFirstNameThatLooksLikeAnotherKindOfFileIsMarked)
+{
+    ReadResult read = ReadFamilyBytes("Ada Berg\nBo Berg\n", ".txt");
+    ASSERT_EQ(read.store->focus->name, "Ada Berg");
+    read.store->focus->name = "\x1f\x8b Ada Berg";
+    const auto trip = WriteAndReadBack(*read.store);
+    EXPECT_EQ(trip->differences.Total(), 0u) << trip->text;
+    EXPECT_EQ(trip->text.substr(0, trip->text.find('\n')), "(2) \x1f\x8b Ada Berg");
+    EXPECT_EQ(trip->back.persons.size(), 2u);
+}
+
+// The count finds what differs: the same text read back with one person's parents, one
+// date and one couple's children changed.
+TEST(FamilyWriter, ReadBackDifferencesAreCounted)
+{
+    ReadResult read = ReadFamilyBytes("Jan Berg\n- married Anna Ek on 1950\n\nPer Berg\n"
+                                      "- father Jan Berg\n- mother Anna Ek\n\nOlle Holm\n",
+                                      ".txt");
+    const auto trip = WriteAndReadBack(*read.store);
+    ASSERT_EQ(trip->differences.Total(), 0u);
+    std::string text = trip->text;
+    text.replace(text.find("on 1950"), 7, "on 1951");
+    text.replace(text.find("- father Jan Berg"), 17, "- father Olle Holm");
+    TemporaryFile changed(text);
+    FamilyStore back;
+    ReadFamilyFile(changed.path, back);
+    // Per's father, and Olle and Anna with a couple more; Jan and Anna's date and child.
+    const ReadBackDifferences differences =
+        CountReadBackDifferences(*read.store, back);
+    EXPECT_EQ(differences.persons, 3u) << text;
+    EXPECT_EQ(differences.couples, 1u) << text;
+    EXPECT_EQ(differences.partnerOrders, 0u) << text;
 }
 
 } // namespace

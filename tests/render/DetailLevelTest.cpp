@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -115,27 +117,44 @@ TEST(DetailLevel, ALinkIsPaleOnlyBetweenTwoSmallSigns)
     }
 }
 
+// Rows are drawn from a readable height on. Below it, a panel with room for one readable
+// row shows the name (line 0) alone, across the rows' area; below that, nothing.
 TEST(DetailLevel, TextRowsAreDrawnFromAReadableHeightOn)
 {
-    const std::vector<SignLine> lines { std::string("Anna"), std::string("Berg") };
+    enum class Shown { Nothing, NameAlone, Rows };
     struct Case {
         double scale; // pixels per unit; a row is 10 units high
-        bool drawn;
+        Shown shown;
     };
-    const Case cases[] = { { 0.45, false }, { 0.499, false }, { 0.5, true }, { 2.0, true } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scale);
+    // The name row here is 13.65 units high (its cells as wide as four letters of the
+    // widest row allow), so it is readable from 0.367 pixels per unit on.
+    const Case cases[] = { { 0.3, Shown::Nothing },    { 0.36, Shown::Nothing },
+                           { 0.37, Shown::NameAlone }, { 0.499, Shown::NameAlone },
+                           { 0.5, Shown::Rows },       { 2.0, Shown::Rows } };
+    const auto draw = [](double scale, const std::vector<SignLine>& lines) {
         DeviceContext dc(200, 100, kWhite);
         DrawSurface surface { &dc };
         Renderer renderer = RendererFor(200, 100);
         Box panel = Rectangle(0, -30, 40, 30);
         Matrix4 m = TranslationMatrix(10, 80, 0);
-        m(0, 0) = c.scale;
-        m(1, 1) = c.scale;
+        m(0, 0) = scale;
+        m(1, 1) = scale;
         Box matrixBox = MatrixBox(m);
         renderer.DrawSignLines(surface, matrixBox, panel, kBlack, kFill, lines, 2, 3, 0, 7, 10, 3,
                                Rgb(250, 0, 0), PanelFill::Own, kFill, nullptr);
-        EXPECT_EQ(CountPixels(dc, Rgb(250, 0, 0)) > 0, c.drawn);
+        const auto pixels = dc.Pixels();
+        return std::vector<Colour>(pixels.begin(), pixels.end());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const std::vector<Colour> berg =
+            draw(c.scale, { std::string("Anna"), std::string("Berg") });
+        const std::vector<Colour> lund =
+            draw(c.scale, { std::string("Anna"), std::string("Lund") });
+        const bool anyText = std::count(berg.begin(), berg.end(), Rgb(250, 0, 0)) > 0;
+        EXPECT_EQ(anyText, c.shown != Shown::Nothing);
+        // Only the rows show the second line.
+        EXPECT_EQ(berg != lund, c.shown == Shown::Rows);
     }
 }
 

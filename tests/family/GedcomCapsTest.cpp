@@ -1,0 +1,39 @@
+// GEDCOM names and places are cut to what a line of a family text holds: a name of
+// megabytes would stall every sign drawn with it.
+
+#include "family/FamilyReader.h"
+#include "family/FamilyStore.h"
+#include "tests/family/GedcomFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorvell {
+namespace {
+
+TEST(GedcomCaps, LongNamesAndPlacesAreCutWithAFinding)
+{
+    // A two-byte character across the limit is not cut in half.
+    const std::string name = std::string(kLinePieceLength - 2, 'a') + "\xC3\xA9" + "aaaa";
+    const std::string place(3 * kLinePieceLength, 'p');
+    ReadResult read = ReadFamilyBytes("0 HEAD\n0 @I1@ INDI\n1 NAME " + name +
+                                      "\n1 BIRT\n2 PLAC " + place +
+                                      "\n0 @I2@ INDI\n1 NAME Bo /Ek/\n1 BIRT\n2 PLAC Lund\n"
+                                      "0 TRLR\n");
+    ASSERT_EQ(read.store->persons.size(), 2u);
+    const Person* long_ = read.store->focus;
+    ASSERT_NE(long_, nullptr);
+    EXPECT_EQ(long_->name, std::string(kLinePieceLength - 2, 'a'));
+    EXPECT_EQ(long_->birthPlace.value_or("").size(), kLinePieceLength - 1);
+    const Person* bo = read.store->FindPerson("Bo Ek");
+    ASSERT_NE(bo, nullptr);
+    EXPECT_EQ(bo->birthPlace.value_or(""), "Lund");
+    int cut = 0;
+    for (const Finding& finding : read.findings.items)
+        cut += finding.message.find("is longer than a line of a family text") != std::string::npos;
+    EXPECT_EQ(cut, 2);
+}
+
+} // namespace
+} // namespace quorvell
