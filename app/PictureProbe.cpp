@@ -7,7 +7,7 @@ namespace quorvell {
 bool DrawablePicture(const std::string& path)
 {
     const Picture picture(path);
-    return picture.dib.has_value();
+    return picture.dib != nullptr;
 }
 
 } // namespace quorvell

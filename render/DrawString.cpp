@@ -22,17 +22,27 @@ constexpr double kNoRows = 26.0;
 NameRow NameRowOf(std::span<const SignLine> lines, double charWidth, double lineHeight,
                   double lineGap)
 {
-    NameRow row;
     if (lines.empty() || !lines[0] || lines[0]->empty())
-        return row;
-    const double area = double(lines.size()) * (lineHeight + lineGap) - lineGap;
+        return NameRow {};
+    std::size_t widest = 0;
     for (const SignLine& line : lines)
         if (line)
-            row.width = std::max(row.width, double(CharacterCount(*line)) * charWidth);
-    const double len = double(CharacterCount(*lines[0]));
+            widest = std::max(widest, CharacterCount(*line));
+    return NameRowFor(lines.size(), widest, CharacterCount(*lines[0]), charWidth, lineHeight,
+                      lineGap);
+}
+
+NameRow NameRowFor(std::size_t lineCount, std::size_t widest, std::size_t nameLength,
+                   double charWidth, double lineHeight, double lineGap)
+{
+    NameRow row;
+    if (lineCount == 0 || nameLength == 0)
+        return row;
+    const double area = double(lineCount) * (lineHeight + lineGap) - lineGap;
+    row.width = double(widest) * charWidth;
     // As high as the rows' area, but no higher than keeps the font's 8 by 13 cells across
     // the widest row.
-    row.height = std::min(area, row.width / len / kCellShare * 13.0 / 8.0);
+    row.height = std::min(area, row.width / double(nameLength) / kCellShare * 13.0 / 8.0);
     row.bottom = area - row.height;
     return row;
 }

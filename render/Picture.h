@@ -4,6 +4,7 @@
 #include "platform/RasterTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +15,24 @@ namespace quorvell {
 class Picture {
 public:
     // Reads the file (only reads it). A file that is not a bitmap Quorvell can read
-    // leaves the picture without dib and palette, and with width and height 0.
+    // leaves the picture without dib and palette, and with width and height 0. A file
+    // that another living Picture read as it is now (same file, size and time of change)
+    // is not read again: they share its pixels.
     explicit Picture(std::string path);
     virtual ~Picture();
 
-    std::string path;                             // the file it was read from
-    std::optional<std::vector<std::uint8_t>> dib; // the file after its 14-byte header
+    std::string path; // the file it was read from
+    // The file after its 14-byte header (another format: as a bitmap would hold it);
+    // none for a file that could not be read.
+    std::shared_ptr<const std::vector<std::uint8_t>> dib;
     std::optional<Palette> palette;               // from the colour table; none without one
     std::int32_t width = 0;                       // in pixels, from the header
     std::int32_t height = 0;
+
+private:
+    // The pixels of the file as key names it, from a Picture that read it before.
+    bool FromShared(const struct PictureKey& key);
+    void Share(const struct PictureKey& key) const;
 };
 
 // Lays the picture into the parallelogram p0 (its top-left pixel), p1 (end of its top

@@ -3,6 +3,7 @@
 #include "render/BitmapFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace quorvell {
@@ -24,9 +25,21 @@ void Put(std::vector<std::uint8_t>& data, std::size_t offset, std::uint32_t valu
 
 } // namespace
 
+namespace {
+
+std::atomic<std::uint64_t> decoderGeneration { 0 };
+
+} // namespace
+
 void SetPictureDecoder(PictureDecoder decoder)
 {
     Registered() = std::move(decoder);
+    ++decoderGeneration;
+}
+
+std::uint64_t PictureDecoderGeneration()
+{
+    return decoderGeneration.load();
 }
 
 bool HasPictureDecoder()

@@ -35,6 +35,9 @@ void SetPictureDecoder(PictureDecoder decoder);
 
 // Whether a decoder is registered: without one, a file that is no bitmap is not read.
 bool HasPictureDecoder();
+// Counts the decoders registered so far: a picture decoded under one count is not the
+// picture another decoder would give.
+std::uint64_t PictureDecoderGeneration();
 
 // The bitmap data a Picture holds (the file after its 14-byte header: a 40-byte info
 // header, the colour table, rows bottom row first, each padded to 4 bytes) for the

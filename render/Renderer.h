@@ -67,6 +67,9 @@ struct NameRow {
 };
 NameRow NameRowOf(std::span<const SignLine> lines, double charWidth, double lineHeight,
                   double lineGap);
+// The same from the number of rows, the widest row's and the name's lengths in characters.
+NameRow NameRowFor(std::size_t lineCount, std::size_t widest, std::size_t nameLength,
+                   double charWidth, double lineHeight, double lineGap);
 
 // What a pass over the scene does besides drawing, or instead of it. A pass is a set of
 // these, held by the renderer and changed only for a scope (Renderer::Enter).

@@ -6,6 +6,7 @@
 #include "geometry/SceneNode.h"
 #include "tree/SignAssembly.h"
 #include "render/DetailLevel.h"
+#include "render/GlyphFont.h"
 #include "tree/SignFace.h"
 
 #include <algorithm>
@@ -37,8 +38,10 @@ const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
             rank = 0;
         else if (kinship != nullptr && kinship->InLineage(*person))
             rank = 1;
+        // The widest row as the panel measured it when it was fitted.
         const NameRow name =
-            NameRowOf(panel->lines, panel->charWidth, panel->lineHeight, panel->textY);
+            NameRowFor(panel->lines.size(), panel->longestLine, CharacterCount(person->name),
+                       panel->charWidth, panel->lineHeight, panel->textY);
         entries.push_back(
             Entry { panel, person.get(), panel->lineHeight / units, name.height / units, rank });
     }
@@ -50,11 +53,14 @@ void SceneViewer::DrawLabels(DrawSurface& s, int scale)
     shownLabels.clear();
     if (root == nullptr || root->store == nullptr || s.dc == nullptr)
         return;
-    const Kinship* kinship = signStatus.TableFor(root->store);
+    SceneViewer& names = NamesPane();
+    // The other pane may not have taken this root yet.
+    SceneViewer& owner = names.root == root ? names : *this;
+    const Kinship* kinship = owner.signStatus.TableFor(root->store);
     std::vector<LabelSign> signs;
     // A panel the last drawing did not put on the pane is skipped; the others are read
     // from the corners that drawing projected.
-    for (const LabelSources::Entry& e : labelSources.For(root, kinship)) {
+    for (const LabelSources::Entry& e : owner.labelSources.For(root, kinship)) {
         if (e.panel->drawn == 0)
             continue;
         const auto& p = e.panel->box.projected;

@@ -101,7 +101,8 @@ void SceneViewer::ShowSignText(const Face& face)
         return;
     if (sign->person != nullptr && !sign->person->name.empty()) {
         const FamilyStore* store = root != nullptr ? root->store : nullptr;
-        view->ShowStatusText(signStatus.PersonText(store, *sign->person), sign->fillColour);
+        SceneViewer& names = NamesPane().root == root ? NamesPane() : *this;
+        view->ShowStatusText(names.signStatus.PersonText(store, *sign->person), sign->fillColour);
     }
     if (sign->union_ != nullptr)
         view->ShowStatusText(SignStatus::UnionText(*sign->union_), sign->fillColour);

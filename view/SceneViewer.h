@@ -339,6 +339,9 @@ private:
     // scale device pixels per font pixel.
     void DrawLabels(DrawSurface& s, int scale);
     LabelSources labelSources; // forgotten with the root
+    // The pane whose relations and label sources both panes use (the upper one, when
+    // linked): the two show one scene, so it is worked out once.
+    SceneViewer& NamesPane() { return globalView != nullptr ? *globalView : *this; }
     // Lower pane: the zoom by factor about (x, y), and about depth z of pane space.
     void ZoomAbout(double x, double y, double z, double factor);
     void DragStep(int x, int y);

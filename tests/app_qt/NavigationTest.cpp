@@ -16,6 +16,7 @@
 #include "platform/DeviceContext.h"
 #include "tree/SceneSigns.h"
 #include "tree/SignFace.h"
+#include "tools/ConnectedFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -488,6 +489,61 @@ private Q_SLOTS:
         Settle(app);
         QCOMPARE(app.Documents().front()->store->focus->name, std::string("Gustaf Tallqvist"));
         QVERIFY(!app.Documents().front()->CanGoBack());
+    }
+
+    // In the window: find someone, grow the tree around them (as a double click on their
+    // sign does), then find others: the lower pane zooms onto each one's sign.
+    void findAfterARefocusZoomsOntoTheFoundSign()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("clan.txt"));
+        std::FILE* out = std::fopen(path.toLocal8Bit().constData(), "w");
+        QVERIFY(out != nullptr);
+        const bool written = ConnectedFamily(10000).Write(out);
+        std::fclose(out);
+        QVERIFY(written);
+        StartedApp started = StartApp(path.toStdString());
+        CMainFrame& main = started.Main();
+        CChildFrame& frame = started.Frame();
+        CArboluxDoc& document = frame.Document();
+        CArboluxView& lower = *frame.Pane(1);
+        std::vector<Person*> shown;
+        for (const auto& entry : document.store->persons)
+            if (entry->sign != nullptr && entry.get() != document.store->focus)
+                shown.push_back(entry.get());
+        QVERIFY(shown.size() > 1000);
+        const auto filled = [&](const Person& person) {
+            lower.viewer.PersonAt(0, 0); // this pane's projected corners
+            const Face* panel = SignPanelOf(&person);
+            if (panel == nullptr)
+                return false;
+            double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+            for (const Vec4& p : panel->box.projected) {
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            const double w = lower.width();
+            const double h = lower.height();
+            return left < w && right > 0 && top < h && bottom > 0 &&
+                (right - left >= w / 2 || bottom - top >= h / 2);
+        };
+        Person* first = shown[shown.size() / 3];
+        main.ShowFoundPerson(frame, first);
+        Settle(*started.app);
+        QVERIFY(filled(*first));
+        // What a double click on the sign does.
+        main.ShowTreeAround(document, first);
+        Settle(*started.app);
+        QCOMPARE(document.store->focus, first);
+        for (Person* next : { shown[shown.size() / 2], shown.back() }) {
+            QVERIFY(next->sign != nullptr);
+            main.ShowFoundPerson(frame, next);
+            Settle(*started.app);
+            QVERIFY2(filled(*next), next->name.c_str());
+        }
     }
 
     // Set as Home Person: the file opens around that person from then on (the settings

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(anna != nullptr);
         const Picture* picture = PictureOf(*anna);
         QVERIFY(picture != nullptr);
-        QVERIFY(picture->dib.has_value() && picture->palette.has_value());
+        QVERIFY(picture->dib != nullptr && picture->palette.has_value());
         QCOMPARE(picture->width, 64);
         QCOMPARE(picture->height, 48);
         QVERIFY(picture->palette->entries.size() <= 256);

@@ -40,7 +40,7 @@ Outcome Load(const std::string& path)
 {
     Picture picture(path);
     Outcome o;
-    o.data = picture.dib.has_value();
+    o.data = picture.dib != nullptr;
     o.paletteEntries = picture.palette ? picture.palette->entries.size() : 0;
     o.width = picture.width;
     o.height = picture.height;

@@ -5,6 +5,7 @@
 #include "RenderFixtures.h"
 #include "tests/support/TemporaryFile.h"
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST(PictureDecoder, PictureAsksTheDecoderForFilesThatAreNotBitmaps)
         EightBitBmp(2, 2, DistinctColours(), [](int, int) { return std::uint8_t(1); }));
     {
         Picture without(other.path);
-        EXPECT_FALSE(without.dib.has_value());
+        EXPECT_FALSE(without.dib != nullptr);
     }
     int calls = 0;
     std::string seen;
@@ -98,7 +99,7 @@ TEST(PictureDecoder, PictureAsksTheDecoderForFilesThatAreNotBitmaps)
     Picture decoded(other.path);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, "NOTABMP-bytes");
-    ASSERT_TRUE(decoded.dib.has_value());
+    ASSERT_TRUE(decoded.dib != nullptr);
     EXPECT_EQ(decoded.width, 3);
     EXPECT_EQ(decoded.height, 2);
     ASSERT_TRUE(decoded.palette.has_value());
@@ -120,7 +121,33 @@ TEST(PictureDecoder, PictureAsksTheDecoderForFilesThatAreNotBitmaps)
     // A decoder that refuses leaves the picture without data.
     ScopedDecoder refusing(
         [](std::span<const std::uint8_t>) { return std::optional<IndexedImage>(); });
-    EXPECT_FALSE(Picture(other.path).dib.has_value());
+    EXPECT_FALSE(Picture(other.path).dib != nullptr);
+}
+
+// Many signs showing one picture file: its pixels are decoded once and shared, until the
+// file is written anew.
+TEST(PictureSharing, OneFileIsDecodedOnceForEveryPictureOfIt)
+{
+    TemporaryFile file("NOTABMP-bytes", ".jpg");
+    int calls = 0;
+    ScopedDecoder decoder([&](std::span<const std::uint8_t>) -> std::optional<IndexedImage> {
+        ++calls;
+        return ThreeByTwo();
+    });
+    Picture first(file.path);
+    Picture second(file.path);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(first.dib != nullptr);
+    EXPECT_EQ(first.dib, second.dib) << "the same pixels, not a copy";
+    EXPECT_EQ(second.width, 3);
+    EXPECT_EQ(second.height, 2);
+    ASSERT_TRUE(second.palette.has_value());
+
+    // Written anew (another size): read again.
+    std::ofstream(file.path, std::ios::binary) << "NOTABMP-other-bytes";
+    Picture third(file.path);
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(third.dib, first.dib);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST(PictureLoading, EachFileGetsItsOutcomeWithoutReadingOutsideIt)
         ScopedFile file(bytes);
         Picture picture(file.path);
         EXPECT_EQ(picture.path, file.path);
-        EXPECT_EQ(picture.dib.has_value(), c.hasData);
+        EXPECT_EQ(picture.dib != nullptr, c.hasData);
         if (picture.dib) {
             EXPECT_EQ(picture.dib->size(), bytes.size() - 14)
                 << "the data is the file after its header";

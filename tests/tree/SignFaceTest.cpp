@@ -86,7 +86,7 @@ TEST(SignFaceFitToContent, PicturePanelIsHundredHighInItsProportions)
                            ".bmp");
         SignFace face(kPicturePanelLayout, nullptr, nullptr, {});
         face.picture = std::make_unique<Picture>(file.path);
-        ASSERT_TRUE(face.picture->dib.has_value()) << c.name;
+        ASSERT_TRUE(face.picture->dib != nullptr) << c.name;
         face.FitToContent(4.0, -3.0, 0.0, 0.0);
         EXPECT_DOUBLE_EQ(Width(face), c.width) << c.name;
         EXPECT_DOUBLE_EQ(Height(face), 100.0) << c.name;
@@ -107,10 +107,10 @@ TEST(SignFaceFitToContent, PanelWithoutContentKeepsZeroSize)
     unreadable.picture = std::make_unique<Picture>(notABitmap.path);
     SignFace noHeight(kPicturePanelLayout, nullptr, nullptr, {});
     noHeight.picture = std::make_unique<Picture>(flat.path);
-    ASSERT_TRUE(noHeight.picture->dib.has_value());
+    ASSERT_TRUE(noHeight.picture->dib != nullptr);
     SignFace noWidth(kPicturePanelLayout, nullptr, nullptr, {});
     noWidth.picture = std::make_unique<Picture>(thin.path);
-    ASSERT_TRUE(noWidth.picture->dib.has_value());
+    ASSERT_TRUE(noWidth.picture->dib != nullptr);
     for (SignFace* face : { &empty, &unreadable, &noHeight, &noWidth }) {
         face->FitToContent(0.0, 0.0, 0.0, 0.0);
         EXPECT_EQ(Width(*face), 0.0);
