@@ -144,7 +144,7 @@ const DeviceContext& CArboluxView::SharpPicture(double ratio)
     sharpFollows.assign(now.begin(), now.end());
     // The rubber band lies under the tree, as a paint draws it.
     if (viewer.modes.BandShown()) {
-        std::array<Vec4, 4> band = viewer.zoomRect;
+        std::array<Vec4, 4> band = viewer.ZoomRect();
         for (Vec4& corner : band) {
             corner.x *= ratio;
             corner.y *= ratio;

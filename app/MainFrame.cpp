@@ -407,7 +407,8 @@ bool CMainFrame::CopySignText()
     // bar named it; else the sign marked by a click.
     CArboluxView* pointed = frame->PanePointedAt();
     if (pointed != nullptr)
-        person = pointed->viewer.PersonAt(pointed->viewer.hover.x, pointed->viewer.hover.y);
+        person = pointed->viewer.PersonAt(pointed->viewer.HoverPoint().x,
+                                          pointed->viewer.HoverPoint().y);
     const Face* marked = frame->Document().scene.pickedFace;
     if (person == nullptr && marked != nullptr) {
         const auto* sign = dynamic_cast<const SignFace*>(marked);

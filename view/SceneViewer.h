@@ -193,10 +193,21 @@ public:
     // and shows its status text. False when the tree does not show the person.
     bool ShowPerson(const Person& person);
 
+    // ---- What the camera, the pointer and the zoom left, read by the pane and tests ----
+    std::size_t TransformSlots() const { return transformChain.size(); }
+    // Upper pane: the volume the lower pane looks at, world units.
+    const Box& Telescope() const { return telescope; }
+    // The renderer's screenBox as built for the whole pane.
+    const Box& FullScreenBox() const { return fullScreenBox; }
+    // In pane pixels: where the left button went down, where the pointer last hovered,
+    // the zoom rectangle (r0..r3, z = 0) and the rectangle its content is magnified into.
+    PixelPoint PressPoint() const { return press; }
+    PixelPoint HoverPoint() const { return hover; }
+    const std::array<Vec4, 4>& ZoomRect() const { return zoomRect; }
+    const std::array<Vec4, 4>& TargetRect() const { return targetRect; }
+
     // ---- Camera ----
     CameraHistory history;
-    // Six slots: scale, scale-translate, pivot-in, rotation x, rotation y, pivot-out.
-    std::vector<Matrix4> transformChain;
     Matrix4 composite; // world to pane pixels
 
     // ---- Drawing ----
@@ -210,19 +221,11 @@ public:
     SceneViewer* localView = nullptr;  // upper pane: the lower pane's viewer
     SceneViewer* globalView = nullptr; // lower pane: the upper pane's viewer
 
-    // ---- Boxes ----
-    Box telescope;     // upper pane: the volume the lower pane looks at, world units
-    Box fullScreenBox; // the renderer's screenBox as built for the whole pane
-
     // ---- Invalidation ----
     PixelRect lastInvalid; // pane pixels
 
     // ---- Pointer state, pane pixels ----
-    PixelPoint press;
     PixelPoint last;
-    PixelPoint hover;
-    std::array<Vec4, 4> zoomRect {};   // r0..r3, z = 0
-    std::array<Vec4, 4> targetRect {}; // t0..t3
 
     // ---- Names ----
     // The labels the pane drew last, in device pixels of the surface drawn on.
@@ -236,6 +239,14 @@ public:
     std::function<void()> beforeStartupZoom;
 
 private:
+    // Six slots: scale, scale-translate, pivot-in, rotation x, rotation y, pivot-out.
+    std::vector<Matrix4> transformChain;
+    Box telescope;
+    Box fullScreenBox;
+    PixelPoint press;
+    PixelPoint hover;
+    std::array<Vec4, 4> zoomRect {};
+    std::array<Vec4, 4> targetRect {};
     Camera resetCamera;                      // scratch camera filled by ResetCamera
     Vec4 hitPoint;                           // where the picked face was hit, in its own frame
     Vec4 clickPoint;                         // the last click, in pane pixels at the near depth

@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(!pane->viewer.modes.ButtonDown());
         QApplication::sendEvent(pane, &second);
         QVERIFY(pane->viewer.modes.ButtonDown());
-        QCOMPARE(pane->viewer.press.x, int(at.x()));
+        QCOMPARE(pane->viewer.PressPoint().x, int(at.x()));
         QApplication::sendEvent(pane, &release);
         QVERIFY(!pane->viewer.modes.ButtonDown());
     }

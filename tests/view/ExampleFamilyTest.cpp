@@ -31,7 +31,7 @@ TEST(ExampleFamilyPanes, StartOnIngridAndNamesHerSignsAndHerParentsUnion)
     Window::Repaint(window.lowerPane, window.lower);
     Bounds b;
     AddProjectedBounds(*node, b);
-    const auto& t = window.lower.targetRect;
+    const auto& t = window.lower.TargetRect();
     EXPECT_GE(b.left, t[0].x - 1.0);
     EXPECT_LE(b.right, t[2].x + 1.0);
     EXPECT_GE(b.top, t[0].y - 1.0);

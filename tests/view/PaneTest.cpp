@@ -58,7 +58,7 @@ TEST(Transform, PlacesAWorldPointAtRotatedScaledOffsetFromThePivot)
     c.rotX = 0.3;
     c.rotY = -0.4;
     viewer.RecomputeTransform();
-    ASSERT_EQ(viewer.transformChain.size(), 6u);
+    ASSERT_EQ(viewer.TransformSlots(), 6u);
 
     const Vec4 w { 3.0, -4.0, 8.0, 1.0 };
     const Matrix4 r = Multiply(RotationMatrix(c.rotY, Vec4 { 0, 1, 0, 1 }),
@@ -87,7 +87,7 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     EXPECT_EQ(box.corners[0].y, 200.0);
     EXPECT_DOUBLE_EQ(box.corners[0].z, lowerBefore.near); // the zoom's front plane stays
     EXPECT_DOUBLE_EQ(box.corners[4].z, -lowerBefore.far);
-    EXPECT_EQ(window.lower.fullScreenBox.corners[1].x, 300.0);
+    EXPECT_EQ(window.lower.FullScreenBox().corners[1].x, 300.0);
 
     SceneViewer& upper = window.upper;
     upper.CurrentCamera().rotX = 0.3;

@@ -70,7 +70,7 @@ TEST(Pointer, LowerPanePansOnlyByStepsOfMoreThanOnePixel)
     Window window(doc);
     ASSERT_TRUE(window.Flush());
     SceneViewer& lower = window.lower;
-    ASSERT_GT(lower.targetRect[0].x, 4.0) << "no empty column left of the sign";
+    ASSERT_GT(lower.TargetRect()[0].x, 4.0) << "no empty column left of the sign";
     ClickEmptySpace(lower, 1, 150);
 
     lower.PointerDown(kLeftButton, 1, 150);
@@ -174,8 +174,8 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
     upper.PointerMove(kLeftButton, (x0 + x1) / 2, (y0 + y1) / 2);
     EXPECT_TRUE(upper.modes.Dragging());
     upper.PointerMove(kLeftButton, x1, y1);
-    EXPECT_EQ(upper.zoomRect[2].x, double(x1));
-    EXPECT_EQ(upper.zoomRect[2].y, double(y1));
+    EXPECT_EQ(upper.ZoomRect()[2].x, double(x1));
+    EXPECT_EQ(upper.ZoomRect()[2].y, double(y1));
     // The band's paint draws its outline in magenta, corner to corner.
     ASSERT_TRUE(window.upperPane.queue.Pending());
     ASSERT_TRUE(window.Flush());
@@ -227,7 +227,7 @@ TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
     lower.PointerMove(kLeftButton, x1, y1);
     lower.PointerUp(0, x1, y1);
     // Released, the band's lower edge comes down two pixels.
-    EXPECT_EQ(lower.zoomRect[2].y, double(y1 + 2));
+    EXPECT_EQ(lower.ZoomRect()[2].y, double(y1 + 2));
     EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
     EXPECT_EQ(lower.history.Entry(1), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, 1.5 * lowerBefore.scale);

@@ -42,7 +42,7 @@ void Click(SceneViewer& viewer, PixelPoint at)
 // pane's target rectangle, up to the magnified one-pixel border of the zoom.
 void ExpectFillsTarget(const Bounds& b, const SceneViewer& lower, double zoom)
 {
-    const auto& t = lower.targetRect;
+    const auto& t = lower.TargetRect();
     const double slack = 2.0 * zoom + 1.0;
     EXPECT_GE(b.left, t[0].x - 1.0);
     EXPECT_LE(b.left, t[0].x + slack);
@@ -122,8 +122,8 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     // In free-drag mode a press on a sign picks at once and starts no press.
     upper.PointerDown(kLeftButton, CentreOf(*panel).x, CentreOf(*panel).y);
     EXPECT_FALSE(upper.modes.ButtonDown());
-    EXPECT_EQ(upper.press.x, 1);
-    EXPECT_EQ(upper.press.y, 1);
+    EXPECT_EQ(upper.PressPoint().x, 1);
+    EXPECT_EQ(upper.PressPoint().y, 1);
     EXPECT_EQ(doc.scene.pickedFace, panel);
     // A drag from empty space turns the tree instead of drawing a band.
     const Camera before = upper.CurrentCamera();

@@ -88,7 +88,7 @@ TEST(Startup, LowerPaneZoomsOntoTheFocusMembersSign)
     Window::Repaint(window.lowerPane, window.lower);
     Bounds b;
     AddProjectedBounds(*node, b);
-    const auto& t = window.lower.targetRect;
+    const auto& t = window.lower.TargetRect();
     const double slack = 2.0 * zoom + 1.0;
     EXPECT_GE(b.left, t[0].x - 1.0);
     EXPECT_LE(b.left, t[0].x + slack);
@@ -134,7 +134,7 @@ TEST(Startup, TelescopeIsDrawnOnlyInALinkedUpperPane)
         Bounds front;
         for (int i = 0; i < 4; ++i) {
             const Vec4 p =
-                Transform(window.upper.composite, window.upper.telescope.corners[std::size_t(i)]);
+                Transform(window.upper.composite, window.upper.Telescope().corners[std::size_t(i)]);
             front.left = std::min(front.left, p.x);
             front.right = std::max(front.right, p.x);
             front.top = std::min(front.top, p.y);
