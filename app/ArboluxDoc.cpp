@@ -166,16 +166,16 @@ std::optional<std::string> CArboluxDoc::Reload()
     firstPersonName = fresh->focus != nullptr ? fresh->focus->name : std::string();
     RebuildScene(std::move(fresh), focus);
     FindFocusHistoryAgain(history);
-    // Told once the document holds no old person any more. A copy: a listener may end
-    // its watch when it hears.
-    const auto listeners = storeListeners;
-    for (const auto& [id, listener] : listeners) {
-        listener();
-    }
     // What the new text could not use is told again, once; what the old one could not
     // use, or why it could not be read, is no longer so.
     findings = std::move(freshFindings);
     findingsTold = false;
+    // Told once the document holds no old person or finding any more. A copy: a
+    // listener may end its watch when it hears.
+    const auto listeners = storeListeners;
+    for (const auto& [id, listener] : listeners) {
+        listener();
+    }
     if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr) {
         app->MainFrame()->ShowStatusText("", 0);
         TellFindingsOnce(*app->MainFrame(), *this);

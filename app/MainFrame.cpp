@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -320,6 +321,10 @@ void CMainFrame::OnCheckFamilyFile()
     if (frame == nullptr)
         return;
     CCheckFamilyDlg dialog(frame->Document(), this);
+    // The file read again while the list is open: the list of the new reading.
+    const StoreWatch watch(frame->Document(), [&] {
+        dialog.listing->setPlainText(QString::fromStdString(FindingsListing(frame->Document())));
+    });
     // A double click on a person's finding: the tree around them. The person is looked
     // up after the window closed, in the store the document has then.
     if (dialog.exec() == QDialog::Accepted) {

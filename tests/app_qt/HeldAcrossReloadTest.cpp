@@ -5,6 +5,7 @@
 
 #include "app/ArboluxDoc.h"
 #include "app/ArboluxView.h"
+#include "app/CheckFamilyDialog.h"
 #include "app/ChildFrame.h"
 #include "app/FindDialog.h"
 #include "app/MainFrame.h"
@@ -21,6 +22,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +147,30 @@ private Q_SLOTS:
             QCOMPARE(document.store->focus,
                      per != nullptr ? per : document.store->FindPerson("Anna Berg"));
         }
+    }
+
+    // The list of File > Check Family File open over a reload lists the new reading.
+    void checkListOpenOverAReload()
+    {
+        FamilyFile family("Anna Berg\n- mohter Eva Berg\n");
+        StartedApp started = StartApp(family.path.toStdString());
+        QString before;
+        QString after;
+        started.modals->answer = [&](QDialog* dialog) {
+            auto* check = dynamic_cast<CCheckFamilyDlg*>(dialog);
+            if (check == nullptr) {
+                dialog->reject();
+                return;
+            }
+            before = check->listing->toPlainText();
+            family.Write("Anna Berg\n- mother Eva Berg\n");
+            QVERIFY(!started.Frame().Document().Reload().has_value());
+            after = check->listing->toPlainText();
+            check->reject();
+        };
+        started.Main().Action(kCmdCheckFamilyFile)->trigger();
+        QVERIFY2(before.contains(QStringLiteral("mohter")), qPrintable(before));
+        QVERIFY2(after.contains(QStringLiteral("could use every line")), qPrintable(after));
     }
 
     // The status bar's word on the lines the old text could not use goes with it.
