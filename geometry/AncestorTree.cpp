@@ -8,8 +8,6 @@
 #include "tree/UnionSign.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace quorvell {
 
@@ -84,26 +82,25 @@ public:
         if (facts == nullptr) {
             return nullptr;
         }
-        auto found = facts->depth.find(p);
-        return found != facts->depth.end() ? &found->second : nullptr;
+        return facts->depth.Find(p);
     }
-    bool Entered(const Person* p) const { return depth.count(p) != 0; }
+    bool Entered(const Person* p) const { return depth.Contains(p); }
     // No walk needed: a missing parent, or a depth known or being worked out.
     bool Known(const Person* p) const
     {
         return p == nullptr || Entered(p) || Settled(p) != nullptr;
     }
-    void Enter(const Person* p) { depth[p] = 0; }
+    void Enter(const Person* p) { depth.Set(p, 0); }
     // p's depth from its parents' depths, once both are known.
     void Finish(const Person* p)
     {
         const bool inLoop = Loops(p->father) || Loops(p->mother);
         const std::uint32_t d = 1 + std::max(Of(p->father), Of(p->mother));
-        depth[p] = d;
+        depth.Set(p, d);
         if (inLoop) {
-            looped.insert(p);
+            looped.Insert(p);
         } else if (facts != nullptr) {
-            facts->depth.emplace(p, d);
+            facts->depth.Add(p, d);
         }
     }
     std::uint32_t Of(const Person* p) const
@@ -111,21 +108,21 @@ public:
         if (p == nullptr) {
             return 0u;
         }
-        auto found = depth.find(p);
-        return found != depth.end() ? found->second : *Settled(p);
+        const std::uint32_t* found = depth.Find(p);
+        return found != nullptr ? *found : *Settled(p);
     }
 
 private:
     // Whether p's depth met a loop of parent links on this walk.
     bool Loops(const Person* p) const
     {
-        auto found = p != nullptr ? depth.find(p) : depth.end();
-        return found != depth.end() && (found->second == 0 || looped.count(p) != 0);
+        const std::uint32_t* found = p != nullptr ? depth.Find(p) : nullptr;
+        return found != nullptr && (*found == 0 || looped.Contains(p));
     }
 
     PedigreeFacts* facts;
-    std::unordered_map<const Person*, std::uint32_t> depth;
-    std::unordered_set<const Person*> looped;
+    PersonMap<std::uint32_t> depth;
+    PersonSet looped;
 };
 
 // Whether p's own part of a pedigree is shown: p visited, and the union of p's parents too.
@@ -190,7 +187,7 @@ std::uint32_t AncestorTree::PedigreeDepth(const Person* person, PedigreeFacts* f
 // person on the way to it in notShown, so that no later climb of the same tree repeats
 // the walk.
 bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
-                                 std::unordered_set<const Person*>& notShown)
+                                 PersonSet& notShown)
 {
     struct Step {
         const Person* p;
@@ -198,12 +195,12 @@ bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
     };
     std::vector<Step> path;
     std::vector<const Person*> proven;
-    std::unordered_set<const Person*> seen;
+    PersonSet seen;
     auto enter = [&](const Person* p) {
-        if (p == nullptr || facts.shown.count(p) != 0 || !seen.insert(p).second) {
+        if (p == nullptr || facts.shown.Contains(p) || !seen.Insert(p)) {
             return true;
         }
-        if (notShown.count(p) != 0 || !OwnPartShown(p)) {
+        if (notShown.Contains(p) || !OwnPartShown(p)) {
             return false;
         }
         path.push_back({ p, 0 });
@@ -222,13 +219,15 @@ bool AncestorTree::PedigreeShown(const Person* person, PedigreeFacts& facts,
         shown = enter(parent);
     }
     if (!shown) {
-        notShown.insert(person);
+        notShown.Insert(person);
         for (const Step& s : path) {
-            notShown.insert(s.p);
+            notShown.Insert(s.p);
         }
         return false;
     }
-    facts.shown.insert(proven.begin(), proven.end());
+    for (const Person* p : proven) {
+        facts.shown.Insert(p);
+    }
     return true;
 }
 
@@ -289,16 +288,17 @@ void AncestorTree::FillPedigree(Person* start, PedigreeFacts& facts)
         Index slot;
         int phase;
     };
-    std::unordered_set<const Person*> reached { start };
+    PersonSet reached;
+    reached.Insert(start);
     std::vector<Step> stack { { start, slots.Root(), 0 } };
     // A parent whose whole pedigree is shown already adds nothing to this one: no sign,
     // and no slot between signs (slots only order the signs, in-order). Not climbing
     // there keeps a side branch of a long line from walking the line again.
-    std::unordered_set<const Person*> notShown;
+    PersonSet notShown;
     auto climb = [&](Person* parent, Index from, int step) {
         const std::uint32_t generation = slots[from].generation + 1;
         if (parent == nullptr || generation >= n || PedigreeShown(parent, facts, notShown) ||
-            !reached.insert(parent).second) {
+            !reached.Insert(parent)) {
             return;
         }
         const Index slot = slots.Child(from, step);

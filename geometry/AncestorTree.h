@@ -11,11 +11,11 @@
 
 #include "geometry/ColumnCompaction.h"
 #include "geometry/PedigreeSlots.h"
+#include "geometry/PersonSet.h"
 #include "geometry/SceneNode.h"
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace quorvell {
@@ -89,7 +89,7 @@ public:
 
 private:
     static bool PedigreeShown(const Person* person, PedigreeFacts& facts,
-                              std::unordered_set<const Person*>& notShown);
+                              PersonSet& notShown);
     void BuildAncestors(LayoutSession& session);
     void FillPedigree(Person* person, PedigreeFacts& facts);
     void SignPerson(Person* p, PedigreeSlots::Index slot, std::uint32_t i);

@@ -2,13 +2,14 @@
 
 #include "family/FamilyStore.h"
 #include "geometry/LayoutSession.h"
+#include "geometry/PersonSet.h"
 #include "geometry/SignMeasures.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace quorvell {
@@ -74,7 +75,14 @@ struct Level {
     FamilyNode* childHolder = nullptr; // W, whose subtree is being built
 };
 
-using PathSet = std::unordered_set<const Person*>;
+// The persons on the way down: 1 while on it, 0 once the walk has left them.
+using PathSet = PersonMap<std::uint8_t>;
+
+bool OnPath(const PathSet& onPath, const Person* p)
+{
+    const std::uint8_t* on = onPath.Find(p);
+    return on != nullptr && *on != 0;
+}
 
 // The next child of u to build, with a holder made for its subtree in the union's row;
 // none when every child of u has been seen. A child already built, or one above itself
@@ -83,7 +91,7 @@ Person* NextChildOf(Level& l, const Union& u, const PathSet& onPath, RefitTracke
 {
     while (l.childIndex < u.children.size()) {
         Person* c = u.children[l.childIndex++];
-        if (c == nullptr || c->visited != 0 || c->sign != nullptr || onPath.count(c) != 0 ||
+        if (c == nullptr || c->visited != 0 || c->sign != nullptr || OnPath(onPath, c) ||
             !l.row.Make()) {
             continue;
         }
@@ -182,7 +190,8 @@ void DescendantTree::BuildDescendants(SceneNode* container, Person* person, Refi
     if (person == nullptr || container == nullptr) {
         return;
     }
-    PathSet onPath { person };
+    PathSet onPath;
+    onPath.Set(person, 1);
     std::vector<Level> stack(1);
     stack.back().container = container;
     stack.back().person = person;
@@ -194,7 +203,7 @@ void DescendantTree::BuildDescendants(SceneNode* container, Person* person, Refi
             l.childHolder = nullptr;
         }
         if (Person* child = NextChild(l, onPath, store, refits)) {
-            onPath.insert(child);
+            onPath.Set(child, 1);
             Level next;
             next.container = l.childHolder;
             next.person = child;
@@ -202,7 +211,7 @@ void DescendantTree::BuildDescendants(SceneNode* container, Person* person, Refi
             continue;
         }
         ClosePersonRow(l, store, refits);
-        onPath.erase(l.person);
+        onPath.Set(l.person, 0);
         stack.pop_back();
     }
 }

@@ -4,22 +4,20 @@
 // branches of a long family line each look up the same ancestors, and without these a
 // line of n generations with a sibling in each would be walked n times.
 
+#include "geometry/PersonSet.h"
+
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace quorvell {
-
-class Person;
 
 struct PedigreeFacts {
     // The number of generations of a person's pedigree, for persons whose pedigree holds
     // no loop of parent links (their depth does not depend on where a walk started).
-    std::unordered_map<const Person*, std::uint32_t> depth;
+    PersonMap<std::uint32_t> depth;
     // Persons whose whole pedigree has its signs already: the person and every ancestor
     // visited, and the union of every one of them with their other parent too. The
     // visited marks are never taken back during a build, so this stays true.
-    std::unordered_set<const Person*> shown;
+    PersonSet shown;
 };
 
 } // namespace quorvell

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cassert>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 namespace quorvell {
@@ -54,13 +53,13 @@ int PartnerSide(int side, std::size_t i, std::size_t count)
 // child has had its turn. A child finished by an earlier walk, or met already on this one,
 // is passed over.
 std::optional<DescentStep> NextChildBelow(DescentStep& s, const Union& u, const DescentWalk& walk,
-                                          std::unordered_set<const Person*>& descended)
+                                          PersonSet& descended)
 {
     const std::size_t count = u.children.size();
     while (s.childIndex < count) {
         const std::size_t j = s.childIndex++;
         Person* child = u.children[j];
-        if (child != nullptr && !walk.Finished(child) && descended.insert(child).second) {
+        if (child != nullptr && !walk.Finished(child) && descended.Insert(child)) {
             walk.Reach(child);
             return DescentStep { child, ChildSide(j, count), s.generation - 1 };
         }
@@ -131,7 +130,7 @@ PersonNode::~PersonNode() = default;
 void PersonNode::Grow(LayoutSession& session)
 {
     RefitTracker& refits = session.refits;
-    std::unordered_set<const Person*> finishedDescents;
+    PersonSet finishedDescents;
     std::vector<Growth> stack(1);
     stack.back().node = this;
     BuildBranches(stack.back(), session);
@@ -158,7 +157,9 @@ void PersonNode::Grow(LayoutSession& session)
             g.node->AddDescendantPartners(g.inner, g.branches, { &finishedDescents, &g.descended });
             continue;
         }
-        finishedDescents.insert(g.descended.begin(), g.descended.end());
+        for (const Person* p : g.descended) {
+            finishedDescents.Insert(p);
+        }
         g.node->FinishBranches(g, refits);
         g.node->Arrange(g.outer, refits);
         refits.Normalise(g.node);
@@ -328,7 +329,8 @@ void PersonNode::AddPartnersBelow(SceneNode* group, Person* start, int side, int
         return;
     }
     walk.Reach(start);
-    std::unordered_set<const Person*> descended { start };
+    PersonSet descended;
+    descended.Insert(start);
     std::vector<DescentStep> stack { { start, side, generation } };
     while (!stack.empty()) {
         DescentStep& s = stack.back();

@@ -17,10 +17,10 @@
 // node, the LineageTree first; each placed node is moved and scaled through its frame.
 
 #include "geometry/SceneNode.h"
+#include "geometry/PersonSet.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace quorvell {
@@ -47,10 +47,10 @@ using PlacementTable = std::vector<std::vector<Placement*>>;
 // finds no one there, since a person once passed over or given a branch stays visited
 // or signed.
 struct DescentWalk {
-    const std::unordered_set<const Person*>* finished = nullptr; // not followed
-    std::vector<const Person*>* reached = nullptr;               // every person followed
+    const PersonSet* finished = nullptr;           // not followed
+    std::vector<const Person*>* reached = nullptr; // every person followed
 
-    bool Finished(const Person* p) const { return finished != nullptr && finished->count(p) != 0; }
+    bool Finished(const Person* p) const { return finished != nullptr && finished->Contains(p); }
     void Reach(const Person* p) const
     {
         if (reached != nullptr)
