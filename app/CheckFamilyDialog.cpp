@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvell {
 
 namespace {
@@ -34,6 +36,14 @@ std::string FindingsStatusText(const CArboluxDoc& document)
     }
     if (document.store != nullptr && document.store->persons.empty()) {
         return FileNameOf(document.familyFile) + " holds no persons";
+    }
+    // A finding about the whole file (persons linked to no one) is no line that went unused.
+    const bool wholeFile = std::any_of(document.findings.items.begin(),
+                                       document.findings.items.end(),
+                                       [](const Finding& finding) { return finding.line == 0; });
+    if (wholeFile) {
+        return std::to_string(count) + (count == 1 ? " finding about " : " findings about ") +
+            FileNameOf(document.familyFile) + ": File > Check Family File";
     }
     return std::to_string(count) + (count == 1 ? " line of " : " lines of ") +
         FileNameOf(document.familyFile) + " could not be used: File > Check Family File";

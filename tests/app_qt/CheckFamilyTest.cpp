@@ -92,6 +92,21 @@ private Q_SLOTS:
             QStringLiteral("2 lines of Family.ged could not be used: File > Check Family File"));
     }
 
+    // Two families, the second linked to no one: the finding is about the file, not a line.
+    void aFindingAboutTheWholeFileIsNoUnusedLine()
+    {
+        QTemporaryDir folder;
+        const std::string path = folder.filePath(QStringLiteral("Two.ged")).toStdString();
+        std::ofstream(path)
+            << "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 FAMS @F1@\n0 @I2@ INDI\n"
+               "1 NAME Olof /Lind/\n1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Eva /Ek/\n"
+               "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 TRLR\n";
+        StartedApp started = StartApp(path);
+        QCOMPARE(started.Frame().Document().findings.items.size(), std::size_t(1));
+        QCOMPARE(started.Main().MessagePane()->text(),
+                 QStringLiteral("1 finding about Two.ged: File > Check Family File"));
+    }
+
     void aFileWithoutPersonsSaysSo()
     {
         QTemporaryDir folder;
