@@ -153,8 +153,10 @@ public:
         std::vector<Person*> order = WritingOrder(store);
         ChooseNames();
         CountWhatCannotBeWritten();
+        IndexCouples();
         for (Person* person : order)
             WriteBlock(*person);
+        WriteDeferredMarriages();
         WriteDeferredLinks();
         // Lines that must come after a union is made, and genders that later lines of
         // other blocks changed, go at the end.
@@ -335,8 +337,13 @@ private:
             block += ParentLines(person);
             linkedInBlock.insert(&person);
         }
-        for (const Union* u : person.unions)
+        for (const Union* u : person.unions) {
+            if (u->partner1 == &person && u->partner2 && MustWait(*u)) {
+                deferredMarriages.insert(u);
+                continue;
+            }
             MarriedLines(person, *u, block);
+        }
         for (const auto& picture : person.pictures)
             block += "- picture " + Text(picture->file.text) + Caption(*picture) + '\n';
         // Titles and occupations are note rows of the sign, before the notes.
@@ -348,7 +355,80 @@ private:
         BornOrDied("died", person.deathDate, person.deathPlace, block);
         out << block;
         if (parents && !deferring.contains(parents))
-            made.insert(parents);
+            Made(*parents);
+    }
+
+    // The couples of each person with two partners, as the reader orders them: by year,
+    // latest first, and within a year in the order they are made.
+    void IndexCouples()
+    {
+        for (const auto& entry : store.persons) {
+            const Person* person = entry.get();
+            Couples& couples = couplesOf[person];
+            for (const Union* u : person->unions) {
+                if (!u->partner1 || !u->partner2 || u->partner1 == u->partner2)
+                    continue;
+                const std::int32_t year = YearOf(u->date);
+                if (couples.list.empty() || YearOf(couples.list.back()->date) != year)
+                    couples.groupStarts.push_back(couples.list.size());
+                couples.at.emplace(u, std::make_pair(couples.list.size(),
+                                                     couples.groupStarts.size() - 1));
+                couples.list.push_back(u);
+            }
+            couples.next = couples.groupStarts;
+        }
+    }
+
+    // Whether making u now would put it before a couple of the same year that one of its
+    // partners has first: its married line then waits for the end of the file.
+    bool MustWait(const Union& u)
+    {
+        for (const Person* partner : { u.partner1, u.partner2 }) {
+            const auto found = couplesOf.find(partner);
+            if (found == couplesOf.end())
+                continue;
+            const Couples& couples = found->second;
+            const auto at = couples.at.find(&u);
+            if (at != couples.at.end() && couples.next[at->second.second] < at->second.first)
+                return true;
+        }
+        return false;
+    }
+
+    // u is made: each partner's first couple not yet made moves on past what is made.
+    void Made(const Union& u)
+    {
+        if (!made.insert(&u).second)
+            return;
+        for (const Person* partner : { u.partner1, u.partner2 }) {
+            const auto found = couplesOf.find(partner);
+            if (found == couplesOf.end())
+                continue;
+            Couples& couples = found->second;
+            const auto at = couples.at.find(&u);
+            if (at == couples.at.end())
+                continue;
+            const std::size_t group = at->second.second;
+            const std::size_t end = group + 1 < couples.groupStarts.size()
+                ? couples.groupStarts[group + 1]
+                : couples.list.size();
+            std::size_t& next = couples.next[group];
+            while (next < end && made.contains(couples.list[next]))
+                ++next;
+        }
+    }
+
+    // The married lines that waited, couple by couple in the order the store made them.
+    void WriteDeferredMarriages()
+    {
+        for (const auto& entry : store.unions) {
+            const Union* u = entry.get();
+            if (!deferredMarriages.contains(u))
+                continue;
+            std::string block = names.at(u->partner1) + '\n';
+            MarriedLines(*u->partner1, *u, block);
+            out << block;
+        }
     }
 
     std::string ParentLines(const Person& person)
@@ -457,8 +537,9 @@ private:
             block += line + '\n';
             for (const std::string& extra : more)
                 block += extra + '\n';
-            if (made.insert(&u).second)
+            if (!made.contains(&u))
                 textGender[u.partner2] = Gender(&person) == kFemale ? kMale : kFemale;
+            Made(u);
             return;
         }
         if (u.partner2 == &person && u.partner1 && u.marriedName1) {
@@ -478,6 +559,15 @@ private:
     std::unordered_map<const Person*, std::string> names;
     std::unordered_map<const Person*, std::uint8_t> textGender;
     std::unordered_set<const Union*> made;
+    // Each person's couples with two partners in the reader's order, grouped by year.
+    struct Couples {
+        std::vector<const Union*> list;
+        std::vector<std::size_t> groupStarts; // where each year's couples begin in list
+        std::vector<std::size_t> next;        // each year's first couple not yet made
+        std::unordered_map<const Union*, std::pair<std::size_t, std::size_t>> at; // place, year
+    };
+    std::unordered_map<const Person*, Couples> couplesOf;
+    std::unordered_set<const Union*> deferredMarriages;
     // Unions whose children are linked at the end, from the first one out of order on.
     std::unordered_set<const Union*> deferring;
     std::vector<const Union*> deferredUnions;

@@ -296,6 +296,14 @@ TEST(FamilyWriter, WhatTheWriterChangesReadsBackAsWritten)
               ASSERT_TRUE(jan && jan->unions.size() == 1);
               EXPECT_EQ(jan->unions[0]->partner1, jan);
           } },
+        { "undated couples made from another's block first",
+          "Olle Holm\n\nEva Ek\n- married Per Berg\n\nPer Berg\n- married Ada Lind\n", ".txt",
+          [](const RoundTrip& trip) {
+              const Person* per = trip.back.FindPerson("Per Berg");
+              ASSERT_TRUE(per && per->unions.size() == 2);
+              EXPECT_EQ(per->unions[0]->partner1->name, "Eva Ek");
+              EXPECT_EQ(per->unions[1]->partner2->name, "Ada Lind");
+          } },
         { "undated children out of name order",
           "Jan Berg\n- married Anna Ek\n\nPer Berg\n- father Jan Berg\n- mother Anna Ek\n\n"
           "Ada Berg\n- father Jan Berg\n- mother Anna Ek\n\nCurt Berg\n- born 1950\n"
