@@ -235,7 +235,10 @@ int PosterMode(std::span<const std::string_view> args, int& qtArgc, char** argv,
         std::cerr << "quorvell: " << *refusal << "\n";
         // A file in the way is 1, as for --convert; a name it may not take is a mistake.
         std::error_code error;
-        return std::filesystem::exists(std::string(args[1]), error) ? 1 : 2;
+        return args[1].ends_with(quorvell::kPdfOutput.extension) &&
+                std::filesystem::exists(std::string(args[1]), error)
+            ? 1
+            : 2;
     }
     familyFileInUse = options->second;
     return quorvell::RunPoster(qtArgc, argv, std::string(args[1]), options->second, focus,

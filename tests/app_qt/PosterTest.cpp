@@ -265,6 +265,10 @@ private Q_SLOTS:
             << "--name-size 0:";
         QTest::newRow("not a pdf name")
             << QStringList { "--poster", "OUT.png", "--pages", "2x2" } << "does not end in .pdf";
+        // A name that is there already is still a mistake when it is no PDF name.
+        QTest::newRow("the family file's name")
+            << QStringList { "--poster", "MyFamily.txt", "--pages", "2x2" }
+            << "does not end in .pdf";
     }
 
     void posterCommandLineMistakes()
