@@ -169,7 +169,7 @@ private:
             findings->Add(line, std::move(message));
     }
 
-    // A name or a place no longer than a line of a family text holds, so that a sign
+    // A name or a value no longer than a line of a family text holds, so that a sign
     // draws it and --convert writes it as a family text would have it; a longer one is
     // cut there (never inside a character), with a finding.
     std::string Capped(std::string text, std::size_t line, std::string_view what)
@@ -557,13 +557,15 @@ private:
         for (int c = node.firstChild; c >= 0; c = nodes[static_cast<std::size_t>(c)].nextSibling) {
             const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
             if (line.tag == "TITL") {
-                title = OneLine(nodes, c);
+                title = Capped(OneLine(nodes, c), line.number, "a caption");
             } else if (line.tag == "FILE") {
                 Picture picture { ResolvePicture(OneLine(nodes, c)), std::nullopt };
                 for (int t = nodes[static_cast<std::size_t>(c)].firstChild; t >= 0;
                      t = nodes[static_cast<std::size_t>(t)].nextSibling) {
                     if (nodes[static_cast<std::size_t>(t)].line.tag == "TITL")
-                        picture.caption = OneLine(nodes, t);
+                        picture.caption = Capped(OneLine(nodes, t),
+                                                 nodes[static_cast<std::size_t>(t)].line.number,
+                                                 "a caption");
                 }
                 if (findings)
                     findings->pictureLines.emplace(picture.file, line.number);
@@ -714,7 +716,7 @@ private:
                     entry.sexGiven = true;
                 }
             } else if (tag == "TITL" || tag == "OCCU") {
-                std::string fact = OneLine(nodes, c);
+                std::string fact = Capped(OneLine(nodes, c), line.number, "a title or occupation");
                 if (!fact.empty())
                     person->AddFact(std::move(fact));
             } else if (tag == "BIRT" || tag == "CHR" || tag == "BAPM") {
@@ -756,6 +758,8 @@ private:
                 marriedName = NormaliseLine(given + ' ' + marriedSurname);
             }
         }
+        if (marriedName)
+            marriedName = Capped(std::move(*marriedName), records[r].line, "a married name");
         entry.marriedName = std::move(marriedName);
         // A birth with a date or a place; a christening or a baptism stands in for it.
         for (const Event& event : births) {

@@ -1,4 +1,4 @@
-// GEDCOM names and places are cut to what a line of a family text holds: a name of
+// GEDCOM names and values are cut to what a line of a family text holds: a name of
 // megabytes would stall every sign drawn with it.
 
 #include "family/FamilyReader.h"
@@ -12,13 +12,14 @@
 namespace quorvell {
 namespace {
 
-TEST(GedcomCaps, LongNamesAndPlacesAreCutWithAFinding)
+TEST(GedcomCaps, LongNamesAndValuesAreCutWithAFinding)
 {
     // A two-byte character across the limit is not cut in half.
     const std::string name = std::string(kLinePieceLength - 2, 'a') + "\xC3\xA9" + "aaaa";
     const std::string place(3 * kLinePieceLength, 'p');
     ReadResult read = ReadFamilyBytes("0 HEAD\n0 @I1@ INDI\n1 NAME " + name +
-                                      "\n1 BIRT\n2 PLAC " + place +
+                                      "\n1 BIRT\n2 PLAC " + place + "\n1 OCCU " + place +
+                                      "\n1 OBJE\n2 FILE a.bmp\n3 TITL " + place +
                                       "\n0 @I2@ INDI\n1 NAME Bo /Ek/\n1 BIRT\n2 PLAC Lund\n"
                                       "0 TRLR\n");
     ASSERT_EQ(read.store->persons.size(), 2u);
@@ -26,13 +27,18 @@ TEST(GedcomCaps, LongNamesAndPlacesAreCutWithAFinding)
     ASSERT_NE(long_, nullptr);
     EXPECT_EQ(long_->name, std::string(kLinePieceLength - 2, 'a'));
     EXPECT_EQ(long_->birthPlace.value_or("").size(), kLinePieceLength - 1);
+    ASSERT_EQ(long_->facts.size(), 1u);
+    EXPECT_EQ(long_->facts[0]->text.size(), kLinePieceLength - 1);
+    ASSERT_EQ(long_->pictures.size(), 1u);
+    ASSERT_NE(long_->pictures[0]->caption, nullptr);
+    EXPECT_EQ(long_->pictures[0]->caption->text.size(), kLinePieceLength - 1);
     const Person* bo = read.store->FindPerson("Bo Ek");
     ASSERT_NE(bo, nullptr);
     EXPECT_EQ(bo->birthPlace.value_or(""), "Lund");
     int cut = 0;
     for (const Finding& finding : read.findings.items)
         cut += finding.message.find("is longer than a line of a family text") != std::string::npos;
-    EXPECT_EQ(cut, 2);
+    EXPECT_EQ(cut, 4) << "the name, the place, the occupation and the caption";
 }
 
 } // namespace
