@@ -116,6 +116,10 @@ public:
     Scene scene;
     std::unique_ptr<FamilyStore> store;
 
+    // The files whose changes the document follows: the family file and its pictures
+    // (where they are, or where a missing one would be looked up first).
+    std::vector<std::string> WatchedFiles() const;
+
 private:
     // Without a focus name: the home person when the file still names them, else a first
     // person linked to nobody gives way to the largest family (StartPerson), and
@@ -126,9 +130,6 @@ private:
     void ReplaceScene(Person* focus);
     // The history as it stands, begun with the store's focus member when still empty.
     std::vector<Person*>& FocusHistory();
-    // The files whose changes the document follows: the family file and its pictures
-    // (where they are, or where a missing one would be looked up first).
-    std::vector<std::string> WatchedFiles() const;
     // A reload that could not read the file: the status bar says why, the last tree read
     // stays, and the files are watched again.
     void KeepTreeAfterFailedReload(const std::string& reason);

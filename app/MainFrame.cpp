@@ -809,10 +809,17 @@ bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& fi
     } else if (CArboluxView* view = ActiveView()) {
         picture = PanePicture(*view, scale);
     }
-    // No family file open here is ever written over, whatever name it is given.
+    // No family file open here, nor a picture one shows, is ever written over, whatever
+    // name it is given.
     std::vector<std::string> inputs;
     for (const auto& document : app.Documents()) {
         inputs.push_back(document->PathName());
+    }
+    for (const auto& document : app.Documents()) {
+        if (document->store != nullptr) {
+            const std::vector<std::string> files = document->WatchedFiles();
+            inputs.insert(inputs.end(), files.begin() + 1, files.end());
+        }
     }
     const auto error = WriteOutputFile(file.toStdString(), "Export Picture", kPngOutput,
                                        ExistingOutput::ReplaceSameFormat, inputs,

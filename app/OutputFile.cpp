@@ -165,7 +165,9 @@ std::optional<std::string> OutputRefusal(const std::string& out, std::string_vie
         struct stat source {};
         if (::stat(input.c_str(), &source) == 0 && source.st_dev == target.st_dev &&
             source.st_ino == target.st_ino)
-            return out + " is the family file; " + modeText + " only reads it";
+            return out + (&input == &inputs.front() ? " is the family file; "
+                                                    : " is a file the family is read from; ") +
+                modeText + " only reads it";
     }
     if (!S_ISREG(target.st_mode))
         return out + " exists and is not a file; " + modeText + " never writes over it";

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace quorvell {
 
@@ -148,7 +149,14 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     }
     SettlePaints(app);
     const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
-    const std::string inputs[] = { familyFile };
+    // The family file and the pictures it shows are only ever read.
+    const std::vector<std::string> inputs = app.Documents().front()->WatchedFiles();
+    // Refused like the family file is before the family was read: exit 2, nothing drawn.
+    if (const auto refusal = OutputRefusal(pngFile, "--snapshot", kPngOutput,
+                                           ExistingOutput::ReplaceSameFormat, inputs)) {
+        std::fprintf(stderr, "quorvell: %s\n", refusal->c_str());
+        return 2;
+    }
     const auto failure = WriteOutputFile(
         pngFile, "--snapshot", kPngOutput, ExistingOutput::ReplaceSameFormat, inputs,
         [&](std::ostream& out) { return SavePng(picture, out); });

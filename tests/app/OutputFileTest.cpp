@@ -115,6 +115,22 @@ TEST(Snapshot, ReplacesAnOldPicture)
     EXPECT_EQ(Names(files.folder.path), before);
 }
 
+// A PNG picture the family shows is the family's, not an old snapshot.
+TEST(Snapshot, NeverWritesOverAPictureOfTheFamily)
+{
+    UserFiles files;
+    Write(files.folder.path / "pictured.txt", "Anna Berg\n- picture old.png\n");
+    const std::vector<std::string> before = Names(files.folder.path);
+    RunResult run = RunQuorvell({ "--snapshot", "old.png", "--size", "300x200", "pictured.txt" },
+                                files.folder.path);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("old.png is a file the family is read from; --snapshot only reads it"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(Contents(files.folder.path / "old.png"), kPng);
+    EXPECT_EQ(Names(files.folder.path), before);
+}
+
 TEST(OutputFile, AFailedWriteLeavesTheOldFileAndNoPart)
 {
     UserFiles files;
