@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+
 namespace quorvell {
 
 namespace {
@@ -248,6 +250,28 @@ private Q_SLOTS:
         QFile kept(family);
         QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), original.readAll());
+    }
+
+    // A PNG picture the family shows is the family's, not an old export.
+    void exportNeverWritesOverAPictureOfTheFamily()
+    {
+        QTemporaryDir folder;
+        const QString picture = folder.filePath(QStringLiteral("photo.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(picture);
+        QFile written(picture);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+        const std::string family = folder.filePath(QStringLiteral("family.txt")).toStdString();
+        std::ofstream(family) << "Anna Berg\n- picture photo.png\n";
+        StartedApp started = StartApp(family);
+        std::string failure;
+        QVERIFY(!started.Main().ExportPicture(CMainFrame::ExportSource::ActivePane, 1, picture,
+                                              &failure));
+        QVERIFY2(failure.find("is a file the family is read from") != std::string::npos,
+                 failure.c_str());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), bytes);
     }
 
     // Twice the pixels and the same content; the whole window too.
