@@ -50,8 +50,10 @@ std::string YearsOf(const Person& person)
     const std::int32_t died = IsYearDate(person.deathDate) ? YearOf(person.deathDate) : 0;
     if (born == 0 && died == 0)
         return "";
-    return std::string(born != 0 ? std::to_string(born) : "?") + "-" +
-        (died != 0 ? std::to_string(died) : "");
+    const auto text = [](std::int32_t year) {
+        return year < 0 ? std::to_string(-std::int64_t(year)) + " BC" : std::to_string(year);
+    };
+    return std::string(born != 0 ? text(born) : "?") + "-" + (died != 0 ? text(died) : "");
 }
 
 } // namespace

@@ -202,5 +202,20 @@ TEST(FocusOption, NamesakesAreListedAndPickedByIdOrMarkedName)
               2);
 }
 
+// Years before Christ are written as such, not as negative numbers joined by dashes.
+TEST(FocusOption, NamesakesBornBeforeChristShowTheirYearsAsBC)
+{
+    FamilyFolder folder("");
+    std::ofstream(folder.path / "rome.ged", std::ios::binary)
+        << "0 HEAD\n0 @I1@ INDI\n1 NAME Gaius /Julius/\n1 BIRT\n2 DATE 100 BC\n1 DEAT\n"
+           "2 DATE 44 BC\n0 @I2@ INDI\n1 NAME Gaius /Julius/\n1 DEAT\n2 DATE 14\n0 TRLR\n";
+    const RunResult run =
+        RunQuorvell({ "--dump-family", "--focus", "Gaius Julius", "rome.ged" }, folder.path);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("  Gaius Julius (100 BC-44 BC), @I1@\n  Gaius Julius (?-14), @I2@\n"),
+              std::string::npos)
+        << run.err;
+}
+
 } // namespace
 } // namespace quorvell
