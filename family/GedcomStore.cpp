@@ -127,10 +127,23 @@ private:
                     Note(record.line,
                          Describe(PersonAt(child)) + " is their own parent in the family " +
                              record.id);
-                if (std::find(couple.children.begin(), couple.children.end(), child) ==
-                    couple.children.end())
-                    couple.children.push_back(child);
+                couple.children.push_back(child);
             }
+        }
+        // A child listed twice for one couple (in one record or in two) counts once, at
+        // its first place. A mark per person, set to the couple at hand, keeps this linear
+        // however many children a family has.
+        std::vector<std::uint32_t> listedIn(family.persons.size(), kNone);
+        for (std::uint32_t i = 0; i < couples.size(); ++i) {
+            std::vector<std::uint32_t>& children = couples[i].children;
+            std::size_t kept = 0;
+            for (std::uint32_t child : children) {
+                if (listedIn[child] != i) {
+                    listedIn[child] = i;
+                    children[kept++] = child;
+                }
+            }
+            children.resize(kept);
         }
         // Each person's couples with a spouse, in file order, as one flat table.
         const std::size_t count = family.persons.size();

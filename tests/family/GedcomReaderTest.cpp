@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace quorvell {
 namespace {
@@ -343,6 +344,44 @@ TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
 
 // A note or picture record is copied for each pointer to it: many pointers to a large
 // record must not make a family of gigabytes from a file of kilobytes.
+TEST(GedcomReader, AFamilyOfManyChildrenKeepsEachChildOnce)
+{
+    // Children listed twice, in one record and in a second record of the same couple
+    // that comes after another family of the mother, count once.
+    constexpr int kChildren = 200'000;
+    std::string file = "0 HEAD\n0 @M@ INDI\n1 NAME Anna /Berg/\n0 @P@ INDI\n1 NAME Karl /Berg/\n"
+                       "0 @Q@ INDI\n1 NAME Olof /Lind/\n";
+    for (int i = 0; i < kChildren; ++i)
+        file += "0 @C" + std::to_string(i) + "@ INDI\n1 NAME C" + std::to_string(i) + "\n";
+    file += "0 @F1@ FAM\n1 HUSB @P@\n1 WIFE @M@\n";
+    for (int i = 0; i < kChildren; ++i)
+        file += "1 CHIL @C" + std::to_string(i) + "@\n";
+    file += "1 CHIL @C7@\n0 @F2@ FAM\n1 HUSB @Q@\n1 WIFE @M@\n1 CHIL @C5@\n"
+            "0 @F3@ FAM\n1 HUSB @P@\n1 WIFE @M@\n1 CHIL @C5@\n1 CHIL @C199999@\n0 TRLR\n";
+    ReadResult read = ReadFamilyBytes(file);
+    const FamilyStore& store = *read.store;
+    const Person* anna = Named(store, "Anna Berg");
+    const Person* karl = Named(store, "Karl Berg");
+    const Person* olof = Named(store, "Olof Lind");
+    ASSERT_NE(anna, nullptr);
+    ASSERT_NE(karl, nullptr);
+    ASSERT_NE(olof, nullptr);
+    ASSERT_EQ(karl->unions.size(), 1u);
+    const Union& family = *karl->unions[0];
+    ASSERT_EQ(family.children.size(), std::size_t(kChildren));
+    std::vector<bool> seen(kChildren, false);
+    for (const Person* child : family.children) {
+        const int number = std::stoi(child->name.substr(1));
+        ASSERT_FALSE(seen[number]) << child->name;
+        seen[number] = true;
+        ASSERT_EQ(child->father, karl) << child->name;
+        ASSERT_EQ(child->mother, anna) << child->name;
+    }
+    ASSERT_EQ(olof->unions.size(), 1u);
+    ASSERT_EQ(olof->unions[0]->children.size(), 1u) << "also listed in the second family";
+    EXPECT_EQ(olof->unions[0]->children[0]->name, "C5");
+}
+
 TEST(GedcomReader, CopiesOfSharedRecordsStayWithinABudget)
 {
     auto total = [](const FamilyStore& store) {
