@@ -414,7 +414,7 @@ bool CMainFrame::CopySignText()
     if (pointed != nullptr)
         person = pointed->viewer.PersonAt(pointed->viewer.HoverPoint().x,
                                           pointed->viewer.HoverPoint().y);
-    const Face* marked = frame->Document().scene.pickedFace;
+    const Face* marked = frame->Document().scene.PickedFace();
     if (person == nullptr && marked != nullptr) {
         const auto* sign = dynamic_cast<const SignFace*>(marked);
         person = sign != nullptr ? sign->person : nullptr;

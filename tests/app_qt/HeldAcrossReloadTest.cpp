@@ -122,7 +122,7 @@ private Q_SLOTS:
             Person* karin = document.store->FindPerson("Karin Holm");
             QVERIFY(document.store->FindPerson("Emil Ek") != nullptr);
             QCOMPARE(document.store->focus, karin);
-            QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
+            QCOMPARE(document.scene.PickedFace(), SignPanelOf(karin));
         }
     }
 

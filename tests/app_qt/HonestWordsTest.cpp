@@ -111,12 +111,12 @@ private Q_SLOTS:
         // The marked sign when the pointer was over nothing.
         started.Frame().SetPanePointedAt(nullptr);
         Scene& scene = started.Frame().Document().scene;
-        scene.pickedFace = SignPanelOf(member);
+        scene.SetPickedFace(SignPanelOf(member));
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(main.CopySignText());
         QCOMPARE(QApplication::clipboard()->text(), copied);
 
-        scene.pickedFace = nullptr;
+        scene.SetPickedFace(nullptr);
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(!main.CopySignText());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));

@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(frame.windowTitle(), QStringLiteral("Gustaf Tallqvist"));
         QVERIFY(main.windowTitle().endsWith(QStringLiteral("Gustaf Tallqvist")));
         // The panes started over on the new tree: the lower one shows Gustaf's sign.
-        QCOMPARE(frame.Pane(0)->viewer.root, document.scene.root.get());
-        QCOMPARE(document.scene.pickedFace, SignPanelOf(gustaf));
+        QCOMPARE(frame.Pane(0)->viewer.root, document.scene.Root());
+        QCOMPARE(document.scene.PickedFace(), SignPanelOf(gustaf));
         const QStringList dumped =
             DumpedRows(RunDump({ "--dump-scene", "--focus", "Gustaf Tallqvist",
                                  QString::fromStdString(ExampleFamilyFile()) }));
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(second.windowTitle(), QStringLiteral("Gustaf Tallqvist:2"));
         for (const CChildFrame* frame : { &first, &second }) {
             for (int row = 0; row < 2; ++row) {
-                QCOMPARE(frame->Pane(row)->viewer.root, document.scene.root.get());
+                QCOMPARE(frame->Pane(row)->viewer.root, document.scene.Root());
                 QVERIFY(!frame->Pane(row)->viewer.modes.FirstPaintDue());
             }
         }
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QVERIFY(karin->sign != nullptr);
 
         main.ShowFoundPerson(frame, karin);
-        QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
+        QCOMPARE(document.scene.PickedFace(), SignPanelOf(karin));
         QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
         QCOMPARE(main.MessagePane()->text(), QStringLiteral("Karin Östling (born in 1927) - son"));
 
@@ -445,7 +445,7 @@ private Q_SLOTS:
         main.ShowFoundPerson(frame, jean);
         Settle(*started.app);
         QCOMPARE(document.store->focus, jean);
-        QCOMPARE(document.scene.pickedFace, SignPanelOf(jean));
+        QCOMPARE(document.scene.PickedFace(), SignPanelOf(jean));
     }
 
     void focusOptionStartsTheViewerAroundThePerson()

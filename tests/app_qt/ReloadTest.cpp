@@ -63,7 +63,7 @@ QPointF PanelCentre(const CArboluxView& pane, const std::string& name)
 // Whether the whole tree lies inside the pane: the fit of the upper pane.
 bool TreeInsidePane(const CArboluxView& pane)
 {
-    const SceneRoot* root = pane.Document().scene.root.get();
+    const SceneRoot* root = pane.Document().scene.Root();
     for (const Vec4& corner : root->box.corners) {
         const Vec4 at = Transform(pane.viewer.composite, corner);
         if (at.x < -1.0 || at.y < -1.0 || at.x > pane.width() + 1.0 || at.y > pane.height() + 1.0) {
@@ -103,7 +103,7 @@ private Q_SLOTS:
         const double scale = lower->viewer.CurrentCamera().scale;
         const std::size_t persons = document.store->persons.size();
         const double oldWidth =
-            document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x;
+            document.scene.Root()->box.corners[1].x - document.scene.Root()->box.corners[0].x;
 
         family.Append(kNewSon);
         started.Main().Action(kCmdReload)->trigger();
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(document.store->persons.size(), persons + 1);
         QVERIFY(document.store->FindPerson("Emil Vall")->sign != nullptr);
         // The tree did grow.
-        QVERIFY(document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x >
+        QVERIFY(document.scene.Root()->box.corners[1].x - document.scene.Root()->box.corners[0].x >
                 oldWidth);
         QCOMPARE(lower->viewer.SignShown().name, focus);
         const QPointF after = PanelCentre(*lower, focus);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(lower->viewer.CurrentCamera().scale, scale);
         QVERIFY(TreeInsidePane(*upper));
         QVERIFY(!AllWhite(*upper->Context()) && !AllWhite(*lower->Context()));
-        QVERIFY(document.scene.pickedFace == nullptr);
+        QVERIFY(document.scene.PickedFace() == nullptr);
     }
 
     // A tree grown around someone else stays around them, and Back and Forward walk the
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(started.modals->count, 0); // no box: the user is busy in the editor
         QCOMPARE(document.store.get(), first);
         QCOMPARE(document.store->persons.size(), persons);
-        QVERIFY(document.scene.root->childNodes.first != nullptr);
+        QVERIFY(document.scene.Root()->childNodes.first != nullptr);
         Settle(*started.app);
         for (int row = 0; row < 2; ++row) {
             QVERIFY(!AllWhite(*frame.Pane(row)->Context()));

@@ -43,7 +43,7 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("pane %1").arg(row)));
         }
         QVERIFY(frame.Document().store->persons.empty());
-        QVERIFY(frame.Document().scene.root->childNodes.first == nullptr);
+        QVERIFY(frame.Document().scene.Root()->childNodes.first == nullptr);
     }
 
     void exampleFamilyShowsTwoLinkedPanesOfOneTree()

@@ -84,7 +84,7 @@ TEST(Hover, EmptySpaceClearsAndRepeatedOrPressedMovesDoNothing)
     EXPECT_EQ(status.back().text, "");
     EXPECT_EQ(status.back().colour, kWhite);
     // A hover forgets the last click's pick.
-    EXPECT_EQ(doc.scene.pickedFace, nullptr);
+    EXPECT_EQ(doc.scene.PickedFace(), nullptr);
 }
 
 TEST(Hover, PersonWithoutNameSendsNothing)
