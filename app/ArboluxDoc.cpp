@@ -207,10 +207,7 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* fo
         }
     }
     // The old scene refers to the old store's records: it goes first.
-    scene.pickedFace = nullptr;
-    scene.anchorFace = nullptr;
-    scene.zoomTarget = nullptr;
-    scene.root.reset();
+    scene.Clear();
     if (newStore != nullptr) {
         store = std::move(newStore);
         ++storeGeneration;

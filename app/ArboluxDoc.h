@@ -111,16 +111,22 @@ public:
     // before the file is read. A focus name given at start-up goes before it.
     std::optional<std::string> homePerson;
 
-    // Members in this order: the store goes first on destruction (persons, then unions),
-    // then the scene with every node and face.
-    Scene scene;
-    std::unique_ptr<FamilyStore> store;
+    // The scene the panes draw, and the store it was built from (replaced only through
+    // OnOpenDocument and RebuildScene).
+    Scene& GetScene() { return scene; }
+    const Scene& GetScene() const { return scene; }
+    FamilyStore* GetStore() const { return store.get(); }
 
     // The files whose changes the document follows: the family file and its pictures
     // (where they are, or where a missing one would be looked up first).
     std::vector<std::string> WatchedFiles() const;
 
 private:
+    // Members in this order: the store goes first on destruction (persons, then unions),
+    // then the scene with every node and face.
+    Scene scene;
+    std::unique_ptr<FamilyStore> store;
+
     // Without a focus name: the home person when the file still names them, else a first
     // person linked to nobody gives way to the largest family (StartPerson), and
     // startNote says so.

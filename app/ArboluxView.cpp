@@ -63,7 +63,7 @@ CArboluxView::~CArboluxView() = default;
 
 void CArboluxView::OnInitialUpdate()
 {
-    viewer.AttachView(this, &document.scene);
+    viewer.AttachView(this, &document.GetScene());
 }
 
 void CArboluxView::OnPowerView()
@@ -243,13 +243,13 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     auto* menu = new QMenu(this);
     QAction* show = menu->addAction(
         QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
-    show->setEnabled(person != document.store->focus);
+    show->setEnabled(person != document.GetStore()->focus);
     // The person is one of the store of this generation; a menu left open over a reload
     // finds them again by name, or does nothing when the new file has no one so named.
     const std::uint64_t generation = document.StoreGeneration();
     connect(show, &QAction::triggered, this, [this, person, generation, name = person->name] {
         Person* now = document.StoreGeneration() == generation ? person
-                                                               : document.store->FindPerson(name);
+                                                               : document.GetStore()->FindPerson(name);
         CMainFrame* main = MainWindow();
         if (now != nullptr && main != nullptr)
             main->ShowTreeAround(document, now);
@@ -258,7 +258,7 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     home->setObjectName(QStringLiteral("setHomePerson"));
     connect(home, &QAction::triggered, this, [this, person, generation, name = person->name] {
         Person* now = document.StoreGeneration() == generation ? person
-                                                               : document.store->FindPerson(name);
+                                                               : document.GetStore()->FindPerson(name);
         CMainFrame* main = MainWindow();
         if (now != nullptr && main != nullptr)
             main->SetHomePerson(document, now);
@@ -287,7 +287,7 @@ void CArboluxView::focusInEvent(QFocusEvent* event)
     QWidget::focusInEvent(event);
     if (CArboluxApp* app = CArboluxApp::Instance()) {
         app->lastDocument = &document;
-        if (const Person* member = document.store->focus) {
+        if (const Person* member = document.GetStore()->focus) {
             app->lastFocusName = member->name;
             document.SetTitle(member->name);
         }

@@ -34,7 +34,7 @@ std::string FindingsStatusText(const CArboluxDoc& document)
     if (count == 0) {
         return {};
     }
-    if (document.store != nullptr && document.store->persons.empty()) {
+    if (document.GetStore() != nullptr && document.GetStore()->persons.empty()) {
         return FileNameOf(document.familyFile) + " holds no persons";
     }
     // A finding about the whole file (persons linked to no one) is no line that went unused.

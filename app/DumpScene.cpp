@@ -152,7 +152,7 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
     // The same text as the whole document pretty-printed at once, written a sign at a
     // time.
     out << "{\n  \"bounds\": ";
-    WriteIndented(out, BoundsOf(scene.root->box), 2);
+    WriteIndented(out, BoundsOf(scene.Root()->box), 2);
     out << ",\n  \"signs\": [";
     const char* separator = "\n    ";
     const std::vector<PlacedSign> signs = SignsInDrawOrder(scene);

@@ -6,6 +6,7 @@
 #include "family/FamilyWriter.h"
 
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace quorvell {
@@ -19,16 +20,38 @@ bool IsRecordId(std::string_view name)
         name.find(' ') == std::string_view::npos;
 }
 
-// The lines of a file, numbered from 1 (index 0 unused); only read for a record id.
+// The lines of a file, numbered from 1 (index 0 unused), ended by CR, LF or CR LF as the
+// GEDCOM reader counts them; only read for a record id. Of a UTF-16 file, the low byte of
+// each unit: the record lines are ASCII.
 std::vector<std::string> FileLines(const std::string& path)
 {
-    std::vector<std::string> lines(1);
     std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool bigEndian = bytes.size() >= 2 && (bytes.starts_with("\xFE\xFF") ||
+                                                 (bytes[0] == '\0' && bytes[1] != '\0'));
+    const bool littleEndian = bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") ||
+                                                    (bytes[0] != '\0' && bytes[1] == '\0'));
+    if (bigEndian || littleEndian) {
+        std::string low;
+        for (std::size_t i = bigEndian ? 1 : 0; i < bytes.size(); i += 2)
+            low += bytes[i];
+        bytes = std::move(low);
     }
+    std::vector<std::string> lines(1);
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
     return lines;
 }
 

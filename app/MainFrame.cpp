@@ -251,7 +251,7 @@ void CMainFrame::UpdateCommands()
     }
     const CChildFrame* frame = ActiveChildFrame();
     set(kCmdFind, frame != nullptr);
-    set(kCmdSetHomePerson, frame != nullptr && frame->Document().store->focus != nullptr);
+    set(kCmdSetHomePerson, frame != nullptr && frame->Document().GetStore()->focus != nullptr);
     set(kCmdBack, frame != nullptr && frame->Document().CanGoBack());
     set(kCmdForward, frame != nullptr && frame->Document().CanGoForward());
     set(kCmdPowerView, view != nullptr);
@@ -358,7 +358,7 @@ void CMainFrame::OnViewOrWindowCommand(int id)
         break;
     case kCmdSetHomePerson:
         if (CChildFrame* frame = ActiveChildFrame()) {
-            SetHomePerson(frame->Document(), frame->Document().store->focus);
+            SetHomePerson(frame->Document(), frame->Document().GetStore()->focus);
         }
         break;
     case kCmdEditCopy:
@@ -414,7 +414,7 @@ bool CMainFrame::CopySignText()
     if (pointed != nullptr)
         person = pointed->viewer.PersonAt(pointed->viewer.HoverPoint().x,
                                           pointed->viewer.HoverPoint().y);
-    const Face* marked = frame->Document().scene.pickedFace;
+    const Face* marked = frame->Document().GetScene().PickedFace();
     if (person == nullptr && marked != nullptr) {
         const auto* sign = dynamic_cast<const SignFace*>(marked);
         person = sign != nullptr ? sign->person : nullptr;
@@ -436,9 +436,9 @@ void CMainFrame::OnFind()
         return;
     }
     CArboluxDoc& document = frame->Document();
-    CFindDialog dialog(*document.store, this);
+    CFindDialog dialog(*document.GetStore(), this);
     // The file may be read again while the dialog is open.
-    const StoreWatch watch(document, [&] { dialog.StoreReplaced(*document.store); });
+    const StoreWatch watch(document, [&] { dialog.StoreReplaced(*document.GetStore()); });
     if (dialog.exec() == QDialog::Accepted && dialog.Chosen() != nullptr) {
         ShowFoundPerson(*frame, dialog.Chosen());
     }
@@ -462,7 +462,7 @@ void CMainFrame::SetHomePerson(CArboluxDoc& document, const Person* person)
     if (person == nullptr || person->name.empty()) {
         return;
     }
-    app.SetHomePerson(document.familyFile, FocusNameOf(*document.store, &document.findings,
+    app.SetHomePerson(document.familyFile, FocusNameOf(*document.GetStore(), &document.findings,
                                                        document.familyFile, *person));
     const std::size_t slash = document.familyFile.find_last_of('/');
     ShowStatusText(person->name + " is the home person of " +
@@ -816,7 +816,7 @@ bool CMainFrame::ExportPicture(ExportSource source, int scale, const QString& fi
         inputs.push_back(document->PathName());
     }
     for (const auto& document : app.Documents()) {
-        if (document->store != nullptr) {
+        if (document->GetStore() != nullptr) {
             const std::vector<std::string> files = document->WatchedFiles();
             inputs.insert(inputs.end(), files.begin() + 1, files.end());
         }

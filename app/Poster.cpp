@@ -51,7 +51,7 @@ std::optional<SourceView> ViewOf(CChildFrame& frame, PosterSource source)
         return SourceView { pane->viewer.composite, double(pane->width()),
                             double(pane->height()) };
     }
-    const SceneRoot* root = frame.Document().scene.root.get();
+    const SceneRoot* root = frame.Document().GetScene().Root();
     if (root == nullptr)
         return std::nullopt;
     // The tree's box, unrotated, in world units: x from corner 0 to 1, y from 2 to 1.
@@ -287,10 +287,11 @@ QImage PosterPreview(CChildFrame& frame, const PosterOptions& options, const QSi
     const QSizeF poster = plan->grid.Poster();
     DeviceContext dc(std::max(1, int(poster.width())), std::max(1, int(poster.height())),
                      Rgb(255, 255, 255));
-    Scene& scene = frame.Document().scene;
-    Face* picked = std::exchange(scene.pickedFace, nullptr);
+    Scene& scene = frame.Document().GetScene();
+    Face* picked = scene.PickedFace();
+    scene.SetPickedFace(nullptr);
     drawer->viewer.DrawUnder(dc, plan->toPoster, plan->paneFactor, PaneOverlays::Left);
-    scene.pickedFace = picked;
+    scene.SetPickedFace(picked);
     QImage image = ImageOf(dc);
     // The pages over it: each page's outline, the overlaps shaded, the pages numbered.
     QPainter painter(&image);
@@ -357,7 +358,7 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
     QFont font(QStringLiteral("Sans Serif"));
     font.setPixelSize(std::max(1, int(std::lround(options.nameMm / kMmPerInch * dpi))));
     const std::vector<NameLabel> names =
-        PlaceNames(frame.Document().scene, frame.Document().store->focus, toPoster,
+        PlaceNames(frame.Document().GetScene(), frame.Document().GetStore()->focus, toPoster,
                    QRectF(QPointF(0, 0), grid.Poster()), font, device);
 
     // Each page drawn at the device's resolution as far as the picture size allows.
@@ -368,12 +369,13 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
     const int tileW = std::max(1, int(pageArea.width() * drawScale));
     const int tileH = std::max(1, int(pageArea.height() * drawScale));
     // The mark on the poster is a pick of the moment, not part of the tree.
-    Scene& scene = frame.Document().scene;
-    Face* picked = std::exchange(scene.pickedFace, nullptr);
+    Scene& scene = frame.Document().GetScene();
+    Face* picked = scene.PickedFace();
+    scene.SetPickedFace(nullptr);
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
             if ((row > 0 || column > 0) && !device.newPage()) {
-                scene.pickedFace = picked;
+                scene.SetPickedFace(picked);
                 painter.end();
                 return QStringLiteral("The printer could not start a new page.");
             }
@@ -415,7 +417,7 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
             DrawCutMarks(painter, pageArea, grid, column, row, kCutMarkMm / kMmPerInch * dpi);
         }
     }
-    scene.pickedFace = picked;
+    scene.SetPickedFace(picked);
     if (!painter.end())
         return QStringLiteral("The poster could not be printed.");
     return std::nullopt;

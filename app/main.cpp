@@ -52,7 +52,8 @@ int Usage(std::ostream& out, int code)
            "(1 to "
         << kMaxScale << "), at most " << kMaxPixels / 1000000
         << " million pixels in all (5000x5000). OUT.png must end in .png and is\n"
-           "written over only when it is a PNG picture, never when it is the family file.\n"
+           "written over only when it is a PNG picture, never when it is the family file\n"
+           "or a picture it shows.\n"
            "FILE and IN may be a family text file or a GEDCOM file, told apart by content.\n"
            "--poster prints the whole tree across C x R pages of A4 into the new PDF file\n"
            "OUT.pdf, with the names written MM millimetres high (default 4); it never\n"

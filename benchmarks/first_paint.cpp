@@ -90,9 +90,7 @@ void FirstPaint(benchmark::State& state, const std::string& path)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        family->scene.pickedFace = nullptr;
-        family->scene.anchorFace = nullptr;
-        family->scene.zoomTarget = nullptr;
+        family->scene.ForgetShared();
         auto window =
             std::make_unique<OffscreenWindow>(family->scene, true, kPaneWidth, kPaneHeight);
         state.ResumeTiming();

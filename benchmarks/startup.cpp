@@ -214,7 +214,7 @@ bool MoveAbout(OffscreenWindow& window, Scene& scene, FamilyStore& store, StartU
     window.lower.Restart();
     const bool settled = window.Flush();
     run.refocusMs = CpuMilliseconds() - start;
-    return settled && scene.root != nullptr;
+    return settled && scene.Root() != nullptr;
 }
 
 // Times a stage from `from` to now, with the peak since the last reset; resets again.
@@ -281,7 +281,7 @@ StartUpRun StartUp(const std::string& path)
         clock.End(UpperPaint);
         window.lowerPane.queue.Deliver(window.lower, window.lowerPane.dc.get());
         clock.End(Zoom);
-        run.ok = window.Flush() && scene->pickedFace != nullptr;
+        run.ok = window.Flush() && scene->PickedFace() != nullptr;
         clock.End(Repaints);
         run.signs = SignsInDrawOrder(*scene).size();
         run.ok = run.ok && MoveAbout(window, *scene, *store, run);

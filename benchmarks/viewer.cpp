@@ -389,7 +389,7 @@ void PowerViewClick(benchmark::State& state)
         w.lower.PointerDown(kLeftButton, at.x, at.y);
         w.lower.PointerUp(0, at.x, at.y);
         w.Flush();
-        if (doc.scene->pickedFace == nullptr) {
+        if (doc.scene->PickedFace() == nullptr) {
             Fail(state, "the click picked nothing");
             break;
         }

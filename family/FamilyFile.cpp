@@ -201,6 +201,17 @@ FamilyBytesRead ReadWholeFamilyFile(const std::string& path)
 
 namespace {
 
+// A family text saved with a UTF-8 byte-order mark: the mark is no part of the first
+// person's name.
+void DropByteOrderMark(FamilyBytes& bytes, const FamilyContent& content)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (content.format != FamilyFormat::Text || !bytes.View().starts_with(kMark))
+        return;
+    std::memmove(bytes.data.get(), bytes.data.get() + kMark.size(), bytes.size - kMark.size());
+    bytes.size -= kMark.size();
+}
+
 // Reads the bytes into the store, as their head says they are; findings, when given, get
 // what a GEDCOM file holds that could not be used. The bytes are the text reader's to
 // take apart.
@@ -249,6 +260,7 @@ FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
         return info;
     }
     const FamilyContent content = FamilyContentOf(read.bytes.View());
+    DropByteOrderMark(read.bytes, content);
     return ReadBytes(std::move(read.bytes), content, path, store, nullptr);
 }
 
@@ -264,6 +276,7 @@ FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& stor
     // The reader takes the text apart where it lies: the checker reads a copy of the
     // same bytes.
     const FamilyContent content = FamilyContentOf(read.bytes.View());
+    DropByteOrderMark(read.bytes, content);
     const bool text = content.format == FamilyFormat::Text && content.notFamily.empty();
     const std::string checked = text ? std::string(read.bytes.View()) : std::string();
     FamilyFileInfo info = ReadBytes(std::move(read.bytes), content, path, store, &findings);

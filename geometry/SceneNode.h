@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace quorvell {
 
@@ -154,13 +155,43 @@ public:
     void FaceFlagsChanged() const;
     void TreePassRan() const;
 
+    // The root, which owns every node and face below it; none before the first build.
+    SceneRoot* Root() const { return root.get(); }
+    // Replaces the root (and destroys the old graph).
+    void SetRoot(std::unique_ptr<SceneRoot> newRoot) { root = std::move(newRoot); }
+    // Lets go of the three shared references and destroys the root with the whole graph.
+    void Clear()
+    {
+        ForgetShared();
+        root.reset();
+    }
+
+    // The face picked in either view (marked), the face the last zoom anchored on, and
+    // the node the last click zoomed to.
+    Face* PickedFace() const { return pickedFace; }
+    void SetPickedFace(Face* face) { pickedFace = face; }
+    Face* AnchorFace() const { return anchorFace; }
+    void SetAnchorFace(Face* face) { anchorFace = face; }
+    SceneNode* ZoomTarget() const { return zoomTarget; }
+    void SetZoomTarget(SceneNode* node) { zoomTarget = node; }
+    // Lets go of all three, as when the graph they point into goes.
+    void ForgetShared()
+    {
+        pickedFace = nullptr;
+        anchorFace = nullptr;
+        zoomTarget = nullptr;
+    }
+
+    // Identity when the scene is built.
+    const Matrix4& Matrix() const { return matrix; }
+    void SetMatrix(const Matrix4& m) { matrix = m; }
+
+private:
     Face* pickedFace = nullptr;
     Face* anchorFace = nullptr;
     SceneNode* zoomTarget = nullptr;
     std::unique_ptr<SceneRoot> root;
-    Matrix4 matrix; // identity when the scene is built
-
-private:
+    Matrix4 matrix;
     std::unique_ptr<DrawList> flatList;
 };
 

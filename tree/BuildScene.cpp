@@ -13,14 +13,14 @@ void BuildScene(Scene& scene, FamilyStore& store)
 {
     scene.ForgetFlatList(); // a new root may come back at the old one's address
     // The root itself is not in its arena: it owns it.
-    scene.root =
-        std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store);
-    SceneRoot* root = scene.root.get();
+    scene.SetRoot(
+        std::make_unique<SceneRoot>(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), &store));
+    SceneRoot* root = scene.Root();
     if (store.focus == nullptr) {
         return;
     }
-    scene.matrix = IdentityMatrix();
-    root->box.matrix = scene.matrix;
+    scene.SetMatrix(IdentityMatrix());
+    root->box.matrix = scene.Matrix();
     root->arena = std::make_unique<SceneArena>(sizeof(SignFace));
     {
         ArenaScope inArena(*root->arena);

@@ -90,10 +90,10 @@ std::vector<PlacedSign> SignsInDrawOrder(const SceneNode& top)
 
 std::vector<PlacedSign> SignsInDrawOrder(const Scene& scene)
 {
-    if (scene.root == nullptr) {
+    if (scene.Root() == nullptr) {
         return {};
     }
-    return SignsInDrawOrder(*scene.root);
+    return SignsInDrawOrder(*scene.Root());
 }
 
 } // namespace quorvell

@@ -91,17 +91,15 @@ bool SceneViewer::StepBack()
 
 void SceneViewer::Restart()
 {
-    root = scene != nullptr ? scene->root.get() : nullptr;
+    root = scene != nullptr ? scene->Root() : nullptr;
     signStatus.Forget();
     labelSources.Forget();
     if (scene != nullptr) {
-        if (scene->anchorFace != nullptr)
-            SetAnchor(*scene->anchorFace, Anchor::No);
-        if (scene->pickedFace != nullptr)
-            Unmark(*scene->pickedFace);
-        scene->pickedFace = nullptr;
-        scene->anchorFace = nullptr;
-        scene->zoomTarget = nullptr;
+        if (scene->AnchorFace() != nullptr)
+            SetAnchor(*scene->AnchorFace(), Anchor::No);
+        if (scene->PickedFace() != nullptr)
+            Unmark(*scene->PickedFace());
+        scene->ForgetShared();
     }
     modes.Restart();
     press = last = hover = PixelPoint {};
@@ -142,8 +140,8 @@ Person* SceneViewer::PersonAt(int x, int y)
     Vec4 hit;
     PickTree(point, best, bestDistance, hit, OwnPickFaces());
     // The pick clears every mark; the picked face keeps its own.
-    if (scene != nullptr && scene->pickedFace != nullptr)
-        Mark(*scene->pickedFace);
+    if (scene != nullptr && scene->PickedFace() != nullptr)
+        Mark(*scene->PickedFace());
     if (best == nullptr || bestDistance == kNoHit)
         return nullptr;
     const auto* sign = dynamic_cast<const SignFace*>(best);
@@ -159,15 +157,15 @@ bool SceneViewer::ShowPerson(const Person& person)
         return false;
     // This pane's projected corners, then the panel alone marked, as a click leaves it.
     MeasureScene();
-    if (scene->pickedFace != nullptr)
-        Unmark(*scene->pickedFace);
-    scene->pickedFace = panel;
+    if (scene->PickedFace() != nullptr)
+        Unmark(*scene->PickedFace());
+    scene->SetPickedFace(panel);
     Mark(*panel);
     const auto& c = panel->box.corners;
     hitPoint =
         Vec4 { (c[0].x + c[2].x) / 2.0, (c[0].y + c[2].y) / 2.0, (c[0].z + c[2].z) / 2.0, 1.0 };
     // A first click's zoom goes onto the whole sign.
-    scene->zoomTarget = nullptr;
+    scene->SetZoomTarget(nullptr);
     ClickZoom(*this, panel);
     ZoomOnUntilFilled(*panel);
     InvalidateOtherPane();

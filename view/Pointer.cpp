@@ -73,7 +73,7 @@ void SceneViewer::ShowHoverText(int x, int y)
     Vec4 hit;
     PickTree(point, best, bestDistance, hit, OwnPickFaces());
     if (scene != nullptr)
-        scene->pickedFace = nullptr;
+        scene->SetPickedFace(nullptr);
 
     // The faces are shared with the other pane: make their view boxes this pane's. The
     // upper pane repaints the tree onto itself on the way.
@@ -88,7 +88,7 @@ void SceneViewer::ShowHoverText(int x, int y)
     else if (view != nullptr)
         view->ShowStatusText("", kWhite);
     if (scene != nullptr)
-        scene->pickedFace = nullptr;
+        scene->SetPickedFace(nullptr);
     hover = PixelPoint { x, y };
 }
 
@@ -180,9 +180,9 @@ bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
     if (modes.ZoomRectangle() && from == ClickFrom::Press)
         return false;
     clickPoint = Vec4 { double(x), double(y), CurrentCamera().near, 1.0 };
-    Face* previous = scene != nullptr ? scene->pickedFace : nullptr;
+    Face* previous = scene != nullptr ? scene->PickedFace() : nullptr;
     if (scene != nullptr)
-        scene->pickedFace = nullptr;
+        scene->SetPickedFace(nullptr);
     Face* hit = nullptr;
     double bestDistance = kNoHit;
 
@@ -194,12 +194,12 @@ bool SceneViewer::ClickPick(int x, int y, ClickFrom from)
     }
     PickTree(clickPoint, hit, bestDistance, hitPoint, OwnPickFaces());
     if (scene != nullptr)
-        scene->pickedFace = hit;
+        scene->SetPickedFace(hit);
 
     if (hit == nullptr || bestDistance == kNoHit) {
         // A click on empty space keeps the last pick; under PowerView it frees the next drag.
         if (scene != nullptr && previous != nullptr)
-            scene->pickedFace = previous;
+            scene->SetPickedFace(previous);
         modes.EmptyClick();
         return false;
     }
@@ -244,7 +244,7 @@ void SceneViewer::ClickZoomOnto(SceneViewer& lower, Face* hit, bool ownPane)
         lower.modes.Drag();
         if (ownPane || !modes.EmptyClickSeen())
             lower.modes.SetZoomRectangle(true);
-        const bool again = ownPane && scene != nullptr && found == scene->zoomTarget;
+        const bool again = ownPane && scene != nullptr && found == scene->ZoomTarget();
         const ScreenBounds& bounds = again ? hit->screenBounds : found->screenBounds.Get();
         // The screen rectangle grown by one pixel; q0 is (min x, max y), q2 (max x, min y).
         const PixelPoint a { ToPixel(bounds.q[0].x - 1.0), ToPixel(bounds.q[0].y + 1.0) };
@@ -255,7 +255,7 @@ void SceneViewer::ClickZoomOnto(SceneViewer& lower, Face* hit, bool ownPane)
         lower.modes.EndDrag();
         lower.UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom); // this one zooms
         if (scene != nullptr)
-            scene->zoomTarget = found;
+            scene->SetZoomTarget(found);
     }
 }
 
@@ -272,7 +272,7 @@ void SceneViewer::StartupZoom()
     // Another window of the document may have zoomed onto this sign: start as the first
     // window did, onto the sign rather than onto its panel alone.
     if (scene != nullptr)
-        scene->zoomTarget = nullptr;
+        scene->SetZoomTarget(nullptr);
     double sx = 0.0;
     double sy = 0.0;
     for (int i = 0; i < 4; ++i) {
@@ -285,7 +285,7 @@ void SceneViewer::StartupZoom()
     if (ClickPick(ToPixel(0.25 * sx), ToPixel(0.25 * sy), ClickFrom::Press))
         MeasureScene();
     bool zoomed = true;
-    if (scene != nullptr && scene->pickedFace != panel)
+    if (scene != nullptr && scene->PickedFace() != panel)
         zoomed = ZoomOntoPanel(*panel, ZoomStart::Fitted);
     if (zoomed)
         ZoomOnUntilFilled(*panel);
@@ -324,7 +324,7 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
 {
     if (root == nullptr || scene == nullptr)
         return false;
-    scene->pickedFace = &panel;
+    scene->SetPickedFace(&panel);
     Mark(panel);
     SceneNode* found = nullptr;
     {
@@ -344,7 +344,7 @@ bool SceneViewer::ZoomOntoPanel(Face& panel, ZoomStart start)
             UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom);
             modes.EndDrag();
             UpdateZoomRect(b.x, b.y, ZoomRectFrom::ClickZoom); // this one zooms
-            scene->zoomTarget = found;
+            scene->SetZoomTarget(found);
         }
     }
     InvalidatePane(nullptr, PaneArea::Whole, Erase::Yes);

@@ -8,10 +8,7 @@ namespace quorvell {
 
 void BuildSceneAround(Scene& scene, FamilyStore& store, Person* focus)
 {
-    scene.pickedFace = nullptr;
-    scene.anchorFace = nullptr;
-    scene.zoomTarget = nullptr;
-    scene.root.reset();
+    scene.Clear();
     for (const auto& person : store.persons) {
         person->sign = nullptr;
         person->visited = 0;

@@ -75,8 +75,9 @@ SceneViewer::ShownSign SceneViewer::SignShown() const
         const Vec4 at = Transform(composite, Middle(placed));
         // The sign the pane was last zoomed onto, while it is in view, is the one shown;
         // else the one nearest the middle.
-        if (scene->zoomTarget != nullptr && HoldsNode(placed, scene->zoomTarget) && at.x >= 0.0 &&
-            at.y >= 0.0 && at.x < width && at.y < height) {
+        const SceneNode* target = scene->ZoomTarget();
+        if (target != nullptr && HoldsNode(placed, target) && at.x >= 0.0 && at.y >= 0.0 &&
+            at.x < width && at.y < height) {
             best = &placed;
             break;
         }
@@ -106,7 +107,7 @@ void SceneViewer::SceneRebuilt(Scene* newScene, const ShownSign& shown)
     const Camera kept = CurrentCamera();
     const Matrix4 before = composite;
     scene = newScene;
-    root = scene != nullptr ? scene->root.get() : nullptr;
+    root = scene != nullptr ? scene->Root() : nullptr;
     signStatus.Forget();
     labelSources.Forget();
     modes.DropPress();

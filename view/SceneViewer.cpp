@@ -83,7 +83,7 @@ void SceneViewer::AttachView(ViewHost* pane, Scene* documentScene)
 {
     view = pane;
     scene = documentScene;
-    root = scene != nullptr ? scene->root.get() : nullptr;
+    root = scene != nullptr ? scene->Root() : nullptr;
     signStatus.Forget();
     labelSources.Forget();
     if (view != nullptr)
@@ -180,7 +180,7 @@ void SceneViewer::Paint(const Matrix4& matrix)
 
     if (modes.BandShown())
         renderer.DrawQuadOutline(s, zoomRect, kMagenta);
-    Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
+    Face* picked = scene != nullptr ? scene->PickedFace() : nullptr;
     if (picked != nullptr)
         Mark(*picked);
     DrawPicture(OwnDrawing(matrix));
@@ -202,7 +202,7 @@ void SceneViewer::DrawPicture(const PaneDrawing& d)
         d.renderer.DrawPrism(d.surface, telescope, d.matrix, kPaleRed, kPaleRed, kPaleRed, length);
     if (root != nullptr)
         DrawTreePasses(d);
-    Face* picked = scene != nullptr ? scene->pickedFace : nullptr;
+    Face* picked = scene != nullptr ? scene->PickedFace() : nullptr;
     if (picked != nullptr)
         d.renderer.DrawDot(d.surface, picked->ViewFrame(), hitPoint,
                            std::max(2, int(2.0 * d.scale)), kBlue);
@@ -397,7 +397,7 @@ void SceneViewer::DrawTreeAgain()
 
 const DrawList* SceneViewer::FlatList() const
 {
-    if (scene == nullptr || root == nullptr || scene->root.get() != root)
+    if (scene == nullptr || root == nullptr || scene->Root() != root)
         return nullptr;
     return scene->FlatList();
 }

@@ -9,7 +9,7 @@
 // The two panes of a document window run the same code. The upper (global) pane has
 // localView set to the lower pane's viewer; the lower (local) pane has globalView set to
 // the upper pane's viewer (LinkPanes). Both draw the document's one Scene and share its
-// pickedFace, anchorFace and zoomTarget.
+// PickedFace, AnchorFace and ZoomTarget.
 
 #include "geometry/DrawList.h"
 #include "platform/DeviceContext.h"

@@ -4,6 +4,7 @@
 #include "family/FamilyStore.h"
 
 #include <cstdio>
+#include <string>
 
 namespace quorvell {
 
@@ -11,6 +12,9 @@ namespace {
 
 std::string YearText(std::int32_t year)
 {
+    // A GEDCOM date before Christ has a negative year.
+    if (year < 0)
+        return std::to_string(-std::int64_t(year)) + " BC";
     char text[16];
     std::snprintf(text, sizeof text, "%4d", int(year));
     return text;

@@ -118,15 +118,17 @@ bool SceneViewer::ChooseAnchor(const Box& rectBox)
     const PassScope measuring = renderer.Enter(PassFlag::Measure);
     renderer.boundsMin = Vec4 { 0.0, 0.0, 0.0, 1.0 };
     renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
-    Face*& anchor = scene->anchorFace;
+    Face* anchor = scene->AnchorFace();
     if (anchor != nullptr)
         SetAnchor(*anchor, Anchor::No);
     const Box kept = renderer.screenBox;
     renderer.screenBox = rectBox;
     PickAnchorCandidate();
     const bool ownChoice = !modes.OtherPaneChoosesAnchor();
-    if (ownChoice && renderer.pickedNode != nullptr)
+    if (ownChoice && renderer.pickedNode != nullptr) {
         anchor = renderer.pickedNode;
+        scene->SetAnchorFace(anchor);
+    }
     // Else the other pane has chosen the anchor; without one there is none.
     if ((ownChoice && renderer.pickedNode == nullptr) || anchor == nullptr) {
         if (anchor != nullptr)
@@ -148,9 +150,9 @@ void SceneViewer::PickAnchorCandidate()
     const PassScope picking = renderer.Enter(PassFlag::Pick);
     renderer.pickedNode = nullptr;
     if (zoomOnto == ZoomOnto::Selection) {
-        if (scene->pickedFace != nullptr) {
-            renderer.pickedNode = scene->pickedFace;
-            renderer.pickNearest = scene->pickedFace->screenBounds.q[0];
+        if (scene->PickedFace() != nullptr) {
+            renderer.pickedNode = scene->PickedFace();
+            renderer.pickNearest = scene->PickedFace()->screenBounds.q[0];
         }
     } else {
         DrawScene();

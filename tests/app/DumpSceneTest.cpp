@@ -202,6 +202,37 @@ TEST(FocusOption, NamesakesAreListedAndPickedByIdOrMarkedName)
               2);
 }
 
+// Record ids are found in a file of any line end and in UTF-16, as the GEDCOM reader reads it.
+TEST(FocusOption, RecordIdsAreFoundWhateverTheLineEndsAndCharacterSet)
+{
+    const std::string lf = "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 BIRT\n2 DATE 1901\n"
+                           "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 BIRT\n2 DATE 1931\n0 TRLR\n";
+    const auto replaced = [&](const std::string& end) {
+        std::string text;
+        for (const char c : lf)
+            text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : lf)
+        utf16 += std::string { c, '\0' };
+    const std::pair<const char*, std::string> rows[] = {
+        { "CR LF", replaced("\r\n") }, { "CR", replaced("\r") }, { "UTF-16", utf16 } };
+    for (const auto& [row, bytes] : rows) {
+        FamilyFolder folder("");
+        std::ofstream(folder.path / "annas.ged", std::ios::binary) << bytes;
+        const RunResult run =
+            RunQuorvell({ "--dump-family", "--focus", "@I2@", "annas.ged" }, folder.path);
+        ASSERT_EQ(run.code, 0) << row << ": " << run.err;
+        const Json dump = Json::parse(run.out);
+        EXPECT_EQ(dump["persons"][dump["focus"].get<std::size_t>()]["birthDate"], "1931") << row;
+        const RunResult both =
+            RunQuorvell({ "--dump-family", "--focus", "Anna Berg", "annas.ged" }, folder.path);
+        EXPECT_NE(both.err.find("  Anna Berg (1931-), @I2@\n"), std::string::npos)
+            << row << ": " << both.err;
+    }
+}
+
 // Years before Christ are written as such, not as negative numbers joined by dashes.
 TEST(FocusOption, NamesakesBornBeforeChristShowTheirYearsAsBC)
 {

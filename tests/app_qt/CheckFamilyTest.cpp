@@ -86,7 +86,7 @@ private Q_SLOTS:
         StartedApp started = StartApp(path);
         const CArboluxDoc& document = started.Frame().Document();
         QVERIFY(document.familyFileRead);
-        QCOMPARE(document.store->persons.size(), std::size_t(2));
+        QCOMPARE(document.GetStore()->persons.size(), std::size_t(2));
         QCOMPARE(
             started.Main().MessagePane()->text(),
             QStringLiteral("2 lines of Family.ged could not be used: File > Check Family File"));
@@ -113,7 +113,7 @@ private Q_SLOTS:
         const std::string path = folder.filePath(QStringLiteral("Empty.txt")).toStdString();
         std::ofstream(path) << "\n\n";
         StartedApp started = StartApp(path);
-        QCOMPARE(started.Frame().Document().store->persons.size(), std::size_t(0));
+        QCOMPARE(started.Frame().Document().GetStore()->persons.size(), std::size_t(0));
         QCOMPARE(started.Main().MessagePane()->text(),
                  QStringLiteral("Empty.txt holds no persons"));
     }

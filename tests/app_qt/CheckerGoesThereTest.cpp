@@ -141,7 +141,7 @@ private Q_SLOTS:
         std::ofstream(path) << kFamily;
         StartedApp started = StartApp(path);
         CArboluxDoc& document = started.Frame().Document();
-        QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
+        QCOMPARE(document.GetStore()->focus->name, std::string("Anna Berg"));
         started.modals->answer = [](QDialog* dialog) {
             auto* check = dynamic_cast<CCheckFamilyDlg*>(dialog);
             QVERIFY(check != nullptr);
@@ -153,7 +153,7 @@ private Q_SLOTS:
                 check->reject(); // the double click did not close it: the test fails below
         };
         started.Main().Action(kCmdCheckFamilyFile)->trigger();
-        QCOMPARE(document.store->focus->name, std::string("Olof Lind"));
+        QCOMPARE(document.GetStore()->focus->name, std::string("Olof Lind"));
     }
 
     void openInEditorStartsTheEditorAtTheLineAndTheEditShows()
@@ -193,7 +193,7 @@ private Q_SLOTS:
                                                    .absoluteFilePath()));
         // The editor saved the mended file: the tree is read again and Olof has a mother.
         QTRY_VERIFY_WITH_TIMEOUT(document.findings.items.empty(), 10000);
-        QVERIFY(document.store->FindPerson("Eva Lind") != nullptr);
+        QVERIFY(document.GetStore()->FindPerson("Eva Lind") != nullptr);
     }
 };
 

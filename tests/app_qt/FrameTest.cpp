@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(started.Frame(0).windowTitle(), QStringLiteral("Anna Berg - first.txt"));
         QCOMPARE(started.Frame(1).windowTitle(), QStringLiteral("Anna Berg - second.txt"));
         started.Frame(1).Document().ShowTreeAround(
-            started.Frame(1).Document().store->FindPerson("Olof Berg"));
+            started.Frame(1).Document().GetStore()->FindPerson("Olof Berg"));
         Settle(*started.app);
         QCOMPARE(started.Frame(0).windowTitle(), QStringLiteral("Anna Berg"));
         QCOMPARE(started.Frame(1).windowTitle(), QStringLiteral("Olof Berg"));

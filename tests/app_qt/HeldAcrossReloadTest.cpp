@@ -119,10 +119,10 @@ private Q_SLOTS:
             main.Action(kCmdFind)->trigger();
             Settle(*started.app);
             QCOMPARE(completions, QStringList { "Karin Holm" });
-            Person* karin = document.store->FindPerson("Karin Holm");
-            QVERIFY(document.store->FindPerson("Emil Ek") != nullptr);
-            QCOMPARE(document.store->focus, karin);
-            QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
+            Person* karin = document.GetStore()->FindPerson("Karin Holm");
+            QVERIFY(document.GetStore()->FindPerson("Emil Ek") != nullptr);
+            QCOMPARE(document.GetStore()->focus, karin);
+            QCOMPARE(document.GetScene().PickedFace(), SignPanelOf(karin));
         }
     }
 
@@ -136,16 +136,16 @@ private Q_SLOTS:
             CArboluxDoc& document = started.Frame().Document();
             CArboluxView& upper = *started.Frame().Pane(0);
             std::unique_ptr<QMenu> menu(
-                upper.SignMenu(SignCentre(upper, *document.store->FindPerson("Per Ek"))));
+                upper.SignMenu(SignCentre(upper, *document.GetStore()->FindPerson("Per Ek"))));
             QVERIFY(menu != nullptr);
             family.Write(rewritten);
             QVERIFY(!document.Reload().has_value());
             menu->actions().front()->trigger();
             Settle(*started.app);
-            Person* per = document.store->FindPerson("Per Ek");
+            Person* per = document.GetStore()->FindPerson("Per Ek");
             QCOMPARE(per != nullptr, rewritten == kRewritten);
-            QCOMPARE(document.store->focus,
-                     per != nullptr ? per : document.store->FindPerson("Anna Berg"));
+            QCOMPARE(document.GetStore()->focus,
+                     per != nullptr ? per : document.GetStore()->FindPerson("Anna Berg"));
         }
     }
 
@@ -207,13 +207,13 @@ private Q_SLOTS:
         }
         StartedApp started = StartApp(family.path.toStdString());
         CArboluxDoc& document = started.Frame().Document();
-        const std::size_t persons = document.store->persons.size();
+        const std::size_t persons = document.GetStore()->persons.size();
         QVERIFY(QFile::remove(family.path));
         QCOMPARE(::mkfifo(family.path.toLocal8Bit().constData(), 0600), 0);
         const auto reason = document.Reload();
         QCOMPARE(QString::fromStdString(reason.value_or("")),
                  QStringLiteral("It is a pipe or a device, not a file"));
-        QCOMPARE(document.store->persons.size(), persons);
+        QCOMPARE(document.GetStore()->persons.size(), persons);
     }
 
     // Alt and a letter must reach one command in each menu.
@@ -246,7 +246,7 @@ private Q_SLOTS:
         StartedApp started = StartApp(family.path.toStdString());
         CArboluxDoc& document = started.Frame().Document();
         CArboluxView& upper = *started.Frame().Pane(0);
-        const QPoint at = SignCentre(upper, *document.store->FindPerson("Per Ek"));
+        const QPoint at = SignCentre(upper, *document.GetStore()->FindPerson("Per Ek"));
         bool closedByHand = false;
         QTimer::singleShot(50, [&] {
             family.Write(kWithoutPer);
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, upper.mapToGlobal(at));
         QApplication::sendEvent(&upper, &event);
         QVERIFY(!closedByHand);
-        QCOMPARE(document.store->FindPerson("Per Ek"), nullptr);
+        QCOMPARE(document.GetStore()->FindPerson("Per Ek"), nullptr);
         QVERIFY(QApplication::activePopupWidget() == nullptr);
     }
 };

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QTest::mouseMove(window, lower->mapTo(lower->window(), middle));
         QApplication::processEvents();
         const QString name =
-            QString::fromStdString(started.app->Documents().front()->store->focus->name);
+            QString::fromStdString(started.app->Documents().front()->GetStore()->focus->name);
         QVERIFY2(started.Main().MessagePane()->text().contains(name),
                  qPrintable(started.Main().MessagePane()->text()));
 

@@ -92,7 +92,7 @@ private Q_SLOTS:
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         CArboluxView* lower = started.Frame().Pane(1);
-        const Person* member = started.Frame().Document().store->focus;
+        const Person* member = started.Frame().Document().GetStore()->focus;
         QAction* copy = main.Action(kCmdEditCopy);
         QVERIFY(copy->isEnabled());
 
@@ -110,13 +110,13 @@ private Q_SLOTS:
 
         // The marked sign when the pointer was over nothing.
         started.Frame().SetPanePointedAt(nullptr);
-        Scene& scene = started.Frame().Document().scene;
-        scene.pickedFace = SignPanelOf(member);
+        Scene& scene = started.Frame().Document().GetScene();
+        scene.SetPickedFace(SignPanelOf(member));
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(main.CopySignText());
         QCOMPARE(QApplication::clipboard()->text(), copied);
 
-        scene.pickedFace = nullptr;
+        scene.SetPickedFace(nullptr);
         QApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(!main.CopySignText());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));

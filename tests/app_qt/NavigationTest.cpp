@@ -166,34 +166,34 @@ private Q_SLOTS:
         CMainFrame& main = started.Main();
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        Person* ingrid = document.store->focus;
+        Person* ingrid = document.GetStore()->focus;
         const std::vector<Colour> upperStart = Pixels(*frame.Pane(0));
         const std::vector<Colour> lowerStart = Pixels(*frame.Pane(1));
         QVERIFY(!main.Action(kCmdBack)->isEnabled());
 
-        Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
+        Person* gustaf = document.GetStore()->FindPerson("Gustaf Tallqvist");
         QVERIFY(gustaf != nullptr);
         const QPoint at = SignCentre(*frame.Pane(0), *gustaf);
         QTest::mouseDClick(frame.Pane(0), Qt::LeftButton, {}, at);
         Settle(*started.app);
 
-        QCOMPARE(document.store->focus, gustaf);
+        QCOMPARE(document.GetStore()->focus, gustaf);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Gustaf Tallqvist"));
         QVERIFY(main.windowTitle().endsWith(QStringLiteral("Gustaf Tallqvist")));
         // The panes started over on the new tree: the lower one shows Gustaf's sign.
-        QCOMPARE(frame.Pane(0)->viewer.root, document.scene.root.get());
-        QCOMPARE(document.scene.pickedFace, SignPanelOf(gustaf));
+        QCOMPARE(frame.Pane(0)->viewer.root, document.GetScene().Root());
+        QCOMPARE(document.GetScene().PickedFace(), SignPanelOf(gustaf));
         const QStringList dumped =
             DumpedRows(RunDump({ "--dump-scene", "--focus", "Gustaf Tallqvist",
                                  QString::fromStdString(ExampleFamilyFile()) }));
         QVERIFY(dumped.size() > 40);
-        QCOMPARE(SceneRows(document.scene, *document.store), dumped);
+        QCOMPARE(SceneRows(document.GetScene(), *document.GetStore()), dumped);
 
         QVERIFY(main.Action(kCmdBack)->isEnabled());
         QVERIFY(!main.Action(kCmdForward)->isEnabled());
         main.Action(kCmdBack)->trigger();
         Settle(*started.app);
-        QCOMPARE(document.store->focus, ingrid);
+        QCOMPARE(document.GetStore()->focus, ingrid);
         QCOMPARE(frame.windowTitle(), QStringLiteral("Ingrid Tallqvist"));
         QVERIFY(Pixels(*frame.Pane(0)) == upperStart);
         QVERIFY(Pixels(*frame.Pane(1)) == lowerStart);
@@ -201,16 +201,16 @@ private Q_SLOTS:
 
         QTest::keyClick(&main, Qt::Key_Right, Qt::AltModifier);
         Settle(*started.app);
-        QCOMPARE(document.store->focus, gustaf);
+        QCOMPARE(document.GetStore()->focus, gustaf);
 
         // A new person after going back drops what lay ahead.
         QTest::keyClick(&main, Qt::Key_Left, Qt::AltModifier);
-        Person* maria = document.store->FindPerson("Maria Sołowiej");
+        Person* maria = document.GetStore()->FindPerson("Maria Sołowiej");
         main.ShowTreeAround(document, maria);
-        QCOMPARE(document.store->focus, maria);
+        QCOMPARE(document.GetStore()->focus, maria);
         QVERIFY(!main.Action(kCmdForward)->isEnabled());
         main.Action(kCmdBack)->trigger();
-        QCOMPARE(document.store->focus, ingrid);
+        QCOMPARE(document.GetStore()->focus, ingrid);
     }
 
     void signMenuOffersTheTreeAroundItsPerson()
@@ -218,7 +218,7 @@ private Q_SLOTS:
         StartedApp started = StartApp(ExampleFamilyFile());
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
+        Person* gustaf = document.GetStore()->FindPerson("Gustaf Tallqvist");
         CArboluxView& upper = *frame.Pane(0);
 
         QVERIFY(upper.SignMenu(QPoint(0, 0)) == nullptr);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(show->text(), QStringLiteral("Show Tree Around Gustaf Tallqvist"));
         QCOMPARE(menu->actions().back()->text(), QStringLiteral("Set as Home Person"));
         show->trigger();
-        QCOMPARE(document.store->focus, gustaf);
+        QCOMPARE(document.GetStore()->focus, gustaf);
 
         // The focus member's own sign offers nothing new.
         Settle(*started.app);
@@ -249,14 +249,14 @@ private Q_SLOTS:
         QCOMPARE(&second.Document(), &document);
         main.Action(kCmdWindowTile)->trigger(); // both in sight, so both paint
 
-        Person* gustaf = document.store->FindPerson("Gustaf Tallqvist");
+        Person* gustaf = document.GetStore()->FindPerson("Gustaf Tallqvist");
         main.ShowTreeAround(document, gustaf);
         Settle(*started.app);
         QCOMPARE(first.windowTitle(), QStringLiteral("Gustaf Tallqvist:1"));
         QCOMPARE(second.windowTitle(), QStringLiteral("Gustaf Tallqvist:2"));
         for (const CChildFrame* frame : { &first, &second }) {
             for (int row = 0; row < 2; ++row) {
-                QCOMPARE(frame->Pane(row)->viewer.root, document.scene.root.get());
+                QCOMPARE(frame->Pane(row)->viewer.root, document.GetScene().Root());
                 QVERIFY(!frame->Pane(row)->viewer.modes.FirstPaintDue());
             }
         }
@@ -432,20 +432,20 @@ private Q_SLOTS:
         CMainFrame& main = started.Main();
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        Person* karin = document.store->FindPerson("Karin Östling");
+        Person* karin = document.GetStore()->FindPerson("Karin Östling");
         QVERIFY(karin->sign != nullptr);
 
         main.ShowFoundPerson(frame, karin);
-        QCOMPARE(document.scene.pickedFace, SignPanelOf(karin));
-        QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
+        QCOMPARE(document.GetScene().PickedFace(), SignPanelOf(karin));
+        QCOMPARE(document.GetStore()->focus->name, std::string("Anna Berg"));
         QCOMPARE(main.MessagePane()->text(), QStringLiteral("Karin Östling (born in 1927) - son"));
 
-        Person* jean = document.store->FindPerson("Jean-Luc Aho");
+        Person* jean = document.GetStore()->FindPerson("Jean-Luc Aho");
         QVERIFY(jean->sign == nullptr); // not related to anyone
         main.ShowFoundPerson(frame, jean);
         Settle(*started.app);
-        QCOMPARE(document.store->focus, jean);
-        QCOMPARE(document.scene.pickedFace, SignPanelOf(jean));
+        QCOMPARE(document.GetStore()->focus, jean);
+        QCOMPARE(document.GetScene().PickedFace(), SignPanelOf(jean));
     }
 
     void focusOptionStartsTheViewerAroundThePerson()
@@ -487,7 +487,7 @@ private Q_SLOTS:
         CArboluxApp app(ErrorReport::MessageBox);
         QVERIFY(app.InitInstance(ExampleFamilyFile(), std::string("Gustaf Tallqvist")));
         Settle(app);
-        QCOMPARE(app.Documents().front()->store->focus->name, std::string("Gustaf Tallqvist"));
+        QCOMPARE(app.Documents().front()->GetStore()->focus->name, std::string("Gustaf Tallqvist"));
         QVERIFY(!app.Documents().front()->CanGoBack());
     }
 
@@ -509,8 +509,8 @@ private Q_SLOTS:
         CArboluxDoc& document = frame.Document();
         CArboluxView& lower = *frame.Pane(1);
         std::vector<Person*> shown;
-        for (const auto& entry : document.store->persons)
-            if (entry->sign != nullptr && entry.get() != document.store->focus)
+        for (const auto& entry : document.GetStore()->persons)
+            if (entry->sign != nullptr && entry.get() != document.GetStore()->focus)
                 shown.push_back(entry.get());
         QVERIFY(shown.size() > 1000);
         const auto filled = [&](const Person& person) {
@@ -537,7 +537,7 @@ private Q_SLOTS:
         // What a double click on the sign does.
         main.ShowTreeAround(document, first);
         Settle(*started.app);
-        QCOMPARE(document.store->focus, first);
+        QCOMPARE(document.GetStore()->focus, first);
         for (Person* next : { shown[shown.size() / 2], shown.back() }) {
             QVERIFY(next->sign != nullptr);
             main.ShowFoundPerson(frame, next);
@@ -560,8 +560,8 @@ private Q_SLOTS:
         {
             StartedApp started = StartApp(path.toStdString());
             CArboluxDoc& document = started.Frame().Document();
-            QCOMPARE(document.store->focus->name, std::string("Anna Berg"));
-            document.ShowTreeAround(document.store->FindPerson("Karin Östling"));
+            QCOMPARE(document.GetStore()->focus->name, std::string("Anna Berg"));
+            document.ShowTreeAround(document.GetStore()->FindPerson("Karin Östling"));
             Settle(*started.app);
             QVERIFY(started.Main().Action(kCmdSetHomePerson)->isEnabled());
             started.Main().Action(kCmdSetHomePerson)->trigger();
@@ -570,13 +570,13 @@ private Q_SLOTS:
         }
         {
             StartedApp started = StartApp(path.toStdString());
-            QCOMPARE(started.Frame().Document().store->focus->name, std::string("Karin Östling"));
+            QCOMPARE(started.Frame().Document().GetStore()->focus->name, std::string("Karin Östling"));
         }
         ModalAnswerer modals;
         CArboluxApp app(ErrorReport::MessageBox);
         QVERIFY(app.InitInstance(path.toStdString(), std::string("Olof Östling")));
         Settle(app);
-        QCOMPARE(app.Documents().front()->store->focus->name, std::string("Olof Östling"));
+        QCOMPARE(app.Documents().front()->GetStore()->focus->name, std::string("Olof Östling"));
     }
 };
 

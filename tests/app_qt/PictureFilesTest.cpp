@@ -128,7 +128,7 @@ private Q_SLOTS:
                                          "Anna Berg\n- picture photo.pic caption At home\n");
 
         StartedApp started = StartApp(family.toStdString());
-        const Person* anna = started.Frame().Document().store->focus;
+        const Person* anna = started.Frame().Document().GetStore()->focus;
         QVERIFY(anna != nullptr);
         const Picture* picture = PictureOf(*anna);
         QVERIFY(picture != nullptr);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         const QString family = WriteFile(folder.filePath(QStringLiteral("family.txt")),
                                          "Anna Berg\n- picture notes.png\n");
         StartedApp started = StartApp(family.toStdString());
-        const Person& anna = *started.Frame().Document().store->focus;
+        const Person& anna = *started.Frame().Document().GetStore()->focus;
         QVERIFY(anna.sign != nullptr);
         QCOMPARE(PictureOf(anna), nullptr);
         QCOMPARE(started.modals->count, 0);

@@ -188,7 +188,7 @@ private Q_SLOTS:
 
         QCOMPARE(PageCount(pdf), 4);
         const QString text = Poppler(QStringLiteral("pdftotext"), { pdf, "-" });
-        const QString focus = QString::fromStdString(started.Frame().Document().store->focus->name);
+        const QString focus = QString::fromStdString(started.Frame().Document().GetStore()->focus->name);
         QVERIFY2(text.contains(focus.section(QLatin1Char(' '), 0, 0)), qPrintable(text));
         const double height = WordHeight(pdf, focus.section(QLatin1Char(' '), 0, 0));
         QVERIFY2(height > 6.0 * kPointsPerMm * 0.8 && height < 6.0 * kPointsPerMm * 1.6,

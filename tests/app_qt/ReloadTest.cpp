@@ -48,7 +48,7 @@ struct FamilyCopy {
 // Where the panel of the person's sign lies in the pane, in pane pixels.
 QPointF PanelCentre(const CArboluxView& pane, const std::string& name)
 {
-    for (const PlacedSign& placed : SignsInDrawOrder(pane.Document().scene)) {
+    for (const PlacedSign& placed : SignsInDrawOrder(pane.Document().GetScene())) {
         if (placed.person != nullptr && placed.person->name == name && placed.panel != nullptr) {
             const Vec4 middle { (placed.min.x + placed.max.x) / 2.0,
                                 (placed.min.y + placed.max.y) / 2.0,
@@ -63,7 +63,7 @@ QPointF PanelCentre(const CArboluxView& pane, const std::string& name)
 // Whether the whole tree lies inside the pane: the fit of the upper pane.
 bool TreeInsidePane(const CArboluxView& pane)
 {
-    const SceneRoot* root = pane.Document().scene.root.get();
+    const SceneRoot* root = pane.Document().GetScene().Root();
     for (const Vec4& corner : root->box.corners) {
         const Vec4 at = Transform(pane.viewer.composite, corner);
         if (at.x < -1.0 || at.y < -1.0 || at.x > pane.width() + 1.0 || at.y > pane.height() + 1.0) {
@@ -96,23 +96,23 @@ private Q_SLOTS:
         CArboluxDoc& document = frame.Document();
         CArboluxView* upper = frame.Pane(0);
         CArboluxView* lower = frame.Pane(1);
-        const std::string focus = document.store->focus->name;
+        const std::string focus = document.GetStore()->focus->name;
         QCOMPARE(lower->viewer.SignShown().name, focus);
         QVERIFY(!lower->viewer.SignShown().isUnion);
         const QPointF before = PanelCentre(*lower, focus);
         const double scale = lower->viewer.CurrentCamera().scale;
-        const std::size_t persons = document.store->persons.size();
+        const std::size_t persons = document.GetStore()->persons.size();
         const double oldWidth =
-            document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x;
+            document.GetScene().Root()->box.corners[1].x - document.GetScene().Root()->box.corners[0].x;
 
         family.Append(kNewSon);
         started.Main().Action(kCmdReload)->trigger();
         Settle(*started.app);
 
-        QCOMPARE(document.store->persons.size(), persons + 1);
-        QVERIFY(document.store->FindPerson("Emil Vall")->sign != nullptr);
+        QCOMPARE(document.GetStore()->persons.size(), persons + 1);
+        QVERIFY(document.GetStore()->FindPerson("Emil Vall")->sign != nullptr);
         // The tree did grow.
-        QVERIFY(document.scene.root->box.corners[1].x - document.scene.root->box.corners[0].x >
+        QVERIFY(document.GetScene().Root()->box.corners[1].x - document.GetScene().Root()->box.corners[0].x >
                 oldWidth);
         QCOMPARE(lower->viewer.SignShown().name, focus);
         const QPointF after = PanelCentre(*lower, focus);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(lower->viewer.CurrentCamera().scale, scale);
         QVERIFY(TreeInsidePane(*upper));
         QVERIFY(!AllWhite(*upper->Context()) && !AllWhite(*lower->Context()));
-        QVERIFY(document.scene.pickedFace == nullptr);
+        QVERIFY(document.GetScene().PickedFace() == nullptr);
     }
 
     // A tree grown around someone else stays around them, and Back and Forward walk the
@@ -135,24 +135,24 @@ private Q_SLOTS:
         FamilyCopy family;
         StartedApp started = StartApp(family.file.toStdString());
         CArboluxDoc& document = started.Frame().Document();
-        document.ShowTreeAround(document.store->FindPerson("Gustaf Tallqvist"));
+        document.ShowTreeAround(document.GetStore()->FindPerson("Gustaf Tallqvist"));
         Settle(*started.app);
         QVERIFY(document.CanGoBack());
 
         family.Append(kNewSon);
         started.Main().Action(kCmdReload)->trigger();
         Settle(*started.app);
-        QCOMPARE(document.store->focus->name, std::string("Gustaf Tallqvist"));
-        QVERIFY(document.store->focus->sign != nullptr);
+        QCOMPARE(document.GetStore()->focus->name, std::string("Gustaf Tallqvist"));
+        QVERIFY(document.GetStore()->focus->sign != nullptr);
         QCOMPARE(QString::fromStdString(document.GetTitle()), QStringLiteral("Gustaf Tallqvist"));
         QVERIFY(document.CanGoBack());
         document.GoBack();
         Settle(*started.app);
-        QCOMPARE(document.store->focus->name, std::string("Ingrid Tallqvist"));
-        QCOMPARE(document.store->focus, document.store->FindPerson("Ingrid Tallqvist"));
+        QCOMPARE(document.GetStore()->focus->name, std::string("Ingrid Tallqvist"));
+        QCOMPARE(document.GetStore()->focus, document.GetStore()->FindPerson("Ingrid Tallqvist"));
         QVERIFY(document.CanGoForward());
         document.GoForward();
-        QCOMPARE(document.store->focus->name, std::string("Gustaf Tallqvist"));
+        QCOMPARE(document.GetStore()->focus->name, std::string("Gustaf Tallqvist"));
 
         // Moved to the top of the file, a person becomes the focus member on reload: the
         // tree follows the file's first person when it was grown around the first person.
@@ -168,7 +168,7 @@ private Q_SLOTS:
         out.close();
         started.Main().Action(kCmdReload)->trigger();
         Settle(*started.app);
-        QCOMPARE(document.store->focus->name, std::string("Ulla Sandén"));
+        QCOMPARE(document.GetStore()->focus->name, std::string("Ulla Sandén"));
     }
 
     // When the sign the lower pane showed is gone, the lower pane stays where it looked.
@@ -192,8 +192,8 @@ private Q_SLOTS:
         started.Main().Action(kCmdReload)->trigger();
         Settle(*started.app);
         CArboluxDoc& document = started.Frame().Document();
-        QVERIFY(document.store->FindPerson("Ingrid Tallqvist") == nullptr);
-        QCOMPARE(document.store->focus->name, std::string("Inga Tallqvist"));
+        QVERIFY(document.GetStore()->FindPerson("Ingrid Tallqvist") == nullptr);
+        QCOMPARE(document.GetStore()->focus->name, std::string("Inga Tallqvist"));
         QVERIFY(lower->viewer.CurrentCamera() == kept);
     }
 
@@ -203,21 +203,21 @@ private Q_SLOTS:
     {
         StartedApp started = StartApp(ExampleFamilyFile());
         CArboluxDoc& document = started.Frame().Document();
-        const std::size_t signs = SignsInDrawOrder(document.scene).size();
-        const FamilyStore* store = document.store.get();
+        const std::size_t signs = SignsInDrawOrder(document.GetScene()).size();
+        const FamilyStore* store = document.GetStore();
         document.RebuildScene(nullptr);
         Settle(*started.app);
-        QCOMPARE(document.store.get(), store);
-        QCOMPARE(SignsInDrawOrder(document.scene).size(), signs);
+        QCOMPARE(document.GetStore(), store);
+        QCOMPARE(SignsInDrawOrder(document.GetScene()).size(), signs);
         QVERIFY(!AllWhite(*started.Frame().Pane(0)->Context()));
 
-        Person* other = document.store->FindPerson("Gustaf Tallqvist");
+        Person* other = document.GetStore()->FindPerson("Gustaf Tallqvist");
         QVERIFY(other != nullptr);
-        document.store->focus = other;
+        document.GetStore()->focus = other;
         document.RebuildScene(nullptr);
         Settle(*started.app);
         QVERIFY(other->sign != nullptr);
-        QVERIFY(SignsInDrawOrder(document.scene).size() > 1);
+        QVERIFY(SignsInDrawOrder(document.GetScene()).size() > 1);
     }
 
     // Written on disk, by an editor that replaces the file: read again once the writes
@@ -227,7 +227,7 @@ private Q_SLOTS:
         FamilyCopy family;
         StartedApp started = StartApp(family.file.toStdString());
         CArboluxDoc& document = started.Frame().Document();
-        const FamilyStore* first = document.store.get();
+        const FamilyStore* first = document.GetStore();
         const std::size_t persons = first->persons.size();
 
         QFile original(family.file);
@@ -242,17 +242,17 @@ private Q_SLOTS:
         QVERIFY(::rename(saved.toLocal8Bit().constData(), family.file.toLocal8Bit().constData()) ==
                 0);
 
-        QTRY_VERIFY_WITH_TIMEOUT(document.store.get() != first, 5000);
-        QCOMPARE(document.store->persons.size(), persons + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(document.GetStore() != first, 5000);
+        QCOMPARE(document.GetStore()->persons.size(), persons + 1);
         Settle(*started.app);
         QVERIFY(!AllWhite(*started.Frame().Pane(1)->Context()));
 
         // A picture it names changes: read again too, its new size in the new tree.
-        const FamilyStore* second = document.store.get();
+        const FamilyStore* second = document.GetStore();
         QVERIFY(QFile::remove(family.folder.filePath(QStringLiteral("ingrid_1952.bmp"))));
         QVERIFY(QFile::copy(family.folder.filePath(QStringLiteral("krakvik_farm.bmp")),
                             family.folder.filePath(QStringLiteral("ingrid_1952.bmp"))));
-        QTRY_VERIFY_WITH_TIMEOUT(document.store.get() != second, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(document.GetStore() != second, 5000);
     }
 
     // Deleted, the file cannot be read: the tree stays and the status bar says why; when
@@ -263,7 +263,7 @@ private Q_SLOTS:
         StartedApp started = StartApp(family.file.toStdString());
         CChildFrame& frame = started.Frame();
         CArboluxDoc& document = frame.Document();
-        const FamilyStore* first = document.store.get();
+        const FamilyStore* first = document.GetStore();
         const std::size_t persons = first->persons.size();
 
         QVERIFY(QFile::remove(family.file));
@@ -273,9 +273,9 @@ private Q_SLOTS:
             QStringLiteral("Error Reading Family File: ")));
         QVERIFY(started.Main().MessagePane()->text().contains(family.file));
         QCOMPARE(started.modals->count, 0); // no box: the user is busy in the editor
-        QCOMPARE(document.store.get(), first);
-        QCOMPARE(document.store->persons.size(), persons);
-        QVERIFY(document.scene.root->childNodes.first != nullptr);
+        QCOMPARE(document.GetStore(), first);
+        QCOMPARE(document.GetStore()->persons.size(), persons);
+        QVERIFY(document.GetScene().Root()->childNodes.first != nullptr);
         Settle(*started.app);
         for (int row = 0; row < 2; ++row) {
             QVERIFY(!AllWhite(*frame.Pane(row)->Context()));
@@ -285,14 +285,14 @@ private Q_SLOTS:
         started.Main().MessagePane()->clear();
         started.Main().Action(kCmdReload)->trigger();
         QVERIFY(started.Main().MessagePane()->text().contains(QStringLiteral("No such file")));
-        QCOMPARE(document.store.get(), first);
+        QCOMPARE(document.GetStore(), first);
 
         QFile out(family.file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write("Karin Ek\n- born 1950\n");
         out.close();
-        QTRY_VERIFY_WITH_TIMEOUT(document.store.get() != first, 5000);
-        QCOMPARE(document.store->focus->name, std::string("Karin Ek"));
+        QTRY_VERIFY_WITH_TIMEOUT(document.GetStore() != first, 5000);
+        QCOMPARE(document.GetStore()->focus->name, std::string("Karin Ek"));
     }
 };
 

@@ -42,8 +42,8 @@ private Q_SLOTS:
             QVERIFY2(OnlyColours(*pane->Context(), { kWhite, kTelescopeRed, kTelescopePale }),
                      qPrintable(QStringLiteral("pane %1").arg(row)));
         }
-        QVERIFY(frame.Document().store->persons.empty());
-        QVERIFY(frame.Document().scene.root->childNodes.first == nullptr);
+        QVERIFY(frame.Document().GetStore()->persons.empty());
+        QVERIFY(frame.Document().GetScene().Root()->childNodes.first == nullptr);
     }
 
     void exampleFamilyShowsTwoLinkedPanesOfOneTree()
@@ -87,7 +87,7 @@ private Q_SLOTS:
         CArboluxApp app(ErrorReport::MessageBox);
         QVERIFY(app.InitInstance(ExampleFamilyFile()));
         CChildFrame& frame = *app.Documents().front()->Frames().front();
-        const std::string member = frame.Document().store->focus->name;
+        const std::string member = frame.Document().GetStore()->focus->name;
         QVERIFY(!member.empty());
         QCOMPARE(frame.windowTitle(), QStringLiteral("MyFamily.txt"));
         QVERIFY(app.lastDocument == nullptr);

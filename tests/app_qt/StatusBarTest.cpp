@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&main));
         const CArboluxView* lower = started.Frame().Pane(1);
         const QString member =
-            QString::fromStdString(started.Frame().Document().store->focus->name);
+            QString::fromStdString(started.Frame().Document().GetStore()->focus->name);
 
         QWindow* window = main.windowHandle();
         QTest::mouseMove(window, lower->mapTo(&main, QPoint(2, 2)));

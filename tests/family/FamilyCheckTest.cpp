@@ -91,6 +91,27 @@ TEST(FamilyCheck, AttributeLinesBeforeTheFirstPersonAndPicturesThatCannotBeDrawn
                   notAPicture.path + "' is not a picture Quorvell can draw\n");
 }
 
+// Editors that save UTF-8 often begin the file with a byte-order mark; it is no part of the
+// first person's name, so the blocks that name that person later find them.
+TEST(FamilyCheck, AByteOrderMarkIsNoPartOfTheFirstName)
+{
+    TemporaryFile file("\xEF\xBB\xBF" "Anna Berg\r\n- father Olof Berg\r\nOlof Berg\r\n"
+                       "- born 1870\r\nAnna Berg\r\n- born 1900\r\n");
+    for (const bool checked : { false, true }) {
+        FamilyStore store;
+        FamilyFindings findings;
+        if (checked)
+            ReadAndCheckFamilyFile(file.path, store, findings,
+                                   [](const std::string&) { return true; });
+        else
+            ReadFamilyFile(file.path, store);
+        ASSERT_EQ(store.persons.size(), 2u) << checked;
+        ASSERT_NE(store.focus, nullptr);
+        EXPECT_EQ(store.focus->name, "Anna Berg") << checked;
+        EXPECT_EQ(FindingsText(findings), "") << checked;
+    }
+}
+
 TEST(FamilyCheck, SuggestsOnlyKeywordsThatAreNear)
 {
     EXPECT_EQ(NearestKeyword("fahter"), "father");

@@ -88,8 +88,8 @@ TEST(OwningList, DestroyingTheSceneDestroysEveryNodeAndFaceOnceFacesFirstLastToF
     alive = 0;
     {
         Scene scene;
-        scene.root = std::make_unique<SceneRoot>(0, 0, 0, 0, 0, 0, IdentityMatrix());
-        auto* top = scene.root->childNodes.InsertLast(new CountingNode("top"));
+        scene.SetRoot(std::make_unique<SceneRoot>(0, 0, 0, 0, 0, 0, IdentityMatrix()));
+        auto* top = scene.Root()->childNodes.InsertLast(new CountingNode("top"));
         top->faces.InsertLast(new CountingFace("f1"));
         top->faces.InsertLast(new CountingFace("f2"));
         auto* n1 = top->childNodes.InsertLast(new CountingNode("n1"));
@@ -97,8 +97,8 @@ TEST(OwningList, DestroyingTheSceneDestroysEveryNodeAndFaceOnceFacesFirstLastToF
         n1->faces.InsertFirst(new CountingFace("f3"));
         n1->childNodes.InsertFirst(new CountingNode("n3"));
         // Views' references into the graph are not owned.
-        scene.pickedFace = top->faces.FirstObject();
-        scene.zoomTarget = n1;
+        scene.SetPickedFace(top->faces.FirstObject());
+        scene.SetZoomTarget(n1);
         EXPECT_EQ(alive, 7);
     }
     EXPECT_EQ(alive, 0);

@@ -61,9 +61,9 @@ TEST(BuildScene, WithoutAFocusTheRootStaysEmpty)
     FamilyStore store;
     Scene scene;
     BuildScene(scene, store);
-    ASSERT_NE(scene.root, nullptr);
-    EXPECT_EQ(scene.root->store, &store);
-    EXPECT_EQ(scene.root->childNodes.count, 0);
+    ASSERT_NE(scene.Root(), nullptr);
+    EXPECT_EQ(scene.Root()->store, &store);
+    EXPECT_EQ(scene.Root()->childNodes.count, 0);
 }
 
 TEST(BuildScene, RootHoldsAGroupHoldingTheFocusCluster)
@@ -72,8 +72,8 @@ TEST(BuildScene, RootHoldsAGroupHoldingTheFocusCluster)
     auto store = ReadFamilyText("Anna Berg\n- father Olof Berg\n");
     Scene scene;
     BuildScene(scene, *store);
-    ASSERT_EQ(scene.root->childNodes.count, 1);
-    auto* group = dynamic_cast<SceneRoot*>(scene.root->childNodes.FirstObject());
+    ASSERT_EQ(scene.Root()->childNodes.count, 1);
+    auto* group = dynamic_cast<SceneRoot*>(scene.Root()->childNodes.FirstObject());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->store, store.get());
     auto* focus = dynamic_cast<PersonNode*>(group->childNodes.FirstObject());
@@ -82,10 +82,10 @@ TEST(BuildScene, RootHoldsAGroupHoldingTheFocusCluster)
     EXPECT_EQ(FrameEntry(focus, 1, 3), 0.0);
     // The root's box holds every sign.
     for (const PlacedSign& s : SignsInDrawOrder(scene)) {
-        EXPECT_GE(s.min.x, scene.root->box.corners[0].x - 1e-9);
-        EXPECT_LE(s.max.x, scene.root->box.corners[1].x + 1e-9);
-        EXPECT_GE(s.min.y, scene.root->box.corners[3].y - 1e-9);
-        EXPECT_LE(s.max.y, scene.root->box.corners[0].y + 1e-9);
+        EXPECT_GE(s.min.x, scene.Root()->box.corners[0].x - 1e-9);
+        EXPECT_LE(s.max.x, scene.Root()->box.corners[1].x + 1e-9);
+        EXPECT_GE(s.min.y, scene.Root()->box.corners[3].y - 1e-9);
+        EXPECT_LE(s.max.y, scene.Root()->box.corners[0].y + 1e-9);
     }
 }
 

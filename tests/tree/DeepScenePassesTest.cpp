@@ -24,8 +24,8 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     auto store = ReadFamilyText(layout_test::DescendantLine(generations));
     auto scene = std::make_unique<Scene>();
     BuildScene(*scene, *store);
-    ASSERT_NE(scene->root, nullptr);
-    SceneNode& root = *scene->root;
+    ASSERT_NE(scene->Root(), nullptr);
+    SceneNode& root = *scene->Root();
 
     // The refit spans the whole line: a row of signs per generation.
     root.UpdateBounds();

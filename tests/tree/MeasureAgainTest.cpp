@@ -29,7 +29,7 @@ struct Measured {
     {
         BuildScene(scene, *store);
         // Every face in the order of a walk down the tree, to compare face by face.
-        std::vector<SceneNode*> pending { scene.root.get() };
+        std::vector<SceneNode*> pending { scene.Root() };
         while (!pending.empty()) {
             SceneNode* node = pending.back();
             pending.pop_back();
@@ -57,7 +57,7 @@ struct Measured {
             ASSERT_TRUE(scene.FlatList()->Compose(view, composed));
             scene.FlatList()->Draw(surface, renderer, composed, 0);
         } else {
-            scene.root->Draw(surface, renderer, view, 0);
+            scene.Root()->Draw(surface, renderer, view, 0);
         }
     }
 
@@ -128,7 +128,7 @@ TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
           [&other](Measured& m, bool) {
               int depth = -1;
               SceneNode* found = nullptr;
-              m.scene.root->Project(m.surface, m.renderer, other, depth, found, 1, 0, 1);
+              m.scene.Root()->Project(m.surface, m.renderer, other, depth, found, 1, 0, 1);
               m.scene.TreePassRan();
           } },
         { "with an anchor",
@@ -189,7 +189,7 @@ TEST(AnchorCorner, IsWhatTheMeasuringPassRecords)
     Measured b(text); // the anchors alone, through the flat lists
     for (Measured* m : { &a, &b }) {
         auto* plain = new BoxFace(1.0, 1.0, 0.0, 2.0, 2.0, 0.0, IdentityMatrix());
-        m->scene.root->faces.InsertLast(plain);
+        m->scene.Root()->faces.InsertLast(plain);
         m->faces.push_back(plain);
     }
     const std::size_t plain = a.faces.size() - 1;
@@ -286,7 +286,7 @@ TEST(LinksAgain, AreTheNodePassesLines)
         {
             const PassScope recordingA = a.renderer.Enter(PassFlag::RecordPoint);
             const PassScope recordingB = b.renderer.Enter(PassFlag::RecordPoint);
-            a.scene.root->DrawLinks(surfaceA, a.renderer, *step.view, 0);
+            a.scene.Root()->DrawLinks(surfaceA, a.renderer, *step.view, 0);
             b.scene.FlatList()->DrawLinks(surfaceB, b.renderer);
         }
         const auto pixels = dcA.Pixels();

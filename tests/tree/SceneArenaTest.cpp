@@ -68,13 +68,13 @@ TEST(SceneArena, BuiltScenesHoldTheirFacesInDrawOrder)
         }
         Scene scene;
         BuildScene(scene, *store);
-        ASSERT_NE(scene.root->arena, nullptr);
-        const auto faces = FacesInDrawOrder(*scene.root);
-        EXPECT_EQ(faces.size(), scene.root->arena->LiveFaces());
-        ExpectSlotsInDrawOrder(*scene.root->arena, faces, "a built scene");
+        ASSERT_NE(scene.Root()->arena, nullptr);
+        const auto faces = FacesInDrawOrder(*scene.Root());
+        EXPECT_EQ(faces.size(), scene.Root()->arena->LiveFaces());
+        ExpectSlotsInDrawOrder(*scene.Root()->arena, faces, "a built scene");
         // The extreme faces refer to faces of the tree, where they are now.
         const std::set<const Face*> inTree(faces.begin(), faces.end());
-        std::vector<const SceneNode*> nodes { scene.root.get() };
+        std::vector<const SceneNode*> nodes { scene.Root() };
         while (!nodes.empty()) {
             const SceneNode* node = nodes.back();
             nodes.pop_back();

@@ -27,7 +27,7 @@ TEST(ExampleFamilyPanes, StartOnIngridAndNamesHerSignsAndHerParentsUnion)
     // The lower pane shows Ingrid's sign across its middle, magnified.
     Person* ingrid = doc.store->focus;
     SceneNode* node = ingrid->sign->childNodes.FirstObject()->childNodes.FirstObject();
-    EXPECT_EQ(doc.scene.zoomTarget, node);
+    EXPECT_EQ(doc.scene.ZoomTarget(), node);
     Window::Repaint(window.lowerPane, window.lower);
     Bounds b;
     AddProjectedBounds(*node, b);

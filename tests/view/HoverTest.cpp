@@ -1,4 +1,5 @@
 #include "tests/view/ViewTestSupport.h"
+#include "view/SignStatus.h"
 
 namespace quorvell::testing {
 namespace {
@@ -59,6 +60,21 @@ TEST(Hover, ShowsTheSignsTextOnItsColour)
     }
 }
 
+// A GEDCOM date before Christ gives its year apart from the text: "100 BC", never "-100".
+TEST(Hover, YearsBeforeChristReadAsBC)
+{
+    std::unique_ptr<FamilyStore> store =
+        ReadFamilyText("Gaius Julius\n- born 1900\n- married Calpurnia on 1900\n");
+    Person* gaius = store->FindPerson("Gaius Julius");
+    ASSERT_NE(gaius, nullptr);
+    ASSERT_EQ(gaius->unions.size(), 1u);
+    gaius->birthDate.SetYear(-100);
+    gaius->unions[0]->date.SetYear(-59);
+    EXPECT_EQ(NameAndBirthText(*gaius), "Gaius Julius (born in 100 BC) ");
+    EXPECT_EQ(SignStatus::UnionText(*gaius->unions[0]),
+              "Gaius Julius & Calpurnia (joined in 59 BC) ");
+}
+
 TEST(Hover, EmptySpaceClearsAndRepeatedOrPressedMovesDoNothing)
 {
     ScopedYear year(2026);
@@ -84,7 +100,7 @@ TEST(Hover, EmptySpaceClearsAndRepeatedOrPressedMovesDoNothing)
     EXPECT_EQ(status.back().text, "");
     EXPECT_EQ(status.back().colour, kWhite);
     // A hover forgets the last click's pick.
-    EXPECT_EQ(doc.scene.pickedFace, nullptr);
+    EXPECT_EQ(doc.scene.PickedFace(), nullptr);
 }
 
 TEST(Hover, PersonWithoutNameSendsNothing)

@@ -139,8 +139,8 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     BuildSceneAround(doc.scene, *doc.store, dora);
     window.upper.Restart();
     window.lower.Restart();
-    EXPECT_EQ(window.upper.root, doc.scene.root.get());
-    EXPECT_EQ(window.lower.root, doc.scene.root.get());
+    EXPECT_EQ(window.upper.root, doc.scene.Root());
+    EXPECT_EQ(window.lower.root, doc.scene.Root());
     // Until the start-up has run, the menu shows and toggles the user's setting.
     EXPECT_TRUE(window.upper.PowerViewChecked());
     EXPECT_FALSE(window.lower.PowerViewChecked());
@@ -157,7 +157,8 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     EXPECT_TRUE(std::equal(window.lowerPane.dc->Pixels().begin(),
                            window.lowerPane.dc->Pixels().end(),
                            started.lowerPane.dc->Pixels().begin()));
-    EXPECT_EQ(doc.scene.zoomTarget, dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
+    EXPECT_EQ(doc.scene.ZoomTarget(),
+              dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
     EXPECT_TRUE(window.upper.modes.PowerView());
     EXPECT_TRUE(window.lower.modes.PowerView());
     EXPECT_TRUE(window.lower.modes.ZoomRectangle());
@@ -243,10 +244,10 @@ TEST(Wheel, NothingBehindTheFrontFaceComesInFrontOfIt)
     ASSERT_TRUE(window.Flush());
     SceneViewer& lower = window.lower;
     const double front = lower.renderer.screenBox.corners[0].z;
-    const Vec4 anchor = Transform(lower.composite, doc.scene.root->box.corners[1]);
+    const Vec4 anchor = Transform(lower.composite, doc.scene.Root()->box.corners[1]);
     for (int i = 0; i < 4; ++i)
         lower.WheelZoom(200, 150, 2.0);
-    const Vec4 now = Transform(lower.composite, doc.scene.root->box.corners[1]);
+    const Vec4 now = Transform(lower.composite, doc.scene.Root()->box.corners[1]);
     EXPECT_EQ(lower.renderer.screenBox.corners[0].z, front);
     EXPECT_EQ(now.z < front, anchor.z < front);
     EXPECT_NEAR(now.z - front, 16.0 * (anchor.z - front), 1e-6);
@@ -387,7 +388,7 @@ TEST(Find, ShowPersonZoomsAsAPowerViewClickAndNamesThePerson)
     ASSERT_TRUE(window.Flush());
     Person* eva = doc.store->FindPerson("Eva Berg");
     ASSERT_TRUE(window.lower.ShowPerson(*eva));
-    EXPECT_EQ(doc.scene.pickedFace, FirstPanel(eva->sign));
+    EXPECT_EQ(doc.scene.PickedFace(), FirstPanel(eva->sign));
     ASSERT_FALSE(window.lowerPane.status.empty());
     EXPECT_EQ(window.lowerPane.status.back().text, "Eva Berg (born in 1903) - wife");
     EXPECT_EQ(window.lowerPane.status.back().colour, FirstPanel(eva->sign)->fillColour);
@@ -472,7 +473,7 @@ TEST(Click, WithoutPowerViewNamesTheSignItMarks)
     window.upper.PointerUp(0, at.x, at.y);
     ASSERT_FALSE(window.upperPane.status.empty());
     EXPECT_EQ(window.upperPane.status.back().text, "Dora Smith (born in 1927) - son");
-    EXPECT_EQ(doc.scene.pickedFace, FirstPanel(dora->sign));
+    EXPECT_EQ(doc.scene.PickedFace(), FirstPanel(dora->sign));
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     EXPECT_EQ(c.rotY, 0.0);
     EXPECT_EQ(c.width, 500);
     EXPECT_EQ(c.height, 360);
-    const auto& k = doc.scene.root->box.corners;
+    const auto& k = doc.scene.Root()->box.corners;
     const Vec4 centre { (k[0].x + k[1].x) / 2, (k[1].y + k[2].y) / 2, (k[1].z + k[5].z) / 2, 1 };
     const Vec4 at = Transform(upper.composite, centre);
     EXPECT_NEAR(at.x, 250.0, 1e-6);

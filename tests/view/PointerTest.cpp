@@ -46,17 +46,17 @@ TEST(Pointer, ReleaseWithinTwoPixelsIsAClickFromThreeADrag)
         Document doc(kOnePerson);
         Window window(doc);
         ASSERT_TRUE(window.Flush());
-        doc.scene.pickedFace = nullptr;
+        doc.scene.SetPickedFace(nullptr);
         const Camera lowerBefore = window.lower.CurrentCamera();
         const PixelPoint at = PanelCentre(window.upperPane, window.upper, doc.store->focus);
         window.upper.PointerDown(kLeftButton, at.x, at.y);
         window.upper.PointerUp(0, at.x + c.dx, at.y + c.dy);
         const std::string row = std::to_string(c.dx) + "," + std::to_string(c.dy);
         if (c.click) {
-            EXPECT_EQ(doc.scene.pickedFace, FirstPanel(doc.store->focus->sign)) << row;
-            EXPECT_EQ(doc.scene.pickedFace->marked, 1) << row;
+            EXPECT_EQ(doc.scene.PickedFace(), FirstPanel(doc.store->focus->sign)) << row;
+            EXPECT_EQ(doc.scene.PickedFace()->marked, 1) << row;
         } else {
-            EXPECT_EQ(doc.scene.pickedFace, nullptr) << row;
+            EXPECT_EQ(doc.scene.PickedFace(), nullptr) << row;
         }
         // Neither a click without PowerView nor a drag without extent moves the lower pane.
         EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore) << row;
@@ -190,7 +190,7 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
         EXPECT_EQ(upper.history.Entry(i), history[i]) << "entry " << i;
     EXPECT_NE(lower.CurrentCamera(), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, upper.CurrentCamera().scale * 2.0);
-    EXPECT_EQ(doc.scene.anchorFace, FirstPanel(dora->sign));
+    EXPECT_EQ(doc.scene.AnchorFace(), FirstPanel(dora->sign));
 
     // The lower pane now shows Dora's sign, magnified, in the middle of the pane.
     ASSERT_TRUE(window.Flush());

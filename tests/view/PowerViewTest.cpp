@@ -72,8 +72,8 @@ TEST(PowerView, ClickZoomsTheLowerPaneOntoTheSignThenOntoThePanel)
     Window::Repaint(window.upperPane, window.upper);
     const Camera upperBefore = window.upper.CurrentCamera();
     Click(window.upper, CentreOf(*FirstPanel(dora->sign)));
-    EXPECT_EQ(doc.scene.zoomTarget, node);
-    EXPECT_EQ(doc.scene.pickedFace, FirstPanel(dora->sign));
+    EXPECT_EQ(doc.scene.ZoomTarget(), node);
+    EXPECT_EQ(doc.scene.PickedFace(), FirstPanel(dora->sign));
     EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
     ASSERT_TRUE(window.Flush());
     Window::Repaint(window.lowerPane, window.lower);
@@ -88,8 +88,8 @@ TEST(PowerView, ClickZoomsTheLowerPaneOntoTheSignThenOntoThePanel)
     // A second click, in the lower pane on the picture, zooms onto the picture alone.
     window.lower.TogglePowerView();
     Click(window.lower, CentreOf(*picture));
-    EXPECT_EQ(doc.scene.pickedFace, picture);
-    EXPECT_EQ(doc.scene.zoomTarget, node);
+    EXPECT_EQ(doc.scene.PickedFace(), picture);
+    EXPECT_EQ(doc.scene.ZoomTarget(), node);
     ASSERT_TRUE(window.Flush());
     Window::Repaint(window.lowerPane, window.lower);
     const double pictureZoom =
@@ -111,12 +111,12 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     Face* panel = FirstPanel(doc.store->focus->sign);
     Window::Repaint(window.upperPane, upper);
     Click(upper, CentreOf(*panel)); // PowerView off: a plain pick
-    ASSERT_EQ(doc.scene.pickedFace, panel);
+    ASSERT_EQ(doc.scene.PickedFace(), panel);
 
     upper.TogglePowerView();
     EXPECT_TRUE(upper.PowerViewChecked());
     Click(upper, PixelPoint { 1, 1 });
-    EXPECT_EQ(doc.scene.pickedFace, panel);
+    EXPECT_EQ(doc.scene.PickedFace(), panel);
     EXPECT_FALSE(upper.modes.ZoomRectangle());
     EXPECT_TRUE(upper.modes.EmptyClickSeen());
     // In free-drag mode a press on a sign picks at once and starts no press.
@@ -124,7 +124,7 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     EXPECT_FALSE(upper.modes.ButtonDown());
     EXPECT_EQ(upper.PressPoint().x, 1);
     EXPECT_EQ(upper.PressPoint().y, 1);
-    EXPECT_EQ(doc.scene.pickedFace, panel);
+    EXPECT_EQ(doc.scene.PickedFace(), panel);
     // A drag from empty space turns the tree instead of drawing a band.
     const Camera before = upper.CurrentCamera();
     upper.PointerDown(kLeftButton, 1, 1);

@@ -64,14 +64,14 @@ TEST(SceneRebuild, LowerPaneFollowsItsSignUpperPaneRefits)
         const double scale = camera.scale;
 
         Rebuild(window, after.scene);
-        EXPECT_EQ(window.lower.root, after.scene.root.get()) << c.name;
+        EXPECT_EQ(window.lower.root, after.scene.Root()) << c.name;
         const Vec4 now = Transform(window.lower.composite, moved);
         EXPECT_NEAR(now.x, was.x, 1e-6) << c.name;
         EXPECT_NEAR(now.y, was.y, 1e-6) << c.name;
         EXPECT_EQ(window.lower.CurrentCamera().scale, scale) << c.name;
         EXPECT_EQ(window.lower.CurrentCamera().rotY, c.rotY) << c.name;
         // The upper pane holds the whole new tree.
-        for (const Vec4& corner : after.scene.root->box.corners) {
+        for (const Vec4& corner : after.scene.Root()->box.corners) {
             const Vec4 at = Transform(window.upper.composite, corner);
             EXPECT_GE(at.x, -1.0) << c.name;
             EXPECT_LE(at.x, 401.0) << c.name;

@@ -42,7 +42,7 @@ TEST(Startup, UpperPaneFitsTheTreeWithATwoPercentMargin)
     Window window(doc);
     ASSERT_TRUE(window.Flush());
 
-    const Bounds b = ProjectedRoot(window.upper, *doc.scene.root);
+    const Bounds b = ProjectedRoot(window.upper, *doc.scene.Root());
     const double w = b.right - b.left;
     const double h = b.bottom - b.top;
     // The limiting side fills 98 % of the pane; the tree's centre is the pane's centre.
@@ -78,7 +78,7 @@ TEST(Startup, LowerPaneZoomsOntoTheFocusMembersSign)
 
     SceneNode* node = FocusPanelNode(*doc.store);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(doc.scene.zoomTarget, node);
+    EXPECT_EQ(doc.scene.ZoomTarget(), node);
 
     const double zoom = window.lower.CurrentCamera().scale / window.upper.CurrentCamera().scale;
     ASSERT_GT(zoom, 2.0) << "the lower pane is not magnified";

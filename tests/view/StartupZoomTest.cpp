@@ -44,7 +44,7 @@ void CoverFocusPanel(Document& doc)
     ResizeBox(cover->box, (focus->min.x + focus->max.x) / 2.0, (focus->min.y + focus->max.y) / 2.0,
               focus->max.z + 5.0, (focus->max.x - focus->min.x) / 6.0,
               (focus->max.y - focus->min.y) / 6.0, 0.0);
-    doc.scene.root->faces.InsertLast(std::move(cover));
+    doc.scene.Root()->faces.InsertLast(std::move(cover));
 }
 
 struct StartupCase {

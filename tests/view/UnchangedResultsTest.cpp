@@ -206,7 +206,8 @@ TEST_P(UnchangedResults, PanesPicksAndZoomsAreThoseRecorded)
     viewer.PointerDown(kLeftButton, at.x, at.y);
     viewer.PointerUp(0, at.x, at.y);
     ASSERT_TRUE(window.Flush());
-    results.Add("click.picked", std::to_string(FaceOrdinal(*doc.scene.root, doc.scene.pickedFace)));
+    results.Add("click.picked",
+                std::to_string(FaceOrdinal(*doc.scene.Root(), doc.scene.PickedFace())));
     addPanes("click");
 
     EXPECT_TRUE(results.Check());
