@@ -216,7 +216,7 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* fo
     // Upper panes first: a lower pane's camera then places the telescope of its upper one.
     for (const bool upper : { true, false }) {
         for (const Shown& entry : shown) {
-            if ((entry.pane->viewer.localView != nullptr) == upper) {
+            if ((entry.pane->viewer.LocalView() != nullptr) == upper) {
                 entry.pane->viewer.SceneRebuilt(&scene, entry.sign);
             }
         }

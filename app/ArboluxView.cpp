@@ -143,7 +143,7 @@ const DeviceContext& CArboluxView::SharpPicture(double ratio)
     sharpRatio = ratio;
     sharpFollows.assign(now.begin(), now.end());
     // The rubber band lies under the tree, as a paint draws it.
-    if (viewer.modes.BandShown()) {
+    if (viewer.Modes().BandShown()) {
         std::array<Vec4, 4> band = viewer.ZoomRect();
         for (Vec4& corner : band) {
             corner.x *= ratio;

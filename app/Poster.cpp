@@ -48,7 +48,7 @@ std::optional<SourceView> ViewOf(CChildFrame& frame, PosterSource source)
         const CArboluxView* pane = frame.Pane(source == PosterSource::UpperPane ? 0 : 1);
         if (pane == nullptr || pane->width() <= 0 || pane->height() <= 0)
             return std::nullopt;
-        return SourceView { pane->viewer.composite, double(pane->width()),
+        return SourceView { pane->viewer.Composite(), double(pane->width()),
                             double(pane->height()) };
     }
     const SceneRoot* root = frame.Document().GetScene().Root();

@@ -40,7 +40,7 @@ bool PaintQueue::Deliver(SceneViewer& viewer, DeviceContext* dc)
     if (erase && dc != nullptr)
         dc->Fill(area, Rgb(255, 255, 255));
     Clear();
-    viewer.Paint(viewer.composite);
+    viewer.Paint(viewer.Composite());
     return true;
 }
 

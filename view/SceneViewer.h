@@ -206,12 +206,36 @@ public:
     const std::array<Vec4, 4>& ZoomRect() const { return zoomRect; }
     const std::array<Vec4, 4>& TargetRect() const { return targetRect; }
 
+    // World to pane pixels, and the cameras the pane went through.
+    const Matrix4& Composite() const { return composite; }
+    const CameraHistory& History() const { return history; }
+    // The document's scene root as the pane last took it from the scene.
+    const SceneRoot* Root() const { return root; }
+    // The labels the pane drew last, in device pixels of the surface drawn on.
+    const std::vector<PlacedLabel>& ShownLabels() const { return shownLabels; }
+    // What the left button, the zoom and the paints are doing.
+    const PaneModes& Modes() const { return modes; }
+    // Upper pane: the lower pane's viewer; none in a lower pane.
+    const SceneViewer* LocalView() const { return localView; }
+    // Lower pane: the upper pane's viewer; none in an upper pane.
+    const SceneViewer* GlobalView() const { return globalView; }
+
+    // The pane draws its zoom band through the renderer, after the viewer's paint.
+    Renderer renderer;
+    // Pane pixels. Tests set it to see what one paint adds to it.
+    PixelRect lastInvalid;
+    // Called, when set, by the lower pane's first paint once its tree is drawn, just before
+    // its start-up zoom, so that a measurement of the start-up can time the two apart.
+    std::function<void()> beforeStartupZoom;
+
+private:
+    friend void LinkPanes(SceneViewer& upper, SceneViewer& lower);
+
     // ---- Camera ----
     CameraHistory history;
     Matrix4 composite; // world to pane pixels
 
     // ---- Drawing ----
-    Renderer renderer;
     DrawSurface surface;       // the ViewHost's client context
     SceneRoot* root = nullptr; // the document's scene root; not owned
     ViewHost* view = nullptr;  // the pane; not owned
@@ -221,24 +245,12 @@ public:
     SceneViewer* localView = nullptr;  // upper pane: the lower pane's viewer
     SceneViewer* globalView = nullptr; // lower pane: the upper pane's viewer
 
-    // ---- Invalidation ----
-    PixelRect lastInvalid; // pane pixels
-
     // ---- Pointer state, pane pixels ----
     PixelPoint last;
 
-    // ---- Names ----
-    // The labels the pane drew last, in device pixels of the surface drawn on.
     std::vector<PlacedLabel> shownLabels;
-
-    // ---- Modes: what the left button, the zoom and the paints are doing ----
     PaneModes modes;
 
-    // Called, when set, by the lower pane's first paint once its tree is drawn, just before
-    // its start-up zoom, so that a measurement of the start-up can time the two apart.
-    std::function<void()> beforeStartupZoom;
-
-private:
     // Six slots: scale, scale-translate, pivot-in, rotation x, rotation y, pivot-out.
     std::vector<Matrix4> transformChain;
     Box telescope;

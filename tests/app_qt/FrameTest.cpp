@@ -42,8 +42,8 @@ private Q_SLOTS:
         QCOMPARE(second.windowTitle(), member + QStringLiteral(":2"));
 
         QCOMPARE(second.PaneCount(), 2);
-        QCOMPARE(second.Pane(0)->viewer.localView, &second.Pane(1)->viewer);
-        QCOMPARE(second.Pane(1)->viewer.globalView, &second.Pane(0)->viewer);
+        QCOMPARE(second.Pane(0)->viewer.LocalView(), &second.Pane(1)->viewer);
+        QCOMPARE(second.Pane(1)->viewer.GlobalView(), &second.Pane(0)->viewer);
         QVERIFY(second.Pane(0) != first.Pane(0));
 
         // Both windows lie on one another with one size and show the same tree: fitted
@@ -99,7 +99,7 @@ private Q_SLOTS:
         Settle(*started.app);
         QCOMPARE(upper->height(), 0);
         QCOMPARE(frame.PaneCount(), 2);
-        QCOMPARE(lower->viewer.globalView, &upper->viewer);
+        QCOMPARE(lower->viewer.GlobalView(), &upper->viewer);
         QVERIFY(upper->viewer.CurrentCamera() == fitted);
         QVERIFY(!AllWhite(*lower->Context()));
 

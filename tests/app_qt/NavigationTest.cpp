@@ -142,14 +142,14 @@ void Wheel(CArboluxView& pane, QPoint at, int delta)
 
 Vec4 WorldAt(const SceneViewer& viewer, QPoint at)
 {
-    return Transform(Inverse(viewer.composite), Vec4 { double(at.x()), double(at.y()), 0.0, 1.0 });
+    return Transform(Inverse(viewer.Composite()), Vec4 { double(at.x()), double(at.y()), 0.0, 1.0 });
 }
 
 std::vector<Camera> Ring(const SceneViewer& viewer)
 {
     std::vector<Camera> ring;
     for (std::size_t i = 0; i < CameraHistory::kSize; ++i) {
-        ring.push_back(viewer.history.Entry(i));
+        ring.push_back(viewer.History().Entry(i));
     }
     return ring;
 }
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(frame.windowTitle(), QStringLiteral("Gustaf Tallqvist"));
         QVERIFY(main.windowTitle().endsWith(QStringLiteral("Gustaf Tallqvist")));
         // The panes started over on the new tree: the lower one shows Gustaf's sign.
-        QCOMPARE(frame.Pane(0)->viewer.root, document.GetScene().Root());
+        QCOMPARE(frame.Pane(0)->viewer.Root(), document.GetScene().Root());
         QCOMPARE(document.GetScene().PickedFace(), SignPanelOf(gustaf));
         const QStringList dumped =
             DumpedRows(RunDump({ "--dump-scene", "--focus", "Gustaf Tallqvist",
@@ -256,8 +256,8 @@ private Q_SLOTS:
         QCOMPARE(second.windowTitle(), QStringLiteral("Gustaf Tallqvist:2"));
         for (const CChildFrame* frame : { &first, &second }) {
             for (int row = 0; row < 2; ++row) {
-                QCOMPARE(frame->Pane(row)->viewer.root, document.GetScene().Root());
-                QVERIFY(!frame->Pane(row)->viewer.modes.FirstPaintDue());
+                QCOMPARE(frame->Pane(row)->viewer.Root(), document.GetScene().Root());
+                QVERIFY(!frame->Pane(row)->viewer.Modes().FirstPaintDue());
             }
         }
 
@@ -278,12 +278,12 @@ private Q_SLOTS:
             const std::vector<Camera> upperRing = Ring(frame.Pane(0)->viewer);
             const QPoint at(pane.width() / 3, pane.height() / 4);
             const Vec4 world = WorldAt(pane.viewer, at);
-            const Vec4 before = Transform(lower.composite, world);
+            const Vec4 before = Transform(lower.Composite(), world);
             const double scale = lower.CurrentCamera().scale;
 
             Wheel(pane, at, 240); // two notches in
             QCOMPARE(lower.CurrentCamera().scale, scale * 1.25 * 1.25);
-            const Vec4 after = Transform(lower.composite, world);
+            const Vec4 after = Transform(lower.Composite(), world);
             QVERIFY2(std::abs(after.x - before.x) < 1e-6 && std::abs(after.y - before.y) < 1e-6,
                      qPrintable(QStringLiteral("pane %1 moved the point").arg(row)));
             QVERIFY(Ring(frame.Pane(0)->viewer) == upperRing);

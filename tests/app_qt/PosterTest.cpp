@@ -130,8 +130,8 @@ private Q_SLOTS:
         DeviceContext withLabels(upper->width(), upper->height(), kWhite);
         DeviceContext without(upper->width(), upper->height(), kWhite);
         DeviceContext again(upper->width(), upper->height(), kWhite);
-        upper->viewer.DrawUnder(withLabels, upper->viewer.composite, 1.0);
-        upper->viewer.DrawUnder(without, upper->viewer.composite, 1.0, PaneOverlays::Left);
+        upper->viewer.DrawUnder(withLabels, upper->viewer.Composite(), 1.0);
+        upper->viewer.DrawUnder(without, upper->viewer.Composite(), 1.0, PaneOverlays::Left);
         upper->viewer.DrawScaled(again, 1.0);
         const auto differ = [](const DeviceContext& a, const DeviceContext& b) {
             const auto x = a.Pixels();

@@ -53,7 +53,7 @@ QPointF PanelCentre(const CArboluxView& pane, const std::string& name)
             const Vec4 middle { (placed.min.x + placed.max.x) / 2.0,
                                 (placed.min.y + placed.max.y) / 2.0,
                                 (placed.min.z + placed.max.z) / 2.0, 1.0 };
-            const Vec4 at = Transform(pane.viewer.composite, middle);
+            const Vec4 at = Transform(pane.viewer.Composite(), middle);
             return { at.x, at.y };
         }
     }
@@ -65,7 +65,7 @@ bool TreeInsidePane(const CArboluxView& pane)
 {
     const SceneRoot* root = pane.Document().GetScene().Root();
     for (const Vec4& corner : root->box.corners) {
-        const Vec4 at = Transform(pane.viewer.composite, corner);
+        const Vec4 at = Transform(pane.viewer.Composite(), corner);
         if (at.x < -1.0 || at.y < -1.0 || at.x > pane.width() + 1.0 || at.y > pane.height() + 1.0) {
             return false;
         }

@@ -154,12 +154,12 @@ private Q_SLOTS:
                            Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pane, &press);
         QApplication::sendEvent(pane, &release);
-        QVERIFY(!pane->viewer.modes.ButtonDown());
+        QVERIFY(!pane->viewer.Modes().ButtonDown());
         QApplication::sendEvent(pane, &second);
-        QVERIFY(pane->viewer.modes.ButtonDown());
+        QVERIFY(pane->viewer.Modes().ButtonDown());
         QCOMPARE(pane->viewer.PressPoint().x, int(at.x()));
         QApplication::sendEvent(pane, &release);
-        QVERIFY(!pane->viewer.modes.ButtonDown());
+        QVERIFY(!pane->viewer.Modes().ButtonDown());
     }
 };
 

@@ -63,9 +63,9 @@ private Q_SLOTS:
         QCOMPARE(frame.PaneCount(), 2);
         CArboluxView* upper = frame.Pane(0);
         CArboluxView* lower = frame.Pane(1);
-        QCOMPARE(upper->viewer.localView, &lower->viewer);
-        QCOMPARE(lower->viewer.globalView, &upper->viewer);
-        QVERIFY(upper->viewer.globalView == nullptr && lower->viewer.localView == nullptr);
+        QCOMPARE(upper->viewer.LocalView(), &lower->viewer);
+        QCOMPARE(lower->viewer.GlobalView(), &upper->viewer);
+        QVERIFY(upper->viewer.GlobalView() == nullptr && lower->viewer.LocalView() == nullptr);
         QCOMPARE(upper->height(), frame.splitter->height() / 2);
         QVERIFY(upper->hasMouseTracking() && lower->hasMouseTracking());
 
@@ -73,8 +73,8 @@ private Q_SLOTS:
         // each out of start-up's zoom-rectangle mode with PowerView off.
         for (const CArboluxView* pane : { upper, lower }) {
             QVERIFY(!AllWhite(*pane->Context()));
-            QVERIFY(!pane->viewer.modes.FirstPaintDue());
-            QVERIFY(!pane->viewer.modes.PowerView());
+            QVERIFY(!pane->viewer.Modes().FirstPaintDue());
+            QVERIFY(!pane->viewer.Modes().PowerView());
         }
         QVERIFY(lower->viewer.CurrentCamera().scale > upper->viewer.CurrentCamera().scale);
     }

@@ -169,7 +169,7 @@ TEST(NameLabels, PanesLabelTheExampleFamilyAndFollowTheCamera)
     Window window(doc, true, 700, 220);
     ASSERT_TRUE(window.Flush());
     Window::Repaint(window.upperPane, window.upper);
-    const std::vector<PlacedLabel> before = window.upper.shownLabels;
+    const std::vector<PlacedLabel> before = window.upper.ShownLabels();
     ASSERT_GE(before.size(), 10u);
     EXPECT_EQ(before[0].name, "Ingrid Tallqvist");
     std::set<std::string> distinct;
@@ -181,8 +181,8 @@ TEST(NameLabels, PanesLabelTheExampleFamilyAndFollowTheCamera)
     window.upper.CurrentCamera().rotY += 0.6;
     window.upper.RecomputeTransform();
     Window::Repaint(window.upperPane, window.upper);
-    ASSERT_FALSE(window.upper.shownLabels.empty());
-    EXPECT_NE(window.upper.shownLabels[0].rect.left, before[0].rect.left);
+    ASSERT_FALSE(window.upper.ShownLabels().empty());
+    EXPECT_NE(window.upper.ShownLabels()[0].rect.left, before[0].rect.left);
 }
 
 } // namespace

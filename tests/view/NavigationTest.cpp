@@ -88,12 +88,12 @@ std::string FirstDifference(const std::vector<std::string>& a, const std::vector
 // A point of the world as a pane shows it.
 Vec4 OnPane(const SceneViewer& viewer, const Vec4& world)
 {
-    return Transform(viewer.composite, world);
+    return Transform(viewer.Composite(), world);
 }
 
 Vec4 WorldAt(const SceneViewer& viewer, double x, double y)
 {
-    return Transform(Inverse(viewer.composite), Vec4 { x, y, 0.0, 1.0 });
+    return Transform(Inverse(viewer.Composite()), Vec4 { x, y, 0.0, 1.0 });
 }
 
 TEST(Refocus, GrowsTheTreeAsIfThePersonsBlockCameFirst)
@@ -139,8 +139,8 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
     BuildSceneAround(doc.scene, *doc.store, dora);
     window.upper.Restart();
     window.lower.Restart();
-    EXPECT_EQ(window.upper.root, doc.scene.Root());
-    EXPECT_EQ(window.lower.root, doc.scene.Root());
+    EXPECT_EQ(window.upper.Root(), doc.scene.Root());
+    EXPECT_EQ(window.lower.Root(), doc.scene.Root());
     // Until the start-up has run, the menu shows and toggles the user's setting.
     EXPECT_TRUE(window.upper.PowerViewChecked());
     EXPECT_FALSE(window.lower.PowerViewChecked());
@@ -159,9 +159,9 @@ TEST(Refocus, RestartedPanesZoomOntoTheNewFocusAndDropTheOldScene)
                            started.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(doc.scene.ZoomTarget(),
               dora->sign->childNodes.FirstObject()->childNodes.FirstObject());
-    EXPECT_TRUE(window.upper.modes.PowerView());
-    EXPECT_TRUE(window.lower.modes.PowerView());
-    EXPECT_TRUE(window.lower.modes.ZoomRectangle());
+    EXPECT_TRUE(window.upper.Modes().PowerView());
+    EXPECT_TRUE(window.lower.Modes().PowerView());
+    EXPECT_TRUE(window.lower.Modes().ZoomRectangle());
 }
 
 TEST(Refocus, TheUpperPaneWaitsForTheLowerPanesStartUpUnlessThatCannotPaint)
@@ -184,7 +184,7 @@ TEST(Refocus, TheUpperPaneWaitsForTheLowerPanesStartUpUnlessThatCannotPaint)
     window.upper.Restart();
     EXPECT_TRUE(window.upperPane.queue.Pending());
     ASSERT_TRUE(window.Flush());
-    EXPECT_FALSE(window.upper.modes.FirstPaintDue());
+    EXPECT_FALSE(window.upper.Modes().FirstPaintDue());
 }
 
 TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
@@ -208,7 +208,7 @@ TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
         SceneViewer& pane = c.upperPane ? window.upper : window.lower;
         std::vector<Camera> upperRing;
         for (std::size_t i = 0; i < CameraHistory::kSize; ++i)
-            upperRing.push_back(window.upper.history.Entry(i));
+            upperRing.push_back(window.upper.History().Entry(i));
         const Camera lowerBefore = window.lower.CurrentCamera();
         const int x = 130;
         const int y = 90;
@@ -230,9 +230,9 @@ TEST(Wheel, ZoomsTheLowerPaneAboutThePointerInEitherPane)
         EXPECT_NEAR(otherAfter.y - after.y, c.factor * (other.y - before.y), 1e-6) << c.name;
         // The upper pane's cameras stay; its telescope follows.
         for (std::size_t i = 0; i < CameraHistory::kSize; ++i)
-            EXPECT_EQ(window.upper.history.Entry(i), upperRing[i]) << c.name << " entry " << i;
+            EXPECT_EQ(window.upper.History().Entry(i), upperRing[i]) << c.name << " entry " << i;
         EXPECT_TRUE(window.upperPane.queue.Pending()) << c.name;
-        EXPECT_EQ(window.lower.history.Entry(1), lowerBefore) << c.name;
+        EXPECT_EQ(window.lower.History().Entry(1), lowerBefore) << c.name;
     }
 }
 
@@ -244,10 +244,10 @@ TEST(Wheel, NothingBehindTheFrontFaceComesInFrontOfIt)
     ASSERT_TRUE(window.Flush());
     SceneViewer& lower = window.lower;
     const double front = lower.renderer.screenBox.corners[0].z;
-    const Vec4 anchor = Transform(lower.composite, doc.scene.Root()->box.corners[1]);
+    const Vec4 anchor = Transform(lower.Composite(), doc.scene.Root()->box.corners[1]);
     for (int i = 0; i < 4; ++i)
         lower.WheelZoom(200, 150, 2.0);
-    const Vec4 now = Transform(lower.composite, doc.scene.Root()->box.corners[1]);
+    const Vec4 now = Transform(lower.Composite(), doc.scene.Root()->box.corners[1]);
     EXPECT_EQ(lower.renderer.screenBox.corners[0].z, front);
     EXPECT_EQ(now.z < front, anchor.z < front);
     EXPECT_NEAR(now.z - front, 16.0 * (anchor.z - front), 1e-6);
@@ -346,7 +346,7 @@ TEST(CameraSteps, RestartGivesTheStartUpPicturesAgain)
     EXPECT_TRUE(
         std::equal(lowerStart.begin(), lowerStart.end(), window.lowerPane.dc->Pixels().begin()));
     EXPECT_EQ(window.upper.CurrentCamera().rotY, 0.0);
-    EXPECT_TRUE(window.upper.modes.PowerView());
+    EXPECT_TRUE(window.upper.Modes().PowerView());
     // Back from the start-up view goes to the view before it.
     EXPECT_TRUE(window.lower.StepBack());
 }

@@ -65,7 +65,7 @@ TEST(Transform, PlacesAWorldPointAtRotatedScaledOffsetFromThePivot)
                                RotationMatrix(c.rotX, Vec4 { 1, 0, 0, 1 }));
     const Vec4 rotated =
         Transform(r, Vec4 { 2.0 * w.x - 5.0, 2.0 * w.y - 6.0, 2.0 * w.z - 7.0, 1.0 });
-    const Vec4 got = Transform(viewer.composite, w);
+    const Vec4 got = Transform(viewer.Composite(), w);
     EXPECT_NEAR(got.x, rotated.x + 5.0 + 10.0, 1e-9);
     EXPECT_NEAR(got.y, rotated.y + 6.0 + 20.0, 1e-9);
     EXPECT_NEAR(got.z, rotated.z + 7.0 + 30.0, 1e-9);
@@ -101,13 +101,13 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     EXPECT_EQ(c.height, 360);
     const auto& k = doc.scene.Root()->box.corners;
     const Vec4 centre { (k[0].x + k[1].x) / 2, (k[1].y + k[2].y) / 2, (k[1].z + k[5].z) / 2, 1 };
-    const Vec4 at = Transform(upper.composite, centre);
+    const Vec4 at = Transform(upper.Composite(), centre);
     EXPECT_NEAR(at.x, 250.0, 1e-6);
     EXPECT_NEAR(at.y, 180.0, 1e-6);
     const double fill =
         std::max(c.scale * (k[1].x - k[0].x) / 500.0, c.scale * (k[1].y - k[2].y) / 360.0);
     EXPECT_NEAR(fill, 0.98, 1e-9);
-    EXPECT_TRUE(upper.modes.RearmPending());
+    EXPECT_TRUE(upper.Modes().RearmPending());
     ASSERT_TRUE(window.Flush());
 }
 
@@ -238,10 +238,10 @@ TEST(Robustness, PanesWithoutSceneOrTreePaintAndZoomNothing)
         window.upper.PointerMove(kLeftButton, 200, 200);
         window.upper.PointerUp(0, 200, 200);
         EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
-        EXPECT_EQ(window.upper.history.Entry(1), upperBefore);
+        EXPECT_EQ(window.upper.History().Entry(1), upperBefore);
         EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore);
         for (int i = 0; i < 16; ++i)
-            EXPECT_TRUE(std::isfinite(window.lower.composite.m[std::size_t(i)]));
+            EXPECT_TRUE(std::isfinite(window.lower.Composite().m[std::size_t(i)]));
         ASSERT_TRUE(window.Flush());
     }
 }

@@ -28,8 +28,8 @@ void ClickEmptySpace(SceneViewer& viewer, int x, int y)
     viewer.TogglePowerView();
     viewer.PointerDown(kLeftButton, x, y);
     viewer.PointerUp(0, x, y);
-    ASSERT_FALSE(viewer.modes.ZoomRectangle());
-    ASSERT_TRUE(viewer.modes.EmptyClickSeen());
+    ASSERT_FALSE(viewer.Modes().ZoomRectangle());
+    ASSERT_TRUE(viewer.Modes().EmptyClickSeen());
 }
 
 TEST(Pointer, ReleaseWithinTwoPixelsIsAClickFromThreeADrag)
@@ -94,15 +94,15 @@ TEST(Pointer, LowerPanePansOnlyByStepsOfMoreThanOnePixel)
         EXPECT_EQ(lower.CurrentCamera().cy - before.cy, s.dcy) << s.x << "," << s.y;
         EXPECT_EQ(lower.CurrentCamera().scale, before.scale);
     }
-    EXPECT_TRUE(lower.modes.Dragging());
+    EXPECT_TRUE(lower.Modes().Dragging());
 
     // The release ends the free drag; the next paint rearms the zoom rectangle.
     lower.PointerUp(0, 11, 156);
-    EXPECT_FALSE(lower.modes.ZoomRectangle());
-    EXPECT_TRUE(lower.modes.RearmPending());
+    EXPECT_FALSE(lower.Modes().ZoomRectangle());
+    EXPECT_TRUE(lower.Modes().RearmPending());
     ASSERT_TRUE(window.Flush());
-    EXPECT_TRUE(lower.modes.ZoomRectangle());
-    EXPECT_FALSE(lower.modes.EmptyClickSeen());
+    EXPECT_TRUE(lower.Modes().ZoomRectangle());
+    EXPECT_FALSE(lower.Modes().EmptyClickSeen());
     // What the user sees of it: the same press and drag now draws a band and pans nothing.
     const Camera rearmed = lower.CurrentCamera();
     lower.PointerDown(kLeftButton, 1, 150);
@@ -142,8 +142,8 @@ TEST(Pointer, UpperPaneRotatesByAnyNonZeroStep)
     }
     // The composite follows the camera.
     const Camera& c = upper.CurrentCamera();
-    EXPECT_NEAR(upper.composite(1, 1), c.scale * Cosine(c.rotX), 1e-12);
-    EXPECT_NEAR(upper.composite(0, 0), c.scale * Cosine(c.rotY), 1e-12);
+    EXPECT_NEAR(upper.Composite()(1, 1), c.scale * Cosine(c.rotX), 1e-12);
+    EXPECT_NEAR(upper.Composite()(0, 0), c.scale * Cosine(c.rotY), 1e-12);
 }
 
 TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
@@ -162,7 +162,7 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
 
     std::vector<Camera> history;
     for (std::size_t i = 0; i < CameraHistory::kSize; ++i)
-        history.push_back(upper.history.Entry(i));
+        history.push_back(upper.History().Entry(i));
     const Camera lowerBefore = lower.CurrentCamera();
 
     // A band drawn around Dora's sign.
@@ -172,7 +172,7 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
     const int y1 = int(sign.bottom) + 5;
     upper.PointerDown(kLeftButton, x0, y0);
     upper.PointerMove(kLeftButton, (x0 + x1) / 2, (y0 + y1) / 2);
-    EXPECT_TRUE(upper.modes.Dragging());
+    EXPECT_TRUE(upper.Modes().Dragging());
     upper.PointerMove(kLeftButton, x1, y1);
     EXPECT_EQ(upper.ZoomRect()[2].x, double(x1));
     EXPECT_EQ(upper.ZoomRect()[2].y, double(y1));
@@ -187,7 +187,7 @@ TEST(Pointer, ZoomRectangleInTheUpperPaneMovesOnlyTheLowerPane)
 
     // The upper pane's history got the zoomed camera and gave it back.
     for (std::size_t i = 0; i + 1 < CameraHistory::kSize; ++i)
-        EXPECT_EQ(upper.history.Entry(i), history[i]) << "entry " << i;
+        EXPECT_EQ(upper.History().Entry(i), history[i]) << "entry " << i;
     EXPECT_NE(lower.CurrentCamera(), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, upper.CurrentCamera().scale * 2.0);
     EXPECT_EQ(doc.scene.AnchorFace(), FirstPanel(dora->sign));
@@ -229,9 +229,9 @@ TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
     // Released, the band's lower edge comes down two pixels.
     EXPECT_EQ(lower.ZoomRect()[2].y, double(y1 + 2));
     EXPECT_EQ(window.upper.CurrentCamera(), upperBefore);
-    EXPECT_EQ(lower.history.Entry(1), lowerBefore);
+    EXPECT_EQ(lower.History().Entry(1), lowerBefore);
     EXPECT_GT(lower.CurrentCamera().scale, 1.5 * lowerBefore.scale);
-    EXPECT_TRUE(lower.modes.OutlinePending());
+    EXPECT_TRUE(lower.Modes().OutlinePending());
 
     ASSERT_TRUE(window.Flush());
     Window::Repaint(window.lowerPane, lower);
@@ -242,7 +242,7 @@ TEST(Pointer, ZoomRectangleInTheLowerPaneMagnifiesItself)
     // The next drag step first wipes the target rectangle's outline in white.
     lower.PointerDown(kLeftButton, 100, 100);
     lower.PointerMove(kLeftButton, 101, 101);
-    EXPECT_FALSE(lower.modes.OutlinePending());
+    EXPECT_FALSE(lower.Modes().OutlinePending());
 }
 
 TEST(Pointer, ZoomRectangleWithoutWidthOrHeightIsIgnored)
@@ -261,7 +261,7 @@ TEST(Pointer, ZoomRectangleWithoutWidthOrHeightIsIgnored)
         for (SceneViewer* viewer : { &window.upper, &window.lower }) {
             const Camera upperBefore = window.upper.CurrentCamera();
             const Camera lowerBefore = window.lower.CurrentCamera();
-            const Camera lowerSecond = window.lower.history.Entry(1);
+            const Camera lowerSecond = window.lower.History().Entry(1);
             // The band the release zooms is the one of the last move.
             viewer->PointerDown(kLeftButton, 150, 100);
             viewer->PointerMove(kLeftButton, 150 + c.dx, 100 + c.dy);
@@ -270,8 +270,8 @@ TEST(Pointer, ZoomRectangleWithoutWidthOrHeightIsIgnored)
             viewer->PointerUp(0, releaseX, 100 + c.dy);
             EXPECT_EQ(window.upper.CurrentCamera(), upperBefore) << c.name;
             EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore) << c.name;
-            EXPECT_EQ(window.lower.history.Entry(1), lowerSecond) << c.name;
-            EXPECT_TRUE(std::isfinite(window.lower.composite(0, 0))) << c.name;
+            EXPECT_EQ(window.lower.History().Entry(1), lowerSecond) << c.name;
+            EXPECT_TRUE(std::isfinite(window.lower.Composite()(0, 0))) << c.name;
         }
     }
 }

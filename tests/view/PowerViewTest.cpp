@@ -117,11 +117,11 @@ TEST(PowerView, ClickOnEmptySpaceKeepsThePickAndFreesTheNextDrag)
     EXPECT_TRUE(upper.PowerViewChecked());
     Click(upper, PixelPoint { 1, 1 });
     EXPECT_EQ(doc.scene.PickedFace(), panel);
-    EXPECT_FALSE(upper.modes.ZoomRectangle());
-    EXPECT_TRUE(upper.modes.EmptyClickSeen());
+    EXPECT_FALSE(upper.Modes().ZoomRectangle());
+    EXPECT_TRUE(upper.Modes().EmptyClickSeen());
     // In free-drag mode a press on a sign picks at once and starts no press.
     upper.PointerDown(kLeftButton, CentreOf(*panel).x, CentreOf(*panel).y);
-    EXPECT_FALSE(upper.modes.ButtonDown());
+    EXPECT_FALSE(upper.Modes().ButtonDown());
     EXPECT_EQ(upper.PressPoint().x, 1);
     EXPECT_EQ(upper.PressPoint().y, 1);
     EXPECT_EQ(doc.scene.PickedFace(), panel);

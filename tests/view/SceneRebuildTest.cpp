@@ -58,21 +58,21 @@ TEST(SceneRebuild, LowerPaneFollowsItsSignUpperPaneRefits)
         ASSERT_TRUE(shown.found) << c.name;
         EXPECT_EQ(shown.name, "Anna Berg") << c.name; // the sign the start-up zoomed onto
         EXPECT_FALSE(shown.isUnion) << c.name;
-        const Vec4 was = Transform(window.lower.composite, PanelMiddle(before.scene, "Anna Berg"));
+        const Vec4 was = Transform(window.lower.Composite(), PanelMiddle(before.scene, "Anna Berg"));
         const Vec4 moved = PanelMiddle(after.scene, "Anna Berg");
         ASSERT_NE(moved.x, PanelMiddle(before.scene, "Anna Berg").x) << c.name;
         const double scale = camera.scale;
 
         Rebuild(window, after.scene);
-        EXPECT_EQ(window.lower.root, after.scene.Root()) << c.name;
-        const Vec4 now = Transform(window.lower.composite, moved);
+        EXPECT_EQ(window.lower.Root(), after.scene.Root()) << c.name;
+        const Vec4 now = Transform(window.lower.Composite(), moved);
         EXPECT_NEAR(now.x, was.x, 1e-6) << c.name;
         EXPECT_NEAR(now.y, was.y, 1e-6) << c.name;
         EXPECT_EQ(window.lower.CurrentCamera().scale, scale) << c.name;
         EXPECT_EQ(window.lower.CurrentCamera().rotY, c.rotY) << c.name;
         // The upper pane holds the whole new tree.
         for (const Vec4& corner : after.scene.Root()->box.corners) {
-            const Vec4 at = Transform(window.upper.composite, corner);
+            const Vec4 at = Transform(window.upper.Composite(), corner);
             EXPECT_GE(at.x, -1.0) << c.name;
             EXPECT_LE(at.x, 401.0) << c.name;
             EXPECT_GE(at.y, -1.0) << c.name;

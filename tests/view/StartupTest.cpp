@@ -18,7 +18,7 @@ Bounds ProjectedRoot(const SceneViewer& viewer, const SceneRoot& root)
 {
     Bounds b;
     for (const Vec4& c : root.box.corners) {
-        const Vec4 p = Transform(viewer.composite, c);
+        const Vec4 p = Transform(viewer.Composite(), c);
         b.left = std::min(b.left, p.x);
         b.right = std::max(b.right, p.x);
         b.top = std::min(b.top, p.y);
@@ -61,10 +61,10 @@ TEST(Startup, UpperPaneFitsTheTreeWithATwoPercentMargin)
 
     // Both panes end their first paint in zoom-rectangle mode with PowerView off.
     for (const SceneViewer* v : { &window.upper, &window.lower }) {
-        EXPECT_FALSE(v->modes.FirstPaintDue());
-        EXPECT_TRUE(v->modes.ZoomRectangle());
-        EXPECT_FALSE(v->modes.EmptyClickSeen());
-        EXPECT_FALSE(v->modes.PowerView());
+        EXPECT_FALSE(v->Modes().FirstPaintDue());
+        EXPECT_TRUE(v->Modes().ZoomRectangle());
+        EXPECT_FALSE(v->Modes().EmptyClickSeen());
+        EXPECT_FALSE(v->Modes().PowerView());
     }
     EXPECT_EQ(window.upperPane.caption, "Carl Smith");
 }
@@ -134,7 +134,7 @@ TEST(Startup, TelescopeIsDrawnOnlyInALinkedUpperPane)
         Bounds front;
         for (int i = 0; i < 4; ++i) {
             const Vec4 p =
-                Transform(window.upper.composite, window.upper.Telescope().corners[std::size_t(i)]);
+                Transform(window.upper.Composite(), window.upper.Telescope().corners[std::size_t(i)]);
             front.left = std::min(front.left, p.x);
             front.right = std::max(front.right, p.x);
             front.top = std::min(front.top, p.y);
