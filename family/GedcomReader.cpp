@@ -171,7 +171,8 @@ private:
 
     // A name or a value no longer than a line of a family text holds, so that a sign
     // draws it and --convert writes it as a family text would have it; a longer one is
-    // cut there (never inside a character), with a finding.
+    // cut there (never inside a character), with a finding. The finding comes once for
+    // a line: a note cited by many persons, or a note of many long rows, is told once.
     std::string Capped(std::string text, std::size_t line, std::string_view what)
     {
         constexpr std::size_t kMostBytes = kLinePieceLength - 1;
@@ -180,9 +181,11 @@ private:
         std::size_t length = kMostBytes;
         while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
             --length;
-        Note(line, std::string(what) + " of " + std::to_string(text.size()) +
-                 " bytes is longer than a line of a family text and is cut to " +
-                 std::to_string(length));
+        if (notedCuts.insert(line).second)
+            Note(line,
+                 std::string(what) + " of " + std::to_string(text.size()) +
+                     " bytes is longer than a line of a family text and is cut to " +
+                     std::to_string(length));
         text.resize(length);
         return text;
     }
@@ -637,6 +640,7 @@ private:
     {
         const Node& node = nodes[static_cast<std::size_t>(index)];
         std::string text;
+        std::size_t line = node.line.number; // where a cut row is told
         if (IsPointer(node.line.value)) {
             auto record =
                 ResolveShared(node.line, node.line.tag == "SNOTE" ? "SNOTE" : "NOTE", "a note");
@@ -645,6 +649,7 @@ private:
             std::vector<Node> note;
             ParseRecord(*record, note, false);
             text = FullText(note, 0);
+            line = records[*record].line;
         } else {
             text = FullText(nodes, index);
         }
@@ -656,7 +661,7 @@ private:
                 end = text.size();
             std::string row = NormaliseLine(std::string_view(text).substr(start, end - start));
             if (!row.empty())
-                person.AddNote(std::move(row));
+                person.AddNote(Capped(std::move(row), line, "a note line"));
             start = end + 1;
         }
     }
@@ -882,6 +887,7 @@ private:
     std::size_t lastLine = 0;
     bool sawTrailer = false;
     bool version7 = false;            // "@@" is an escape only at the start of a value
+    std::set<std::size_t> notedCuts;  // lines whose cut value was noted
     std::set<std::size_t> notedBytes; // lines whose undecodable bytes were noted
     std::set<std::size_t> notedMarks; // lines whose lone ANSEL accents were noted
     std::size_t sharedBytesLeft;      // for copies of shared records, see ResolveShared

@@ -169,6 +169,12 @@ TEST(FamilyWriter, TextsTooLongForALineAreCutAndLongNotesSplit)
                         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I3@\n1 MARR\n2 PLAC " +
                         std::string(5000, 'q') + "\n0 TRLR\n");
     ASSERT_EQ(gedcom.store->persons.size(), 4u);
+    // The reader cuts a note's line to a family text's line; a longer note a store holds
+    // (put there by hand) is still split into rows by the writer.
+    Person* anna = gedcom.store->focus;
+    ASSERT_TRUE(anna && anna->notes.size() == 1u);
+    EXPECT_EQ(anna->notes[0]->text.size(), kLinePieceLength - 1);
+    anna->notes[0]->text = longNote;
     Converted converted = Convert(*gedcom.store);
     std::istringstream lines(converted.text);
     for (std::string line; std::getline(lines, line);)

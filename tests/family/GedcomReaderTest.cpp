@@ -1,3 +1,4 @@
+#include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "family/GedcomReader.h"
 #include "tests/family/GedcomFixture.h"
@@ -248,9 +249,12 @@ TEST(GedcomReader, ReadsTheLineGrammarInAllItsForms)
     const Person& anna = *read.store->persons[0];
     EXPECT_EQ(anna.name, "Anna Berg");
     ASSERT_EQ(anna.notes.size(), 1u);
-    EXPECT_EQ(anna.notes[0]->text, longNote);
+    EXPECT_TRUE(anna.notes[0]->text == longNote.substr(0, kLinePieceLength - 1))
+        << "cut to a family text's line";
     EXPECT_EQ(anna.birthDate, "MAR 1931");
     EXPECT_EQ(FindingsText(read.findings),
+              "4: a note line of 1048576 bytes is longer than a line of a family text and is "
+              "cut to 9998\n"
               "5: '_CUSTOM' skipped 1 time (the first here)\n"
               "8: 'SOUR' skipped 4 times (the first here)\n");
 }
@@ -329,7 +333,9 @@ TEST(GedcomReader, BrokenAndHostileFilesOpenWithWhatCanBeRead)
         { "a 10 MB line",
           "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 NOTE " + std::string(10 << 20, 'n') +
               "\n0 TRLR\n",
-          1, 0, "" },
+          1, 0,
+          "4: a note line of 10485760 bytes is longer than a line of a family text and is cut "
+          "to 9998\n" },
     };
     for (const Row& row : rows) {
         ReadResult read = ReadFamilyBytes(row.file);
