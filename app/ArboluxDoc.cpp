@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+#include <string>
 
 namespace quorvell {
 
@@ -34,6 +36,13 @@ PipeFiles PipesOfThisRun()
 {
     const CArboluxApp* app = CArboluxApp::Instance();
     return app != nullptr ? app->Pipes() : PipeFiles::Read;
+}
+
+// Why a file read in full could not be shown: its tree did not fit in memory.
+std::string NotEnoughMemoryToShow(std::size_t persons)
+{
+    return "Not enough memory to show it (" + std::to_string(persons) +
+        (persons == 1 ? " person" : " persons") + " read)";
 }
 
 } // namespace
@@ -146,7 +155,6 @@ std::optional<std::string> CArboluxDoc::Reload()
         KeepTreeAfterFailedReload(*reason);
         return reason;
     }
-    familyFileRead = true;
     // A tree grown around someone other than the file's first person (found, or named at
     // start-up) stays around them while the file names them; otherwise it follows the
     // file's first person, who may be a new one now.
@@ -163,8 +171,15 @@ std::optional<std::string> CArboluxDoc::Reload()
     for (const Person* person : focusHistory) {
         history.push_back(person->name);
     }
-    firstPersonName = fresh->focus != nullptr ? fresh->focus->name : std::string();
-    RebuildScene(std::move(fresh), focus);
+    const std::size_t persons = fresh->persons.size();
+    const std::string firstName = fresh->focus != nullptr ? fresh->focus->name : std::string();
+    if (!RebuildScene(std::move(fresh), focus)) {
+        reason = NotEnoughMemoryToShow(persons);
+        KeepTreeAfterFailedReload(*reason);
+        return reason;
+    }
+    familyFileRead = true;
+    firstPersonName = firstName;
     FindFocusHistoryAgain(history);
     // What the new text could not use is told again, once; what the old one could not
     // use, or why it could not be read, is no longer so.
@@ -193,7 +208,7 @@ std::optional<std::string> CArboluxDoc::Reload()
     return std::nullopt;
 }
 
-void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus)
+bool CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus)
 {
     struct Shown {
         CArboluxView* pane;
@@ -206,13 +221,25 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* fo
             shown.push_back({ pane, pane->viewer.SignShown() });
         }
     }
-    // The old scene refers to the old store's records: it goes first.
-    scene.Clear();
     if (newStore != nullptr) {
+        // The new scene is built apart: when memory runs out on the way, the old store
+        // and scene are still whole and the window keeps showing them.
+        Scene fresh;
+        try {
+            BuildSceneAround(fresh, *newStore, focus != nullptr ? focus : newStore->focus);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        // The old scene refers to the old store's records: it goes first.
+        scene.Clear();
         store = std::move(newStore);
         ++storeGeneration;
+        scene.ForgetFlatList(); // the new root may come at the old one's address
+        scene.SetMatrix(fresh.Matrix());
+        scene.SetRoot(fresh.TakeRoot());
+    } else {
+        BuildSceneAround(scene, *store, focus != nullptr ? focus : store->focus);
     }
-    BuildSceneAround(scene, *store, focus != nullptr ? focus : store->focus);
     // Upper panes first: a lower pane's camera then places the telescope of its upper one.
     for (const bool upper : { true, false }) {
         for (const Shown& entry : shown) {
@@ -221,6 +248,7 @@ void CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* fo
             }
         }
     }
+    return true;
 }
 
 std::uint64_t CArboluxDoc::AddStoreListener(std::function<void()> listener)

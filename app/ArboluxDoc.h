@@ -48,8 +48,10 @@ public:
     // Replaces the store with newStore (when given; else keeps it) and the scene with one
     // grown around focus (a person of the store; none: the store's focus member), then has
     // every pane show the new scene where it showed the old one: the upper panes fit it,
-    // the lower panes stay on the sign they showed where it still exists.
-    void RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus = nullptr);
+    // the lower panes stay on the sign they showed where it still exists. A new store's
+    // scene is built before the old one goes: when memory runs out on the way, nothing is
+    // replaced and false is returned.
+    bool RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus = nullptr);
 
     // Watch the family file and its pictures, reloading after their writes settle.
     void WatchFiles();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace quorvell {
 
@@ -103,7 +104,30 @@ void CArboluxView::SetFrameCaption(const std::string& caption)
     frame.SetCaption(caption);
 }
 
-void CArboluxView::paintEvent(QPaintEvent*)
+namespace {
+
+// Qt must not see an exception leave an event handler: a picture that did not fit in
+// memory is told in the status bar, and the scene stays as it is.
+void TellNotEnoughMemoryToDraw()
+{
+    if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr)
+        app->MainFrame()->ShowStatusText("Not enough memory to draw the tree", 0);
+}
+
+} // namespace
+
+void CArboluxView::paintEvent(QPaintEvent* event)
+{
+    try {
+        PaintPane(event);
+    } catch (const std::bad_alloc&) {
+        sharp.reset();
+        std::vector<Colour>().swap(sharpFollows);
+        TellNotEnoughMemoryToDraw();
+    }
+}
+
+void CArboluxView::PaintPane(QPaintEvent*)
 {
     paints.Deliver(viewer, context.get());
     if (paints.Pending()) {
@@ -162,7 +186,12 @@ void CArboluxView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    context = std::make_unique<DeviceContext>(w, h, kWhite);
+    try {
+        context = std::make_unique<DeviceContext>(w, h, kWhite);
+    } catch (const std::bad_alloc&) {
+        TellNotEnoughMemoryToDraw(); // the old picture stays, at its old size
+        return;
+    }
     paints.Add(nullptr, true, w, h);
     viewer.ResizePane(w, h);
     update();

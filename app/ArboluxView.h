@@ -66,6 +66,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // What paintEvent does, which catches a want of memory on the way.
+    void PaintPane(QPaintEvent* event);
     // After a handler that may have drawn: show the picture anew.
     void Present();
     // The pane's picture at ratio device pixels per pane pixel, drawn anew when the pane's

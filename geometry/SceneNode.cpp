@@ -66,11 +66,12 @@ std::vector<NodeList::Link*>& PickStack()
     return stack;
 }
 
-// Destruction: the nodes taken out of their links and waiting to be destroyed (the next
-// on top), owned by the outermost destructor running on this thread. Only a plain
-// reference is kept per thread, so a node destroyed while the program exits finds no
-// per-thread object already gone.
-thread_local std::vector<SceneNode*>* teardownQueue = nullptr;
+// Destruction: the nodes taken out of their links and waiting to be destroyed, linked
+// through their own nextToDestroy (the next on top), so that tearing a tree down never
+// allocates, also when it runs because an allocation failed. Plain values per thread, so
+// a node destroyed while the program exits finds no per-thread object already gone.
+thread_local SceneNode* teardownTop = nullptr;
+thread_local bool tearingDown = false;
 
 } // namespace
 
@@ -108,26 +109,41 @@ void SceneNode::DestroyContents(bool ownTeardown)
     if (childNodes.first == nullptr || childNodes.last == nullptr) {
         return;
     }
-    std::vector<SceneNode*> own;
-    std::vector<SceneNode*>* outer = teardownQueue;
+    SceneNode* const outerTop = teardownTop;
+    const bool outerTearing = tearingDown;
     if (ownTeardown) {
-        teardownQueue = nullptr;
+        teardownTop = nullptr;
+        tearingDown = false;
     }
-    const bool outermost = teardownQueue == nullptr;
-    std::vector<SceneNode*>& queue = outermost ? own : *teardownQueue;
-    const std::size_t mark = queue.size();
-    childNodes.ReleaseAll([&queue](SceneNode* child) { queue.push_back(child); });
-    std::reverse(queue.begin() + static_cast<std::ptrdiff_t>(mark), queue.end());
+    const bool outermost = !tearingDown;
+    // Released last to first; each goes below the one released before it, so that the
+    // last child ends on top.
+    SceneNode* top = nullptr;
+    SceneNode* bottom = nullptr;
+    childNodes.ReleaseAll([&top, &bottom](SceneNode* child) {
+        child->nextToDestroy = nullptr;
+        if (bottom == nullptr) {
+            top = child;
+        } else {
+            bottom->nextToDestroy = child;
+        }
+        bottom = child;
+    });
+    if (bottom != nullptr) {
+        bottom->nextToDestroy = teardownTop;
+        teardownTop = top;
+    }
     if (!outermost) {
         return;
     }
-    teardownQueue = &own;
-    while (!own.empty()) {
-        SceneNode* next = own.back();
-        own.pop_back();
+    tearingDown = true;
+    while (teardownTop != nullptr) {
+        SceneNode* next = teardownTop;
+        teardownTop = next->nextToDestroy;
         delete next;
     }
-    teardownQueue = outer;
+    teardownTop = outerTop;
+    tearingDown = outerTearing;
 }
 
 void SceneNode::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,

@@ -100,6 +100,9 @@ public:
     RefitMark refitMark;
 
 protected:
+    // The node below this one among those waiting to be destroyed (DestroyContents).
+    SceneNode* nextToDestroy = nullptr;
+
     // What the destructor does: destroys the faces, then the subtrees below. With
     // ownTeardown, the subtrees are gone on return even when this node is being destroyed
     // as part of a larger tree.
@@ -159,6 +162,13 @@ public:
     SceneRoot* Root() const { return root.get(); }
     // Replaces the root (and destroys the old graph).
     void SetRoot(std::unique_ptr<SceneRoot> newRoot) { root = std::move(newRoot); }
+    // Hands the root with the whole graph over to the caller, leaving none.
+    std::unique_ptr<SceneRoot> TakeRoot()
+    {
+        ForgetShared();
+        ForgetFlatList();
+        return std::move(root);
+    }
     // Lets go of the three shared references and destroys the root with the whole graph.
     void Clear()
     {

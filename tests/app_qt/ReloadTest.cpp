@@ -19,6 +19,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace quorvell {
 
@@ -293,6 +298,76 @@ private Q_SLOTS:
         out.close();
         QTRY_VERIFY_WITH_TIMEOUT(document.GetStore() != first, 5000);
         QCOMPARE(document.GetStore()->focus->name, std::string("Karin Ek"));
+    }
+
+    // A file read in full whose tree does not fit in the memory left: the window keeps
+    // the tree read before, says why, and answers afterwards. The limit is raised step
+    // by step from just above what the process uses, until the reading fits and the
+    // building does not.
+    void reloadWithoutMemoryForTheTreeKeepsTheOldOne()
+    {
+        FamilyCopy family;
+        StartedApp started = StartApp(family.file.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        const FamilyStore* first = document.GetStore();
+        const std::size_t persons = first->persons.size();
+        {
+            QFile out(family.file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            std::string text = "Big Root\n- male\n\n";
+            for (int i = 0; i < 200000; ++i) {
+                text += "Kid " + std::to_string(i) + "\n- father Big Root\n\n";
+            }
+            out.write(text.data(), qint64(text.size()));
+        }
+        rlimit before { };
+        QCOMPARE(::getrlimit(RLIMIT_AS, &before), 0);
+        const auto inUse = [] {
+            unsigned long long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (statm != nullptr) {
+                if (std::fscanf(statm, "%llu", &pages) != 1)
+                    pages = 0;
+                std::fclose(statm);
+            }
+            return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+        };
+        std::optional<std::string> reason;
+        for (unsigned long long extra = 16ull << 20; extra <= (8ull << 30); extra += extra / 2) {
+            rlimit little = before;
+            little.rlim_cur = inUse() + extra;
+            QCOMPARE(::setrlimit(RLIMIT_AS, &little), 0);
+            reason = document.Reload();
+            QCOMPARE(::setrlimit(RLIMIT_AS, &before), 0);
+            if (!reason || reason->find("to show it") != std::string::npos)
+                break;
+            QVERIFY2(reason->find("to read it") != std::string::npos, reason->c_str());
+        }
+        QVERIFY2(reason.has_value(), "the tree was built under every limit tried");
+        QCOMPARE(*reason, std::string("Not enough memory to show it (200001 persons read)"));
+        QCOMPARE(document.GetStore(), first);
+        QCOMPARE(document.GetStore()->persons.size(), persons);
+        QVERIFY(document.GetStore()->focus->sign != nullptr);
+        QVERIFY(started.Main().MessagePane()->text().contains(
+            QStringLiteral("Not enough memory to show it")));
+        QVERIFY(document.GetScene().Root()->childNodes.first != nullptr);
+        // Painted at once: the watch of the file, which would read it again with the
+        // memory back, is not given its turn.
+        for (int row = 0; row < 2; ++row) {
+            started.Frame().Pane(row)->repaint();
+            QVERIFY(!AllWhite(*started.Frame().Pane(row)->Context()));
+        }
+
+        // With the memory back, a file is read and shown again.
+        {
+            QFile out(family.file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Karin Ek\n- born 1950\n");
+        }
+        QVERIFY(!document.Reload());
+        QCOMPARE(document.GetStore()->focus->name, std::string("Karin Ek"));
+        Settle(*started.app);
+        QVERIFY(!AllWhite(*started.Frame().Pane(0)->Context()));
     }
 };
 
