@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <thread>
 
@@ -61,6 +62,7 @@ bool KeyOrder(const KeyEntry& a, const KeyEntry& b)
 struct PersonOrder::Part {
     std::string keys;
     std::vector<KeyEntry> entries;
+    bool outOfMemory = false; // set by its thread, read once it is joined
 };
 
 namespace {
@@ -105,14 +107,23 @@ void PersonOrder::AddPart(std::vector<const Person*> persons)
         MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
         return;
     }
+    // A want of memory on the thread is thrown again by Finish: leaving the thread, it
+    // would end the program.
     workers.emplace_back([into, first, persons = std::move(persons)] {
-        MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
+        try {
+            MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
+        } catch (const std::bad_alloc&) {
+            into->outOfMemory = true;
+        }
     });
 }
 
 std::vector<std::uint32_t> PersonOrder::Finish()
 {
     workers.clear(); // joins
+    for (const auto& part : parts)
+        if (part->outOfMemory)
+            throw std::bad_alloc();
     // The sorted parts are merged in ranges of keys, a range on each thread: splitting
     // keys drawn from the parts cut every part into runs, and the runs of one range,
     // taken from all parts and sorted together, make that range's stretch of the whole.
