@@ -251,35 +251,54 @@ FamilyContent FamilyContentOf(std::string_view head)
     return {};
 }
 
+namespace {
+
+// The file's bytes, once, with what their head says they are; a family text's
+// byte-order mark is dropped.
+struct ClassifiedBytes {
+    FamilyBytesRead read;
+    FamilyContent content;
+};
+
+ClassifiedBytes ReadClassified(const std::string& path)
+{
+    ClassifiedBytes file { ReadWholeFamilyFile(path), {} };
+    if (!file.read.error) {
+        file.content = FamilyContentOf(file.read.bytes.View());
+        DropByteOrderMark(file.read.bytes, file.content);
+    }
+    return file;
+}
+
+FamilyFileInfo FailedRead(FamilyBytesRead& read)
+{
+    FamilyFileInfo info;
+    info.error = std::move(read.error);
+    return info;
+}
+
+} // namespace
+
 FamilyFileInfo ReadFamilyFile(const std::string& path, FamilyStore& store)
 {
-    FamilyBytesRead read = ReadWholeFamilyFile(path);
-    if (read.error) {
-        FamilyFileInfo info;
-        info.error = std::move(read.error);
-        return info;
-    }
-    const FamilyContent content = FamilyContentOf(read.bytes.View());
-    DropByteOrderMark(read.bytes, content);
-    return ReadBytes(std::move(read.bytes), content, path, store, nullptr);
+    ClassifiedBytes file = ReadClassified(path);
+    if (file.read.error)
+        return FailedRead(file.read);
+    return ReadBytes(std::move(file.read.bytes), file.content, path, store, nullptr);
 }
 
 FamilyFileInfo ReadAndCheckFamilyFile(const std::string& path, FamilyStore& store,
                                       FamilyFindings& findings, const PictureProbe& probe)
 {
-    FamilyBytesRead read = ReadWholeFamilyFile(path);
-    if (read.error) {
-        FamilyFileInfo info;
-        info.error = std::move(read.error);
-        return info;
-    }
+    ClassifiedBytes file = ReadClassified(path);
+    if (file.read.error)
+        return FailedRead(file.read);
     // The reader takes the text apart where it lies: the checker reads a copy of the
     // same bytes.
-    const FamilyContent content = FamilyContentOf(read.bytes.View());
-    DropByteOrderMark(read.bytes, content);
+    const FamilyContent& content = file.content;
     const bool text = content.format == FamilyFormat::Text && content.notFamily.empty();
-    const std::string checked = text ? std::string(read.bytes.View()) : std::string();
-    FamilyFileInfo info = ReadBytes(std::move(read.bytes), content, path, store, &findings);
+    const std::string checked = text ? std::string(file.read.bytes.View()) : std::string();
+    FamilyFileInfo info = ReadBytes(std::move(file.read.bytes), content, path, store, &findings);
     if (!info.Opened())
         return info;
     if (store.persons.empty())
