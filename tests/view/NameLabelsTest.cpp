@@ -32,6 +32,12 @@ LabelSign Sign(std::string_view name, double left, double top, double right, dou
     return s;
 }
 
+LabelSign Ordered(LabelSign s, std::uint32_t order)
+{
+    s.order = order;
+    return s;
+}
+
 bool Overlap(const PixelRect& a, const PixelRect& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -77,6 +83,12 @@ TEST(NameLabels, WhichSignsGetALabelAndInWhatOrder)
           20,
           { Sign("Large", 0, 0, 60, 20), Sign("Focus", 0, 0, 1, 1, 0) },
           { "Focus" } },
+        { "of one rank and size, the lower order first, else the one given first",
+          60,
+          20,
+          { Ordered(Sign("Given", 0, 0, 2, 2), 3), Ordered(Sign("Lower", 0, 0, 2, 2), 1),
+            Ordered(Sign("Also", 0, 0, 2, 2), 1) },
+          { "Lower" } },
         { "a name wider than the pane gets none",
           40,
           40,
