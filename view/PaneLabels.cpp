@@ -28,10 +28,19 @@ const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
         return entries;
     const Lineage lineage(focus);
     const auto& persons = root->store->persons;
+    std::vector<const SceneNode*> signs(persons.size());
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        signs[i] = persons[i]->sign;
+    std::vector<Face*> faces(persons.size());
+    SignMainPanels(signs, faces);
+    // The panels lie all over the scene's memory: each is asked for a few persons ahead.
+    constexpr std::size_t kAhead = 8;
     entries.reserve(persons.size());
     for (std::size_t i = 0; i < persons.size(); ++i) {
+        if (i + kAhead < persons.size() && faces[i + kAhead] != nullptr)
+            __builtin_prefetch(faces[i + kAhead]);
         const Person& person = *persons[i];
-        const auto* panel = dynamic_cast<const SignFace*>(SignMainPanel(person.sign));
+        const auto* panel = dynamic_cast<const SignFace*>(faces[i]);
         if (panel == nullptr || person.name.empty())
             continue;
         const double units = std::fabs(panel->box.corners[0].y - panel->box.corners[3].y);
