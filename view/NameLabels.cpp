@@ -13,10 +13,8 @@ namespace quorvell {
 
 namespace {
 
-// Room around the text inside a label's frame, and the longest name a label shows
-// whole, in font pixels.
+// Room around the text inside a label's frame, in font pixels.
 constexpr int kPadding = 2;
-constexpr std::size_t kLongestLabel = 40;
 // The occupancy grid's cells, and the room between a sign and a label beside it, in pane
 // pixels.
 constexpr int kGridCell = 4;
@@ -25,9 +23,8 @@ constexpr int kGap = 2;
 // The pane's cells of cell x cell pixels, each taken or free.
 class OccupancyGrid {
 public:
-    OccupancyGrid(int width, int height, int cell)
-        : cell(cell)
-        , columns((width + cell - 1) / cell)
+    OccupancyGrid(int width, int height)
+        : columns((width + cell - 1) / cell)
         , rows((height + cell - 1) / cell)
         , taken(std::size_t(std::max(columns, 0)) * std::size_t(std::max(rows, 0)), 0)
     { }
@@ -70,7 +67,7 @@ private:
     }
     bool At(int x, int y) const { return taken[Index(x, y)] != 0; }
 
-    int cell;
+    static constexpr int cell = kGridCell;
     int columns;
     int rows;
     std::vector<std::uint8_t> taken;
@@ -230,12 +227,20 @@ struct ChosenLabel {
 // Each sign in turn gets the first of its places that covers no label before it.
 std::vector<ChosenLabel> ChooseLabels(const std::vector<LabelSign>& signs, int width, int height)
 {
-    OccupancyGrid grid(width, height, kGridCell);
+    OccupancyGrid grid(width, height);
     const int h = GlyphFont::kGlyphHeight + 2 * kPadding;
     std::vector<ChosenLabel> chosen;
-    for (const std::uint32_t index : PriorityOrder(signs)) {
-        const LabelSign& sign = signs[index];
-        const std::size_t cells = std::min(CharacterCount(sign.name), kLongestLabel);
+    const std::vector<std::uint32_t> order = PriorityOrder(signs);
+    // Taken in that order the signs lie all over memory: each is asked for a few ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&signs[order[i + kAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(LabelSign) - 1);
+        }
+        const LabelSign& sign = signs[order[i]];
+        const std::size_t cells = std::min(sign.cells, kLongestLabel);
         const int w = int(cells) * GlyphFont::kGlyphWidth + 2 * kPadding;
         if (w > width || h > height)
             continue;

@@ -29,6 +29,7 @@ class SignFace;
 // the surface drawn on, x right, y down.
 struct LabelSign {
     std::string_view name;
+    std::size_t cells = 0; // CharacterCount(name), or kLongestLabel when more
     Colour fill = 0;
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0; // the main panel's bounds
     double rowPixels = 0.0; // the height of the text rows the scene draws on the sign (its
@@ -37,6 +38,9 @@ struct LabelSign {
     std::uint32_t order = 0; // of signs of one rank and size, the lower goes first (then
                              // the one given first)
 };
+
+// The longest name a label shows whole, in font cells.
+inline constexpr std::size_t kLongestLabel = 40;
 
 // A text row at least this many pane pixels high is read on the sign itself. A label
 // beside a sign whose smaller rows the scene draws keeps off the sign.
@@ -67,6 +71,7 @@ public:
         double rowShare;     // one text row's height over the panel's, in its own frame
         double nameShare;    // the same of the name row drawn alone (NameRowOf)
         std::uint32_t order; // the person's place in the store
+        std::uint16_t cells; // as LabelSign's
         std::uint8_t rank;   // as LabelSign's
     };
     // The entries of root's signs (none without a root or a store), ranked from focus,

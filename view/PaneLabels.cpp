@@ -48,11 +48,12 @@ const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
             continue;
         const std::uint8_t rank = &person == focus ? 0 : lineage.Contains(person) ? 1 : 2;
         // The widest row as the panel measured it when it was fitted.
-        const NameRow name =
-            NameRowFor(panel->lines.size(), panel->longestLine, CharacterCount(person.name),
-                       panel->charWidth, panel->lineHeight, panel->textY);
+        const std::size_t characters = CharacterCount(person.name);
+        const NameRow name = NameRowFor(panel->lines.size(), panel->longestLine, characters,
+                                        panel->charWidth, panel->lineHeight, panel->textY);
         entries.push_back(Entry { panel, &person, panel->lineHeight / units, name.height / units,
-                                  std::uint32_t(i), rank });
+                                  std::uint32_t(i),
+                                  std::uint16_t(std::min(characters, kLongestLabel)), rank });
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.panel < b.panel; });
@@ -70,12 +71,15 @@ void SceneViewer::DrawLabels(DrawSurface& s, int scale)
     std::vector<LabelSign> signs;
     // A panel the last drawing did not put on the pane is skipped; the others are read
     // from the corners that drawing projected.
-    for (const LabelSources::Entry& e : owner.labelSources.For(root, root->store->focus)) {
+    const std::vector<LabelSources::Entry>& entries = owner.labelSources.For(root, root->store->focus);
+    signs.reserve(entries.size());
+    for (const LabelSources::Entry& e : entries) {
         if (e.panel->drawn == 0)
             continue;
         const auto& p = e.panel->box.projected;
         LabelSign sign;
         sign.name = e.person->name;
+        sign.cells = e.cells;
         sign.fill = e.panel->fillColour;
         sign.rank = e.rank;
         sign.order = e.order;

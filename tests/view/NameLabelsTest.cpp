@@ -2,6 +2,7 @@
 
 #include "family/FamilyReader.h"
 #include "platform/DeviceContext.h"
+#include "render/GlyphFont.h"
 #include "render/TextContrast.h"
 #include "view/NameLabels.h"
 
@@ -22,6 +23,7 @@ LabelSign Sign(std::string_view name, double left, double top, double right, dou
 {
     LabelSign s;
     s.name = name;
+    s.cells = std::min(CharacterCount(name), kLongestLabel);
     s.fill = fill;
     s.left = left;
     s.top = top;
