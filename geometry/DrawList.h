@@ -213,12 +213,18 @@ private:
                 std::uint8_t force) const;
 
     // What Project needs of the tree's shape: the parent of each of nodes (by index; the
-    // top's is itself), and every face with the index of its node.
+    // top's is itself), every face with the index of its node (ascending), and of each
+    // node whether the last link of its face list holds a face and whether it is itself
+    // held by the last link of its parent's child list: the forced pass starts a node's
+    // bounds afresh from that face, and a parent's from that child.
     struct ProjectIndex {
         std::vector<std::uint32_t> parents;
         std::vector<Face*> faces;
         std::vector<std::uint32_t> faceNodes;
+        std::vector<std::uint8_t> lastLinks; // kLastFaceLink | kLastChildLink
     };
+    static constexpr std::uint8_t kLastFaceLink = 1;
+    static constexpr std::uint8_t kLastChildLink = 2;
     // A node of the search on the way down: the candidate its list found so far and the
     // counter its children report into, as the tree's search keeps them.
     struct ProjectFrame {
@@ -233,6 +239,25 @@ private:
                       int wantedDepth, std::uint8_t quick) const;
     // One past the last node of the subtree whose top is node, by index into nodes.
     std::uint32_t SubtreeEnd(std::uint32_t node) const;
+    // The first of the faces of node and those after it, by index into projectIndex.faces.
+    std::size_t FirstFaceOf(std::uint32_t node) const;
+    // The search's Project of node's own faces under w: depth 0 when one is marked.
+    void ProjectOwnFaces(DrawSurface& surface, Renderer& renderer, std::uint32_t node,
+                         const Matrix4& w, int& depth, std::uint8_t quick) const;
+    // The forced pass over the nodes below top, whose composed matrix is w: each composed
+    // parent x local, its faces' bounds merged into its own, and those of a child that
+    // holds a marked face into its parent's once the child's subtree is done, in the
+    // list's order, which is the tree's. depth becomes 0 when a marked face lies below.
+    // Returns one past the subtree's last node.
+    std::uint32_t ProjectBelow(DrawSurface& surface, Renderer& renderer, std::uint32_t top,
+                               const Matrix4& w, int& depth, std::uint8_t quick) const;
+    // A node of the forced pass whose subtree is still being walked.
+    struct ForcedFrame {
+        std::uint32_t node;
+        Matrix4 w;
+        int d;
+    };
+    mutable std::vector<ForcedFrame> forcedFrames; // kept with their capacity
 
     ProjectIndex projectIndex;
     mutable std::vector<std::uint32_t> searched;     // MarkedPaths' result
