@@ -229,11 +229,4 @@ void Scene::FaceFlagsChanged() const
     }
 }
 
-void Scene::TreePassRan() const
-{
-    if (flatList != nullptr) {
-        flatList->TreePassRan();
-    }
-}
-
 } // namespace quorvell
