@@ -282,11 +282,25 @@ void FirstPaints(benchmark::State& state)
     state.counters["signs"] = double(doc.signs);
 }
 
+// A paint message to a pane whose tree did not change: the upper pane takes its tree and
+// labels from its last paint.
 void RepaintUpper(benchmark::State& state)
 {
     DocumentWindow& w = StartedWindow(std::size_t(state.range(0)));
     for (auto _ : state)
         DocumentWindow::Repaint(w.upperPane, w.upper);
+}
+
+// The same after a mark changed, as after a click: the tree and its labels are drawn in
+// full, not taken from the last paint.
+void RepaintUpperAfresh(benchmark::State& state)
+{
+    Document& doc = DocumentOf(std::size_t(state.range(0)), true);
+    DocumentWindow& w = StartedWindow(std::size_t(state.range(0)));
+    for (auto _ : state) {
+        doc.scene->FaceFlagsChanged();
+        DocumentWindow::Repaint(w.upperPane, w.upper);
+    }
 }
 
 void RepaintLower(benchmark::State& state)
@@ -326,6 +340,19 @@ void HoverUpper(benchmark::State& state)
 void HoverLower(benchmark::State& state)
 {
     Hover(state, false);
+}
+
+// A wheel step in the lower pane, in and out in turn, up to both panes' paints: the
+// upper pane's tree and labels stay as they were under its moving telescope.
+void WheelLower(benchmark::State& state)
+{
+    DocumentWindow& w = StartedWindow(std::size_t(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        w.lower.WheelZoom(500, 350, step++ % 2 == 0 ? 1.25 : 0.8);
+        if (!w.Flush())
+            Fail(state, "the paints did not settle");
+    }
 }
 
 // Every person's relation to the focus member, as the status texts read it.
@@ -455,11 +482,13 @@ int main(int argc, char** argv)
         { "DestroyScene", DestroyTheScene, 3 },
         { "FirstPaints", FirstPaints, 3 },
         { "RepaintUpper", RepaintUpper, 10 },
+        { "RepaintUpperAfresh", RepaintUpperAfresh, 10 },
         { "RepaintLower", RepaintLower, 10 },
         { "RepaintUpperDense", RepaintUpperDense, 10 },
         { "HoverUpper", HoverUpper, 10 },
         { "HoverLower", HoverLower, 10 },
         { "PowerViewClick", PowerViewClick, 5 },
+        { "WheelLower", WheelLower, 10 },
         { "KinshipTable", KinshipTable, 5 },
         { "GatherLabelSources", GatherLabelSources, 5 },
     };

@@ -116,6 +116,7 @@ void Scene::ForgetFlatList()
 
 void Scene::FaceFlagsChanged() const
 {
+    ++faceFlagChanges;
     if (flatList != nullptr) {
         flatList->FaceFlagsChanged();
     }

@@ -131,6 +131,9 @@ public:
     void ForgetFlatList();
     // Tell the flat list's picks and measuring of a mark or zoom anchor changed (DrawList).
     void FaceFlagsChanged() const;
+    // How many times that was told: a picture of the tree drawn when it was the same shows
+    // the same marks.
+    std::uint64_t FaceFlagChanges() const { return faceFlagChanges; }
 
     // The root, which owns every node and face below it; none before the first build.
     SceneRoot* Root() const { return root.get(); }
@@ -177,6 +180,7 @@ private:
     std::unique_ptr<SceneRoot> root;
     Matrix4 matrix;
     std::unique_ptr<DrawList> flatList;
+    mutable std::uint64_t faceFlagChanges = 0;
 };
 
 // Frame accessors. A node's frame is the object of the first link of its childNodes: its

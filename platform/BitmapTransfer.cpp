@@ -109,4 +109,23 @@ bool DeviceContext::BitBlt(int dx, int dy, int width, int height, const DeviceCo
     return true;
 }
 
+void DeviceContext::TransparentBlt(const DeviceContext& source, Colour transparent)
+{
+    Changed();
+    const int width = std::min(Width(), source.Width());
+    const int height = std::min(Height(), source.Height());
+    const std::span<const Colour> from = static_cast<const Bitmap*>(source.surface)->Pixels();
+    const std::span<Colour> to = surface->Pixels();
+    for (int y = 0; y < height; ++y) {
+        const Colour* src = from.data() + std::size_t(y) * std::size_t(source.Width());
+        Colour* dst = to.data() + std::size_t(y) * std::size_t(Width());
+        ForEachVisibleRun(y, 0, width, [&](int x0, int x1) {
+            for (int x = x0; x < x1; ++x) {
+                if (src[x] != transparent)
+                    dst[x] = src[x];
+            }
+        });
+    }
+}
+
 } // namespace quorvell

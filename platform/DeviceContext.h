@@ -195,6 +195,10 @@ public:
     // Pixels outside either surface, or outside this context's clip region, are left
     // alone. False for a negative size.
     bool BitBlt(int dx, int dy, int width, int height, const DeviceContext& source, int sx, int sy);
+    // Copies every pixel of source that is not of the colour `transparent` to the same
+    // place of this context; pixels outside either surface, or outside this context's clip
+    // region, are left alone.
+    void TransparentBlt(const DeviceContext& source, Colour transparent);
 
     // Paints the span [x0, x1) of row y in colour, clipped to the surface and the clip
     // region. Every primitive ends here.

@@ -94,6 +94,7 @@ void SceneViewer::Restart()
     root = scene != nullptr ? scene->Root() : nullptr;
     signStatus.Forget();
     labelSources.Forget();
+    layers.Forget();
     if (scene != nullptr) {
         if (scene->AnchorFace() != nullptr)
             SetAnchor(*scene->AnchorFace(), Anchor::No);

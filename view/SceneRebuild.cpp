@@ -110,6 +110,7 @@ void SceneViewer::SceneRebuilt(Scene* newScene, const ShownSign& shown)
     root = scene != nullptr ? scene->Root() : nullptr;
     signStatus.Forget();
     labelSources.Forget();
+    layers.Forget();
     modes.DropPress();
     if (!IsLowerPane()) {
         ResetCamera();

@@ -86,6 +86,7 @@ void SceneViewer::AttachView(ViewHost* pane, Scene* documentScene)
     root = scene != nullptr ? scene->Root() : nullptr;
     signStatus.Forget();
     labelSources.Forget();
+    layers.Forget();
     if (view != nullptr)
         view->ShowStatusText("", kWhite);
     Surface();
@@ -200,18 +201,27 @@ void SceneViewer::DrawPicture(const PaneDrawing& d)
     const bool telescopeShown = !modes.FirstPaintDue() && localView != nullptr && root != nullptr;
     if (telescopeShown)
         d.renderer.DrawPrism(d.surface, telescope, d.matrix, kPaleRed, kPaleRed, kPaleRed, length);
-    if (root != nullptr)
+    const bool layered = LayersServe(d);
+    const bool treeAsBefore = layered && DrawTreeLayer(d);
+    if (root != nullptr && !layered)
         DrawTreePasses(d);
     Face* picked = scene != nullptr ? scene->PickedFace() : nullptr;
-    if (picked != nullptr)
-        d.renderer.DrawDot(d.surface, picked->ViewFrame(), hitPoint,
-                           std::max(2, int(2.0 * d.scale)), kBlue);
+    if (picked != nullptr) {
+        // Taken from the layers, the tree leaves the face's own view matrix as the other
+        // pane drew it: the layers keep where the passes placed it.
+        const MatrixFrame frame = layered ? MatrixFrame(layers.pickedMatrix, layers.pickedCorner)
+                                          : picked->ViewFrame();
+        d.renderer.DrawDot(d.surface, frame, hitPoint, std::max(2, int(2.0 * d.scale)), kBlue);
+    }
     if (telescopeShown)
         d.renderer.DrawPrism(d.surface, telescope, d.matrix, kRed, kRed, kRed,
                              std::int16_t(-length));
     // Overlays drawn in screen pixels over the scene belong here, after every scene pass.
-    if (root != nullptr && d.overlays == PaneOverlays::Drawn)
-        DrawLabels(d.surface, std::max(1, int(std::lround(d.scale))));
+    const int labelScale = std::max(1, int(std::lround(d.scale)));
+    if (layered)
+        DrawLabelLayer(d.surface, labelScale, treeAsBefore);
+    else if (root != nullptr && d.overlays == PaneOverlays::Drawn)
+        DrawLabels(d.surface, labelScale);
 }
 
 void SceneViewer::DrawTreePasses(const PaneDrawing& d)

@@ -18,6 +18,7 @@
 #include "render/Renderer.h"
 #include "view/Camera.h"
 #include "view/NameLabels.h"
+#include "view/PaneLayers.h"
 #include "view/PaneModes.h"
 #include "view/SignStatus.h"
 #include "view/ViewHost.h"
@@ -370,6 +371,17 @@ private:
     // scale device pixels per font pixel.
     void DrawLabels(DrawSurface& s, int scale);
     LabelSources labelSources; // forgotten with the root
+    // Upper pane: its last tree and labels, copied again while they would come out the
+    // same (view/PaneLayers.h).
+    PaneLayers layers;
+    // Whether this drawing can take its tree and labels from the layers.
+    bool LayersServe(const PaneDrawing& d) const;
+    LayerKey LayerKeyOf(const PaneDrawing& d) const;
+    // The tree passes' picture onto d's surface, drawn anew onto the layer unless it holds
+    // the same; true when it did.
+    bool DrawTreeLayer(const PaneDrawing& d);
+    // The labels onto s, drawn anew onto their layer unless the tree was as before.
+    void DrawLabelLayer(DrawSurface& s, int scale, bool treeAsBefore);
     // The pane whose relations and label sources both panes use (the upper one, when
     // linked): the two show one scene, so it is worked out once.
     SceneViewer& NamesPane() { return globalView != nullptr ? *globalView : *this; }
