@@ -64,6 +64,7 @@ TEST(ClipRegionTest, NothingIsWrittenOutsideTheRegion)
               }
           } },
         { "BitBlt", [&source](DeviceContext& dc) { dc.BitBlt(0, 0, 12, 12, source, 0, 0); } },
+        { "TransparentBlt", [&source](DeviceContext& dc) { dc.TransparentBlt(source, kInk); } },
         { "SetDIBitsToDevice",
           [&dib](DeviceContext& dc) {
               for (int y = 0; y < 12; y += 2) {
@@ -167,6 +168,19 @@ TEST(TransferTest, BadDibArgumentsTransferNothing)
         EXPECT_EQ(dc.SetDIBitsToDevice(0, 0, row.width, row.height, row.image), 0) << row.name;
         EXPECT_EQ(Picture(dc), Rows({ ".....", ".....", ".....", "....." })) << row.name;
     }
+}
+
+// A layer's pixels of the transparent colour leave the target as it was; the rest are
+// copied to the same place, over the part both surfaces have.
+TEST(TransferTest, TransparentBltCopiesAllButTheTransparentColour)
+{
+    DeviceContext layer(4, 3, kInk);
+    layer.Fill(PixelRect { 1, 0, 3, 2 }, kFill);
+    layer.SetPixel(3, 2, kOther);
+    DeviceContext target(5, 2, kPaper);
+    target.SetPixel(0, 0, kOther);
+    target.TransparentBlt(layer, kInk);
+    EXPECT_EQ(Picture(target), Rows({ "+oo..", ".oo.." }));
 }
 
 TEST(TransferTest, MemoryContextDrawsOnItsBitmapAndBitBltCopiesIt)
