@@ -138,7 +138,14 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
     // A node with the identity matrix shares its parent's slot: parent x identity is the
     // parent's matrix exactly (for finite entries, which Compose checks).
     std::vector<std::uint32_t> slots(nodes.size(), 0); // per node, its matrix slot
+    constexpr std::size_t kLookAhead = 8; // the nodes lie anywhere: ask for them early
     for (std::uint32_t index = 0; index < nodes.size(); ++index) {
+        if (index + kLookAhead < nodes.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(nodes[index + kLookAhead]);
+            for (std::size_t line = 0; line < sizeof(FamilyNode); line += 64) {
+                __builtin_prefetch(ahead + line);
+            }
+        }
         SceneNode* node = nodes[index];
         if (node->screenBounds.Written()) {
             writtenRanges.emplace_back(index, index + 1); // by a pass before the list

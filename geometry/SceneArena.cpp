@@ -24,6 +24,8 @@ constexpr std::size_t kHeaderSize = sizeof(std::uint64_t);
 // Blocks stay below the size the C library would map afresh for each, so that the memory
 // of a scene torn down serves the next one without new page faults.
 constexpr std::size_t kBlockBytes = std::size_t(120) << 10;
+// How far ahead a pass over a list of nodes asks for the memory of the nodes to come.
+constexpr std::size_t kLookAhead = 8;
 
 std::size_t RoundUp(std::size_t n)
 {
@@ -186,7 +188,14 @@ bool SceneArena::PlaceFacesInDrawOrder(DrawOrderWalk& walk)
         const std::size_t slot = SlotOf(face);
         return slot == SIZE_MAX || target[slot] == kNoSlot ? face : Place(target[slot]);
     };
-    for (SceneNode* node : walk.nodes) {
+    const std::size_t nodeCount = walk.nodes.size();
+    for (std::size_t i = 0; i < nodeCount; ++i) {
+        // The nodes lie anywhere: ask for those a few steps ahead now.
+        if (i + kLookAhead < nodeCount) {
+            __builtin_prefetch(walk.nodes[i + kLookAhead]);
+            __builtin_prefetch(&walk.nodes[i + kLookAhead]->faces);
+        }
+        SceneNode* node = walk.nodes[i];
         for (FaceList::Link* link = node->faces.first; link != nullptr; link = link->next) {
             if (link->object) {
                 Face* face = link->object.release();
