@@ -136,7 +136,7 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
     projectIndex.faces = std::move(walk.faces);
     projectIndex.faceNodes = std::move(walk.faceNodes);
     // A node with the identity matrix shares its parent's slot: parent x identity is the
-    // parent's matrix exactly (for finite entries, which Compose checks).
+    // parent's matrix exactly (for finite entries; Compose sees to the others).
     std::vector<std::uint32_t> slots(nodes.size(), 0); // per node, its matrix slot
     constexpr std::size_t kLookAhead = 8; // the nodes lie anywhere: ask for them early
     for (std::uint32_t index = 0; index < nodes.size(); ++index) {
@@ -164,9 +164,9 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
     }
     drawOrder.reserve(projectIndex.faces.size());
     for (std::size_t f = 0; f < projectIndex.faces.size(); ++f) {
-        drawOrder.push_back({ projectIndex.faces[f], slots[projectIndex.faceNodes[f]] });
+        const std::uint32_t node = projectIndex.faceNodes[f];
+        drawOrder.push_back({ projectIndex.faces[f], slots[node], node });
     }
-    nodeBoundsEmpty = true; // but for those written before, listed above
 }
 
 void DrawList::MakePickOrder()
@@ -211,14 +211,16 @@ void DrawList::MakePickOrder()
     }
 }
 
-bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
+void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
 {
     // A list made later at the same address is another list: serials tell them apart.
     if (composed.valid && composed.list == serial && composed.view.m == view.m) {
-        return composed.finite;
+        return;
     }
     composed.list = serial;
     composed.view = view;
+    composed.valid = true;
+    composed.perNode = false;
     composed.matrices.resize(locals.size());
     bool finite = true;
     for (std::size_t s = 0; s < locals.size(); ++s) {
@@ -226,9 +228,15 @@ bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
         composed.matrices[s] = Multiply(parent, locals[s]);
         finite = finite && IsFinite(composed.matrices[s]);
     }
-    composed.valid = true;
-    composed.finite = finite;
-    return finite;
+    if (finite) {
+        return;
+    }
+    composed.perNode = true;
+    composed.matrices.resize(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        const Matrix4& parent = n == 0 ? view : composed.matrices[projectIndex.parents[n]];
+        composed.matrices[n] = Multiply(parent, nodes[n]->box.matrix);
+    }
 }
 
 namespace {
@@ -309,7 +317,7 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         const PassScope kept =
             renderer.Keep(PassFlag::ViewsKept, viewKnown && drawnView.m == composed.view.m);
         for (const FaceEntry& entry : drawOrder)
-            entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+            entry.face->Draw(surface, renderer, MatrixOf(entry, composed), quick);
     }
     drawnView = composed.view;
     viewKnown = true;
@@ -328,7 +336,7 @@ void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const Compo
 {
     for (const FaceEntry& entry : drawOrder) {
         if (entry.face->anchor != 0) {
-            entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+            entry.face->Draw(surface, renderer, MatrixOf(entry, composed), quick);
         }
     }
     // Those faces are now of another view than the rest.
@@ -446,7 +454,7 @@ void DrawList::MakeLinkEnds()
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
-    // After a pass over the tree the corners are of no one view: nothing to keep.
+    // After DrawAnchors or a Project the corners are of no one view: nothing to keep.
     if (!viewKnown) {
         WorkOutLinks(surface, renderer);
         return;
@@ -535,15 +543,6 @@ void DrawList::WorkOutLinks(DrawSurface& surface, Renderer& renderer) const
             }
         }
     }
-}
-
-void DrawList::TreePassRan() const
-{
-    ++generation;
-    viewKnown = false;
-    lastMeasure.valid = false;
-    nodeBoundsEmpty = false;
-    facesClean = false;
 }
 
 namespace {
@@ -685,17 +684,11 @@ void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                     std::uint8_t force) const
 {
     // A million nodes and faces scattered over memory cost more to visit than the pick
-    // itself: what the last pick reset stays reset until a tree pass or a mark.
-    if (!nodeBoundsEmpty) {
-        for (SceneNode* node : nodes) {
-            node->screenBounds.Reset();
-        }
-        nodeBoundsEmpty = true;
-    } else {
-        for (const auto& [from, to] : writtenRanges) {
-            for (std::uint32_t i = from; i < to; ++i) {
-                nodes[i]->screenBounds.Reset();
-            }
+    // itself: of the nodes, only those this list's Project wrote hold bounds to reset, and
+    // the faces stay reset until a mark or a Project.
+    for (const auto& [from, to] : writtenRanges) {
+        for (std::uint32_t i = from; i < to; ++i) {
+            nodes[i]->screenBounds.Reset();
         }
     }
     writtenRanges.clear();

@@ -52,15 +52,17 @@ public:
         friend class DrawList;
         std::uint64_t list = 0; // the serial of the list composed for
         Matrix4 view;
-        std::vector<Matrix4> matrices; // one per node with a matrix of its own
+        // One per node with a matrix of its own; one per node when perNode is set.
+        std::vector<Matrix4> matrices;
         bool valid = false;
-        bool finite = false;
+        bool perNode = false;
     };
 
-    // Makes composed hold the matrices under view, unless it already does. False when
-    // an entry is not finite: a node with the identity matrix would then not pass its
-    // parent's on unchanged (infinity times 0), and Draw must not be used.
-    bool Compose(const Matrix4& view, ComposedView& composed) const;
+    // Makes composed hold the matrices under view, unless it already does. Where an entry
+    // is not finite, a node with the identity matrix would not pass its parent's on
+    // unchanged (infinity times 0 is not a number): the view is then composed node by
+    // node, each parent x local as the passes over the tree compose it.
+    void Compose(const Matrix4& view, ComposedView& composed) const;
 
     // As top.Draw (surface, renderer, view, quick) with composed made for view. A
     // measuring pass just like the last pass (the same view, screen volume and renderer
@@ -103,14 +105,12 @@ public:
     // are visited, each composed as that pass composes it; a subtree without a marked face
     // is left out, since searching it writes nothing (the faces' Project does nothing for an
     // unmarked face outside the forced pass). The forced pass is the tree's own. Unlike a
-    // pass over the tree itself, it needs no TreePassRan: the list knows what it wrote.
+    // pass over the tree itself, it needs telling nothing: the list knows what it wrote.
     void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                  SceneNode*& found, int wantedDepth, std::uint8_t quick) const;
 
-    // Pick relies on what it and this list's Draw leave behind, and is told of the rest.
-    // After a pass over the node tree itself (Draw, Project), which may write the faces'
-    // view matrices and screen bounds and the nodes' screen bounds:
-    void TreePassRan() const;
+    // Pick and the measuring memo rely on what this list's own passes left in the faces:
+    // the views pass over the scene through the list only. They are told of the rest:
     // After a face was marked, or made the zoom anchor or no longer it:
     void FaceFlagsChanged() const
     {
@@ -119,15 +119,21 @@ public:
         ++generation;
     }
     // Changes with every Draw of this list (DrawAnchors too), every Project that writes,
-    // and whenever it is told of one of the above: while it stays, the faces are as the
-    // last Draw left them.
+    // and whenever it is told of the above: while it stays, the faces are as the last
+    // Draw left them.
     std::uint64_t Generation() const { return generation; }
 
 private:
     struct FaceEntry {
         Face* face;
         std::uint32_t slot; // the matrix of its owner
+        std::uint32_t node; // its owner, by index into nodes
     };
+    // The matrix a face is drawn with under composed.
+    static const Matrix4& MatrixOf(const FaceEntry& entry, const ComposedView& composed)
+    {
+        return composed.matrices[composed.perNode ? entry.node : entry.slot];
+    }
 
     SceneNode* top;
     std::uint64_t serial;                   // differs between any two lists ever made
@@ -260,11 +266,9 @@ private:
     mutable PickGrid grid;
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
-    mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
-                                          // but those in writtenRanges
     // Ranges of nodes (by index, from first to one past last) whose bounds may hold values
-    // while nodeBoundsEmpty holds: each node written before the list was made, and the
-    // subtrees this list's Project wrote since.
+    // that are not reset: each node written before the list was made, and the subtrees
+    // this list's Project wrote since. Nothing else writes a node's bounds.
     mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> writtenRanges;
     mutable bool facesClean = false; // every face's bounds reset and mark clear
     mutable std::uint64_t generation = 0;

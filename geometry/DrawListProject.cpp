@@ -59,9 +59,7 @@ void DrawList::FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth
         node->childNodes.Project(surface, renderer, frame.w, listDepth, found, node, wantedDepth,
                                  quick, 1);
         // The forced pass writes the bounds of node and of nodes below it only.
-        if (nodeBoundsEmpty) {
-            writtenRanges.emplace_back(frame.node, SubtreeEnd(frame.node));
-        }
+        writtenRanges.emplace_back(frame.node, SubtreeEnd(frame.node));
     }
     projectFrames.pop_back();
     if (top == 0) {

@@ -244,11 +244,4 @@ void Scene::FaceFlagsChanged() const
     }
 }
 
-void Scene::TreePassRan() const
-{
-    if (flatList != nullptr) {
-        flatList->TreePassRan();
-    }
-}
-
 } // namespace quorvell

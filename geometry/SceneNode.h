@@ -158,9 +158,8 @@ public:
     // Call after changing the layout below a root that has been built: adding or
     // removing nodes or faces, or moving a node.
     void ForgetFlatList();
-    // Tell the flat lists' picks of what they did not do themselves (DrawList).
+    // Tell the flat list's picks and measuring of a mark or zoom anchor changed (DrawList).
     void FaceFlagsChanged() const;
-    void TreePassRan() const;
 
     // The root, which owns every node and face below it; none before the first build.
     SceneRoot* Root() const { return root.get(); }

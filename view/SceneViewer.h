@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -220,16 +221,24 @@ public:
     // Lower pane: the upper pane's viewer; none in an upper pane.
     const SceneViewer* GlobalView() const { return globalView; }
 
-    // The pane draws its zoom band through the renderer, after the viewer's paint.
-    Renderer renderer;
-    // Pane pixels. Tests set it to see what one paint adds to it.
-    PixelRect lastInvalid;
+    // The pane's screen volume, in pane pixels, y down.
+    const Box& ScreenBox() const { return renderer.screenBox; }
+    // The area the last invalidation without a rectangle measured, or the last rectangle
+    // invalidated as Changed; pane pixels.
+    const PixelRect& LastInvalid() const { return lastInvalid; }
+    // The rubber band as a paint draws it under the tree, onto surface at factor times the
+    // pane's pixels; nothing while no band is shown.
+    void DrawBand(DrawSurface& surface, double factor);
     // Called, when set, by the lower pane's first paint once its tree is drawn, just before
     // its start-up zoom, so that a measurement of the start-up can time the two apart.
-    std::function<void()> beforeStartupZoom;
+    void SetBeforeStartupZoom(std::function<void()> call) { beforeStartupZoom = std::move(call); }
 
 private:
     friend void LinkPanes(SceneViewer& upper, SceneViewer& lower);
+
+    Renderer renderer;
+    PixelRect lastInvalid; // pane pixels
+    std::function<void()> beforeStartupZoom;
 
     // ---- Camera ----
     CameraHistory history;
@@ -319,7 +328,8 @@ private:
     // The same in place of MeasureScene.
     bool MeasureAnchorOnly();
     // The tree's Draw and DrawLinks passes under matrix, and its Pick, through the scene's
-    // flat lists when the viewer draws the scene's own root.
+    // flat list. A viewer whose root is not the scene's (it has not been told of a new
+    // one yet) draws and picks nothing: its root may be gone.
     void DrawTree(const PaneDrawing& d);
     void DrawTreeLinks(const PaneDrawing& d);
     // The pane's own drawing under matrix: its surface, renderer, composed view and quick.
@@ -330,13 +340,11 @@ private:
     const DrawList* FlatList() const;
     // The tree's Project with composite, wanted depth 1 and dragging as quick.
     void ProjectTree(int& depth, SceneNode*& found);
-    // Every change of a face's mark or zoom anchor, and every pass over the tree itself, is
-    // told to the scene's flat lists, whose picks and measuring rely on what they did
-    // themselves.
+    // Every change of a face's mark or zoom anchor is told to the scene's flat list, whose
+    // picks and measuring rely on what they did themselves.
     void Mark(Face& face);
     void Unmark(Face& face);
     void SetAnchor(Face& face, Anchor anchor);
-    void TreePassRan();
     DrawList::ComposedView composedView; // this pane's node matrices, kept between passes
     // Upper pane: the tree drawn onto the pane again, with its links, unless the last such
     // drawing left the pane, the faces and the renderer as they are now, with the same view:

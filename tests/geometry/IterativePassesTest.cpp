@@ -412,16 +412,26 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
         gone.Compose(kView, composed);
     }
     DrawList list(*b.root);
-    // A view that is not finite cannot be composed: identity nodes would not pass it on.
-    EXPECT_FALSE(
-        list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
+    // A view that is not finite: identity nodes would not pass it on in shared slots, so
+    // the list composes it node by node, as the passes do.
+    const Matrix4 endless = ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1);
+    {
+        Pane pa;
+        Pane pb;
+        a.log.clear();
+        b.log.clear();
+        a.root->Draw(pa.surface, pa.renderer, endless, 0);
+        list.Compose(endless, composed);
+        list.Draw(pb.surface, pb.renderer, composed, 0);
+        ExpectSameState(a, b, "draw under a view that is not finite");
+    }
     for (const Matrix4* view : { &kView, &turned, &near }) {
         Pane pa;
         Pane pb;
         a.log.clear();
         b.log.clear();
         a.root->Draw(pa.surface, pa.renderer, *view, 0);
-        ASSERT_TRUE(list.Compose(*view, composed));
+        list.Compose(*view, composed);
         list.Draw(pb.surface, pb.renderer, composed, 0);
         ExpectSameState(a, b, "draw");
         a.root->DrawLinks(pa.surface, pa.renderer, *view, 0);
@@ -476,16 +486,15 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 const bool afterProject = i % 40 == 0;
                 if (afterProject) {
                     // Project writes node and face bounds, which the next pick must reset,
-                    // and, under the other view, moves every face away from where the
-                    // list drew it: the next picks must see them where they are now.
+                    // and, under the other view, moves the marked faces away from where
+                    // the list drew them: the next picks must see them where they are now.
                     const Matrix4& under = i % 80 == 0 ? *view : (view == &kView ? near : kView);
                     int depthA = -1;
                     int depthB = -1;
                     SceneNode* foundA = nullptr;
                     SceneNode* foundB = nullptr;
-                    a.root->Project(pa.surface, pa.renderer, under, depthA, foundA, 1, 0, 1);
-                    b.root->Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0, 1);
-                    list.TreePassRan();
+                    a.root->Project(pa.surface, pa.renderer, under, depthA, foundA, 1, 0, 0);
+                    list.Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0);
                 }
                 a.root->Pick(p, bestA, distanceA, hitA, force);
                 list.Pick(p, bestB, distanceB, hitB, force);
