@@ -138,6 +138,7 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
     // A node with the identity matrix shares its parent's slot: parent x identity is the
     // parent's matrix exactly (for finite entries; Compose sees to the others).
     std::vector<std::uint32_t> slots(nodes.size(), 0); // per node, its matrix slot
+    projectIndex.lastLinks.reserve(nodes.size());
     constexpr std::size_t kLookAhead = 8; // the nodes lie anywhere: ask for them early
     for (std::uint32_t index = 0; index < nodes.size(); ++index) {
         if (index + kLookAhead < nodes.size()) {
@@ -150,6 +151,13 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
         if (node->screenBounds.Written()) {
             writtenRanges.emplace_back(index, index + 1); // by a pass before the list
         }
+        const auto* lastFace = node->faces.last;
+        const SceneNode* parent = index == 0 ? nullptr : nodes[projectIndex.parents[index]];
+        const auto* lastChild = parent != nullptr ? parent->childNodes.last : nullptr;
+        projectIndex.lastLinks.push_back(
+            std::uint8_t((lastFace != nullptr && lastFace->object ? kLastFaceLink : 0) |
+                         (lastChild != nullptr && lastChild->object.get() == node ? kLastChildLink
+                                                                                   : 0)));
         const std::uint32_t parentSlot = slots[projectIndex.parents[index]];
         slots[index] = parentSlot;
         if (index == 0 || !IsIdentity(node->box.matrix)) {
