@@ -142,6 +142,13 @@ void DrawList::WalkInDrawOrder(SceneNode& treeTop)
             writtenRanges.emplace_back(index, index + 1); // by a pass before the list
         }
         nodes.push_back(node);
+        const auto* lastFace = node->faces.last;
+        const SceneNode* parent = index == 0 ? nullptr : nodes[projectIndex.parents[index]];
+        const auto* lastChild = parent != nullptr ? parent->childNodes.last : nullptr;
+        projectIndex.lastLinks.push_back(
+            std::uint8_t((lastFace != nullptr && lastFace->object ? kLastFaceLink : 0) |
+                         (lastChild != nullptr && lastChild->object.get() == node ? kLastChildLink
+                                                                                   : 0)));
         std::uint32_t slot = parentSlot;
         if (nodes.size() == 1 || !IsIdentity(node->box.matrix)) {
             slot = std::uint32_t(locals.size());

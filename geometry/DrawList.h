@@ -1,16 +1,19 @@
 #pragma once
 
-// The scene flattened for the views: every face in the order the Draw pass paints it,
-// the nodes that draw links in the order the DrawLinks pass visits them, and every face
-// in the order Pick tests them. A pane composes the nodes' matrices with its view matrix
-// once (ComposedView) and shares them between its measuring, link and drawing passes, so
-// that a paint walks flat arrays instead of the node tree three times.
+// The scene flattened for the views, and the passes over it: every face in the order the
+// Draw pass paints it, the nodes that draw links in the order the links pass visits them,
+// and every face in the order Pick tests them. A pane composes the nodes' matrices with
+// its view matrix once (ComposedView) and shares them between its measuring, link and
+// drawing passes, so that a paint walks flat arrays instead of the node tree three times.
 //
-// The results are those of the node passes: the same faces are drawn in the same order
-// with the same matrices (each composed parent x local from the view matrix down, as the
-// passes do; a node with the identity matrix passes its parent's on unchanged, which is
-// what the product gives for finite entries), the same links, and the same pick with
-// the same ties.
+// The passes are those of the node tree, walked one node at a time: each node parent
+// first, with W = parent x local; Draw takes its faces, then its children, each from
+// last to first; the links pass draws each node's own lines in that order; Pick tests
+// faces and children each from first to last. The list gives their results: the same
+// faces drawn in the same order with the same matrices (a node with the identity matrix
+// passes its parent's on unchanged, which is what the product gives for finite entries),
+// the same links, and the same pick with the same ties. tests/reference holds the passes
+// written over the tree, one call per level, to check the list against.
 //
 // The list holds references into the tree it was made from, copies of the node matrices,
 // side by side (one per node whose matrix is not the identity), and of the extreme faces
@@ -61,7 +64,7 @@ public:
     // node, each parent x local as the passes over the tree compose it.
     void Compose(const Matrix4& view, ComposedView& composed) const;
 
-    // As top.Draw (surface, renderer, view, quick) with composed made for view. A
+    // The Draw pass from top under composed's view (made for it by Compose). A
     // measuring pass just like the last pass (the same view, screen volume and renderer
     // state, the faces as it left them, or as a drawing of its view and screen volume
     // left them since) would leave everything as it was: it only sets what that pass left
@@ -77,32 +80,35 @@ public:
     void DrawAnchors(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
                      std::uint8_t quick) const;
 
-    // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    // The links pass: every node's own links in the pass's order (no face draws links).
     // The ends of each union sign's lines are looked up when the list is made; their
     // anchors are worked out once per pass from the faces as drawn, each sign's once.
     // The lines, drawn through the renderer's DrawLink, come from the layout and the
     // projected corners of the extreme faces, which every Draw of one view sets alike:
-    // after a Draw, and no pass over the tree since, the lines that an earlier links pass
+    // after a Draw, and no DrawAnchors or Project since, the lines that an earlier links pass
     // worked out after a Draw of the same view are drawn again as they were (those of the
     // last two views are kept).
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
-    // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
-    // bounds reset and every mark cleared, and the strictly nearest hit of the faces in
-    // Pick's order. Only faces whose front rectangle, as their view matrix places it now,
+    // The Pick pass: every node's and face's screen bounds reset and every mark cleared,
+    // and the strictly nearest hit of the faces in Pick's order (faces not drawn skipped
+    // unless force is set; best starts as none). Only faces whose front rectangle, as their view matrix places it now,
     // comes near p are tested with the inverse of that matrix; a face seen nearly edge-on
     // always is. Those faces are found through a grid of the rectangles on the screen,
     // made again whenever the view matrices changed since it was made.
     void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
               std::uint8_t force) const;
 
-    // As top.Project (surface, renderer, view, depth, found, wantedDepth, quick, 0): the same
-    // depth and found, and the same view matrices and screen bounds written into the same
-    // faces and nodes, in the same order. Of the search only the nodes above a marked face
-    // are visited, each composed as that pass composes it; a subtree without a marked face
-    // is left out, since searching it writes nothing (the faces' Project does nothing for an
-    // unmarked face outside the forced pass). The forced pass is the tree's own. Unlike a
-    // pass over the tree itself, it needs telling nothing: the list knows what it wrote.
+    // The click zoom's search: found becomes the node wantedDepth levels above a marked
+    // face (with wantedDepth 1 the node whose faces hold it), depth and found are in/out,
+    // and the found node's screen bounds those of its faces and of the subtrees below it
+    // that hold a marked face, with the view matrices and screen bounds written into the
+    // same faces and nodes, in the same order, as the tree's search and forced pass write
+    // them. Of the search only the nodes above a marked face are visited, each composed as
+    // that pass composes it; a subtree without a marked face is left out, since searching
+    // it writes nothing (the faces' Project does nothing for an unmarked face outside the
+    // forced pass). The forced pass walks the nodes below the found node's parent in the
+    // list's order (ProjectBelow).
     void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                  SceneNode*& found, int wantedDepth, std::uint8_t quick) const;
 
@@ -213,12 +219,18 @@ private:
                 std::uint8_t force) const;
 
     // What Project needs of the tree's shape: the parent of each of nodes (by index; the
-    // top's is itself), and every face with the index of its node.
+    // top's is itself), every face with the index of its node (ascending), and of each
+    // node whether the last link of its face list holds a face and whether it is itself
+    // held by the last link of its parent's child list: the forced pass starts a node's
+    // bounds afresh from that face, and a parent's from that child.
     struct ProjectIndex {
         std::vector<std::uint32_t> parents;
         std::vector<Face*> faces;
         std::vector<std::uint32_t> faceNodes;
+        std::vector<std::uint8_t> lastLinks; // kLastFaceLink | kLastChildLink
     };
+    static constexpr std::uint8_t kLastFaceLink = 1;
+    static constexpr std::uint8_t kLastChildLink = 2;
     // A node of the search on the way down: the candidate its list found so far and the
     // counter its children report into, as the tree's search keeps them.
     struct ProjectFrame {
@@ -233,6 +245,25 @@ private:
                       int wantedDepth, std::uint8_t quick) const;
     // One past the last node of the subtree whose top is node, by index into nodes.
     std::uint32_t SubtreeEnd(std::uint32_t node) const;
+    // The first of the faces of node and those after it, by index into projectIndex.faces.
+    std::size_t FirstFaceOf(std::uint32_t node) const;
+    // The search's Project of node's own faces under w: depth 0 when one is marked.
+    void ProjectOwnFaces(DrawSurface& surface, Renderer& renderer, std::uint32_t node,
+                         const Matrix4& w, int& depth, std::uint8_t quick) const;
+    // The forced pass over the nodes below top, whose composed matrix is w: each composed
+    // parent x local, its faces' bounds merged into its own, and those of a child that
+    // holds a marked face into its parent's once the child's subtree is done, in the
+    // list's order, which is the tree's. depth becomes 0 when a marked face lies below.
+    // Returns one past the subtree's last node.
+    std::uint32_t ProjectBelow(DrawSurface& surface, Renderer& renderer, std::uint32_t top,
+                               const Matrix4& w, int& depth, std::uint8_t quick) const;
+    // A node of the forced pass whose subtree is still being walked.
+    struct ForcedFrame {
+        std::uint32_t node;
+        Matrix4 w;
+        int d;
+    };
+    mutable std::vector<ForcedFrame> forcedFrames; // kept with their capacity
 
     ProjectIndex projectIndex;
     mutable std::vector<std::uint32_t> searched;     // MarkedPaths' result

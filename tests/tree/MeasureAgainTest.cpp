@@ -7,6 +7,7 @@
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
+#include "tests/reference/RecursivePasses.h"
 #include "tests/support/FamilyFixture.h"
 #include "tools/ConnectedFamily.h"
 #include "tree/PersonNode.h"
@@ -61,7 +62,8 @@ struct Measured {
         if (flat)
             scene.FlatList()->Project(surface, renderer, view, depth, found, 1, 0);
         else
-            scene.Root()->Project(surface, renderer, view, depth, found, 1, 0, 0);
+            recursive_reference::Project(*scene.Root(), surface, renderer, view, depth, found, 1,
+                                         0, 0);
         faces[marked]->marked = 0;
         scene.FaceFlagsChanged();
     }
@@ -71,7 +73,7 @@ struct Measured {
             scene.FlatList()->Compose(view, composed);
             scene.FlatList()->Draw(surface, renderer, composed, 0);
         } else {
-            scene.Root()->Draw(surface, renderer, view, 0);
+            recursive_reference::Draw(*scene.Root(), surface, renderer, view, 0);
         }
     }
 
@@ -294,7 +296,7 @@ TEST(LinksAgain, AreTheNodePassesLines)
         {
             const PassScope recordingA = a.renderer.Enter(PassFlag::RecordPoint);
             const PassScope recordingB = b.renderer.Enter(PassFlag::RecordPoint);
-            a.scene.Root()->DrawLinks(surfaceA, a.renderer, *step.view, 0);
+            recursive_reference::DrawLinks(*a.scene.Root(), surfaceA, a.renderer, *step.view, 0);
             b.scene.FlatList()->DrawLinks(surfaceB, b.renderer);
         }
         const auto pixels = dcA.Pixels();
