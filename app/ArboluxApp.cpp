@@ -147,10 +147,10 @@ CArboluxDoc* CArboluxApp::OnFileNew(const std::string& familyFile,
 {
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    document->homePerson = HomePersonOf(familyFile);
+    document->SetHomePerson(HomePersonOf(familyFile));
     if (!document->OnNewDocument(familyFile, focusName)) {
-        unknownFocus = document->unknownFocus;
-        focusCandidates = document->focusCandidates;
+        unknownFocus = document->UnknownFocus();
+        focusCandidates = document->FocusCandidates();
         OnFrameClosed(document);
         return nullptr;
     }
@@ -213,7 +213,7 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     }
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
-    document->homePerson = HomePersonOf(absolute);
+    document->SetHomePerson(HomePersonOf(absolute));
     if (const auto reason =
             document->OnOpenDocument(absolute, std::move(store), std::move(findings))) {
         // Its tree did not fit in memory: told as a file that cannot be read, no window.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -117,21 +118,22 @@ public:
 
     // Whether the family file could be read the last time it was read, and whether the
     // focus name OnNewDocument was given named nobody.
-    bool familyFileRead = false;
-    bool unknownFocus = false;
+    bool FamilyFileRead() const { return familyFileRead; }
+    bool UnknownFocus() const { return unknownFocus; }
     // When it named several persons: the message listing them (AmbiguousFocusMessage).
-    std::string focusCandidates;
+    const std::string& FocusCandidates() const { return focusCandidates; }
     // What the reading could not use or found likely to be a mistake (File > Check
     // Family File lists it).
-    FamilyFindings findings;
-    std::string familyFile;    // the path OnNewDocument read
-    bool findingsTold = false; // whether the status bar has told of the findings
+    const FamilyFindings& Findings() const { return findings; }
+    // True the first time it is asked after each read of the family file: the status bar
+    // tells of the findings once.
+    bool TakeFindingsToTell() { return !std::exchange(findingsTold, true); }
     // Why the tree grows around someone other than the file's first person, for the
     // status bar; empty when it does not.
-    std::string startNote;
+    const std::string& StartNote() const { return startNote; }
     // The person remembered for this file (Set as Home Person), as --focus names them; set
     // before the file is read. A focus name given at start-up goes before it.
-    std::optional<std::string> homePerson;
+    void SetHomePerson(std::optional<std::string> name) { homePerson = std::move(name); }
 
     // The scene the panes draw, and the store it was built from (replaced only through
     // OnOpenDocument and RebuildScene).
@@ -180,6 +182,15 @@ private:
     void FindFocusHistoryAgain(const std::vector<HeldPerson>& held);
 
     void ApplyFrameCaptions();
+
+    bool familyFileRead = false;
+    bool unknownFocus = false;
+    std::string focusCandidates;
+    FamilyFindings findings;
+    std::string familyFile;    // the path OnNewDocument read
+    bool findingsTold = false; // whether the status bar has told of the findings
+    std::string startNote;
+    std::optional<std::string> homePerson;
 
     Person* firstPerson = nullptr; // the file's first person, as last read
     std::string title;

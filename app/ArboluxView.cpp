@@ -24,7 +24,6 @@ namespace quorvell {
 namespace {
 
 constexpr Colour kWhite = Rgb(255, 255, 255);
-constexpr Colour kMagenta = Rgb(255, 0, 255);
 
 // One notch of the wheel (120 eighths of a degree) magnifies this much.
 constexpr double kWheelNotchZoom = 1.25;
@@ -167,15 +166,8 @@ const DeviceContext& CArboluxView::SharpPicture(double ratio)
     sharpRatio = ratio;
     sharpFollows.assign(now.begin(), now.end());
     // The rubber band lies under the tree, as a paint draws it.
-    if (viewer.Modes().BandShown()) {
-        std::array<Vec4, 4> band = viewer.ZoomRect();
-        for (Vec4& corner : band) {
-            corner.x *= ratio;
-            corner.y *= ratio;
-        }
-        DrawSurface surface { sharp.get() };
-        viewer.renderer.DrawQuadOutline(surface, band, kMagenta);
-    }
+    DrawSurface surface { sharp.get() };
+    viewer.DrawBand(surface, ratio);
     viewer.DrawScaled(*sharp, ratio);
     return *sharp;
 }

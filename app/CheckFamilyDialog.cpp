@@ -30,34 +30,33 @@ std::string FileNameOf(const std::string& path)
 
 std::string FindingsStatusText(const CArboluxDoc& document)
 {
-    const std::size_t count = document.findings.items.size();
+    const std::size_t count = document.Findings().items.size();
     if (count == 0) {
         return {};
     }
     if (document.GetStore() != nullptr && document.GetStore()->persons.empty()) {
-        return FileNameOf(document.familyFile) + " holds no persons";
+        return FileNameOf(document.PathName()) + " holds no persons";
     }
     // A finding about the whole file (persons linked to no one) is no line that went unused.
-    const bool wholeFile = std::any_of(document.findings.items.begin(),
-                                       document.findings.items.end(),
+    const bool wholeFile = std::any_of(document.Findings().items.begin(),
+                                       document.Findings().items.end(),
                                        [](const Finding& finding) { return finding.line == 0; });
     if (wholeFile) {
         return std::to_string(count) + (count == 1 ? " finding about " : " findings about ") +
-            FileNameOf(document.familyFile) + ": File > Check Family File";
+            FileNameOf(document.PathName()) + ": File > Check Family File";
     }
     return std::to_string(count) + (count == 1 ? " line of " : " lines of ") +
-        FileNameOf(document.familyFile) + " could not be used: File > Check Family File";
+        FileNameOf(document.PathName()) + " could not be used: File > Check Family File";
 }
 
 void TellFindingsOnce(CMainFrame& mainFrame, CArboluxDoc& document)
 {
-    if (document.findingsTold) {
+    if (!document.TakeFindingsToTell()) {
         return;
     }
-    document.findingsTold = true;
     std::string text = FindingsStatusText(document);
-    if (!document.startNote.empty()) {
-        text = text.empty() ? document.startNote : document.startNote + "; " + text;
+    if (!document.StartNote().empty()) {
+        text = text.empty() ? document.StartNote() : document.StartNote() + "; " + text;
     }
     if (!text.empty()) {
         mainFrame.ShowStatusText(text, 0);
@@ -66,7 +65,7 @@ void TellFindingsOnce(CMainFrame& mainFrame, CArboluxDoc& document)
 
 Person* PersonOfFinding(const CArboluxDoc& document, std::size_t index)
 {
-    const std::vector<Finding>& items = document.findings.items;
+    const std::vector<Finding>& items = document.Findings().items;
     if (index >= items.size() || items[index].line == 0)
         return nullptr;
     // The findings and the persons they name belong to the store read with them.
@@ -75,7 +74,7 @@ Person* PersonOfFinding(const CArboluxDoc& document, std::size_t index)
     const std::size_t line = items[index].line;
     const Person* best = nullptr;
     std::size_t bestLine = 0;
-    for (const auto& [person, first] : document.findings.personLines) {
+    for (const auto& [person, first] : document.Findings().personLines) {
         if (first <= line && first > bestLine) {
             best = person;
             bestLine = first;
@@ -98,9 +97,9 @@ std::size_t ListedLine(const QString& row)
 
 std::string FindingsListing(const CArboluxDoc& document)
 {
-    const std::string file = FileNameOf(document.familyFile);
+    const std::string file = FileNameOf(document.PathName());
     std::string text;
-    for (const Finding& finding : document.findings.items) {
+    for (const Finding& finding : document.Findings().items) {
         text += file + ':';
         if (finding.line > 0) {
             text += std::to_string(finding.line) + ':';
@@ -162,7 +161,7 @@ Person* CCheckFamilyDlg::ChosenPerson() const
     if (!chosen)
         return nullptr;
     const auto [row, line] = *chosen;
-    const std::vector<Finding>& items = document.findings.items;
+    const std::vector<Finding>& items = document.Findings().items;
     // A reload while the window was up leaves other findings: the row is not that one.
     if (row >= items.size() || items[row].line != line)
         return nullptr;

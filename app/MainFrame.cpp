@@ -462,11 +462,11 @@ void CMainFrame::SetHomePerson(CArboluxDoc& document, const Person* person)
     if (person == nullptr || person->name.empty()) {
         return;
     }
-    app.SetHomePerson(document.familyFile, FocusNameOf(*document.GetStore(), &document.findings,
-                                                       document.familyFile, *person));
-    const std::size_t slash = document.familyFile.find_last_of('/');
+    app.SetHomePerson(document.PathName(), FocusNameOf(*document.GetStore(), &document.Findings(),
+                                                       document.PathName(), *person));
+    const std::size_t slash = document.PathName().find_last_of('/');
     ShowStatusText(person->name + " is the home person of " +
-                       document.familyFile.substr(slash == std::string::npos ? 0 : slash + 1) +
+                       document.PathName().substr(slash == std::string::npos ? 0 : slash + 1) +
                        ": it opens around them from now on",
                    0);
 }

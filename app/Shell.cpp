@@ -137,7 +137,7 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     if (!app.InitInstance(familyFile, focusName)) {
         return StartFailed(app, familyFile, focusName);
     }
-    if (app.Documents().empty() || !app.Documents().front()->familyFileRead) {
+    if (app.Documents().empty() || !app.Documents().front()->FamilyFileRead()) {
         return 1;
     }
     // The size asked for, exactly, or no picture: one of another size would mislead.
@@ -176,7 +176,7 @@ int RunPoster(int argc, char** argv, const std::string& pdfFile, const std::stri
     if (!app.InitInstance(familyFile, focusName)) {
         return StartFailed(app, familyFile, focusName);
     }
-    if (app.Documents().empty() || !app.Documents().front()->familyFileRead ||
+    if (app.Documents().empty() || !app.Documents().front()->FamilyFileRead() ||
         app.Documents().front()->Frames().empty()) {
         return 1;
     }

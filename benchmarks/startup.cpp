@@ -271,11 +271,11 @@ StartUpRun StartUp(const std::string& path)
         // Only the first start-up zoom ends the lower pane's first paint: a refocus in
         // MoveAbout zooms at start-up again and must not overwrite the stage.
         bool zoomed = false;
-        window.lower.beforeStartupZoom = [&clock, &zoomed] {
+        window.lower.SetBeforeStartupZoom([&clock, &zoomed] {
             if (!zoomed)
                 clock.End(LowerPaint);
             zoomed = true;
-        };
+        });
         ResetPeak();
         window.upperPane.queue.Deliver(window.upper, window.upperPane.dc.get());
         clock.End(UpperPaint);

@@ -228,6 +228,18 @@ void SceneViewer::DrawTreePasses(const PaneDrawing& d)
     DrawTree(d);
 }
 
+void SceneViewer::DrawBand(DrawSurface& s, double factor)
+{
+    if (!modes.BandShown())
+        return;
+    std::array<Vec4, 4> band = zoomRect;
+    for (Vec4& corner : band) {
+        corner.x *= factor;
+        corner.y *= factor;
+    }
+    renderer.DrawQuadOutline(s, band, kMagenta);
+}
+
 SceneViewer::PaneDrawing SceneViewer::OwnDrawing(const Matrix4& matrix)
 {
     return PaneDrawing { Surface(), renderer, matrix, composedView, 1.0, modes.Quick() };

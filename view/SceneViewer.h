@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvell {
@@ -220,16 +221,24 @@ public:
     // Lower pane: the upper pane's viewer; none in an upper pane.
     const SceneViewer* GlobalView() const { return globalView; }
 
-    // The pane draws its zoom band through the renderer, after the viewer's paint.
-    Renderer renderer;
-    // Pane pixels. Tests set it to see what one paint adds to it.
-    PixelRect lastInvalid;
+    // The pane's screen volume, in pane pixels, y down.
+    const Box& ScreenBox() const { return renderer.screenBox; }
+    // The area the last invalidation without a rectangle measured, or the last rectangle
+    // invalidated as Changed; pane pixels.
+    const PixelRect& LastInvalid() const { return lastInvalid; }
+    // The rubber band as a paint draws it under the tree, onto surface at factor times the
+    // pane's pixels; nothing while no band is shown.
+    void DrawBand(DrawSurface& surface, double factor);
     // Called, when set, by the lower pane's first paint once its tree is drawn, just before
     // its start-up zoom, so that a measurement of the start-up can time the two apart.
-    std::function<void()> beforeStartupZoom;
+    void SetBeforeStartupZoom(std::function<void()> call) { beforeStartupZoom = std::move(call); }
 
 private:
     friend void LinkPanes(SceneViewer& upper, SceneViewer& lower);
+
+    Renderer renderer;
+    PixelRect lastInvalid; // pane pixels
+    std::function<void()> beforeStartupZoom;
 
     // ---- Camera ----
     CameraHistory history;

@@ -243,12 +243,12 @@ TEST(Wheel, NothingBehindTheFrontFaceComesInFrontOfIt)
     Window window(doc);
     ASSERT_TRUE(window.Flush());
     SceneViewer& lower = window.lower;
-    const double front = lower.renderer.screenBox.corners[0].z;
+    const double front = lower.ScreenBox().corners[0].z;
     const Vec4 anchor = Transform(lower.Composite(), doc.scene.Root()->box.corners[1]);
     for (int i = 0; i < 4; ++i)
         lower.WheelZoom(200, 150, 2.0);
     const Vec4 now = Transform(lower.Composite(), doc.scene.Root()->box.corners[1]);
-    EXPECT_EQ(lower.renderer.screenBox.corners[0].z, front);
+    EXPECT_EQ(lower.ScreenBox().corners[0].z, front);
     EXPECT_EQ(now.z < front, anchor.z < front);
     EXPECT_NEAR(now.z - front, 16.0 * (anchor.z - front), 1e-6);
 }

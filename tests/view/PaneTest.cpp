@@ -82,7 +82,7 @@ TEST(Resize, LowerPaneKeepsItsMagnificationUpperPaneGetsItsFittedViewBack)
     const Camera lowerBefore = window.lower.CurrentCamera();
     window.lowerPane.Resize(window.lower, 300, 200);
     EXPECT_EQ(window.lower.CurrentCamera(), lowerBefore);
-    const Box& box = window.lower.renderer.screenBox;
+    const Box& box = window.lower.ScreenBox();
     EXPECT_EQ(box.corners[1].x, 300.0);
     EXPECT_EQ(box.corners[0].y, 200.0);
     EXPECT_DOUBLE_EQ(box.corners[0].z, lowerBefore.near); // the zoom's front plane stays
@@ -130,7 +130,7 @@ TEST(Resize, ScreenBoxUsesIntegerHalvesAndIgnoresAnEmptyPane)
         ASSERT_TRUE(window.Flush());
         const Camera before = window.lower.CurrentCamera();
         window.lowerPane.Resize(window.lower, c.w, c.h);
-        const Box& box = window.lower.renderer.screenBox;
+        const Box& box = window.lower.ScreenBox();
         EXPECT_EQ(box.corners[3].x, 0.0) << c.w << "x" << c.h;
         EXPECT_EQ(box.corners[3].y, 0.0) << c.w << "x" << c.h;
         EXPECT_EQ(box.corners[1].x, c.right) << c.w << "x" << c.h;
@@ -141,12 +141,12 @@ TEST(Resize, ScreenBoxUsesIntegerHalvesAndIgnoresAnEmptyPane)
     Document doc(kFamily);
     Window odd(doc, true, 301, 201);
     ASSERT_TRUE(odd.Flush());
-    EXPECT_EQ(odd.upper.renderer.screenBox.corners[1].x, 300.0);
-    EXPECT_EQ(odd.upper.renderer.screenBox.corners[0].y, 200.0);
+    EXPECT_EQ(odd.upper.ScreenBox().corners[1].x, 300.0);
+    EXPECT_EQ(odd.upper.ScreenBox().corners[0].y, 200.0);
     // A pane that was never reset ignores its size.
     SceneViewer fresh;
     fresh.ResizePane(100, 100);
-    EXPECT_EQ(fresh.renderer.screenBox.corners[1].x, 0.0);
+    EXPECT_EQ(fresh.ScreenBox().corners[1].x, 0.0);
 }
 
 TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
@@ -159,7 +159,9 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
     PaintQueue& queue = window.upperPane.queue;
 
     // A rectangle merges with the last one grown by a pixel, and becomes the last one.
-    upper.lastInvalid = PixelRect { 10, 10, 20, 20 };
+    const PixelRect before { 10, 10, 20, 20 };
+    upper.InvalidatePane(&before, PaneArea::Changed, Erase::No);
+    queue.Clear();
     const PixelRect band { 50, 60, 70, 80 };
     upper.InvalidatePane(&band, PaneArea::Changed, Erase::Yes);
     EXPECT_EQ(queue.Area().left, 9);
@@ -167,8 +169,8 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
     EXPECT_EQ(queue.Area().right, 70);
     EXPECT_EQ(queue.Area().bottom, 80);
     EXPECT_TRUE(queue.Erase());
-    EXPECT_EQ(upper.lastInvalid.left, 50);
-    EXPECT_EQ(upper.lastInvalid.bottom, 80);
+    EXPECT_EQ(upper.LastInvalid().left, 50);
+    EXPECT_EQ(upper.LastInvalid().bottom, 80);
 
     // The whole of a rectangle: exactly the rectangle.
     queue.Clear();
@@ -177,19 +179,21 @@ TEST(Invalidate, BandMergesWithTheLastAreaUpperPaneCoversTheTree)
     EXPECT_EQ(queue.Area().left, 1);
     EXPECT_EQ(queue.Area().bottom, 4);
     EXPECT_FALSE(queue.Erase());
-    EXPECT_EQ(upper.lastInvalid.left, 50);
+    EXPECT_EQ(upper.LastInvalid().left, 50);
 
     // Without a rectangle the upper pane takes the tree's measured area.
     queue.Clear();
-    upper.lastInvalid = PixelRect { 100, 100, 101, 101 };
+    const PixelRect small { 100, 100, 101, 101 };
+    upper.InvalidatePane(&small, PaneArea::Changed, Erase::No);
+    queue.Clear();
     upper.InvalidatePane(nullptr, PaneArea::Changed, Erase::Yes);
     Window::Repaint(window.upperPane, upper);
     const PixelRect ink = InkBounds(*window.upperPane.dc);
-    EXPECT_NEAR(upper.lastInvalid.left, ink.left, 2);
-    EXPECT_NEAR(upper.lastInvalid.top, ink.top, 2);
-    EXPECT_NEAR(upper.lastInvalid.right, ink.right, 2);
-    EXPECT_NEAR(upper.lastInvalid.bottom, ink.bottom, 2);
-    EXPECT_LT(upper.lastInvalid.right - upper.lastInvalid.left, 400);
+    EXPECT_NEAR(upper.LastInvalid().left, ink.left, 2);
+    EXPECT_NEAR(upper.LastInvalid().top, ink.top, 2);
+    EXPECT_NEAR(upper.LastInvalid().right, ink.right, 2);
+    EXPECT_NEAR(upper.LastInvalid().bottom, ink.bottom, 2);
+    EXPECT_LT(upper.LastInvalid().right - upper.LastInvalid().left, 400);
 
     // The lower pane always takes its whole client area.
     window.lowerPane.queue.Clear();

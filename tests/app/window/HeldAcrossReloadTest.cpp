@@ -217,7 +217,7 @@ private Q_SLOTS:
                  qPrintable(status->text()));
         family.Write("Anna Berg\n- mother Eva Berg\n");
         QVERIFY(!started.Frame().Document().Reload().has_value());
-        QVERIFY(started.Frame().Document().findings.items.empty());
+        QVERIFY(started.Frame().Document().Findings().items.empty());
         Settle(*started.app);
         QVERIFY2(!status->text().contains(QStringLiteral("could not be used")),
                  qPrintable(status->text()));
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
         {
             StartedApp started = StartApp(pipe.toStdString());
-            QVERIFY(!started.Frame().Document().familyFileRead);
+            QVERIFY(!started.Frame().Document().FamilyFileRead());
             const QString told = (started.modals->texts + started.modals->details)
                                      .join(QLatin1Char('\n'));
             QVERIFY2(told.contains(QStringLiteral("It is a pipe or a device, not a file")),

@@ -143,7 +143,7 @@ private Q_SLOTS:
             QStringLiteral("Open a family file: File > Open")));
         QTRY_COMPARE(app.Documents().size(), std::size_t(1));
         QCOMPARE(seen, QStringList { QStringLiteral("openDialog") });
-        QVERIFY(app.Documents().front()->familyFileRead);
+        QVERIFY(app.Documents().front()->FamilyFileRead());
         QCOMPARE(app.MainFrame()->MdiArea()->subWindowList().size(), 1);
     }
 

@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(ListedLine(QStringLiteral("Typos.txt:6: unknown keyword")), std::size_t(6));
         QCOMPARE(ListedLine(QStringLiteral("a:b.txt:12: x: y")), std::size_t(12));
         QCOMPARE(ListedLine(QStringLiteral("Typos.txt: the file as a whole")), std::size_t(0));
-        QCOMPARE(document.findings.items.size(), std::size_t(1));
+        QCOMPARE(document.Findings().items.size(), std::size_t(1));
         QCOMPARE(PersonOfFinding(document, 0)->name, std::string("Olof Lind"));
         QCOMPARE(PersonOfFinding(document, 1), nullptr);
 
@@ -128,9 +128,9 @@ private Q_SLOTS:
         CArboluxDoc* gedcom = started.app->OpenDocumentFile(ged);
         QVERIFY(gedcom != nullptr);
         std::size_t date = 0;
-        while (date < gedcom->findings.items.size() && gedcom->findings.items[date].line != 7)
+        while (date < gedcom->Findings().items.size() && gedcom->Findings().items[date].line != 7)
             ++date;
-        QVERIFY(date < gedcom->findings.items.size());
+        QVERIFY(date < gedcom->Findings().items.size());
         QCOMPARE(PersonOfFinding(*gedcom, date)->name, std::string("Olof Lind"));
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
         qputenv("VISUAL", QStringLiteral("\"%1\"").arg(editor).toLocal8Bit());
         StartedApp started = StartApp(path);
         CArboluxDoc& document = started.Frame().Document();
-        QCOMPARE(document.findings.items.size(), std::size_t(1));
+        QCOMPARE(document.Findings().items.size(), std::size_t(1));
 
         bool enabledOnRow = false;
         started.modals->answer = [&enabledOnRow](QDialog* dialog) {
@@ -192,7 +192,7 @@ private Q_SLOTS:
                  QStringLiteral("+6\n%1\n").arg(QFileInfo(QString::fromStdString(path))
                                                    .absoluteFilePath()));
         // The editor saved the mended file: the tree is read again and Olof has a mother.
-        QTRY_VERIFY_WITH_TIMEOUT(document.findings.items.empty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(document.Findings().items.empty(), 10000);
         QVERIFY(document.GetStore()->FindPerson("Eva Lind") != nullptr);
     }
 };

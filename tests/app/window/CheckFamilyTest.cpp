@@ -85,7 +85,7 @@ private Q_SLOTS:
                "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 @F2@ FAM\n1 HUSB @I9@\n0 TRLR\n";
         StartedApp started = StartApp(path);
         const CArboluxDoc& document = started.Frame().Document();
-        QVERIFY(document.familyFileRead);
+        QVERIFY(document.FamilyFileRead());
         QCOMPARE(document.GetStore()->persons.size(), std::size_t(2));
         QCOMPARE(
             started.Main().MessagePane()->text(),
@@ -102,7 +102,7 @@ private Q_SLOTS:
                "1 NAME Olof /Lind/\n1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Eva /Ek/\n"
                "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n0 TRLR\n";
         StartedApp started = StartApp(path);
-        QCOMPARE(started.Frame().Document().findings.items.size(), std::size_t(1));
+        QCOMPARE(started.Frame().Document().Findings().items.size(), std::size_t(1));
         QCOMPARE(started.Main().MessagePane()->text(),
                  QStringLiteral("1 finding about Two.ged: File > Check Family File"));
     }
