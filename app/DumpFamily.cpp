@@ -337,25 +337,8 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
                std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
-    // The findings only to look up a --focus record id.
-    FamilyFindings findings;
-    if (const auto reason = LoadFamilyFile(file, store, focusName ? &findings : nullptr)) {
-        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
-        return 1;
-    }
-    if (focusName) {
-        const FocusLookup lookup = LookUpFocus(store, &findings, file, *focusName);
-        if (lookup.candidates.size() > 1) {
-            err << AmbiguousFocusMessage(store, &findings, file, *focusName, lookup.candidates)
-                << '\n';
-            return kAmbiguousFocusExit;
-        }
-        store.focus = lookup.person;
-        if (store.focus == nullptr) {
-            err << UnknownFocusMessage(*focusName, file) << '\n';
-            return kUnknownFocusExit;
-        }
-    }
+    if (const auto failed = ReadFamilyAndFocus(file, focusName, store, store.focus, err))
+        return *failed;
 
     // Three indexes of the store, each made apart from the others, side by side. From
     // here on the store is only read, by several threads at once.

@@ -123,27 +123,11 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
               std::ostream& out, std::ostream& err)
 {
     FamilyStore store;
-    // The findings only to look up a --focus record id.
-    FamilyFindings findings;
-    if (const auto reason = LoadFamilyFile(file, store, focusName ? &findings : nullptr)) {
-        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
-        return 1;
-    }
+    Person* named = nullptr;
+    if (const auto failed = ReadFamilyAndFocus(file, focusName, store, named, err))
+        return *failed;
     // The viewer's start: a first person linked to nobody gives way to the largest family.
-    Person* focus = StartPerson(store);
-    if (focusName) {
-        const FocusLookup lookup = LookUpFocus(store, &findings, file, *focusName);
-        if (lookup.candidates.size() > 1) {
-            err << AmbiguousFocusMessage(store, &findings, file, *focusName, lookup.candidates)
-                << '\n';
-            return kAmbiguousFocusExit;
-        }
-        focus = lookup.person;
-        if (focus == nullptr) {
-            err << UnknownFocusMessage(*focusName, file) << '\n';
-            return kUnknownFocusExit;
-        }
-    }
+    Person* focus = named != nullptr ? named : StartPerson(store);
 
     // The document's own way of growing a tree around someone.
     Scene scene;

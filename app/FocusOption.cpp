@@ -1,5 +1,6 @@
 #include "app/FocusOption.h"
 
+#include "app/FamilyLoad.h"
 #include "family/Dates.h"
 #include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
@@ -7,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string_view>
 
 namespace quorvell {
@@ -181,6 +183,31 @@ std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings
     for (const Person* person : candidates)
         text += "\n  " + PersonSummary(*person) + ", " + IdOf(store, findings, lines, written, *person);
     return text;
+}
+
+std::optional<int> ReadFamilyAndFocus(const std::string& file,
+                                      const std::optional<std::string>& focusName,
+                                      FamilyStore& store, Person*& named, std::ostream& err)
+{
+    // The findings only to look up a --focus record id.
+    FamilyFindings findings;
+    if (const auto reason = LoadFamilyFile(file, store, focusName ? &findings : nullptr)) {
+        err << OneLine(FamilyFileErrorText(file, *reason)) << '\n';
+        return 1;
+    }
+    if (!focusName)
+        return std::nullopt;
+    const FocusLookup lookup = LookUpFocus(store, &findings, file, *focusName);
+    if (lookup.candidates.size() > 1) {
+        err << AmbiguousFocusMessage(store, &findings, file, *focusName, lookup.candidates) << '\n';
+        return kAmbiguousFocusExit;
+    }
+    if (lookup.person == nullptr) {
+        err << UnknownFocusMessage(*focusName, file) << '\n';
+        return kUnknownFocusExit;
+    }
+    named = lookup.person;
+    return std::nullopt;
 }
 
 } // namespace quorvell

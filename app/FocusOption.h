@@ -3,6 +3,7 @@
 // The --focus NAME option of every command-line mode: the person the tree grows around
 // instead of the family file's first person.
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,5 +51,12 @@ std::string PersonSummary(const Person& person);
 std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings* findings,
                                   const std::string& file, const std::string& name,
                                   const std::vector<Person*>& candidates);
+
+// A dump mode's start: the family file read into `store` and, with --focus NAME, the
+// person NAME names put in `named` (left alone without the option). On a failure the
+// message goes to `err` and the process's exit code comes back.
+std::optional<int> ReadFamilyAndFocus(const std::string& file,
+                                      const std::optional<std::string>& focusName,
+                                      FamilyStore& store, Person*& named, std::ostream& err);
 
 } // namespace quorvell

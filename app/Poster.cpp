@@ -232,6 +232,58 @@ CArboluxView* Drawer(CChildFrame& frame)
     return frame.Pane(1) != nullptr ? frame.Pane(1) : frame.Pane(0);
 }
 
+// The mark on the poster is a pick of the moment, not part of the tree: hidden while a
+// poster draws, back when it is done.
+class PickHidden {
+public:
+    explicit PickHidden(Scene& scene)
+        : scene(scene)
+        , picked(scene.PickedFace())
+    {
+        scene.SetPickedFace(nullptr);
+    }
+    ~PickHidden() { scene.SetPickedFace(picked); }
+    PickHidden(const PickHidden&) = delete;
+    PickHidden& operator=(const PickHidden&) = delete;
+
+private:
+    Scene& scene;
+    Face* picked;
+};
+
+// The names that fall on one page's piece of the poster, over the tree drawn there.
+void DrawPageNames(QPainter& painter, const std::vector<NameLabel>& names, const QFont& font,
+                   const QRectF& pageArea, const QRectF& piece, double dpi)
+{
+    painter.save();
+    painter.setClipRect(pageArea);
+    painter.translate(pageArea.left() - piece.left(), pageArea.top() - piece.top());
+    painter.setFont(font);
+    // The leaders first, so that the names lie over them.
+    QPen leaderPen(QColor(96, 96, 96));
+    leaderPen.setWidthF(std::max(1.0, dpi / 254.0)); // about 0.1 mm
+    painter.setPen(leaderPen);
+    for (const NameLabel& name : names) {
+        if (name.leader &&
+            QRectF(name.leader->p1(), name.leader->p2())
+                .normalized()
+                .adjusted(-1, -1, 1, 1)
+                .intersects(piece))
+            painter.drawLine(*name.leader);
+    }
+    for (const NameLabel& name : names) {
+        if (!name.rect.intersects(piece))
+            continue;
+        // Black on white, read best on paper, in a frame of the sign's colour.
+        const double frame = name.rect.height() * 0.12;
+        painter.fillRect(name.rect, QtColour(name.fill));
+        painter.fillRect(name.rect.adjusted(frame, frame, -frame, -frame), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(name.rect, Qt::AlignCenter, name.text);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 QSizeF PosterGrid::Poster() const
@@ -287,11 +339,10 @@ QImage PosterPreview(CChildFrame& frame, const PosterOptions& options, const QSi
     const QSizeF poster = plan->grid.Poster();
     DeviceContext dc(std::max(1, int(poster.width())), std::max(1, int(poster.height())),
                      Rgb(255, 255, 255));
-    Scene& scene = frame.Document().GetScene();
-    Face* picked = scene.PickedFace();
-    scene.SetPickedFace(nullptr);
-    drawer->viewer.DrawUnder(dc, plan->toPoster, plan->paneFactor, PaneOverlays::Left);
-    scene.SetPickedFace(picked);
+    {
+        const PickHidden hidden(frame.Document().GetScene());
+        drawer->viewer.DrawUnder(dc, plan->toPoster, plan->paneFactor, PaneOverlays::Left);
+    }
     QImage image = ImageOf(dc);
     // The pages over it: each page's outline, the overlaps shaded, the pages numbered.
     QPainter painter(&image);
@@ -368,14 +419,10 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
                                            : 1.0;
     const int tileW = std::max(1, int(pageArea.width() * drawScale));
     const int tileH = std::max(1, int(pageArea.height() * drawScale));
-    // The mark on the poster is a pick of the moment, not part of the tree.
-    Scene& scene = frame.Document().GetScene();
-    Face* picked = scene.PickedFace();
-    scene.SetPickedFace(nullptr);
+    const PickHidden hidden(frame.Document().GetScene());
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column) {
             if ((row > 0 || column > 0) && !device.newPage()) {
-                scene.SetPickedFace(picked);
                 painter.end();
                 return QStringLiteral("The printer could not start a new page.");
             }
@@ -387,37 +434,10 @@ std::optional<QString> PrintPoster(QPagedPaintDevice& device, CChildFrame& frame
             DeviceContext dc(tileW, tileH, Rgb(255, 255, 255));
             drawer->viewer.DrawUnder(dc, tile, paneFactor * drawScale, PaneOverlays::Left);
             painter.drawImage(pageArea, ImageOf(dc));
-
-            painter.save();
-            painter.setClipRect(pageArea);
-            painter.translate(pageArea.left() - piece.left(), pageArea.top() - piece.top());
-            painter.setFont(font);
-            // The leaders first, so that the names lie over them.
-            QPen leaderPen(QColor(96, 96, 96));
-            leaderPen.setWidthF(std::max(1.0, dpi / 254.0)); // about 0.1 mm
-            painter.setPen(leaderPen);
-            for (const NameLabel& name : names) {
-                if (name.leader && QRectF(name.leader->p1(), name.leader->p2())
-                                       .normalized()
-                                       .adjusted(-1, -1, 1, 1)
-                                       .intersects(piece))
-                    painter.drawLine(*name.leader);
-            }
-            for (const NameLabel& name : names) {
-                if (!name.rect.intersects(piece))
-                    continue;
-                // Black on white, read best on paper, in a frame of the sign's colour.
-                const double frame = name.rect.height() * 0.12;
-                painter.fillRect(name.rect, QtColour(name.fill));
-                painter.fillRect(name.rect.adjusted(frame, frame, -frame, -frame), Qt::white);
-                painter.setPen(Qt::black);
-                painter.drawText(name.rect, Qt::AlignCenter, name.text);
-            }
-            painter.restore();
+            DrawPageNames(painter, names, font, pageArea, piece, dpi);
             DrawCutMarks(painter, pageArea, grid, column, row, kCutMarkMm / kMmPerInch * dpi);
         }
     }
-    scene.SetPickedFace(picked);
     if (!painter.end())
         return QStringLiteral("The poster could not be printed.");
     return std::nullopt;

@@ -642,41 +642,47 @@ std::vector<std::string> PartnerNames(const Person& person, const NameOf& nameOf
     return partners;
 }
 
-} // namespace
+// The original family against the one read back from its text: each original person's
+// counterpart is the person read back under the name the text gave them.
+class ReadBackComparison {
+public:
+    ReadBackComparison(const FamilyStore& original, const FamilyStore& readBack)
+        : readBack(readBack)
+    {
+        const std::vector<WrittenName> chosen = WrittenNames(original);
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            names.emplace(original.persons[i].get(), chosen[i].name);
+    }
 
-ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
-                                             const FamilyStore& readBack)
-{
-    std::unordered_map<const Person*, std::string> names;
-    const std::vector<WrittenName> chosen = WrittenNames(original);
-    for (std::size_t i = 0; i < chosen.size(); ++i)
-        names.emplace(original.persons[i].get(), chosen[i].name);
-    auto written = [&](const Person* person) {
+    std::string Written(const Person* person) const
+    {
         return person ? names.at(person) : std::string();
-    };
-    auto read = [](const Person* person) { return person ? person->name : std::string(); };
-    auto counterpart = [&](const Person* person) -> const Person* {
+    }
+
+    static std::string Read(const Person* person) { return person ? person->name : std::string(); }
+
+    const Person* Counterpart(const Person* person) const
+    {
         return person ? readBack.FindPerson(names.at(person)) : nullptr;
-    };
-    ReadBackDifferences differences;
-    if (readBack.persons.size() > original.persons.size())
-        differences.persons += readBack.persons.size() - original.persons.size();
-    for (const auto& entry : original.persons) {
-        const Person& person = *entry;
-        const Person* back = counterpart(&person);
+    }
+
+    void ComparePerson(const Person& person, ReadBackDifferences& differences) const
+    {
+        const Person* back = Counterpart(&person);
         if (!back) {
             ++differences.persons;
-            continue;
+            return;
         }
         const bool same = back->gender == TextWriter::TextGender(person) &&
             back->birthDate == WrittenDate(person.birthDate) &&
             back->deathDate == WrittenDate(person.deathDate) &&
             SameText(back->birthPlace, WrittenPlace(person.birthPlace)) &&
             SameText(back->deathPlace, WrittenPlace(person.deathPlace)) &&
-            read(back->father) == written(person.father) &&
-            read(back->mother) == written(person.mother);
+            Read(back->father) == Written(person.father) &&
+            Read(back->mother) == Written(person.mother);
+        auto written = [this](const Person* p) { return Written(p); };
         std::vector<std::string> partners = PartnerNames(person, written);
-        std::vector<std::string> partnersBack = PartnerNames(*back, read);
+        std::vector<std::string> partnersBack = PartnerNames(*back, Read);
         const bool sameOrder = partners == partnersBack;
         std::sort(partners.begin(), partners.end());
         std::sort(partnersBack.begin(), partnersBack.end());
@@ -685,17 +691,16 @@ ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
         else if (!sameOrder)
             ++differences.partnerOrders;
     }
-    for (const auto& entry : original.unions) {
-        const Union& u = *entry;
-        if (!u.partner1 || !u.partner2 || u.partner1 == u.partner2)
-            continue;
-        const Person* first = counterpart(u.partner1);
-        const Person* second = counterpart(u.partner2);
+
+    // Whether a union of two partners comes back the same: the same way round, with the
+    // same dates, place and children in order.
+    bool SameCouple(const Union& u) const
+    {
+        const Person* first = Counterpart(u.partner1);
+        const Person* second = Counterpart(u.partner2);
         const Union* back = first && second ? first->FindUnionWith(second) : nullptr;
-        if (!back || back->partner1 != first) {
-            ++differences.couples;
-            continue;
-        }
+        if (!back || back->partner1 != first)
+            return false;
         OptionalText place = WrittenPlace(u.place);
         if (place && IsYearDate(*place))
             place = std::nullopt;
@@ -707,15 +712,37 @@ ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
         std::vector<std::string> children;
         for (const Person* child : u.children) {
             if (TextWriter::ParentsOf(*child) == &u && !ownParents(child))
-                children.push_back(written(child));
+                children.push_back(Written(child));
         }
         std::vector<std::string> childrenBack;
         for (const Person* child : back->children) {
             if (!ownParents(child))
                 childrenBack.push_back(child->name);
         }
-        if (back->date != WrittenDate(u.date) || back->divorceDate != WrittenDate(u.divorceDate) ||
-            !SameText(back->place, place) || childrenBack != children)
+        return back->date == WrittenDate(u.date) &&
+            back->divorceDate == WrittenDate(u.divorceDate) && SameText(back->place, place) &&
+            childrenBack == children;
+    }
+
+private:
+    const FamilyStore& readBack;
+    std::unordered_map<const Person*, std::string> names;
+};
+
+} // namespace
+
+ReadBackDifferences CountReadBackDifferences(const FamilyStore& original,
+                                             const FamilyStore& readBack)
+{
+    const ReadBackComparison comparison(original, readBack);
+    ReadBackDifferences differences;
+    if (readBack.persons.size() > original.persons.size())
+        differences.persons += readBack.persons.size() - original.persons.size();
+    for (const auto& entry : original.persons)
+        comparison.ComparePerson(*entry, differences);
+    for (const auto& entry : original.unions) {
+        const Union& u = *entry;
+        if (u.partner1 && u.partner2 && u.partner1 != u.partner2 && !comparison.SameCouple(u))
             ++differences.couples;
     }
     return differences;

@@ -309,40 +309,27 @@ GedcomDate Unreadable(const std::vector<std::string>& words)
     return result;
 }
 
-} // namespace
-
-GedcomDate ReadGedcomDate(std::string_view value)
+// A date of a calendar whose years cannot be counted with ours: its words are kept to be
+// read, without a year.
+GedcomDate TextOnlyDate(const std::vector<std::string>& words, Calendar calendar)
 {
-    Calendar calendar = Calendar::Gregorian;
-    std::vector<std::string> words = Words(value, calendar);
     GedcomDate result;
-    if (words.empty()) {
-        result.kind = GedcomDate::Kind::NoYear;
-        return result;
-    }
-    if (words.front().front() == '(') {
-        result.kind = GedcomDate::Kind::NoYear;
-        return result;
-    }
-    if (calendar == Calendar::Roman || calendar == Calendar::Unknown) {
-        // Its words are kept to be read; its years cannot be counted with ours.
-        result.kind = GedcomDate::Kind::TextOnly;
-        result.calendar = calendar == Calendar::Roman ? "Roman" : "an unknown";
-        std::string written = Joined(words);
-        result.shortened = written.size() > kDateTextLength;
-        result.text = written.substr(0, kDateTextLength);
-        result.year = DateText::kNoYear;
-        return result;
-    }
-    // The last four digits of a date of another calendar are no Gregorian year.
-    auto unreadable = [&] {
-        GedcomDate date = Unreadable(words);
-        if (calendar != Calendar::Gregorian && calendar != Calendar::Julian)
-            date.text.clear();
-        return date;
-    };
+    result.kind = GedcomDate::Kind::TextOnly;
+    result.calendar = calendar == Calendar::Roman ? "Roman" : "an unknown";
+    std::string written = Joined(words);
+    result.shortened = written.size() > kDateTextLength;
+    result.text = written.substr(0, kDateTextLength);
+    result.year = DateText::kNoYear;
+    return result;
+}
+
+// The words of the grammar: [qualifier] date, BET date AND date, FROM date [TO date], or
+// INT date (phrase). Gives the (first) date, with its qualifier as written, or none when
+// the words are not of the grammar.
+std::optional<SimpleDate> ReadDatePhrase(const std::vector<std::string>& words, Calendar calendar,
+                                         std::string& qualifier)
+{
     std::size_t at = 0;
-    std::string qualifier;
     std::string first = Upper(words.front());
     std::string_view closing; // the word that must join a range's two dates
     if (first == "ABT" || first == "CAL" || first == "EST" || first == "BEF" || first == "AFT" ||
@@ -357,38 +344,48 @@ GedcomDate ReadGedcomDate(std::string_view value)
     }
     std::optional<SimpleDate> date = ReadSimpleDate(words, at, calendar);
     if (!date)
-        return unreadable();
+        return std::nullopt;
     if (!closing.empty() && at < words.size() && Upper(words[at]) == closing) {
         ++at;
         if (!ReadSimpleDate(words, at, calendar))
-            return unreadable();
+            return std::nullopt;
     } else if (closing == "AND") {
-        return unreadable(); // BET needs its AND
+        return std::nullopt; // BET needs its AND
     }
     if (first == "INT" && at < words.size() && words[at].front() == '(')
         at = words.size(); // the interpretation's phrase
     if (at != words.size())
-        return unreadable();
-    if (!date->hasYear || date->year == 0) {
-        result.kind = GedcomDate::Kind::NoYear;
-        return result;
-    }
-    // The Gregorian year, for a date whose text does not end in it.
-    std::optional<int> yearApart;
+        return std::nullopt;
+    return date;
+}
+
+// The Gregorian year, for a date whose text does not end in it; names the calendar in
+// `result` for one that is neither Gregorian nor Julian.
+std::optional<int> YearApart(Calendar calendar, const SimpleDate& date, GedcomDate& result)
+{
     if (calendar == Calendar::Hebrew) {
         // The year begins in the autumn: Tishri to Tevet fall mostly in the Gregorian
         // year before, the other months in the one after.
         result.calendar = "Hebrew";
-        yearApart = date->year - (date->monthIndex >= 0 && date->monthIndex <= 3 ? 3761 : 3760);
-    } else if (calendar == Calendar::French) {
+        return date.year - (date.monthIndex >= 0 && date.monthIndex <= 3 ? 3761 : 3760);
+    }
+    if (calendar == Calendar::French) {
         // Year 1 began on 22 September 1792; the year ends on the September after.
         result.calendar = "French Republican";
-        const bool autumn = (date->monthIndex >= 0 && date->monthIndex <= 2) ||
-            (date->monthIndex == 3 && !date->day.empty() && std::stoi(date->day) <= 10);
-        yearApart = date->year + (autumn ? 1791 : 1792);
-    } else if (date->beforeChrist) {
-        yearApart = -date->year;
+        const bool autumn = (date.monthIndex >= 0 && date.monthIndex <= 2) ||
+            (date.monthIndex == 3 && !date.day.empty() && std::stoi(date.day) <= 10);
+        return date.year + (autumn ? 1791 : 1792);
     }
+    if (date.beforeChrist)
+        return -date.year;
+    return std::nullopt;
+}
+
+// The kind, year and text of a read date with a year.
+void SetYearAndText(GedcomDate& result, const std::vector<std::string>& words,
+                    const std::string& qualifier, const SimpleDate& date,
+                    std::optional<int> yearApart)
+{
     if (yearApart && *yearApart > CurrentYear()) {
         result.kind = GedcomDate::Kind::TextOnly;
         yearApart = DateText::kNoYear;
@@ -399,16 +396,46 @@ GedcomDate ReadGedcomDate(std::string_view value)
     const bool fits = written.size() <= kDateTextLength;
     if (yearApart) {
         result.year = static_cast<std::int16_t>(*yearApart);
-        result.text = fits ? written : ComposeText(qualifier, *date, true);
-    } else if (fits && IsYearDate(written) && YearOf(written) == date->year) {
+        result.text = fits ? written : ComposeText(qualifier, date, true);
+    } else if (fits && IsYearDate(written) && YearOf(written) == date.year) {
         result.text = written;
     } else {
-        result.text = ComposeText(qualifier, *date, false);
+        result.text = ComposeText(qualifier, date, false);
         // Only words lost count: "1750/51" written out as "1750/1751" loses none.
         result.shortened = !fits;
     }
     if (yearApart && !fits)
         result.shortened = true;
+}
+
+} // namespace
+
+GedcomDate ReadGedcomDate(std::string_view value)
+{
+    Calendar calendar = Calendar::Gregorian;
+    std::vector<std::string> words = Words(value, calendar);
+    GedcomDate result;
+    if (words.empty() || words.front().front() == '(') {
+        result.kind = GedcomDate::Kind::NoYear;
+        return result;
+    }
+    if (calendar == Calendar::Roman || calendar == Calendar::Unknown)
+        return TextOnlyDate(words, calendar);
+    std::string qualifier;
+    std::optional<SimpleDate> date = ReadDatePhrase(words, calendar, qualifier);
+    if (!date) {
+        // The last four digits of a date of another calendar are no Gregorian year.
+        GedcomDate unreadable = Unreadable(words);
+        if (calendar != Calendar::Gregorian && calendar != Calendar::Julian)
+            unreadable.text.clear();
+        return unreadable;
+    }
+    if (!date->hasYear || date->year == 0) {
+        result.kind = GedcomDate::Kind::NoYear;
+        return result;
+    }
+    const std::optional<int> yearApart = YearApart(calendar, *date, result);
+    SetYearAndText(result, words, qualifier, *date, yearApart);
     return result;
 }
 

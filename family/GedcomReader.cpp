@@ -666,122 +666,55 @@ private:
         }
     }
 
+    // What a person's lines give before it goes into the person: the first of each kind
+    // wins.
+    struct PersonLines {
+        Name name;
+        bool named = false;
+        std::optional<std::string> marriedName;
+        std::string marriedSurname;
+        Event births[3]; // BIRT, CHR, BAPM
+        Event deaths[2]; // DEAT, BURI
+        std::vector<Picture> pictures;
+    };
+
     void ReadPerson(std::size_t r, GedcomFamily& family)
     {
         std::vector<Node>& nodes = buffer;
         ParseRecord(r, nodes, true);
         GedcomPerson entry;
         entry.line = records[r].line;
-        Name name;
-        bool named = false;
-        std::optional<std::string> marriedName;
-        std::string marriedSurname;
-        Event births[3];
-        Event deaths[2];
-        std::vector<Picture> pictures;
+        PersonLines lines;
         Person* person = family.AddPerson();
         entry.person = person;
         // Until the file says otherwise: neither a man nor a woman.
         person->gender = kOpenSex;
         for (int c = nodes[0].firstChild; c >= 0;
-             c = nodes[static_cast<std::size_t>(c)].nextSibling) {
-            const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
-            std::string_view tag = line.tag;
-            if (tag == "NAME") {
-                bool married = false;
-                for (int t = nodes[static_cast<std::size_t>(c)].firstChild; t >= 0;
-                     t = nodes[static_cast<std::size_t>(t)].nextSibling) {
-                    const RawLine& sub = nodes[static_cast<std::size_t>(t)].line;
-                    if (sub.tag == "TYPE" &&
-                        EqualsIgnoringCase(NormaliseLine(Decode(sub.value, sub.number)), "married"))
-                        married = true;
-                    else if (sub.tag == "_MARNM")
-                        marriedSurname = OneLine(nodes, t);
-                }
-                if (married && !marriedName)
-                    marriedName = NameOf(nodes, c).text;
-                else if (!named) {
-                    name = NameOf(nodes, c);
-                    named = true;
-                }
-            } else if (tag == "_MARNM") {
-                marriedSurname = OneLine(nodes, c);
-            } else if (tag == "SEX") {
-                std::string sex = NormaliseLine(Decode(line.value, line.number));
-                if (!sex.empty() && (sex[0] == 'F' || sex[0] == 'f')) {
-                    person->gender = kFemale;
-                    entry.sexGiven = true;
-                } else if (!sex.empty() && (sex[0] == 'M' || sex[0] == 'm')) {
-                    person->gender = kMale;
-                    entry.sexGiven = true;
-                } else if (!sex.empty()) {
-                    // "U" (unknown), "X" (neither): the file says so, a family role does
-                    // not overrule it.
-                    person->gender = kOpenSex;
-                    entry.sexGiven = true;
-                }
-            } else if (tag == "TITL" || tag == "OCCU") {
-                std::string fact = Capped(OneLine(nodes, c), line.number, "a title or occupation");
-                if (!fact.empty())
-                    person->AddFact(std::move(fact));
-            } else if (tag == "BIRT" || tag == "CHR" || tag == "BAPM") {
-                Event& slot = births[tag == "BIRT" ? 0 : tag == "CHR" ? 1 : 2];
-                if (!slot.present)
-                    slot = ReadEvent(nodes, c);
-            } else if (tag == "DEAT" || tag == "BURI") {
-                Event& slot = deaths[tag == "DEAT" ? 0 : 1];
-                if (!slot.present)
-                    slot = ReadEvent(nodes, c);
-            } else if (tag == "NOTE" || tag == "SNOTE") {
-                AddNotes(*person, nodes, c);
-            } else if (tag == "OBJE") {
-                ReadObject(nodes, c, pictures);
-            } else if (tag == "FAMC" || tag == "FAMS") {
-                // The FAM records say who belongs to a family; these only point back.
-                if (findings)
-                    pendingFamilyPointers.push_back(line);
-            } else {
-                Skip(line);
-            }
-        }
-        person->name = Capped(name.text, records[r].line, "a name");
-        if (name.surname)
-            person->surname = *name.surname;
-        if (!marriedName && !marriedSurname.empty()) {
-            if (marriedSurname.find('/') != std::string::npos) {
-                marriedName = SplitName(marriedSurname, {}, {}).text;
-            } else if (name.surname && !name.surname->empty() &&
-                       name.text.rfind(*name.surname) != std::string::npos) {
-                // The surname the name marks out gives way to the married one.
-                std::string married = name.text;
-                married.replace(married.rfind(*name.surname), name.surname->size(), marriedSurname);
-                marriedName = NormaliseLine(married);
-            } else {
-                std::size_t space = name.text.rfind(' ');
-                std::string given =
-                    space == std::string::npos ? std::string() : name.text.substr(0, space);
-                marriedName = NormaliseLine(given + ' ' + marriedSurname);
-            }
-        }
+             c = nodes[static_cast<std::size_t>(c)].nextSibling)
+            ReadPersonLine(nodes, c, entry, lines);
+        person->name = Capped(lines.name.text, records[r].line, "a name");
+        if (lines.name.surname)
+            person->surname = *lines.name.surname;
+        std::optional<std::string> marriedName = MarriedNameOf(lines);
         if (marriedName)
             marriedName = Capped(std::move(*marriedName), records[r].line, "a married name");
         entry.marriedName = std::move(marriedName);
         // A birth with a date or a place; a christening or a baptism stands in for it.
-        for (const Event& event : births) {
+        for (const Event& event : lines.births) {
             if (event.present && (!event.date.empty() || event.place)) {
                 person->birthDate = event.date;
                 person->birthPlace = event.place;
                 break;
             }
         }
-        for (const Event& event : deaths) {
+        for (const Event& event : lines.deaths) {
             if (event.present && (!event.date.empty() || event.place)) {
                 person->deathDate = event.date;
                 person->deathPlace = event.place;
                 break;
             }
         }
-        for (Picture& picture : pictures) {
+        for (Picture& picture : lines.pictures) {
             PictureRef* added = person->AddPicture(std::move(picture.file));
             if (picture.caption)
                 added->caption = std::make_unique<TextItem>(std::move(*picture.caption));
@@ -790,6 +723,100 @@ private:
         family.persons.push_back(std::move(entry));
         if (findings)
             findings->personLines.emplace(person, records[r].line);
+    }
+
+    // One line below a person's record, at nodes[c].
+    void ReadPersonLine(const std::vector<Node>& nodes, int c, GedcomPerson& entry,
+                        PersonLines& lines)
+    {
+        Person& person = *entry.person;
+        const RawLine& line = nodes[static_cast<std::size_t>(c)].line;
+        std::string_view tag = line.tag;
+        if (tag == "NAME") {
+            ReadPersonName(nodes, c, lines);
+        } else if (tag == "_MARNM") {
+            lines.marriedSurname = OneLine(nodes, c);
+        } else if (tag == "SEX") {
+            std::string sex = NormaliseLine(Decode(line.value, line.number));
+            if (!sex.empty() && (sex[0] == 'F' || sex[0] == 'f')) {
+                person.gender = kFemale;
+                entry.sexGiven = true;
+            } else if (!sex.empty() && (sex[0] == 'M' || sex[0] == 'm')) {
+                person.gender = kMale;
+                entry.sexGiven = true;
+            } else if (!sex.empty()) {
+                // "U" (unknown), "X" (neither): the file says so, a family role does
+                // not overrule it.
+                person.gender = kOpenSex;
+                entry.sexGiven = true;
+            }
+        } else if (tag == "TITL" || tag == "OCCU") {
+            std::string fact = Capped(OneLine(nodes, c), line.number, "a title or occupation");
+            if (!fact.empty())
+                person.AddFact(std::move(fact));
+        } else if (tag == "BIRT" || tag == "CHR" || tag == "BAPM") {
+            Event& slot = lines.births[tag == "BIRT" ? 0 : tag == "CHR" ? 1 : 2];
+            if (!slot.present)
+                slot = ReadEvent(nodes, c);
+        } else if (tag == "DEAT" || tag == "BURI") {
+            Event& slot = lines.deaths[tag == "DEAT" ? 0 : 1];
+            if (!slot.present)
+                slot = ReadEvent(nodes, c);
+        } else if (tag == "NOTE" || tag == "SNOTE") {
+            AddNotes(person, nodes, c);
+        } else if (tag == "OBJE") {
+            ReadObject(nodes, c, lines.pictures);
+        } else if (tag == "FAMC" || tag == "FAMS") {
+            // The FAM records say who belongs to a family; these only point back.
+            if (findings)
+                pendingFamilyPointers.push_back(line);
+        } else {
+            Skip(line);
+        }
+    }
+
+    // A NAME line: the first name that is not a married one is the person's; the first
+    // married one, and a married surname below any name, give the married name.
+    void ReadPersonName(const std::vector<Node>& nodes, int c, PersonLines& lines)
+    {
+        bool married = false;
+        for (int t = nodes[static_cast<std::size_t>(c)].firstChild; t >= 0;
+             t = nodes[static_cast<std::size_t>(t)].nextSibling) {
+            const RawLine& sub = nodes[static_cast<std::size_t>(t)].line;
+            if (sub.tag == "TYPE" &&
+                EqualsIgnoringCase(NormaliseLine(Decode(sub.value, sub.number)), "married"))
+                married = true;
+            else if (sub.tag == "_MARNM")
+                lines.marriedSurname = OneLine(nodes, t);
+        }
+        if (married && !lines.marriedName)
+            lines.marriedName = NameOf(nodes, c).text;
+        else if (!lines.named) {
+            lines.name = NameOf(nodes, c);
+            lines.named = true;
+        }
+    }
+
+    // The married name: a married NAME, else the name with the married surname put in
+    // place of the one it marks out (or of its last word), uncapped.
+    static std::optional<std::string> MarriedNameOf(const PersonLines& lines)
+    {
+        if (lines.marriedName || lines.marriedSurname.empty())
+            return lines.marriedName;
+        const Name& name = lines.name;
+        const std::string& surname = lines.marriedSurname;
+        if (surname.find('/') != std::string::npos)
+            return SplitName(surname, {}, {}).text;
+        if (name.surname && !name.surname->empty() &&
+            name.text.rfind(*name.surname) != std::string::npos) {
+            // The surname the name marks out gives way to the married one.
+            std::string married = name.text;
+            married.replace(married.rfind(*name.surname), name.surname->size(), surname);
+            return NormaliseLine(married);
+        }
+        std::size_t space = name.text.rfind(' ');
+        std::string given = space == std::string::npos ? std::string() : name.text.substr(0, space);
+        return NormaliseLine(given + ' ' + surname);
     }
 
     std::optional<std::size_t> PersonIndex(const RawLine& line)

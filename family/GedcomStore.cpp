@@ -88,51 +88,67 @@ private:
     void MakeCouples()
     {
         coupleOf.reserve(family.unions.size());
-        for (const GedcomUnion& record : family.unions) {
-            auto wife = record.wife ? static_cast<std::uint32_t>(*record.wife) : kNone;
-            auto husband = record.husband ? static_cast<std::uint32_t>(*record.husband) : kNone;
-            if (wife != kNone && wife == husband) {
-                Note(record.line,
-                     "the family " + record.id + " names " + Describe(PersonAt(wife)) +
-                         " as both partners");
-                husband = kNone;
-            }
-            if (wife == kNone && husband == kNone) {
-                Note(record.line,
-                     "the family " + record.id +
-                         " has no partners; its children are not linked to it");
-                continue;
-            }
-            if (wife != kNone && !family.persons[wife].sexGiven)
-                PersonAt(wife)->gender = kFemale;
-            if (husband != kNone && !family.persons[husband].sexGiven)
-                PersonAt(husband)->gender = kMale;
-            auto [found, made] =
-                coupleOf.emplace(KeyOf(wife, husband), static_cast<std::uint32_t>(couples.size()));
-            if (made) {
-                couples.emplace_back();
-                couples.back().wife = wife;
-                couples.back().husband = husband;
-            } else {
-                const GedcomUnion& first = *couples[found->second].records.front();
-                Note(record.line,
-                     "the family " + record.id + " has the same partners as " + first.id +
-                         " (line " + std::to_string(first.line) + "); read as one union");
-            }
-            Couple& couple = couples[found->second];
-            couple.records.push_back(&record);
-            for (std::size_t index : record.children) {
-                auto child = static_cast<std::uint32_t>(index);
-                if (child == wife || child == husband)
-                    Note(record.line,
-                         Describe(PersonAt(child)) + " is their own parent in the family " +
-                             record.id);
-                couple.children.push_back(child);
-            }
+        for (const GedcomUnion& record : family.unions)
+            AddToCouple(record);
+        ListEachChildOnce();
+        IndexSpouses();
+        // A married name belongs to the person's first union with a spouse.
+        for (std::uint32_t i = 0; i < family.persons.size(); ++i) {
+            const GedcomPerson& entry = family.persons[i];
+            if (entry.marriedName && spousesStart[i] != spousesStart[i + 1])
+                marriedNames.emplace(i, *entry.marriedName);
         }
-        // A child listed twice for one couple (in one record or in two) counts once, at
-        // its first place. A mark per person, set to the couple at hand, keeps this linear
-        // however many children a family has.
+    }
+
+    // A family record joins the couple of its partners (made at their first record), with
+    // its children; the partners' sex follows from their role unless the file gave it.
+    void AddToCouple(const GedcomUnion& record)
+    {
+        auto wife = record.wife ? static_cast<std::uint32_t>(*record.wife) : kNone;
+        auto husband = record.husband ? static_cast<std::uint32_t>(*record.husband) : kNone;
+        if (wife != kNone && wife == husband) {
+            Note(record.line,
+                 "the family " + record.id + " names " + Describe(PersonAt(wife)) +
+                     " as both partners");
+            husband = kNone;
+        }
+        if (wife == kNone && husband == kNone) {
+            Note(record.line,
+                 "the family " + record.id + " has no partners; its children are not linked to it");
+            return;
+        }
+        if (wife != kNone && !family.persons[wife].sexGiven)
+            PersonAt(wife)->gender = kFemale;
+        if (husband != kNone && !family.persons[husband].sexGiven)
+            PersonAt(husband)->gender = kMale;
+        auto [found, made] =
+            coupleOf.emplace(KeyOf(wife, husband), static_cast<std::uint32_t>(couples.size()));
+        if (made) {
+            couples.emplace_back();
+            couples.back().wife = wife;
+            couples.back().husband = husband;
+        } else {
+            const GedcomUnion& first = *couples[found->second].records.front();
+            Note(record.line,
+                 "the family " + record.id + " has the same partners as " + first.id + " (line " +
+                     std::to_string(first.line) + "); read as one union");
+        }
+        Couple& couple = couples[found->second];
+        couple.records.push_back(&record);
+        for (std::size_t index : record.children) {
+            auto child = static_cast<std::uint32_t>(index);
+            if (child == wife || child == husband)
+                Note(record.line,
+                     Describe(PersonAt(child)) + " is their own parent in the family " + record.id);
+            couple.children.push_back(child);
+        }
+    }
+
+    // A child listed twice for one couple (in one record or in two) counts once, at its
+    // first place. A mark per person, set to the couple at hand, keeps this linear however
+    // many children a family has.
+    void ListEachChildOnce()
+    {
         std::vector<std::uint32_t> listedIn(family.persons.size(), kNone);
         for (std::uint32_t i = 0; i < couples.size(); ++i) {
             std::vector<std::uint32_t>& children = couples[i].children;
@@ -145,7 +161,11 @@ private:
             }
             children.resize(kept);
         }
-        // Each person's couples with a spouse, in file order, as one flat table.
+    }
+
+    // Each person's couples with a spouse, in file order, as one flat table.
+    void IndexSpouses()
+    {
         const std::size_t count = family.persons.size();
         spousesStart.assign(count + 1, 0);
         for (const Couple& couple : couples) {
@@ -163,12 +183,6 @@ private:
                 spouses[filled[couples[i].wife]++] = i;
                 spouses[filled[couples[i].husband]++] = i;
             }
-        }
-        // A married name belongs to the person's first union with a spouse.
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const GedcomPerson& entry = family.persons[i];
-            if (entry.marriedName && spousesStart[i] != spousesStart[i + 1])
-                marriedNames.emplace(i, *entry.marriedName);
         }
     }
 

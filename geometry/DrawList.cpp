@@ -129,7 +129,7 @@ void DrawList::WalkInDrawOrder(SceneNode& treeTop)
 {
     // Draw order: parent first, faces and children each from last to first. A node with
     // the identity matrix shares its parent's slot: parent x identity is the parent's
-    // matrix exactly (for finite entries, which Compose checks).
+    // matrix exactly (for finite entries; Compose sees to the others).
     std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &treeTop, 0 } };
     std::vector<std::uint32_t> parentIndexes { 0 }; // beside stack: the parent's index
     while (!stack.empty()) {
@@ -142,6 +142,13 @@ void DrawList::WalkInDrawOrder(SceneNode& treeTop)
             writtenRanges.emplace_back(index, index + 1); // by a pass before the list
         }
         nodes.push_back(node);
+        const auto* lastFace = node->faces.last;
+        const SceneNode* parent = index == 0 ? nullptr : nodes[projectIndex.parents[index]];
+        const auto* lastChild = parent != nullptr ? parent->childNodes.last : nullptr;
+        projectIndex.lastLinks.push_back(
+            std::uint8_t((lastFace != nullptr && lastFace->object ? kLastFaceLink : 0) |
+                         (lastChild != nullptr && lastChild->object.get() == node ? kLastChildLink
+                                                                                   : 0)));
         std::uint32_t slot = parentSlot;
         if (nodes.size() == 1 || !IsIdentity(node->box.matrix)) {
             slot = std::uint32_t(locals.size());
@@ -150,7 +157,7 @@ void DrawList::WalkInDrawOrder(SceneNode& treeTop)
         }
         for (auto* link = node->faces.last; link != nullptr; link = link->prev) {
             if (link->object) {
-                drawOrder.push_back({ link->object.get(), slot });
+                drawOrder.push_back({ link->object.get(), slot, index });
                 projectIndex.faces.push_back(link->object.get());
                 projectIndex.faceNodes.push_back(index);
             }
@@ -167,7 +174,6 @@ void DrawList::WalkInDrawOrder(SceneNode& treeTop)
             }
         }
     }
-    nodeBoundsEmpty = true; // but for those written before, listed above
 }
 
 void DrawList::MakePickOrder()
@@ -212,14 +218,16 @@ void DrawList::MakePickOrder()
     }
 }
 
-bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
+void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
 {
     // A list made later at the same address is another list: serials tell them apart.
     if (composed.valid && composed.list == serial && composed.view.m == view.m) {
-        return composed.finite;
+        return;
     }
     composed.list = serial;
     composed.view = view;
+    composed.valid = true;
+    composed.perNode = false;
     composed.matrices.resize(locals.size());
     bool finite = true;
     for (std::size_t s = 0; s < locals.size(); ++s) {
@@ -227,9 +235,15 @@ bool DrawList::Compose(const Matrix4& view, ComposedView& composed) const
         composed.matrices[s] = Multiply(parent, locals[s]);
         finite = finite && IsFinite(composed.matrices[s]);
     }
-    composed.valid = true;
-    composed.finite = finite;
-    return finite;
+    if (finite) {
+        return;
+    }
+    composed.perNode = true;
+    composed.matrices.resize(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        const Matrix4& parent = n == 0 ? view : composed.matrices[projectIndex.parents[n]];
+        composed.matrices[n] = Multiply(parent, nodes[n]->box.matrix);
+    }
 }
 
 namespace {
@@ -310,7 +324,7 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         const PassScope kept =
             renderer.Keep(PassFlag::ViewsKept, viewKnown && drawnView.m == composed.view.m);
         for (const FaceEntry& entry : drawOrder)
-            entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+            entry.face->Draw(surface, renderer, MatrixOf(entry, composed), quick);
     }
     drawnView = composed.view;
     viewKnown = true;
@@ -329,7 +343,7 @@ void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const Compo
 {
     for (const FaceEntry& entry : drawOrder) {
         if (entry.face->anchor != 0) {
-            entry.face->Draw(surface, renderer, composed.matrices[entry.slot], quick);
+            entry.face->Draw(surface, renderer, MatrixOf(entry, composed), quick);
         }
     }
     // Those faces are now of another view than the rest.
@@ -447,7 +461,7 @@ void DrawList::MakeLinkEnds()
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
-    // After a pass over the tree the corners are of no one view: nothing to keep.
+    // After DrawAnchors or a Project the corners are of no one view: nothing to keep.
     if (!viewKnown) {
         WorkOutLinks(surface, renderer);
         return;
@@ -536,15 +550,6 @@ void DrawList::WorkOutLinks(DrawSurface& surface, Renderer& renderer) const
             }
         }
     }
-}
-
-void DrawList::TreePassRan() const
-{
-    ++generation;
-    viewKnown = false;
-    lastMeasure.valid = false;
-    nodeBoundsEmpty = false;
-    facesClean = false;
 }
 
 namespace {
@@ -686,17 +691,11 @@ void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                     std::uint8_t force) const
 {
     // A million nodes and faces scattered over memory cost more to visit than the pick
-    // itself: what the last pick reset stays reset until a tree pass or a mark.
-    if (!nodeBoundsEmpty) {
-        for (SceneNode* node : nodes) {
-            node->screenBounds.Reset();
-        }
-        nodeBoundsEmpty = true;
-    } else {
-        for (const auto& [from, to] : writtenRanges) {
-            for (std::uint32_t i = from; i < to; ++i) {
-                nodes[i]->screenBounds.Reset();
-            }
+    // itself: of the nodes, only those this list's Project wrote hold bounds to reset, and
+    // the faces stay reset until a mark or a Project.
+    for (const auto& [from, to] : writtenRanges) {
+        for (std::uint32_t i = from; i < to; ++i) {
+            nodes[i]->screenBounds.Reset();
         }
     }
     writtenRanges.clear();

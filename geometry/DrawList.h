@@ -1,16 +1,19 @@
 #pragma once
 
-// The scene flattened for the views: every face in the order the Draw pass paints it,
-// the nodes that draw links in the order the DrawLinks pass visits them, and every face
-// in the order Pick tests them. A pane composes the nodes' matrices with its view matrix
-// once (ComposedView) and shares them between its measuring, link and drawing passes, so
-// that a paint walks flat arrays instead of the node tree three times.
+// The scene flattened for the views, and the passes over it: every face in the order the
+// Draw pass paints it, the nodes that draw links in the order the links pass visits them,
+// and every face in the order Pick tests them. A pane composes the nodes' matrices with
+// its view matrix once (ComposedView) and shares them between its measuring, link and
+// drawing passes, so that a paint walks flat arrays instead of the node tree three times.
 //
-// The results are those of the node passes: the same faces are drawn in the same order
-// with the same matrices (each composed parent x local from the view matrix down, as the
-// passes do; a node with the identity matrix passes its parent's on unchanged, which is
-// what the product gives for finite entries), the same links, and the same pick with
-// the same ties.
+// The passes are those of the node tree, walked one node at a time: each node parent
+// first, with W = parent x local; Draw takes its faces, then its children, each from
+// last to first; the links pass draws each node's own lines in that order; Pick tests
+// faces and children each from first to last. The list gives their results: the same
+// faces drawn in the same order with the same matrices (a node with the identity matrix
+// passes its parent's on unchanged, which is what the product gives for finite entries),
+// the same links, and the same pick with the same ties. tests/reference holds the passes
+// written over the tree, one call per level, to check the list against.
 //
 // The list holds references into the tree it was made from, copies of the node matrices,
 // side by side (one per node whose matrix is not the identity), and of the extreme faces
@@ -49,17 +52,19 @@ public:
         friend class DrawList;
         std::uint64_t list = 0; // the serial of the list composed for
         Matrix4 view;
-        std::vector<Matrix4> matrices; // one per node with a matrix of its own
+        // One per node with a matrix of its own; one per node when perNode is set.
+        std::vector<Matrix4> matrices;
         bool valid = false;
-        bool finite = false;
+        bool perNode = false;
     };
 
-    // Makes composed hold the matrices under view, unless it already does. False when
-    // an entry is not finite: a node with the identity matrix would then not pass its
-    // parent's on unchanged (infinity times 0), and Draw must not be used.
-    bool Compose(const Matrix4& view, ComposedView& composed) const;
+    // Makes composed hold the matrices under view, unless it already does. Where an entry
+    // is not finite, a node with the identity matrix would not pass its parent's on
+    // unchanged (infinity times 0 is not a number): the view is then composed node by
+    // node, each parent x local as the passes over the tree compose it.
+    void Compose(const Matrix4& view, ComposedView& composed) const;
 
-    // As top.Draw (surface, renderer, view, quick) with composed made for view. A
+    // The Draw pass from top under composed's view (made for it by Compose). A
     // measuring pass just like the last pass (the same view, screen volume and renderer
     // state, the faces as it left them, or as a drawing of its view and screen volume
     // left them since) would leave everything as it was: it only sets what that pass left
@@ -75,39 +80,40 @@ public:
     void DrawAnchors(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
                      std::uint8_t quick) const;
 
-    // As top.DrawLinks: every node's own links in the pass's order (no face draws links).
+    // The links pass: every node's own links in the pass's order (no face draws links).
     // The ends of each union sign's lines are looked up when the list is made; their
     // anchors are worked out once per pass from the faces as drawn, each sign's once.
     // The lines, drawn through the renderer's DrawLink, come from the layout and the
     // projected corners of the extreme faces, which every Draw of one view sets alike:
-    // after a Draw, and no pass over the tree since, the lines that an earlier links pass
+    // after a Draw, and no DrawAnchors or Project since, the lines that an earlier links pass
     // worked out after a Draw of the same view are drawn again as they were (those of the
     // last two views are kept).
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
-    // As top.Pick (p, best, bestDistance, hit, force): every node's and face's screen
-    // bounds reset and every mark cleared, and the strictly nearest hit of the faces in
-    // Pick's order. Only faces whose front rectangle, as their view matrix places it now,
+    // The Pick pass: every node's and face's screen bounds reset and every mark cleared,
+    // and the strictly nearest hit of the faces in Pick's order (faces not drawn skipped
+    // unless force is set; best starts as none). Only faces whose front rectangle, as their view matrix places it now,
     // comes near p are tested with the inverse of that matrix; a face seen nearly edge-on
     // always is. Those faces are found through a grid of the rectangles on the screen,
     // made again whenever the view matrices changed since it was made.
     void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
               std::uint8_t force) const;
 
-    // As top.Project (surface, renderer, view, depth, found, wantedDepth, quick, 0): the same
-    // depth and found, and the same view matrices and screen bounds written into the same
-    // faces and nodes, in the same order. Of the search only the nodes above a marked face
-    // are visited, each composed as that pass composes it; a subtree without a marked face
-    // is left out, since searching it writes nothing (the faces' Project does nothing for an
-    // unmarked face outside the forced pass). The forced pass is the tree's own. Unlike a
-    // pass over the tree itself, it needs no TreePassRan: the list knows what it wrote.
+    // The click zoom's search: found becomes the node wantedDepth levels above a marked
+    // face (with wantedDepth 1 the node whose faces hold it), depth and found are in/out,
+    // and the found node's screen bounds those of its faces and of the subtrees below it
+    // that hold a marked face, with the view matrices and screen bounds written into the
+    // same faces and nodes, in the same order, as the tree's search and forced pass write
+    // them. Of the search only the nodes above a marked face are visited, each composed as
+    // that pass composes it; a subtree without a marked face is left out, since searching
+    // it writes nothing (the faces' Project does nothing for an unmarked face outside the
+    // forced pass). The forced pass walks the nodes below the found node's parent in the
+    // list's order (ProjectBelow).
     void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                  SceneNode*& found, int wantedDepth, std::uint8_t quick) const;
 
-    // Pick relies on what it and this list's Draw leave behind, and is told of the rest.
-    // After a pass over the node tree itself (Draw, Project), which may write the faces'
-    // view matrices and screen bounds and the nodes' screen bounds:
-    void TreePassRan() const;
+    // Pick and the measuring memo rely on what this list's own passes left in the faces:
+    // the views pass over the scene through the list only. They are told of the rest:
     // After a face was marked, or made the zoom anchor or no longer it:
     void FaceFlagsChanged() const
     {
@@ -116,15 +122,21 @@ public:
         ++generation;
     }
     // Changes with every Draw of this list (DrawAnchors too), every Project that writes,
-    // and whenever it is told of one of the above: while it stays, the faces are as the
-    // last Draw left them.
+    // and whenever it is told of the above: while it stays, the faces are as the last
+    // Draw left them.
     std::uint64_t Generation() const { return generation; }
 
 private:
     struct FaceEntry {
         Face* face;
         std::uint32_t slot; // the matrix of its owner
+        std::uint32_t node; // its owner, by index into nodes
     };
+    // The matrix a face is drawn with under composed.
+    static const Matrix4& MatrixOf(const FaceEntry& entry, const ComposedView& composed)
+    {
+        return composed.matrices[composed.perNode ? entry.node : entry.slot];
+    }
 
     SceneNode* top;
     std::uint64_t serial;                   // differs between any two lists ever made
@@ -207,12 +219,18 @@ private:
                 std::uint8_t force) const;
 
     // What Project needs of the tree's shape: the parent of each of nodes (by index; the
-    // top's is itself), and every face with the index of its node.
+    // top's is itself), every face with the index of its node (ascending), and of each
+    // node whether the last link of its face list holds a face and whether it is itself
+    // held by the last link of its parent's child list: the forced pass starts a node's
+    // bounds afresh from that face, and a parent's from that child.
     struct ProjectIndex {
         std::vector<std::uint32_t> parents;
         std::vector<Face*> faces;
         std::vector<std::uint32_t> faceNodes;
+        std::vector<std::uint8_t> lastLinks; // kLastFaceLink | kLastChildLink
     };
+    static constexpr std::uint8_t kLastFaceLink = 1;
+    static constexpr std::uint8_t kLastChildLink = 2;
     // A node of the search on the way down: the candidate its list found so far and the
     // counter its children report into, as the tree's search keeps them.
     struct ProjectFrame {
@@ -227,6 +245,25 @@ private:
                       int wantedDepth, std::uint8_t quick) const;
     // One past the last node of the subtree whose top is node, by index into nodes.
     std::uint32_t SubtreeEnd(std::uint32_t node) const;
+    // The first of the faces of node and those after it, by index into projectIndex.faces.
+    std::size_t FirstFaceOf(std::uint32_t node) const;
+    // The search's Project of node's own faces under w: depth 0 when one is marked.
+    void ProjectOwnFaces(DrawSurface& surface, Renderer& renderer, std::uint32_t node,
+                         const Matrix4& w, int& depth, std::uint8_t quick) const;
+    // The forced pass over the nodes below top, whose composed matrix is w: each composed
+    // parent x local, its faces' bounds merged into its own, and those of a child that
+    // holds a marked face into its parent's once the child's subtree is done, in the
+    // list's order, which is the tree's. depth becomes 0 when a marked face lies below.
+    // Returns one past the subtree's last node.
+    std::uint32_t ProjectBelow(DrawSurface& surface, Renderer& renderer, std::uint32_t top,
+                               const Matrix4& w, int& depth, std::uint8_t quick) const;
+    // A node of the forced pass whose subtree is still being walked.
+    struct ForcedFrame {
+        std::uint32_t node;
+        Matrix4 w;
+        int d;
+    };
+    mutable std::vector<ForcedFrame> forcedFrames; // kept with their capacity
 
     ProjectIndex projectIndex;
     mutable std::vector<std::uint32_t> searched;     // MarkedPaths' result
@@ -257,11 +294,9 @@ private:
     mutable PickGrid grid;
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
-    mutable bool nodeBoundsEmpty = false; // every node's bounds reset, none written since
-                                          // but those in writtenRanges
     // Ranges of nodes (by index, from first to one past last) whose bounds may hold values
-    // while nodeBoundsEmpty holds: each node written before the list was made, and the
-    // subtrees this list's Project wrote since.
+    // that are not reset: each node written before the list was made, and the subtrees
+    // this list's Project wrote since. Nothing else writes a node's bounds.
     mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> writtenRanges;
     mutable bool facesClean = false; // every face's bounds reset and mark clear
     mutable std::uint64_t generation = 0;

@@ -10,7 +10,8 @@ namespace quorvell {
 // faces that are marked. Its search writes nothing but the marked faces' view matrices and
 // bounds, and the depths that the nodes above them report, so only those nodes are
 // visited here, in the search's order and with the search's own products; the forced pass
-// over the list that found the node is the tree's, on the same matrix.
+// over the nodes below the one whose list found the node walks them in the list's order,
+// which is the tree's, with the tree's products.
 
 void DrawList::MarkedPaths() const
 {
@@ -56,12 +57,10 @@ void DrawList::FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth
     SceneNode* node = nodes[frame.node];
     if (frame.candidate != nullptr && listDepth == wantedDepth && found == nullptr) {
         found = frame.candidate;
-        node->childNodes.Project(surface, renderer, frame.w, listDepth, found, node, wantedDepth,
-                                 quick, 1);
         // The forced pass writes the bounds of node and of nodes below it only.
-        if (nodeBoundsEmpty) {
-            writtenRanges.emplace_back(frame.node, SubtreeEnd(frame.node));
-        }
+        const std::uint32_t end = ProjectBelow(surface, renderer, frame.node, frame.w, listDepth,
+                                               quick);
+        writtenRanges.emplace_back(frame.node, end);
     }
     projectFrames.pop_back();
     if (top == 0) {
@@ -83,6 +82,81 @@ std::uint32_t DrawList::SubtreeEnd(std::uint32_t node) const
     std::uint32_t end = node + 1;
     while (end < parents.size() && parents[end] >= node) {
         ++end;
+    }
+    return end;
+}
+
+std::size_t DrawList::FirstFaceOf(std::uint32_t node) const
+{
+    const std::vector<std::uint32_t>& owners = projectIndex.faceNodes;
+    return std::size_t(std::lower_bound(owners.begin(), owners.end(), node) - owners.begin());
+}
+
+void DrawList::ProjectOwnFaces(DrawSurface& surface, Renderer& renderer, std::uint32_t node,
+                               const Matrix4& w, int& depth, std::uint8_t quick) const
+{
+    const ProjectIndex& index = projectIndex;
+    for (std::size_t f = FirstFaceOf(node); f < index.faces.size() && index.faceNodes[f] == node;
+         ++f) {
+        int g = -1;
+        index.faces[f]->Project(surface, renderer, w, g, quick, 0);
+        if (g >= 0) {
+            depth = 0;
+        }
+    }
+}
+
+std::uint32_t DrawList::ProjectBelow(DrawSurface& surface, Renderer& renderer, std::uint32_t top,
+                                     const Matrix4& w, int& depth, std::uint8_t quick) const
+{
+    const ProjectIndex& index = projectIndex;
+    // The node on top of the frames is done with its subtree: it reports to its parent.
+    auto report = [this, &index, &depth]() {
+        const ForcedFrame done = forcedFrames.back();
+        forcedFrames.pop_back();
+        int& parentDepth = forcedFrames.empty() ? depth : forcedFrames.back().d;
+        if (done.d < 0) {
+            return;
+        }
+        const ScreenBounds& own = nodes[done.node]->screenBounds.Get();
+        ScreenBounds& bounds = nodes[index.parents[done.node]]->screenBounds.Write();
+        if (index.lastLinks[done.node] & kLastChildLink) {
+            bounds = own;
+        }
+        MergeScreenBounds(bounds, own);
+        parentDepth = done.d;
+    };
+    forcedFrames.clear();
+    const std::uint32_t end = SubtreeEnd(top);
+    std::size_t f = FirstFaceOf(top + 1);
+    for (std::uint32_t n = top + 1; n < end; ++n) {
+        while (!forcedFrames.empty() && forcedFrames.back().node != index.parents[n]) {
+            report();
+        }
+        SceneNode& node = *nodes[n];
+        ForcedFrame frame { n, Multiply(forcedFrames.empty() ? w : forcedFrames.back().w,
+                                        node.box.matrix),
+                            -1 };
+        // Its faces from last to first, as the list holds them; the first of them starts
+        // the node's bounds afresh when it is held by the last link.
+        for (bool first = true; f < index.faces.size() && index.faceNodes[f] == n; ++f) {
+            Face& face = *index.faces[f];
+            int g = -1;
+            face.Project(surface, renderer, frame.w, g, quick, 1);
+            ScreenBounds& bounds = node.screenBounds.Write();
+            if (first && (index.lastLinks[n] & kLastFaceLink)) {
+                bounds = face.screenBounds;
+            }
+            first = false;
+            MergeScreenBounds(bounds, face.screenBounds);
+            if (g >= 0) {
+                frame.d = g;
+            }
+        }
+        forcedFrames.push_back(frame);
+    }
+    while (!forcedFrames.empty()) {
+        report();
     }
     return end;
 }
@@ -110,7 +184,7 @@ void DrawList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& 
         const Matrix4 w = Multiply(n == 0 ? view : projectFrames.back().w, node.box.matrix);
         // The node's faces report into its parent's counter, the top's into the caller's.
         int d = n == 0 ? depth : projectFrames.back().d;
-        node.faces.Project(surface, renderer, w, d, &node, quick, 0);
+        ProjectOwnFaces(surface, renderer, n, w, d, quick);
         (n == 0 ? depth : projectFrames.back().d) = d;
         projectFrames.push_back({ n, nullptr, w, -1 });
     }

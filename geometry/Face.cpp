@@ -68,10 +68,6 @@ void Face::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentM
     drawn = 1; // a plain face always counts as drawn, on the pane or not
 }
 
-void Face::DrawLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/,
-                     const Matrix4& /*parentMatrix*/, std::uint8_t /*quick*/)
-{ }
-
 void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matrix4& parentMatrix,
                    int& depth, std::uint8_t /*quick*/, std::uint8_t force)
 {
@@ -127,62 +123,6 @@ std::size_t BoxFace::MovableSize() const
 Face* BoxFace::MoveTo(void* place)
 {
     return ::new (place) BoxFace(std::move(*this));
-}
-
-void FaceList::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick)
-{
-    for (Link* link = last; link != nullptr; link = link->prev) {
-        if (link->object) {
-            link->object->Draw(surface, renderer, w, quick);
-        }
-    }
-}
-
-void FaceList::DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& w,
-                         std::uint8_t quick)
-{
-    for (Link* link = last; link != nullptr; link = link->prev) {
-        if (link->object) {
-            link->object->DrawLinks(surface, renderer, w, quick);
-        }
-    }
-}
-
-void FaceList::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
-                       SceneNode* target, std::uint8_t quick, std::uint8_t force)
-{
-    for (Link* link = last; link != nullptr; link = link->prev) {
-        Face* face = link->object.get();
-        if (face == nullptr) {
-            continue;
-        }
-        int g = -1;
-        face->Project(surface, renderer, w, g, quick, force);
-        if (force) {
-            if (target != nullptr) {
-                ScreenBounds& bounds = target->screenBounds.Write();
-                if (link == last) {
-                    bounds = face->screenBounds;
-                }
-                MergeScreenBounds(bounds, face->screenBounds);
-            }
-            if (g >= 0) {
-                depth = g;
-            }
-        } else if (g >= 0) {
-            depth = 0;
-        }
-    }
-}
-
-void FaceList::HitWalk(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                       std::uint8_t force)
-{
-    for (Link* link = first; link != nullptr; link = link->next) {
-        if (link->object) {
-            link->object->HitTest(p, best, bestDistance, hit, force);
-        }
-    }
 }
 
 } // namespace quorvell

@@ -42,9 +42,6 @@ public:
     // Refreshes viewBox with the composed matrix parentMatrix x box.matrix.
     virtual void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                       std::uint8_t quick);
-    // Empty in every face class.
-    virtual void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                           std::uint8_t quick);
     // A marked face sets depth = 0. A marked face, or any face when force is set, refreshes
     // viewBox and writes screenBounds (front corners in device units). surface, renderer
     // and quick are not read.
@@ -112,20 +109,7 @@ protected:
     BoxFace(BoxFace&&) = default;
 };
 
-// The owning list of a node's faces, with the passes a node runs over them. W is the
-// owning node's composed matrix.
-class FaceList : public OwningList<Face> {
-public:
-    // Both walk from last to first.
-    void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick);
-    void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& w, std::uint8_t quick);
-    // Walks from last to first. Search pass (force 0): depth = 0 when a face is marked,
-    // nothing merged. Forced pass: every face's bounds are merged into target's (the first
-    // visited one copied first), depth = 0 when a face is marked.
-    void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
-                 SceneNode* target, std::uint8_t quick, std::uint8_t force);
-    // The hit walk of Pick: HitTest on every face from first to last.
-    void HitWalk(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
-};
+// The owning list of a node's faces.
+class FaceList : public OwningList<Face> { };
 
 } // namespace quorvell

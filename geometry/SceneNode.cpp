@@ -8,63 +8,7 @@
 
 namespace quorvell {
 
-// The passes walk the graph with explicit stacks, not one call per level: a family line of
-// a hundred thousand generations nests the scene far deeper than the call stack allows.
-// Each stack is a per-thread buffer that keeps its capacity, so once it has grown to the
-// depth of the scene a pass allocates nothing. A walk works above the size it found, so a
-// pass started from inside another (by a face) leaves the outer walk intact; entries are
-// reached by index, never by a reference held across a call out.
-
 namespace {
-
-// A composing pass: a node whose list still has children to visit, from last to first,
-// with its composed matrix. A node is dropped as soon as its last child is entered, so a
-// single line of descent keeps one entry.
-struct ComposeEntry {
-    NodeList::Link* next; // the next child link to visit (toward first)
-    Matrix4 w;            // parent x local of the node
-};
-
-std::vector<ComposeEntry>& ComposeStack()
-{
-    thread_local std::vector<ComposeEntry> stack;
-    return stack;
-}
-
-// Calls enter(node, W) for node and every node below it: parent before children, children
-// from last to first, W = parent x local.
-template <class Enter>
-void ComposeWalk(SceneNode& top, const Matrix4& parentMatrix, Enter&& enter)
-{
-    std::vector<ComposeEntry>& stack = ComposeStack();
-    const std::size_t base = stack.size();
-    Matrix4 w = Multiply(parentMatrix, top.box.matrix);
-    enter(top, w);
-    if (NodeList::Link* link = NodeList::SkipEmptyBackward(top.childNodes.last)) {
-        stack.push_back({ link, w });
-    }
-    while (stack.size() > base) {
-        ComposeEntry& entry = stack.back();
-        NodeList::Link* link = entry.next;
-        SceneNode& child = *link->object;
-        w = Multiply(entry.w, child.box.matrix);
-        entry.next = NodeList::SkipEmptyBackward(link->prev);
-        if (entry.next == nullptr) {
-            stack.pop_back();
-        }
-        enter(child, w);
-        if (NodeList::Link* first = NodeList::SkipEmptyBackward(child.childNodes.last)) {
-            stack.push_back({ first, w });
-        }
-    }
-}
-
-// Pick: the next child link of each node still on the way, first to last; no matrices.
-std::vector<NodeList::Link*>& PickStack()
-{
-    thread_local std::vector<NodeList::Link*> stack;
-    return stack;
-}
 
 // Destruction: the nodes taken out of their links and waiting to be destroyed, linked
 // through their own nextToDestroy (the next on top), so that tearing a tree down never
@@ -146,60 +90,8 @@ void SceneNode::DestroyContents(bool ownTeardown)
     tearingDown = outerTearing;
 }
 
-void SceneNode::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                     std::uint8_t quick)
-{
-    ComposeWalk(*this, parentMatrix, [&](SceneNode& node, const Matrix4& w) {
-        node.faces.Draw(surface, renderer, w, quick);
-    });
-}
-
-void SceneNode::DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                          std::uint8_t quick)
-{
-    ComposeWalk(*this, parentMatrix, [&](SceneNode& node, const Matrix4& w) {
-        node.DrawOwnLinks(surface, renderer);
-        node.faces.DrawLinks(surface, renderer, w, quick);
-    });
-}
-
 void SceneNode::DrawOwnLinks(DrawSurface& /*surface*/, Renderer& /*renderer*/)
 { }
-
-void SceneNode::Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                        int& depth, SceneNode*& found, int wantedDepth, std::uint8_t quick,
-                        std::uint8_t force)
-{
-    const Matrix4 w = Multiply(parentMatrix, box.matrix);
-    faces.Project(surface, renderer, w, depth, this, quick, force);
-    childNodes.Project(surface, renderer, w, depth, found, this, wantedDepth, quick, force);
-}
-
-void SceneNode::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                     std::uint8_t force)
-{
-    // Parent first, faces before children, every list from first to last.
-    std::vector<NodeList::Link*>& stack = PickStack();
-    const std::size_t base = stack.size();
-    SceneNode* node = this;
-    while (true) {
-        node->screenBounds.Reset();
-        node->faces.HitWalk(p, best, bestDistance, hit, force);
-        if (NodeList::Link* first = NodeList::SkipEmptyForward(node->childNodes.first)) {
-            stack.push_back(first);
-        }
-        if (stack.size() == base) {
-            return;
-        }
-        NodeList::Link* link = stack.back();
-        node = link->object.get();
-        if (NodeList::Link* next = NodeList::SkipEmptyForward(link->next)) {
-            stack.back() = next;
-        } else {
-            stack.pop_back();
-        }
-    }
-}
 
 Scene::Scene() = default;
 
@@ -226,13 +118,6 @@ void Scene::FaceFlagsChanged() const
 {
     if (flatList != nullptr) {
         flatList->FaceFlagsChanged();
-    }
-}
-
-void Scene::TreePassRan() const
-{
-    if (flatList != nullptr) {
-        flatList->TreePassRan();
     }
 }
 

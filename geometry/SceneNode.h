@@ -21,18 +21,8 @@ class Union;
 class SceneNode;
 class DrawList;
 
-// The owning list of a node's children, with the projecting pass over them.
-class NodeList : public OwningList<SceneNode> {
-public:
-    // Walks the children from last to first. Search pass (force 0): the first child whose
-    // subtree reports a marked face is the candidate and depth becomes its depth + 1; when
-    // that equals wantedDepth and found is still none, found = the candidate and the
-    // children are walked again forced, merging the bounds of the subtrees that hold the
-    // marked face into target's.
-    void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& w, int& depth,
-                 SceneNode*& found, SceneNode* target, int wantedDepth, std::uint8_t quick,
-                 std::uint8_t force);
-};
+// The owning list of a node's children.
+class NodeList : public OwningList<SceneNode> { };
 
 // A box-shaped group of the scene graph: its own local transform (box.matrix), owned
 // child nodes and owned faces. Every pass composes world = parent x local on the way down.
@@ -53,30 +43,15 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* node) noexcept;
 
-    // Faces, then children, each list from last to first, with W = parent x local. The
-    // passes walk the graph with their own stacks, so any depth of nesting is safe; Draw,
-    // DrawLinks and Project of the nodes below this one are not called one by one.
-    virtual void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                      std::uint8_t quick);
-    // Before its faces, each node draws its own lines through DrawOwnLinks.
-    virtual void DrawLinks(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                           std::uint8_t quick);
-    // depth and found are in/out. With wantedDepth 1, found becomes the node whose faces
-    // hold the marked face, and its screenBounds the device bounds of all its faces.
-    virtual void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
-                         int& depth, SceneNode*& found, int wantedDepth, std::uint8_t quick,
-                         std::uint8_t force);
-
-    // p is in the space of the view matrix of the last Draw. The caller sets best to none;
-    // the strictly smallest distance wins. Clears every face's mark on the way.
-    void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
+    // The passes over the graph (drawing, links, projecting, picking) are the flat list's
+    // (DrawList), made for the scene's root.
 
     // Refits box (centre and corners only) around faces and children, in this node's
     // frame, refitting the children first, and sets the six extreme-face references.
     void UpdateBounds();
 
-    // The lines DrawLinks draws for this node alone, in device units from the last Draw;
-    // none for a plain node.
+    // The lines the links pass draws for this node alone, in device units from the last
+    // Draw; none for a plain node.
     virtual void DrawOwnLinks(DrawSurface& surface, Renderer& renderer);
 
     Face* minXFace = nullptr; // not owned; set by UpdateBounds
@@ -88,7 +63,7 @@ public:
     NodeList childNodes;
     FaceList faces;
     NodeBox box;                   // bounds of the contents in this node's frame, local matrix
-    NodeScreenBounds screenBounds; // device units; written by Project, reset by Pick
+    NodeScreenBounds screenBounds; // device units; written by DrawList::Project, reset by Pick
 
     // Kept by the RefitTracker of a build: the parent its last refit saw, whether the
     // node is settled, and which tracker wrote it.
@@ -154,9 +129,8 @@ public:
     // Call after changing the layout below a root that has been drawn: adding or removing
     // nodes or faces, or moving a node.
     void ForgetFlatList();
-    // Tell the flat lists' picks of what they did not do themselves (DrawList).
+    // Tell the flat list's picks and measuring of a mark or zoom anchor changed (DrawList).
     void FaceFlagsChanged() const;
-    void TreePassRan() const;
 
     // The root, which owns every node and face below it; none before the first build.
     SceneRoot* Root() const { return root.get(); }

@@ -131,7 +131,22 @@ private:
 
     void Populate()
     {
-        // Enough generations that the last one ends near the present day.
+        AddFounders();
+        std::size_t from = 0; // the couples of the current generation
+        while (!Full() && from < couples.size()) {
+            const std::size_t to = couples.size();
+            std::vector<std::uint32_t> children = AddChildren(from, to);
+            from = to;
+            MarryOff(children);
+        }
+        ChooseFocus();
+        IndexCouplesByHusband();
+    }
+
+    // The first couple, enough generations back that the last one ends near the present
+    // day.
+    void AddFounders()
+    {
         const int generations =
             std::max(3, int(std::ceil(std::log(double(count)) / std::log(1.9))));
         Record founder;
@@ -141,59 +156,68 @@ private:
         founder.female = 1;
         founder.surname = 1;
         Marry(husband, Add(founder));
+    }
 
-        std::size_t from = 0; // the couples of the current generation
-        while (!Full() && from < couples.size()) {
-            const std::size_t to = couples.size();
-            std::vector<std::uint32_t> children;
-            for (std::size_t c = from; c < to && !Full(); ++c) {
-                const Couple couple = couples[c];
-                const std::uint32_t n = 1 + Next() % 4;
-                for (std::uint32_t k = 0; k < n && !Full(); ++k) {
-                    Record child;
-                    child.father = couple.husband;
-                    child.mother = couple.wife;
-                    child.female = std::uint8_t(Next() % 2);
-                    child.generation = persons[couple.husband].generation + 1;
-                    child.born = std::max(persons[couple.husband].born + 22, couple.year + 1) +
-                        int(k) * 2 + int(Next() % 4);
-                    child.surname = persons[couple.husband].surname;
-                    children.push_back(Add(child));
-                }
-            }
-            from = to;
-            // Households are mixed so that relatives meet relatives from elsewhere.
-            for (std::size_t i = children.size(); i > 1; --i)
-                std::swap(children[i - 1], children[Next() % i]);
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                const std::uint32_t a = children[i];
-                if (persons[a].married)
-                    continue;
-                const std::uint32_t choice = Next() % 10;
-                if (choice == 0)
-                    continue; // stays single
-                if (choice <= 3) {
-                    // A relative of the same generation and the other sex, not a sibling.
-                    for (std::size_t j = i + 1; j < std::min(children.size(), i + 8); ++j) {
-                        const std::uint32_t b = children[j];
-                        if (!persons[b].married && persons[b].female != persons[a].female &&
-                            persons[b].father != persons[a].father) {
-                            Marry(a, b);
-                            break;
-                        }
-                    }
-                    if (persons[a].married)
-                        continue;
-                }
-                if (Full())
-                    continue;
-                Marry(a, Newcomer(persons[a]));
-                if (Next() % 20 == 0 && !Full())
-                    Marry(a, Newcomer(persons[a])); // widowed and married again
+    // One to four children of each of the couples [from, to), while there is room.
+    std::vector<std::uint32_t> AddChildren(std::size_t from, std::size_t to)
+    {
+        std::vector<std::uint32_t> children;
+        for (std::size_t c = from; c < to && !Full(); ++c) {
+            const Couple couple = couples[c];
+            const std::uint32_t n = 1 + Next() % 4;
+            for (std::uint32_t k = 0; k < n && !Full(); ++k) {
+                Record child;
+                child.father = couple.husband;
+                child.mother = couple.wife;
+                child.female = std::uint8_t(Next() % 2);
+                child.generation = persons[couple.husband].generation + 1;
+                child.born = std::max(persons[couple.husband].born + 22, couple.year + 1) +
+                    int(k) * 2 + int(Next() % 4);
+                child.surname = persons[couple.husband].surname;
+                children.push_back(Add(child));
             }
         }
+        return children;
+    }
 
-        // The focus: a married descendant of the middle generation, with children if any.
+    // A generation's children marry: some stay single, some marry a relative of their
+    // own generation, the rest a newcomer (and a few a second one).
+    void MarryOff(std::vector<std::uint32_t>& children)
+    {
+        // Households are mixed so that relatives meet relatives from elsewhere.
+        for (std::size_t i = children.size(); i > 1; --i)
+            std::swap(children[i - 1], children[Next() % i]);
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const std::uint32_t a = children[i];
+            if (persons[a].married)
+                continue;
+            const std::uint32_t choice = Next() % 10;
+            if (choice == 0)
+                continue; // stays single
+            if (choice <= 3) {
+                // A relative of the same generation and the other sex, not a sibling.
+                for (std::size_t j = i + 1; j < std::min(children.size(), i + 8); ++j) {
+                    const std::uint32_t b = children[j];
+                    if (!persons[b].married && persons[b].female != persons[a].female &&
+                        persons[b].father != persons[a].father) {
+                        Marry(a, b);
+                        break;
+                    }
+                }
+                if (persons[a].married)
+                    continue;
+            }
+            if (Full())
+                continue;
+            Marry(a, Newcomer(persons[a]));
+            if (Next() % 20 == 0 && !Full())
+                Marry(a, Newcomer(persons[a])); // widowed and married again
+        }
+    }
+
+    // The focus: a married descendant of the middle generation, with children if any.
+    void ChooseFocus()
+    {
         std::uint32_t last = 0;
         for (const Record& r : persons)
             last = std::max(last, r.generation);
@@ -210,7 +234,11 @@ private:
                 break;
             }
         }
-        // The couples of each husband, in the order they married.
+    }
+
+    // The couples of each husband, in the order they married.
+    void IndexCouplesByHusband()
+    {
         byHusband.assign(persons.size() + 1, 0);
         for (const Couple& c : couples)
             ++byHusband[c.husband + 1];

@@ -46,15 +46,10 @@ std::string Trimmed(const std::string& line)
     return first == std::string::npos ? std::string() : line.substr(first);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The lines of the README's section, without its heading; none when it is not there.
+std::vector<std::string> SectionLines(const char* readmePath)
 {
-    if (argc != 4) {
-        std::cerr << "usage: make_manpage README.md VERSION OUT.1\n";
-        return 2;
-    }
-    std::ifstream readme(argv[1]);
+    std::ifstream readme(readmePath);
     std::vector<std::string> lines;
     bool inside = false;
     for (std::string line; std::getline(readme, line);) {
@@ -67,28 +62,13 @@ int main(int argc, char** argv)
         if (inside)
             lines.push_back(line);
     }
-    if (lines.empty()) {
-        std::cerr << "make_manpage: no section \"" << kSection << "\" in " << argv[1] << "\n";
-        return 1;
-    }
+    return lines;
+}
 
-    std::ostringstream page;
-    page << ".TH QUORVELL 1 \"\" \"Quorvell " << argv[2] << "\" \"User Commands\"\n"
-         << ".SH NAME\n"
-         << "quorvell \\- show a family's genealogy as a three-dimensional tree\n"
-         << ".SH SYNOPSIS\n.nf\n";
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].empty())
-        ++i;
-    for (; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i)
-        page << Roff(Trimmed(lines[i])) << "\n";
-    page << ".fi\n.SH DESCRIPTION\n"
-         << "Quorvell reads a family text file or a GEDCOM file and grows a tree of name "
-            "tag signs around one person, the focus member: ancestors above, descendants "
-            "below, other relatives as smaller branches at the sides. Without a mode it "
-            "opens the viewer; the modes below work without a display.\n";
-    // Paragraphs and items: a blank line ends one, "- " starts an item, and the lines of an
-    // item after its first are indented by two spaces.
+// The section's paragraphs and items from lines[i] on: a blank line ends one, "- " starts
+// an item, and the lines of an item after its first are indented by two spaces.
+void WriteDescription(const std::vector<std::string>& lines, std::size_t i, std::ostream& page)
+{
     bool paragraphOpen = false;
     for (; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -107,15 +87,50 @@ int main(int argc, char** argv)
         }
         page << Roff(Trimmed(line)) << "\n";
     }
+}
+
+std::string Page(const std::vector<std::string>& lines, const char* version)
+{
+    std::ostringstream page;
+    page << ".TH QUORVELL 1 \"\" \"Quorvell " << version << "\" \"User Commands\"\n"
+         << ".SH NAME\n"
+         << "quorvell \\- show a family's genealogy as a three-dimensional tree\n"
+         << ".SH SYNOPSIS\n.nf\n";
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i].empty())
+        ++i;
+    for (; i < lines.size() && lines[i].rfind("    ", 0) == 0; ++i)
+        page << Roff(Trimmed(lines[i])) << "\n";
+    page << ".fi\n.SH DESCRIPTION\n"
+         << "Quorvell reads a family text file or a GEDCOM file and grows a tree of name "
+            "tag signs around one person, the focus member: ancestors above, descendants "
+            "below, other relatives as smaller branches at the sides. Without a mode it "
+            "opens the viewer; the modes below work without a display.\n";
+    WriteDescription(lines, i, page);
     page << ".SH FILES\n"
          << ".TP\n.I MyFamily.txt\n"
          << "the family file read when none is named, in the working folder\n"
          << ".SH SEE ALSO\n"
          << "The README that comes with Quorvell describes the family file, the viewer and "
             "everything it shows.\n";
+    return page.str();
+}
 
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::cerr << "usage: make_manpage README.md VERSION OUT.1\n";
+        return 2;
+    }
+    const std::vector<std::string> lines = SectionLines(argv[1]);
+    if (lines.empty()) {
+        std::cerr << "make_manpage: no section \"" << kSection << "\" in " << argv[1] << "\n";
+        return 1;
+    }
     std::ofstream out(argv[3], std::ios::binary);
-    out << page.str();
+    out << Page(lines, argv[2]);
     if (!out) {
         std::cerr << "make_manpage: cannot write " << argv[3] << "\n";
         return 1;

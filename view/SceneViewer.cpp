@@ -338,9 +338,9 @@ bool SceneViewer::MeasureAnchorOnly()
 bool SceneViewer::RecordAnchorOnly()
 {
     const DrawList* flat = FlatList();
-    if (flat == nullptr || renderer.Pass() != PassFlag::Measure ||
-        !flat->Compose(composite, composedView))
+    if (flat == nullptr || renderer.Pass() != PassFlag::Measure)
         return false;
+    flat->Compose(composite, composedView);
     flat->DrawAnchors(Surface(), renderer, composedView, modes.Quick());
     return true;
 }
@@ -416,12 +416,9 @@ const DrawList* SceneViewer::FlatList() const
 
 void SceneViewer::DrawTree(const PaneDrawing& d)
 {
-    const DrawList* flat = FlatList();
-    if (flat != nullptr && flat->Compose(d.matrix, d.composed)) {
+    if (const DrawList* flat = FlatList()) {
+        flat->Compose(d.matrix, d.composed);
         flat->Draw(d.surface, d.renderer, d.composed, d.quick);
-    } else if (root != nullptr) {
-        root->Draw(d.surface, d.renderer, d.matrix, d.quick);
-        TreePassRan();
     }
 }
 
@@ -432,22 +429,13 @@ void SceneViewer::DrawTreeLinks(const PaneDrawing& d)
         // the links pass would leave everything as it was.
         if (!d.renderer.Measuring() || d.renderer.RecordingPoint())
             flat->DrawLinks(d.surface, d.renderer);
-        return;
     }
-    if (root != nullptr)
-        root->DrawLinks(d.surface, d.renderer, d.matrix, d.quick);
 }
 
 void SceneViewer::ProjectTree(int& depth, SceneNode*& found)
 {
-    if (root == nullptr)
-        return;
-    if (const DrawList* flat = FlatList()) {
+    if (const DrawList* flat = FlatList())
         flat->Project(Surface(), renderer, composite, depth, found, 1, modes.Quick());
-        return;
-    }
-    root->Project(Surface(), renderer, composite, depth, found, 1, modes.Quick(), 0);
-    TreePassRan();
 }
 
 // Every paint marks the picked face again: only a flag that changes is news to the flat
@@ -480,20 +468,12 @@ void SceneViewer::SetAnchor(Face& face, Anchor anchor)
         scene->FaceFlagsChanged();
 }
 
-void SceneViewer::TreePassRan()
-{
-    if (scene != nullptr)
-        scene->TreePassRan();
-}
-
 void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance, Vec4& hit,
                            PickFaces faces)
 {
     const std::uint8_t force = faces == PickFaces::All ? 1 : 0;
     if (const DrawList* flat = FlatList())
         flat->Pick(point, best, bestDistance, hit, force);
-    else if (root != nullptr)
-        root->Pick(point, best, bestDistance, hit, force);
 }
 
 Face* SignPanelOf(const Person* person)

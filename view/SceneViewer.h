@@ -328,7 +328,8 @@ private:
     // The same in place of MeasureScene.
     bool MeasureAnchorOnly();
     // The tree's Draw and DrawLinks passes under matrix, and its Pick, through the scene's
-    // flat lists when the viewer draws the scene's own root.
+    // flat list. A viewer whose root is not the scene's (it has not been told of a new
+    // one yet) draws and picks nothing: its root may be gone.
     void DrawTree(const PaneDrawing& d);
     void DrawTreeLinks(const PaneDrawing& d);
     // The pane's own drawing under matrix: its surface, renderer, composed view and quick.
@@ -339,13 +340,11 @@ private:
     const DrawList* FlatList() const;
     // The tree's Project with composite, wanted depth 1 and dragging as quick.
     void ProjectTree(int& depth, SceneNode*& found);
-    // Every change of a face's mark or zoom anchor, and every pass over the tree itself, is
-    // told to the scene's flat lists, whose picks and measuring rely on what they did
-    // themselves.
+    // Every change of a face's mark or zoom anchor is told to the scene's flat list, whose
+    // picks and measuring rely on what they did themselves.
     void Mark(Face& face);
     void Unmark(Face& face);
     void SetAnchor(Face& face, Anchor anchor);
-    void TreePassRan();
     DrawList::ComposedView composedView; // this pane's node matrices, kept between passes
     // Upper pane: the tree drawn onto the pane again, with its links, unless the last such
     // drawing left the pane, the faces and the renderer as they are now, with the same view:

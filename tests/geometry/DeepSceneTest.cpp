@@ -1,4 +1,5 @@
 #include "SceneTestSupport.h"
+#include "tests/support/ListPasses.h"
 
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
@@ -81,7 +82,8 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
     DeviceContext dc(64, 64);
     DrawSurface surface { &dc };
     Renderer renderer;
-    root->Draw(surface, renderer, IdentityMatrix(), 0);
+    testing::ListPasses passes(*root);
+    passes.Draw(surface, renderer, IdentityMatrix());
     EXPECT_EQ(face->drawn, 1);
     EXPECT_EQ(face->viewBox.matrix.m, TranslationMatrix(32, 32, 0).m);
     EXPECT_EQ(dc.Pixel(24, 32), kBlack); // the panel's left edge
@@ -92,7 +94,7 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
     for (std::size_t k = 0; k < 4; ++k) {
         face->box.projected[k] = Transform(face->viewBox.matrix, face->box.corners[k]);
     }
-    root->DrawLinks(surface, renderer, IdentityMatrix(), 0);
+    passes.DrawLinks(surface, renderer);
     EXPECT_EQ(dc.Pixel(32, 32), kBlack);
 
     face->marked = 1;
@@ -107,7 +109,7 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
          { Search { 1, bottom, kLevels - 2 }, Search { kLevels - 1, level1, 0 } }) {
         int depth = -1;
         SceneNode* found = nullptr;
-        root->Project(surface, renderer, IdentityMatrix(), depth, found, search.wanted, 0, 0);
+        passes.Project(surface, renderer, IdentityMatrix(), depth, found, search.wanted);
         EXPECT_EQ(found, search.found) << search.wanted;
         EXPECT_EQ(depth, search.depth) << search.wanted;
         ASSERT_NE(found, nullptr);
@@ -120,7 +122,7 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
     Face* best = nullptr;
     double distance = 0.0;
     Vec4 hit;
-    root->Pick(Vec4 { 30, 35, 100, 1 }, best, distance, hit, 0);
+    passes.Pick(Vec4 { 30, 35, 100, 1 }, best, distance, hit, 0);
     EXPECT_EQ(best, face);
     EXPECT_EQ(face->marked, 0);
     EXPECT_NEAR(hit.x, -2.0, 1e-9);

@@ -4,6 +4,7 @@
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
 #include "tests/reference/RecursivePasses.h"
+#include "tests/support/ListPasses.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,6 @@ public:
     {
         log.push_back("draw " + std::to_string(id));
         BoxFace::Draw(s, r, m, quick);
-    }
-    void DrawLinks(DrawSurface&, Renderer&, const Matrix4&, std::uint8_t) override
-    {
-        log.push_back("links " + std::to_string(id));
     }
     void Project(DrawSurface& s, Renderer& r, const Matrix4& m, int& depth, std::uint8_t quick,
                  std::uint8_t force) override
@@ -308,12 +305,13 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
 
     Pane pa;
     Pane pb;
+    testing::ListPasses passes(*b.root);
     ref::Draw(*a.root, pa.surface, pa.renderer, kView, 0);
-    b.root->Draw(pb.surface, pb.renderer, kView, 0);
+    passes.Draw(pb.surface, pb.renderer, kView);
     ExpectSameState(a, b, "draw");
     EXPECT_NE(a.log.size(), 0u);
     ref::DrawLinks(*a.root, pa.surface, pa.renderer, kView, 0);
-    b.root->DrawLinks(pb.surface, pb.renderer, kView, 0);
+    passes.DrawLinks(pb.surface, pb.renderer);
     ExpectSameState(a, b, "links");
     const auto pixels = pa.dc.Pixels();
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pb.dc.Pixels().begin()));
@@ -325,21 +323,20 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
             a.faces[f]->marked = b.faces[f]->marked = 1;
         }
         for (int wanted = 1; wanted <= 3; ++wanted) {
-            for (std::uint8_t force = 0; force <= 1; ++force) {
-                const bool preset = trial == 5;
-                int depthA = 7;
-                int depthB = 7;
-                SceneNode* foundA = preset ? a.nodes[0] : nullptr;
-                SceneNode* foundB = preset ? b.nodes[0] : nullptr;
-                ref::Project(*a.root, pa.surface, pa.renderer, kView, depthA, foundA, wanted, 0,
-                             force);
-                b.root->Project(pb.surface, pb.renderer, kView, depthB, foundB, wanted, 0, force);
-                const std::string when =
-                    "project " + std::to_string(wanted) + "/" + std::to_string(force);
-                EXPECT_EQ(depthA, depthB) << when;
-                EXPECT_EQ(a.IndexOf(foundA), b.IndexOf(foundB)) << when;
-                ExpectSameState(a, b, when);
-            }
+            const bool preset = trial == 5;
+            int depthA = 7;
+            int depthB = 7;
+            SceneNode* foundA = preset ? a.nodes[0] : nullptr;
+            SceneNode* foundB = preset ? b.nodes[0] : nullptr;
+            ref::Project(*a.root, pa.surface, pa.renderer, kView, depthA, foundA, wanted, 0, 0);
+            passes.Project(pb.surface, pb.renderer, kView, depthB, foundB, wanted);
+            const std::string when = "project " + std::to_string(wanted);
+            EXPECT_EQ(depthA, depthB) << when;
+            EXPECT_EQ(a.IndexOf(foundA), b.IndexOf(foundB)) << when;
+            // The list visits only the faces whose projection writes anything.
+            a.log.clear();
+            b.log.clear();
+            ExpectSameState(a, b, when);
         }
     }
 
@@ -361,7 +358,8 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
         Vec4 hitA;
         Vec4 hitB;
         ref::Pick(*a.root, p, bestA, distanceA, hitA, force);
-        b.root->Pick(p, bestB, distanceB, hitB, force);
+        passes.FaceFlagsChanged(); // the marks were set from outside the views
+        passes.Pick(p, bestB, distanceB, hitB, force);
         EXPECT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << "pick " << trial;
         EXPECT_EQ(distanceA, distanceB);
         EXPECT_TRUE(Same(hitA, hitB));
@@ -412,19 +410,29 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
         gone.Compose(kView, composed);
     }
     DrawList list(*b.root);
-    // A view that is not finite cannot be composed: identity nodes would not pass it on.
-    EXPECT_FALSE(
-        list.Compose(ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1), composed));
+    // A view that is not finite: identity nodes would not pass it on in shared slots, so
+    // the list composes it node by node, as the passes do.
+    const Matrix4 endless = ScalingMatrix(std::numeric_limits<double>::infinity(), 1, 1);
+    {
+        Pane pa;
+        Pane pb;
+        a.log.clear();
+        b.log.clear();
+        ref::Draw(*a.root, pa.surface, pa.renderer, endless, 0);
+        list.Compose(endless, composed);
+        list.Draw(pb.surface, pb.renderer, composed, 0);
+        ExpectSameState(a, b, "draw under a view that is not finite");
+    }
     for (const Matrix4* view : { &kView, &turned, &near }) {
         Pane pa;
         Pane pb;
         a.log.clear();
         b.log.clear();
-        a.root->Draw(pa.surface, pa.renderer, *view, 0);
-        ASSERT_TRUE(list.Compose(*view, composed));
+        ref::Draw(*a.root, pa.surface, pa.renderer, *view, 0);
+        list.Compose(*view, composed);
         list.Draw(pb.surface, pb.renderer, composed, 0);
         ExpectSameState(a, b, "draw");
-        a.root->DrawLinks(pa.surface, pa.renderer, *view, 0);
+        ref::DrawLinks(*a.root, pa.surface, pa.renderer, *view, 0);
         list.DrawLinks(pb.surface, pb.renderer); // no face draws links of its own
         const auto pixels = pa.dc.Pixels();
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pb.dc.Pixels().begin()));
@@ -470,24 +478,23 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 Vec4 hitB;
                 if (i % 40 == 30) {
                     // Drawn again: the list picks through what it drew once more.
-                    a.root->Draw(pa.surface, pa.renderer, *view, 0);
+                    ref::Draw(*a.root, pa.surface, pa.renderer, *view, 0);
                     list.Draw(pb.surface, pb.renderer, composed, 0);
                 }
                 const bool afterProject = i % 40 == 0;
                 if (afterProject) {
                     // Project writes node and face bounds, which the next pick must reset,
-                    // and, under the other view, moves every face away from where the
-                    // list drew it: the next picks must see them where they are now.
+                    // and, under the other view, moves the marked faces away from where
+                    // the list drew them: the next picks must see them where they are now.
                     const Matrix4& under = i % 80 == 0 ? *view : (view == &kView ? near : kView);
                     int depthA = -1;
                     int depthB = -1;
                     SceneNode* foundA = nullptr;
                     SceneNode* foundB = nullptr;
-                    a.root->Project(pa.surface, pa.renderer, under, depthA, foundA, 1, 0, 1);
-                    b.root->Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0, 1);
-                    list.TreePassRan();
+                    ref::Project(*a.root, pa.surface, pa.renderer, under, depthA, foundA, 1, 0, 0);
+                    list.Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0);
                 }
-                a.root->Pick(p, bestA, distanceA, hitA, force);
+                ref::Pick(*a.root, p, bestA, distanceA, hitA, force);
                 list.Pick(p, bestB, distanceB, hitB, force);
                 if (afterProject) {
                     a.log.clear();
@@ -559,7 +566,7 @@ TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
     for (Graph* g : { &a, &b }) {
         int depth = -1;
         SceneNode* found = nullptr;
-        g->root->Project(pa.surface, pa.renderer, kView, depth, found, 1, 0, 1);
+        ref::Project(*g->root, pa.surface, pa.renderer, kView, depth, found, 1, 0, 1);
     }
     DrawList list(*b.root);
     for (const View& view : views) {
@@ -580,7 +587,7 @@ TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
                     int depthB = depthA;
                     SceneNode* foundA = preset ? a.nodes.back() : nullptr;
                     SceneNode* foundB = preset ? b.nodes.back() : nullptr;
-                    a.root->Project(pa.surface, pa.renderer, view.matrix, depthA, foundA, wanted, 0,
+                    ref::Project(*a.root, pa.surface, pa.renderer, view.matrix, depthA, foundA, wanted, 0,
                                     0);
                     list.Project(pb.surface, pb.renderer, view.matrix, depthB, foundB, wanted, 0);
                     EXPECT_EQ(depthA, depthB) << when;
@@ -599,7 +606,7 @@ TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
             double distanceB = kNoHit;
             Vec4 hitA;
             Vec4 hitB;
-            a.root->Pick(p, bestA, distanceA, hitA, 1);
+            ref::Pick(*a.root, p, bestA, distanceA, hitA, 1);
             list.Pick(p, bestB, distanceB, hitB, 1);
             const std::string when = std::string(view.name) + ", pick after marks " + marks.name;
             EXPECT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << when;

@@ -1,4 +1,5 @@
 #include "SceneTestSupport.h"
+#include "tests/support/ListPasses.h"
 
 #include "geometry/SceneNode.h"
 #include "render/Renderer.h"
@@ -129,13 +130,14 @@ TEST(OwningList, EmptyLinkIsKeptAndSkippedByThePasses)
     Face* best = nullptr;
     double distance = 0.0;
     Vec4 hit;
-    node.Pick(Vec4 { 0, 0, 10, 1 }, best, distance, hit, 1);
+    testing::ListPasses passes(node);
+    passes.Pick(Vec4 { 0, 0, 10, 1 }, best, distance, hit, 1);
     node.UpdateBounds();
     int depth = -1;
     SceneNode* found = nullptr;
     DrawSurface surface;
     Renderer renderer;
-    node.Project(surface, renderer, IdentityMatrix(), depth, found, 1, 0, 1);
+    passes.Project(surface, renderer, IdentityMatrix(), depth, found, 1);
     EXPECT_EQ(best, nullptr);
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(depth, -1);

@@ -1,4 +1,5 @@
 #include "SceneTestSupport.h"
+#include "tests/support/ListPasses.h"
 
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
@@ -12,6 +13,7 @@
 namespace quorvell {
 namespace {
 
+using testing::ListPasses;
 using testing::NewGroup;
 using testing::NewPanel;
 using testing::RecordingFace;
@@ -34,12 +36,12 @@ TEST(DrawPasses, FacesBeforeChildrenEachListFromLastToFirst)
     b->faces.InsertLast(new RecordingFace("b", log));
     Pane pane;
 
-    node.Draw(pane.surface, pane.renderer, IdentityMatrix(), 0);
-    node.DrawLinks(pane.surface, pane.renderer, IdentityMatrix(), 0);
+    ListPasses passes(node);
+    passes.Draw(pane.surface, pane.renderer, IdentityMatrix());
+    // No face draws lines of its own: the links pass draws none of them.
+    passes.DrawLinks(pane.surface, pane.renderer);
 
-    EXPECT_EQ(log,
-              (std::vector<std::string> { "draw f2", "draw f1", "draw a", "draw b", "links f2",
-                                          "links f1", "links a", "links b" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "draw f2", "draw f1", "draw a", "draw b" }));
 }
 
 TEST(DrawPasses, ComposeParentTimesLocalOnTheWayDown)
@@ -50,7 +52,7 @@ TEST(DrawPasses, ComposeParentTimesLocalOnTheWayDown)
     auto* face = child->faces.InsertLast(new RecordingFace("f", log));
     Pane pane;
 
-    node.Draw(pane.surface, pane.renderer, TranslationMatrix(10, 0, 0), 0);
+    ListPasses(node).Draw(pane.surface, pane.renderer, TranslationMatrix(10, 0, 0));
 
     // Parent first: the pane's shift, then the node's, then the child's scaling.
     const Matrix4 expected = Multiply(
@@ -65,7 +67,7 @@ TEST(DrawPasses, BaseFaceDrawsItsWireBoxAndKeepsTheComposedViewBox)
     Face* face = node.faces.InsertLast(new BoxFace(0, 0, 0, 5, 5, 0, ScalingMatrix(2, 2, 1)));
     Pane pane;
 
-    node.Draw(pane.surface, pane.renderer, IdentityMatrix(), 0);
+    ListPasses(node).Draw(pane.surface, pane.renderer, IdentityMatrix());
 
     EXPECT_EQ(face->drawn, 1);
     // Parent times local: the node's shift is not scaled by the face's matrix.
@@ -100,7 +102,7 @@ struct MarkedTree {
         SceneNode* found = nullptr;
         DrawSurface surface;
         Renderer renderer;
-        root.Project(surface, renderer, IdentityMatrix(), depth, found, wantedDepth, 0, 0);
+        ListPasses(root).Project(surface, renderer, IdentityMatrix(), depth, found, wantedDepth);
         return found;
     }
 };
@@ -154,37 +156,27 @@ TEST(ProjectPass, WithoutAMarkedFaceChangesNothing)
     EXPECT_EQ(tree.b->screenBounds.Get().q[1].x, -10000.0);
 }
 
-TEST(ProjectPass, FaceListForcedMergesEveryFaceAndReportsOnlyAMark)
+TEST(ProjectPass, FoundNodeStartsItsBoundsAfreshFromItsFirstFaceAndMergesTheRest)
 {
-    FamilyNode target(0, 0, 0, 0, 0, 0, IdentityMatrix());
-    FaceList list;
-    list.InsertLast(NewPanel(0, 0, 0, 1, 1));
-    Face* middle = list.InsertLast(NewPanel(5, 0, 0, 1, 1));
-    list.InsertLast(NewPanel(0, 5, 0, 1, 1));
+    FamilyNode root(0, 0, 0, 0, 0, 0, IdentityMatrix());
+    SceneNode* target = root.childNodes.InsertLast(NewGroup());
+    target->faces.InsertLast(NewPanel(0, 0, 0, 1, 1));
+    Face* middle = target->faces.InsertLast(NewPanel(5, 0, 0, 1, 1));
+    target->faces.InsertLast(NewPanel(0, 5, 0, 1, 1));
+    middle->marked = 1;
     DrawSurface surface;
     Renderer renderer;
 
     // Stale, wider bounds are replaced by the first face visited, not merged with.
-    target.screenBounds.Write().q[1].x = 500.0;
+    target->screenBounds.Write().q[1].x = 500.0;
     int depth = -5;
-    list.Project(surface, renderer, TranslationMatrix(10, 0, 0), depth, &target, 0, 1);
-    EXPECT_EQ(depth, -5);
-    EXPECT_DOUBLE_EQ(target.screenBounds.Get().q[0].x, 9.0);
-    EXPECT_DOUBLE_EQ(target.screenBounds.Get().q[1].x, 16.0);
-    EXPECT_DOUBLE_EQ(target.screenBounds.Get().q[0].y, 6.0);
-    EXPECT_DOUBLE_EQ(target.screenBounds.Get().q[3].y, -1.0);
-
-    middle->marked = 1;
-    list.Project(surface, renderer, TranslationMatrix(10, 0, 0), depth, &target, 0, 1);
-    EXPECT_EQ(depth, 0);
-
-    // Search pass without a mark: neither depth nor the target's bounds move.
-    middle->marked = 0;
-    ScreenBounds before = target.screenBounds.Get();
-    depth = 3;
-    list.Project(surface, renderer, TranslationMatrix(99, 0, 0), depth, &target, 0, 0);
-    EXPECT_EQ(depth, 3);
-    EXPECT_EQ(target.screenBounds.Get().q[1].x, before.q[1].x);
+    SceneNode* found = nullptr;
+    ListPasses(root).Project(surface, renderer, TranslationMatrix(10, 0, 0), depth, found, 1);
+    ASSERT_EQ(found, target);
+    EXPECT_DOUBLE_EQ(target->screenBounds.Get().q[0].x, 9.0);
+    EXPECT_DOUBLE_EQ(target->screenBounds.Get().q[1].x, 16.0);
+    EXPECT_DOUBLE_EQ(target->screenBounds.Get().q[0].y, 6.0);
+    EXPECT_DOUBLE_EQ(target->screenBounds.Get().q[3].y, -1.0);
 }
 
 // Faces drawn with the identity view: device space is the scene's space. The pick point
@@ -193,7 +185,9 @@ struct PickScene {
     FamilyNode root { 0, 0, 0, 0, 0, 0, IdentityMatrix() };
     Pane pane;
 
-    void Draw() { root.Draw(pane.surface, pane.renderer, IdentityMatrix(), 0); }
+    ListPasses passes { root };
+
+    void Draw() { passes.Draw(pane.surface, pane.renderer, IdentityMatrix()); }
 
     Face* PickAt(double x, double y, std::uint8_t force = 0, double* distance = nullptr,
                  Vec4* hit = nullptr)
@@ -201,7 +195,7 @@ struct PickScene {
         Face* best = nullptr;
         double bestDistance = kNoHit;
         Vec4 point;
-        root.Pick(Vec4 { x, y, 100, 1 }, best, bestDistance, point, force);
+        passes.Pick(Vec4 { x, y, 100, 1 }, best, bestDistance, point, force);
         if (distance) {
             *distance = bestDistance;
         }
@@ -291,8 +285,7 @@ TEST(PickPass, UndrawnFacesAreSkippedUnlessForcedAndNoMarkSurvives)
     hidden->marked = 1;
     int depth = -1;
     SceneNode* found = nullptr;
-    scene.root.Project(scene.pane.surface, scene.pane.renderer, IdentityMatrix(), depth, found, 1,
-                       0, 1);
+    scene.passes.Project(scene.pane.surface, scene.pane.renderer, IdentityMatrix(), depth, found, 1);
 
     EXPECT_EQ(scene.PickAt(50, 50), nullptr);
     EXPECT_EQ(face->marked, 0);

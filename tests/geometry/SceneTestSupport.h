@@ -34,10 +34,6 @@ public:
         lastMatrix = parentMatrix;
         drawn = 1;
     }
-    void DrawLinks(DrawSurface&, Renderer&, const Matrix4&, std::uint8_t) override
-    {
-        log.push_back("links " + name);
-    }
 
     std::string name;
     std::vector<std::string>& log;

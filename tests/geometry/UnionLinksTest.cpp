@@ -5,6 +5,7 @@
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
+#include "tests/reference/RecursivePasses.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,12 @@ struct Family {
         parents.sign = unionSign;
     }
 
-    void DrawLinks() { root.DrawLinks(surface, renderer, IdentityMatrix(), 0); }
+    // The links pass as the views run it, through a flat list of the family.
+    void DrawLinks()
+    {
+        DrawList list(root);
+        list.DrawLinks(surface, renderer);
+    }
 };
 
 TEST(UnionLinks, JoinTheUnionSignToEachPartnerAndChildSign)
@@ -146,9 +152,9 @@ TEST(UnionLinks, TheFlatListDrawsTheLinesOfThePass)
         Family byList;
         c.change(byPass);
         c.change(byList);
-        byPass.DrawLinks();
-        DrawList list(byList.root);
-        list.DrawLinks(byList.surface, byList.renderer);
+        recursive_reference::DrawLinks(byPass.root, byPass.surface, byPass.renderer,
+                                       IdentityMatrix(), 0);
+        byList.DrawLinks();
         const auto pass = byPass.dc.Pixels();
         const auto flat = byList.dc.Pixels();
         EXPECT_TRUE(std::equal(pass.begin(), pass.end(), flat.begin(), flat.end())) << c.name;

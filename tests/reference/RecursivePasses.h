@@ -52,11 +52,22 @@ inline void UnionLinks(const FamilyNode& node, DrawSurface& surface, Renderer& r
     }
 }
 
+// A node's own faces, from last to first.
+template <class Visit>
+inline void FacesBackward(SceneNode& node, Visit&& visit)
+{
+    for (FaceList::Link* link = node.faces.last; link != nullptr; link = link->prev) {
+        if (link->object) {
+            visit(*link->object, link == node.faces.last);
+        }
+    }
+}
+
 inline void Draw(SceneNode& node, DrawSurface& surface, Renderer& renderer,
                  const Matrix4& parentMatrix, std::uint8_t quick)
 {
     const Matrix4 w = Multiply(parentMatrix, node.box.matrix);
-    node.faces.Draw(surface, renderer, w, quick);
+    FacesBackward(node, [&](Face& face, bool) { face.Draw(surface, renderer, w, quick); });
     for (NodeList::Link* link = node.childNodes.last; link != nullptr; link = link->prev) {
         if (link->object) {
             Draw(*link->object, surface, renderer, w, quick);
@@ -70,11 +81,10 @@ inline void DrawLinks(SceneNode& node, DrawSurface& surface, Renderer& renderer,
     if (const auto* family = dynamic_cast<const FamilyNode*>(&node)) {
         UnionLinks(*family, surface, renderer);
     }
-    const Matrix4 w = Multiply(parentMatrix, node.box.matrix);
-    node.faces.DrawLinks(surface, renderer, w, quick);
+    // No face draws lines of its own.
     for (NodeList::Link* link = node.childNodes.last; link != nullptr; link = link->prev) {
         if (link->object) {
-            DrawLinks(*link->object, surface, renderer, w, quick);
+            DrawLinks(*link->object, surface, renderer, parentMatrix, quick);
         }
     }
 }
@@ -130,7 +140,19 @@ inline void Project(SceneNode& node, DrawSurface& surface, Renderer& renderer,
                     std::uint8_t quick, std::uint8_t force)
 {
     const Matrix4 w = Multiply(parentMatrix, node.box.matrix);
-    node.faces.Project(surface, renderer, w, depth, &node, quick, force);
+    FacesBackward(node, [&](Face& face, bool last) {
+        int g = -1;
+        face.Project(surface, renderer, w, g, quick, force);
+        if (!force) {
+            depth = g >= 0 ? 0 : depth;
+            return;
+        }
+        if (last) {
+            node.screenBounds.Write() = face.screenBounds;
+        }
+        MergeScreenBounds(node.screenBounds.Write(), face.screenBounds);
+        depth = g >= 0 ? g : depth;
+    });
     ProjectList(node.childNodes, surface, renderer, w, depth, found, &node, wantedDepth, quick,
                 force);
 }
@@ -139,7 +161,11 @@ inline void Pick(SceneNode& node, const Vec4& p, Face*& best, double& bestDistan
                  std::uint8_t force)
 {
     node.screenBounds.Reset();
-    node.faces.HitWalk(p, best, bestDistance, hit, force);
+    for (FaceList::Link* link = node.faces.first; link != nullptr; link = link->next) {
+        if (link->object) {
+            link->object->HitTest(p, best, bestDistance, hit, force);
+        }
+    }
     for (NodeList::Link* link = node.childNodes.first; link != nullptr; link = link->next) {
         if (link->object) {
             Pick(*link->object, p, best, bestDistance, hit, force);

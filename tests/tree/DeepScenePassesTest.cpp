@@ -6,6 +6,7 @@
 #include "render/Renderer.h"
 #include "tests/support/FamilyFixture.h"
 #include "tests/support/LayoutFamilies.h"
+#include "tests/support/ListPasses.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,9 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     DeviceContext dc(64, 64);
     DrawSurface surface { &dc };
     Renderer renderer;
-    root.Draw(surface, renderer, IdentityMatrix(), 0);
-    root.DrawLinks(surface, renderer, IdentityMatrix(), 0);
+    testing::ListPasses passes(root);
+    passes.Draw(surface, renderer, IdentityMatrix());
+    passes.DrawLinks(surface, renderer);
 
     // The youngest person's panel, marked as a click in the other pane would: the search
     // finds the node holding it at the end of the line, with the panel's device bounds.
@@ -51,7 +53,8 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     panel->marked = 1;
     int depth = -1;
     SceneNode* found = nullptr;
-    root.Project(surface, renderer, IdentityMatrix(), depth, found, 1, 0, 0);
+    passes.FaceFlagsChanged();
+    passes.Project(surface, renderer, IdentityMatrix(), depth, found, 1);
     EXPECT_EQ(found, owner);
     ASSERT_NE(found, nullptr);
     const ScreenBounds& bounds = found->screenBounds.Get();
@@ -63,7 +66,7 @@ TEST(DeepScenePasses, AHundredThousandGenerationLineIsRefittedDrawnProjectedAndP
     Face* best = nullptr;
     double distance = 0.0;
     Vec4 hit;
-    root.Pick(middle, best, distance, hit, 1);
+    passes.Pick(middle, best, distance, hit, 1);
     EXPECT_EQ(best, panel);
     EXPECT_EQ(panel->marked, 0);
 }

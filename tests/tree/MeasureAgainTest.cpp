@@ -7,6 +7,7 @@
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
+#include "tests/reference/RecursivePasses.h"
 #include "tests/support/FamilyFixture.h"
 #include "tools/ConnectedFamily.h"
 #include "tree/PersonNode.h"
@@ -51,13 +52,28 @@ struct Measured {
         renderer.boundsMax = Vec4 { 0.0, 0.0, 0.0, 1.0 };
         Draw(flat, view);
     }
+    // The click zoom's projection of a marked face under view, the mark cleared after.
+    void Project(bool flat, const Matrix4& view, std::size_t marked)
+    {
+        faces[marked]->marked = 1;
+        scene.FaceFlagsChanged();
+        int depth = -1;
+        SceneNode* found = nullptr;
+        if (flat)
+            scene.FlatList()->Project(surface, renderer, view, depth, found, 1, 0);
+        else
+            recursive_reference::Project(*scene.Root(), surface, renderer, view, depth, found, 1,
+                                         0, 0);
+        faces[marked]->marked = 0;
+        scene.FaceFlagsChanged();
+    }
     void Draw(bool flat, const Matrix4& view)
     {
         if (flat) {
-            ASSERT_TRUE(scene.FlatList()->Compose(view, composed));
+            scene.FlatList()->Compose(view, composed);
             scene.FlatList()->Draw(surface, renderer, composed, 0);
         } else {
-            scene.Root()->Draw(surface, renderer, view, 0);
+            recursive_reference::Draw(*scene.Root(), surface, renderer, view, 0);
         }
     }
 
@@ -124,13 +140,8 @@ TEST(MeasureAgain, LeavesWhatTheNodePassesLeave)
         { "after the recorded point moved", pointAt7 },
         { "after a drawing pass under another view",
           [&other](Measured& m, bool flat) { m.Draw(flat, other); } },
-        { "after a forced projection under another view",
-          [&other](Measured& m, bool) {
-              int depth = -1;
-              SceneNode* found = nullptr;
-              m.scene.Root()->Project(m.surface, m.renderer, other, depth, found, 1, 0, 1);
-              m.scene.TreePassRan();
-          } },
+        { "after a projection of a marked face under another view",
+          [&other, anchor](Measured& m, bool flat) { m.Project(flat, other, anchor); } },
         { "with an anchor",
           [anchor](Measured& m, bool) {
               m.faces[anchor]->anchor = 1;
@@ -225,7 +236,7 @@ TEST(AnchorCorner, IsWhatTheMeasuringPassRecords)
         a.Measure(false, view);
         {
             const PassScope measuring = b.renderer.Enter(PassFlag::Measure);
-            ASSERT_TRUE(b.scene.FlatList()->Compose(view, b.composed));
+            b.scene.FlatList()->Compose(view, b.composed);
             b.scene.FlatList()->DrawAnchors(b.surface, b.renderer, b.composed, 0);
         }
         EXPECT_TRUE(Same(a.renderer.lastPoint, b.renderer.lastPoint)) << row.name;
@@ -246,7 +257,7 @@ TEST(LinksAgain, AreTheNodePassesLines)
     const Matrix4 view = Multiply(TranslationMatrix(200, 150, 0), ScalingMatrix(0.05, 0.05, 0.05));
     const Matrix4 other = Multiply(TranslationMatrix(100, 50, 0), ScalingMatrix(0.2, 0.2, 0.2));
     const Matrix4 third = Multiply(TranslationMatrix(150, 100, 0), ScalingMatrix(0.1, 0.1, 0.1));
-    enum class By { Lists, Tree, Nothing };
+    enum class By { Lists, Projecting, Nothing };
     struct Step {
         const char* name;
         const Matrix4* view;
@@ -257,9 +268,8 @@ TEST(LinksAgain, AreTheNodePassesLines)
         { "again", &view, By::Nothing },
         { "drawn under another view", &other, By::Lists },
         { "drawn back", &view, By::Lists },
-        { "drawn by the tree under the other view", &other, By::Tree },
-        { "after the tree's drawing", &view, By::Nothing },
-        { "drawn by the lists after the tree's", &view, By::Lists },
+        { "after a projection under the other view", &view, By::Projecting },
+        { "drawn by the lists after it", &view, By::Lists },
         { "again after that", &view, By::Nothing },
         // The two panes' views in turn.
         { "drawn under the other view once more", &other, By::Lists },
@@ -271,13 +281,13 @@ TEST(LinksAgain, AreTheNodePassesLines)
     };
     const DeviceContext blank(400, 300);
     for (const Step& step : steps) {
-        if (step.by != By::Nothing)
-            a.Draw(false, *step.view);
         if (step.by == By::Lists) {
+            a.Draw(false, *step.view);
             b.Draw(true, *step.view);
-        } else if (step.by == By::Tree) {
-            b.Draw(false, *step.view);
-            b.scene.TreePassRan();
+        } else if (step.by == By::Projecting) {
+            // The projection moves no corner that lines are drawn from.
+            a.Project(false, other, a.faces.size() / 2);
+            b.Project(true, other, b.faces.size() / 2);
         }
         DeviceContext dcA(400, 300);
         DeviceContext dcB(400, 300);
@@ -286,7 +296,7 @@ TEST(LinksAgain, AreTheNodePassesLines)
         {
             const PassScope recordingA = a.renderer.Enter(PassFlag::RecordPoint);
             const PassScope recordingB = b.renderer.Enter(PassFlag::RecordPoint);
-            a.scene.Root()->DrawLinks(surfaceA, a.renderer, *step.view, 0);
+            recursive_reference::DrawLinks(*a.scene.Root(), surfaceA, a.renderer, *step.view, 0);
             b.scene.FlatList()->DrawLinks(surfaceB, b.renderer);
         }
         const auto pixels = dcA.Pixels();

@@ -3,6 +3,7 @@
 #include "platform/DeviceContext.h"
 #include "tests/support/FamilyFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ListPasses.h"
 #include "tests/tree/TreeTestSupport.h"
 #include "tree/PersonSign.h"
 #include "tree/UnionSign.h"
@@ -41,7 +42,7 @@ std::string QuarteredBitmap()
     Renderer renderer = tree_test::PaneRenderer(width, height);
     const Matrix4 view =
         Multiply(TranslationMatrix(10.0, 10.0, 0.0), ScalingMatrix(scale, scale, scale));
-    sign.Draw(surface, renderer, view, 0);
+    testing::ListPasses(sign).Draw(surface, renderer, view);
     return MatchesGoldenImage("tests/tree/golden", name, dc);
 }
 
