@@ -10,6 +10,7 @@
 // The sizes run one after another, so that only one size's family is held at a time.
 
 #include "app/Dumps.h"
+#include "family/Kinship.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
@@ -327,6 +328,27 @@ void HoverLower(benchmark::State& state)
     Hover(state, false);
 }
 
+// Every person's relation to the focus member, as the status texts read it.
+void KinshipTable(benchmark::State& state)
+{
+    Document& doc = DocumentOf(std::size_t(state.range(0)), true);
+    for (auto _ : state) {
+        const Kinship kinship(*doc.store, doc.store->focus);
+        benchmark::DoNotOptimize(kinship.Focus());
+    }
+}
+
+// The signs that may get a name label, with their priorities, as a first paint gathers
+// them for the scene.
+void GatherLabelSources(benchmark::State& state)
+{
+    Document& doc = DocumentOf(std::size_t(state.range(0)), true);
+    for (auto _ : state) {
+        LabelSources sources;
+        benchmark::DoNotOptimize(sources.For(doc.scene->Root(), doc.store->focus).size());
+    }
+}
+
 // The centre of a panel's front corners as the pane that drew last projected them.
 PixelPoint CentreOf(const Face& panel)
 {
@@ -438,6 +460,8 @@ int main(int argc, char** argv)
         { "HoverUpper", HoverUpper, 10 },
         { "HoverLower", HoverLower, 10 },
         { "PowerViewClick", PowerViewClick, 5 },
+        { "KinshipTable", KinshipTable, 5 },
+        { "GatherLabelSources", GatherLabelSources, 5 },
     };
     for (std::int64_t size : Sizes(smoke)) {
         for (const Entry& e : entries) {

@@ -308,14 +308,6 @@ void Kinship::FindLinkedPersons()
     }
 }
 
-bool Kinship::InLineage(const Person& person) const
-{
-    const std::uint32_t index = IndexOf(&person);
-    if (index == kNone || focusIndex == kNone || blood.total[index] == kFar)
-        return false;
-    return blood.up[index] == 0 || blood.up[index] == blood.total[index];
-}
-
 std::string Kinship::RelationOf(const Person& person) const
 {
     const std::uint32_t index = IndexOf(&person);
@@ -357,6 +349,34 @@ std::string Kinship::RelationOf(const Person& person) const
         return Either(gender, "stepbrother", "stepsister", "stepsibling");
     }
     return "";
+}
+
+Lineage::Lineage(const Person* focusMember)
+    : focus(focusMember)
+{
+    if (focus == nullptr)
+        return;
+    members.insert(focus);
+    std::vector<const Person*> walk { focus };
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        for (const Person* parent : { walk[i]->mother, walk[i]->father }) {
+            if (parent != nullptr && members.insert(parent).second)
+                walk.push_back(parent);
+        }
+    }
+    // Down from the focus member only: an ancestor's other children are not the lineage.
+    walk.assign(1, focus);
+    std::unordered_set<const Person*> below { focus };
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        for (const Union* u : walk[i]->unions) {
+            for (const Person* child : u->children) {
+                if (child != nullptr && below.insert(child).second) {
+                    members.insert(child);
+                    walk.push_back(child);
+                }
+            }
+        }
+    }
 }
 
 } // namespace quorvell

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvell {
@@ -48,8 +49,6 @@ public:
     // for a person linked to nobody of the focus member's family and for a person not in
     // the store.
     std::string RelationOf(const Person& person) const;
-    // Whether the person is the focus member or one of their ancestors or descendants.
-    bool InLineage(const Person& person) const;
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -88,6 +87,22 @@ private:
     std::vector<MarriageWay> marriageWay;
     std::vector<std::uint32_t> marriageVia;
     std::vector<bool> linked; // reached from the focus member by any chain of links
+};
+
+// The focus member with their ancestors and descendants, found by walking the parents up
+// and the unions' children down from the focus member alone: a few hundred persons of a
+// family of any size, so it costs next to nothing beside a Kinship table.
+class Lineage {
+public:
+    // None: nobody is in the lineage.
+    explicit Lineage(const Person* focus);
+
+    const Person* Focus() const { return focus; }
+    bool Contains(const Person& person) const { return members.contains(&person); }
+
+private:
+    const Person* focus = nullptr;
+    std::unordered_set<const Person*> members;
 };
 
 } // namespace quorvell

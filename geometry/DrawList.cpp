@@ -117,31 +117,40 @@ std::uint64_t NextSerial()
 } // namespace
 
 DrawList::DrawList(SceneNode& top)
+    : DrawList(top, WalkInDrawOrder(top))
+{ }
+
+DrawList::DrawList(SceneNode& top, DrawOrderWalk walk)
     : top(&top)
     , serial(NextSerial())
 {
-    WalkInDrawOrder(top);
+    TakeWalk(std::move(walk));
     MakePickOrder();
     MakeLinkEnds();
 }
 
-void DrawList::WalkInDrawOrder(SceneNode& treeTop)
+void DrawList::TakeWalk(DrawOrderWalk walk)
 {
-    // Draw order: parent first, faces and children each from last to first. A node with
-    // the identity matrix shares its parent's slot: parent x identity is the parent's
-    // matrix exactly (for finite entries; Compose sees to the others).
-    std::vector<std::pair<SceneNode*, std::uint32_t>> stack { { &treeTop, 0 } };
-    std::vector<std::uint32_t> parentIndexes { 0 }; // beside stack: the parent's index
-    while (!stack.empty()) {
-        auto [node, parentSlot] = stack.back();
-        stack.pop_back();
-        const std::uint32_t index = std::uint32_t(nodes.size());
-        projectIndex.parents.push_back(parentIndexes.back());
-        parentIndexes.pop_back();
+    nodes = std::move(walk.nodes);
+    projectIndex.parents = std::move(walk.parents);
+    projectIndex.faces = std::move(walk.faces);
+    projectIndex.faceNodes = std::move(walk.faceNodes);
+    // A node with the identity matrix shares its parent's slot: parent x identity is the
+    // parent's matrix exactly (for finite entries; Compose sees to the others).
+    std::vector<std::uint32_t> slots(nodes.size(), 0); // per node, its matrix slot
+    projectIndex.lastLinks.reserve(nodes.size());
+    constexpr std::size_t kLookAhead = 8; // the nodes lie anywhere: ask for them early
+    for (std::uint32_t index = 0; index < nodes.size(); ++index) {
+        if (index + kLookAhead < nodes.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(nodes[index + kLookAhead]);
+            for (std::size_t line = 0; line < sizeof(FamilyNode); line += 64) {
+                __builtin_prefetch(ahead + line);
+            }
+        }
+        SceneNode* node = nodes[index];
         if (node->screenBounds.Written()) {
             writtenRanges.emplace_back(index, index + 1); // by a pass before the list
         }
-        nodes.push_back(node);
         const auto* lastFace = node->faces.last;
         const SceneNode* parent = index == 0 ? nullptr : nodes[projectIndex.parents[index]];
         const auto* lastChild = parent != nullptr ? parent->childNodes.last : nullptr;
@@ -149,30 +158,22 @@ void DrawList::WalkInDrawOrder(SceneNode& treeTop)
             std::uint8_t((lastFace != nullptr && lastFace->object ? kLastFaceLink : 0) |
                          (lastChild != nullptr && lastChild->object.get() == node ? kLastChildLink
                                                                                    : 0)));
-        std::uint32_t slot = parentSlot;
-        if (nodes.size() == 1 || !IsIdentity(node->box.matrix)) {
-            slot = std::uint32_t(locals.size());
+        const std::uint32_t parentSlot = slots[projectIndex.parents[index]];
+        slots[index] = parentSlot;
+        if (index == 0 || !IsIdentity(node->box.matrix)) {
+            slots[index] = std::uint32_t(locals.size());
             locals.push_back(node->box.matrix);
-            slotParents.push_back(nodes.size() == 1 ? 0 : parentSlot);
-        }
-        for (auto* link = node->faces.last; link != nullptr; link = link->prev) {
-            if (link->object) {
-                drawOrder.push_back({ link->object.get(), slot, index });
-                projectIndex.faces.push_back(link->object.get());
-                projectIndex.faceNodes.push_back(index);
-            }
+            slotParents.push_back(index == 0 ? 0 : parentSlot);
         }
         if (const FamilyNode* family = AsFamilyNode(*node);
             family != nullptr && family->union_ != nullptr) {
             linkNodes.push_back(node);
         }
-        // The last child is visited first: it goes on top.
-        for (auto* link = node->childNodes.first; link != nullptr; link = link->next) {
-            if (link->object) {
-                stack.push_back({ link->object.get(), slot });
-                parentIndexes.push_back(index);
-            }
-        }
+    }
+    drawOrder.reserve(projectIndex.faces.size());
+    for (std::size_t f = 0; f < projectIndex.faces.size(); ++f) {
+        const std::uint32_t node = projectIndex.faceNodes[f];
+        drawOrder.push_back({ projectIndex.faces[f], slots[node], node });
     }
 }
 

@@ -21,6 +21,7 @@
 // removed, a node's matrix changes or a node is refitted, that is whenever the layout
 // changes.
 
+#include "geometry/DrawOrder.h"
 #include "geometry/Vector.h"
 #include "render/LinkLine.h"
 
@@ -38,6 +39,8 @@ class SceneNode;
 class DrawList {
 public:
     explicit DrawList(SceneNode& top);
+    // From the walk of top's tree as it is now (WalkInDrawOrder), instead of a walk of its own.
+    DrawList(SceneNode& top, DrawOrderWalk walk);
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
 
@@ -145,8 +148,8 @@ private:
     std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own
-    // The walk of the tree that fills the lists above, and projectIndex.
-    void WalkInDrawOrder(SceneNode& treeTop);
+    // The lists above and projectIndex, from the walk of the tree.
+    void TakeWalk(DrawOrderWalk walk);
     // pickOrder, from what the walk noted.
     void MakePickOrder();
 

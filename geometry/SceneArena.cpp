@@ -1,5 +1,6 @@
 #include "geometry/SceneArena.h"
 
+#include "geometry/DrawOrder.h"
 #include "geometry/Face.h"
 #include "geometry/SceneNode.h"
 
@@ -23,6 +24,8 @@ constexpr std::size_t kHeaderSize = sizeof(std::uint64_t);
 // Blocks stay below the size the C library would map afresh for each, so that the memory
 // of a scene torn down serves the next one without new page faults.
 constexpr std::size_t kBlockBytes = std::size_t(120) << 10;
+// How far ahead a pass over a list of nodes asks for the memory of the nodes to come.
+constexpr std::size_t kLookAhead = 8;
 
 std::size_t RoundUp(std::size_t n)
 {
@@ -143,193 +146,112 @@ void* SceneArena::Take(std::size_t size, bool face)
     return object;
 }
 
-bool SceneArena::PlaceFacesInDrawOrder(SceneNode& top)
+Face* SceneArena::Place(std::size_t slot) const
+{
+    return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(slot)) + kHeaderSize);
+}
+
+bool SceneArena::PlaceFacesInDrawOrder(DrawOrderWalk& walk)
 {
     if (number == 0) {
         return false;
     }
-    auto slotOf = [this](const Face* face) -> std::uint64_t {
-        const std::size_t slot = SlotOf(face);
-        return slot == SIZE_MAX ? kNoSlot : std::uint64_t(slot);
-    };
-    auto placeOf = [this](std::uint64_t slot) {
-        return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(slot)) + kHeaderSize);
-    };
     // Every face must be of a kind that can move.
-    for (std::uint64_t slot = 0; slot < slotCount; ++slot) {
-        if (slotAlive[slot] && placeOf(slot)->MovableSize() != faceSize) {
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        if (slotAlive[slot] && Place(slot)->MovableSize() != faceSize) {
             return false;
         }
     }
-
-    // One walk in draw order gives each face its place as it is reached and points its
-    // link there; on the way back up, a node's extreme faces (faces of its subtree, all
-    // reached by then) are pointed at their places too. A reference to a face not
-    // reached by then is left and noted. Only afterwards is it known whether every live
-    // face was reached once; if not, the references are pointed back.
+    // Every live face must be held by the tree, and once: then nothing else can hold it,
+    // and its place in the walk is the slot it goes to. Faces from elsewhere stay.
     std::vector<std::uint64_t> target(slotCount, kNoSlot);
     std::uint64_t count = 0;
-    bool sound = true;
-    std::vector<Face**> left;
-    std::vector<const void*> leftLinks;
-    auto moved = [&](Face* face, Face** ref) -> Face* {
-        const std::uint64_t slot = slotOf(face);
-        if (slot == kNoSlot) {
-            return face;
-        }
-        if (target[slot] == kNoSlot) {
-            sound = false;
-            left.push_back(ref);
-            return face;
-        }
-        return placeOf(target[slot]);
-    };
-    struct Visit {
-        SceneNode* node;
-        bool leaving;
-    };
-    std::vector<Visit> stack { { &top, false } };
-    while (!stack.empty()) {
-        const Visit visit = stack.back();
-        stack.pop_back();
-        SceneNode* node = visit.node;
-        if (visit.leaving) {
-            for (Face** ref : { &node->minXFace, &node->minYFace, &node->minZFace, &node->maxXFace,
-                                &node->maxYFace, &node->maxZFace }) {
-                *ref = moved(*ref, ref);
-            }
+    for (const Face* face : walk.faces) {
+        const std::size_t slot = SlotOf(face);
+        if (slot == SIZE_MAX) {
             continue;
         }
-        stack.push_back({ node, true });
-        for (FaceList::Link* link = node->faces.last; link != nullptr; link = link->prev) {
-            const std::uint64_t slot = slotOf(link->object.get());
-            if (slot == kNoSlot) {
-                continue;
-            }
-            if (target[slot] == kNoSlot && slotAlive[slot]) {
-                target[slot] = count++;
-            } else {
-                sound = false; // held twice, or no longer alive
-            }
-            if (target[slot] != kNoSlot) {
-                (void)link->object.release();
-                link->object.reset(placeOf(target[slot]));
-            } else {
-                leftLinks.push_back(link);
-            }
+        if (!slotAlive[slot] || target[slot] != kNoSlot) {
+            return false;
         }
-        for (NodeList::Link* link = node->childNodes.first; link != nullptr; link = link->next) {
-            if (SceneNode* child = link->object.get()) {
-                // The walk waits on each node it reaches: ask for the children's lists now.
-                __builtin_prefetch(&child->faces);
-                __builtin_prefetch(&child->childNodes);
-                stack.push_back({ child, false });
-            }
-        }
+        target[slot] = count++;
     }
     if (count != liveFaces) {
-        sound = false;
-    }
-    if (!sound) {
-        PointBack(top, target, left, leftLinks);
         return false;
     }
+    MoveFaces(target, count);
 
-    // Then the faces. Every place below count receives exactly one face; a chain
-    // of moves starts at a place that held no live face and ends at a face's place beyond
-    // the last one taken, and whatever else is left forms cycles, moved through a spare.
-    std::vector<std::uint64_t> source(count, kNoSlot);
-    for (std::uint64_t slot = 0; slot < slotCount; ++slot) {
-        if (target[slot] != kNoSlot) {
-            source[target[slot]] = slot;
-        }
-    }
-    auto move = [&placeOf](std::uint64_t from, void* to) {
-        Face* face = placeOf(from);
-        face->MoveTo(to);
-        face->~Face();
+    // A slot's header names the slot whatever face it holds now, so each reference to a
+    // face of the arena finds where that face went. One that names no live face (none
+    // should) is left as it is.
+    auto moved = [&](Face* face) {
+        const std::size_t slot = SlotOf(face);
+        return slot == SIZE_MAX || target[slot] == kNoSlot ? face : Place(target[slot]);
     };
-    std::vector<std::uint8_t> done(count, 0);
-    auto pull = [&](std::uint64_t start) {
-        std::uint64_t at = start;
-        while (at < count && !done[at]) {
-            done[at] = 1;
-            const std::uint64_t from = source[at];
-            if (from == at) {
-                return;
+    const std::size_t nodeCount = walk.nodes.size();
+    for (std::size_t i = 0; i < nodeCount; ++i) {
+        // The nodes lie anywhere: ask for those a few steps ahead now.
+        if (i + kLookAhead < nodeCount) {
+            __builtin_prefetch(walk.nodes[i + kLookAhead]);
+            __builtin_prefetch(&walk.nodes[i + kLookAhead]->faces);
+        }
+        SceneNode* node = walk.nodes[i];
+        for (FaceList::Link* link = node->faces.first; link != nullptr; link = link->next) {
+            if (link->object) {
+                Face* face = link->object.release();
+                link->object.reset(moved(face));
             }
-            move(from, placeOf(at));
-            at = from;
         }
-    };
-    for (std::uint64_t at = 0; at < count; ++at) {
-        if (!slotAlive[at]) {
-            pull(at);
+        for (Face** ref : { &node->minXFace, &node->minYFace, &node->minZFace, &node->maxXFace,
+                            &node->maxYFace, &node->maxZFace }) {
+            *ref = moved(*ref);
         }
     }
-    auto spare = std::make_unique<std::byte[]>(slotSize);
-    void* spareFace = spare.get() + kHeaderSize;
-    for (std::uint64_t at = 0; at < count; ++at) {
-        if (done[at] || source[at] == at) {
-            continue;
-        }
-        move(at, spareFace);
-        done[at] = 1;
-        std::uint64_t hole = at;
-        while (source[hole] != at) {
-            const std::uint64_t from = source[hole];
-            move(from, placeOf(hole));
-            done[from] = 1;
-            hole = from;
-        }
-        auto* face = static_cast<Face*>(spareFace);
-        face->MoveTo(placeOf(hole));
-        face->~Face();
+    for (Face*& face : walk.faces) {
+        face = moved(face);
     }
     std::fill(slotAlive.begin(), slotAlive.end(), 0);
     std::fill(slotAlive.begin(), slotAlive.begin() + std::ptrdiff_t(count), 1);
     return true;
 }
 
-void SceneArena::PointBack(SceneNode& top, const std::vector<std::uint64_t>& target,
-                           std::vector<Face**> left, std::vector<const void*> leftLinks)
+void SceneArena::MoveFaces(const std::vector<std::uint64_t>& target, std::uint64_t count)
 {
-    std::vector<std::uint64_t> source(slotCount, kNoSlot);
-    for (std::uint64_t slot = 0; slot < slotCount; ++slot) {
+    std::vector<std::uint64_t> source(count, kNoSlot);
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
         if (target[slot] != kNoSlot) {
             source[target[slot]] = slot;
         }
     }
-    std::sort(left.begin(), left.end());
-    std::sort(leftLinks.begin(), leftLinks.end());
-    auto back = [&](Face* face) -> Face* {
-        const std::size_t slot = SlotOf(face);
-        if (slot == SIZE_MAX || source[slot] == kNoSlot) {
-            return face;
-        }
-        return reinterpret_cast<Face*>(static_cast<std::byte*>(Slot(source[slot])) + kHeaderSize);
+    auto move = [](Face* face, void* to) {
+        Face* there = face->MoveTo(to);
+        face->~Face();
+        return there;
     };
-    std::vector<SceneNode*> stack { &top };
-    while (!stack.empty()) {
-        SceneNode* node = stack.back();
-        stack.pop_back();
-        for (FaceList::Link* link = node->faces.last; link != nullptr; link = link->prev) {
-            if (!std::binary_search(leftLinks.begin(), leftLinks.end(),
-                                    static_cast<const void*>(link))) {
-                Face* face = link->object.release();
-                link->object.reset(back(face));
+    // Every slot below count receives exactly one face. Filling a slot empties the one its
+    // face came from, which is filled next: a chain starts at a slot that held no live
+    // face and ends at one beyond count; a cycle ends at the slot it started from, whose
+    // face waits in a spare place meanwhile.
+    std::vector<std::uint8_t> done(count, 0);
+    auto fill = [&](std::uint64_t start, Face* waiting) {
+        for (std::uint64_t hole = start; hole < count; hole = source[hole]) {
+            done[hole] = 1;
+            if (source[hole] == start) {
+                move(waiting, Place(hole));
+                return;
             }
+            move(Place(source[hole]), Place(hole));
         }
-        for (Face** ref : { &node->minXFace, &node->minYFace, &node->minZFace, &node->maxXFace,
-                            &node->maxYFace, &node->maxZFace }) {
-            if (!std::binary_search(left.begin(), left.end(), ref)) {
-                *ref = back(*ref);
-            }
+    };
+    for (std::uint64_t at = 0; at < count; ++at) {
+        if (!slotAlive[at]) {
+            fill(at, nullptr);
         }
-        for (NodeList::Link* link = node->childNodes.first; link != nullptr; link = link->next) {
-            if (link->object) {
-                stack.push_back(link->object.get());
-            }
+    }
+    auto spare = std::make_unique<std::byte[]>(slotSize);
+    for (std::uint64_t at = 0; at < count; ++at) {
+        if (!done[at] && source[at] != at) {
+            fill(at, move(Place(at), spare.get() + kHeaderSize));
         }
     }
 }

@@ -20,7 +20,7 @@
 namespace quorvell {
 
 class Face;
-class SceneNode;
+struct DrawOrderWalk;
 
 class SceneArena {
 public:
@@ -37,12 +37,11 @@ public:
     static void* Allocate(std::size_t size, bool face);
     static void Release(void* object) noexcept;
 
-    // Moves every face of the arena that top's tree holds into the slots in draw order
-    // (parent first, each node's faces from last to first, children from last to first),
-    // and points the tree's lists and extreme-face references at their new places. Does
-    // nothing when a face of the arena is alive outside the tree, is held twice or cannot
-    // be moved. True when the faces were reordered.
-    bool PlaceFacesInDrawOrder(SceneNode& top);
+    // Moves every face of the arena that the walk of a tree (WalkInDrawOrder) holds into
+    // the slots in its order, and points the tree's lists, its extreme-face references and
+    // the walk's faces at their new places. Does nothing when a face of the arena is alive
+    // outside the tree, is held twice or cannot be moved. True when the faces were moved.
+    bool PlaceFacesInDrawOrder(DrawOrderWalk& walk);
 
     std::size_t LiveFaces() const { return liveFaces; }
     // The number of the face's slot in this arena; SIZE_MAX for a face without one here.
@@ -52,10 +51,9 @@ private:
     friend class ArenaScope;
     void* Take(std::size_t size, bool face);
     void* Slot(std::size_t index) const;
-    // After a walk of PlaceFacesInDrawOrder that found it could not go on: every
-    // reference it pointed at a face's place (all but those left) points back.
-    void PointBack(SceneNode& top, const std::vector<std::uint64_t>& target,
-                   std::vector<Face**> left, std::vector<const void*> leftLinks);
+    Face* Place(std::size_t slot) const; // the face a slot holds
+    // Moves the face of every slot with a target there; the targets are 0 to count - 1.
+    void MoveFaces(const std::vector<std::uint64_t>& target, std::uint64_t count);
 
     std::size_t faceSize;
     std::size_t slotSize;

@@ -104,14 +104,29 @@ const DrawList* Scene::FlatList()
         return nullptr;
     }
     if (flatList == nullptr || flatList->Top() != root.get()) {
-        flatList = std::make_unique<DrawList>(*root);
+        if (root->builtOrder != nullptr) {
+            flatList = std::make_unique<DrawList>(*root, std::move(*root->builtOrder));
+            root->builtOrder.reset();
+        } else {
+            flatList = std::make_unique<DrawList>(*root);
+        }
     }
     return flatList.get();
+}
+
+std::unique_ptr<SceneRoot> Scene::TakeRoot()
+{
+    ForgetShared();
+    flatList.reset();
+    return std::move(root);
 }
 
 void Scene::ForgetFlatList()
 {
     flatList.reset();
+    if (root != nullptr) {
+        root->builtOrder.reset();
+    }
 }
 
 void Scene::FaceFlagsChanged() const

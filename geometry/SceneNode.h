@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/DrawOrder.h"
 #include "geometry/Face.h"
 #include "geometry/OwningList.h"
 #include "geometry/SceneArena.h"
@@ -112,6 +113,9 @@ public:
     // The memory of the nodes, links and faces below a root that BuildScene made; none
     // for any other root. Outlives everything in it.
     std::unique_ptr<SceneArena> arena;
+    // The walk BuildScene placed the faces by, for the scene's first flat list; none once
+    // that list is made or the layout changed (Scene::ForgetFlatList).
+    std::unique_ptr<DrawOrderWalk> builtOrder;
 };
 
 // The document's scene: the root, which owns the whole graph, and three references the
@@ -126,8 +130,8 @@ public:
     // The flat lists of root's faces and link nodes that the views draw and pick from,
     // made on first use after root was built or replaced (none without a root).
     const DrawList* FlatList();
-    // Call after changing the layout below a root that has been drawn: adding or removing
-    // nodes or faces, or moving a node.
+    // Call after changing the layout below a root that has been built: adding or
+    // removing nodes or faces, or moving a node.
     void ForgetFlatList();
     // Tell the flat list's picks and measuring of a mark or zoom anchor changed (DrawList).
     void FaceFlagsChanged() const;
@@ -137,12 +141,8 @@ public:
     // Replaces the root (and destroys the old graph).
     void SetRoot(std::unique_ptr<SceneRoot> newRoot) { root = std::move(newRoot); }
     // Hands the root with the whole graph over to the caller, leaving none.
-    std::unique_ptr<SceneRoot> TakeRoot()
-    {
-        ForgetShared();
-        ForgetFlatList();
-        return std::move(root);
-    }
+    // The root keeps the walk of its build for the flat list of the scene it goes to.
+    std::unique_ptr<SceneRoot> TakeRoot();
     // Lets go of the three shared references and destroys the root with the whole graph.
     void Clear()
     {

@@ -70,7 +70,15 @@ char32_t DecodeCharacter(std::string_view text, std::size_t& pos)
 std::size_t CharacterCount(std::string_view text)
 {
     std::size_t count = 0;
-    ForEachCharacter(text, [&count](char32_t) { ++count; });
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // An ASCII byte is a character of its own; names are mostly made of them.
+        if (static_cast<unsigned char>(text[pos]) < 0x80)
+            ++pos;
+        else
+            DecodeCharacter(text, pos);
+        ++count;
+    }
     return count;
 }
 

@@ -1,4 +1,5 @@
 #include "family/FamilyStore.h"
+#include "geometry/DrawOrder.h"
 #include "geometry/LayoutSession.h"
 #include "geometry/SceneArena.h"
 #include "geometry/SceneNode.h"
@@ -35,7 +36,10 @@ void BuildScene(Scene& scene, FamilyStore& store)
         refits.UpdateBounds(group);
         refits.UpdateBounds(root);
     }
-    root->arena->PlaceFacesInDrawOrder(*root);
+    // One walk serves the faces' placing and the first flat list.
+    auto walk = std::make_unique<DrawOrderWalk>(WalkInDrawOrder(*root));
+    root->arena->PlaceFacesInDrawOrder(*walk); // leaves the walk true either way
+    root->builtOrder = std::move(walk);
 }
 
 } // namespace quorvell

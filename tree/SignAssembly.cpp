@@ -9,6 +9,8 @@
 #include "tree/PersonSign.h"
 #include "tree/SignFace.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace quorvell {
@@ -145,6 +147,24 @@ Face* SignMainPanel(const SceneNode* sign)
 {
     const SceneNode* group = SignFaceGroup(sign);
     return group != nullptr ? group->faces.FirstObject() : nullptr;
+}
+
+void SignMainPanels(std::span<const SceneNode* const> signs, std::span<Face*> panels)
+{
+    constexpr std::size_t kBatch = 64;
+    std::array<const SceneNode*, kBatch> nodes {};
+    for (std::size_t from = 0; from < signs.size(); from += kBatch) {
+        const std::size_t n = std::min(kBatch, signs.size() - from);
+        for (std::size_t k = 0; k < n; ++k)
+            nodes[k] = signs[from + k];
+        // Sign to depth node to face group, as SignFaceGroup walks.
+        for (int step = 0; step < 2; ++step) {
+            for (std::size_t k = 0; k < n; ++k)
+                nodes[k] = nodes[k] != nullptr ? nodes[k]->childNodes.FirstObject() : nullptr;
+        }
+        for (std::size_t k = 0; k < n; ++k)
+            panels[from + k] = nodes[k] != nullptr ? nodes[k]->faces.FirstObject() : nullptr;
+    }
 }
 
 } // namespace quorvell

@@ -5,6 +5,7 @@
 #include "render/Renderer.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace quorvell {
@@ -37,5 +38,9 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
 const SceneNode* SignDepthNode(const SceneNode* sign);
 const SceneNode* SignFaceGroup(const SceneNode* sign);
 Face* SignMainPanel(const SceneNode* sign);
+// The main panels of many signs, panels[i] of signs[i] (the sizes are equal), as
+// SignMainPanel gives them. Each step down is taken for a batch of signs before the next,
+// so that the signs of a large scene, scattered in memory, are not waited for one by one.
+void SignMainPanels(std::span<const SceneNode* const> signs, std::span<Face*> panels);
 
 } // namespace quorvell

@@ -13,10 +13,8 @@ namespace quorvell {
 
 namespace {
 
-// Room around the text inside a label's frame, and the longest name a label shows
-// whole, in font pixels.
+// Room around the text inside a label's frame, in font pixels.
 constexpr int kPadding = 2;
-constexpr std::size_t kLongestLabel = 40;
 // The occupancy grid's cells, and the room between a sign and a label beside it, in pane
 // pixels.
 constexpr int kGridCell = 4;
@@ -25,9 +23,8 @@ constexpr int kGap = 2;
 // The pane's cells of cell x cell pixels, each taken or free.
 class OccupancyGrid {
 public:
-    OccupancyGrid(int width, int height, int cell)
-        : cell(cell)
-        , columns((width + cell - 1) / cell)
+    OccupancyGrid(int width, int height)
+        : columns((width + cell - 1) / cell)
         , rows((height + cell - 1) / cell)
         , taken(std::size_t(std::max(columns, 0)) * std::size_t(std::max(rows, 0)), 0)
     { }
@@ -70,7 +67,7 @@ private:
     }
     bool At(int x, int y) const { return taken[Index(x, y)] != 0; }
 
-    int cell;
+    static constexpr int cell = kGridCell;
     int columns;
     int rows;
     std::vector<std::uint8_t> taken;
@@ -168,6 +165,99 @@ void DrawLabel(DeviceContext& dc, const PixelRect& r, const std::vector<int>& gl
     }
 }
 
+// The signs in pane pixels (their device pixels over scale), without those that get no
+// label: off the pane, nameless, or readable on the sign.
+void KeepLabelled(std::vector<LabelSign>& signs, int scale, int width, int height)
+{
+    for (LabelSign& s : signs) {
+        s.left /= scale;
+        s.right /= scale;
+        s.top /= scale;
+        s.bottom /= scale;
+        s.rowPixels /= scale;
+    }
+    std::erase_if(signs, [&](const LabelSign& s) {
+        return s.name.empty() || s.rowPixels >= kNameRowReadablePixels || s.right < 0.0 ||
+            s.bottom < 0.0 || s.left > double(width) || s.top > double(height) ||
+            !std::isfinite(s.left) || !std::isfinite(s.right) || !std::isfinite(s.top) ||
+            !std::isfinite(s.bottom);
+    });
+}
+
+// The indexes of signs by rank, then largest first, then by order, then as given; sorted
+// as small keys.
+std::vector<std::uint32_t> PriorityOrder(const std::vector<LabelSign>& signs)
+{
+    struct Key {
+        std::uint8_t rank;
+        double area;
+        std::uint32_t order;
+        std::uint32_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(signs.size());
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+        const LabelSign& s = signs[i];
+        keys.push_back(
+            Key { s.rank, (s.right - s.left) * (s.bottom - s.top), s.order, std::uint32_t(i) });
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.area != b.area)
+            return a.area > b.area;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.index < b.index;
+    });
+    std::vector<std::uint32_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
+// A label chosen for a sign, in pane pixels.
+struct ChosenLabel {
+    const LabelSign* sign;
+    std::vector<int> glyphs;
+    PixelRect rect;
+};
+
+// Each sign in turn gets the first of its places that covers no label before it.
+std::vector<ChosenLabel> ChooseLabels(const std::vector<LabelSign>& signs, int width, int height)
+{
+    OccupancyGrid grid(width, height);
+    const int h = GlyphFont::kGlyphHeight + 2 * kPadding;
+    std::vector<ChosenLabel> chosen;
+    const std::vector<std::uint32_t> order = PriorityOrder(signs);
+    // Taken in that order the signs lie all over memory: each is asked for a few ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&signs[order[i + kAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(LabelSign) - 1);
+        }
+        const LabelSign& sign = signs[order[i]];
+        const std::size_t cells = std::min(sign.cells, kLongestLabel);
+        const int w = int(cells) * GlyphFont::kGlyphWidth + 2 * kPadding;
+        if (w > width || h > height)
+            continue;
+        // Where the scene draws the sign's rows, if small, the label keeps off them.
+        const bool rowsDrawn = sign.rowPixels >= kReadableRowPixels;
+        const auto places = PlacesFor(sign, w, h, width, height, kGap);
+        for (std::size_t k = rowsDrawn ? 1 : 0; k < places.size(); ++k) {
+            if (!grid.Free(places[k]))
+                continue;
+            grid.Take(places[k]);
+            chosen.push_back(ChosenLabel { &sign, GlyphsOf(sign.name), places[k] });
+            break;
+        }
+    }
+    return chosen;
+}
+
 } // namespace
 
 std::vector<PlacedLabel> DrawNameLabels(DeviceContext& dc, std::vector<LabelSign>& signs, int scale)
@@ -180,70 +270,12 @@ std::vector<PlacedLabel> DrawNameLabels(DeviceContext& dc, std::vector<LabelSign
     std::vector<PlacedLabel> placed;
     if (width <= 0 || height <= 0)
         return placed;
-    for (LabelSign& s : signs) {
-        s.left /= scale;
-        s.right /= scale;
-        s.top /= scale;
-        s.bottom /= scale;
-        s.rowPixels /= scale;
-    }
-
-    // Off the pane, nameless, or readable on the sign: no label.
-    std::erase_if(signs, [&](const LabelSign& s) {
-        return s.name.empty() || s.rowPixels >= kNameRowReadablePixels || s.right < 0.0 ||
-            s.bottom < 0.0 || s.left > double(width) || s.top > double(height) ||
-            !std::isfinite(s.left) || !std::isfinite(s.right) || !std::isfinite(s.top) ||
-            !std::isfinite(s.bottom);
-    });
-    // By rank, then largest first, then in the order given; sorted as small keys.
-    struct Key {
-        std::uint8_t rank;
-        double area;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(signs.size());
-    for (std::size_t i = 0; i < signs.size(); ++i) {
-        const LabelSign& s = signs[i];
-        keys.push_back(Key { s.rank, (s.right - s.left) * (s.bottom - s.top), std::uint32_t(i) });
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.rank != b.rank)
-            return a.rank < b.rank;
-        if (a.area != b.area)
-            return a.area > b.area;
-        return a.index < b.index;
-    });
-
-    OccupancyGrid grid(width, height, kGridCell);
-    const int h = GlyphFont::kGlyphHeight + 2 * kPadding;
-    struct Chosen {
-        const LabelSign* sign;
-        std::vector<int> glyphs;
-        PixelRect rect;
-    };
-    std::vector<Chosen> chosen;
-    for (const Key& key : keys) {
-        const LabelSign& sign = signs[key.index];
-        const std::size_t cells = std::min(CharacterCount(sign.name), kLongestLabel);
-        const int w = int(cells) * GlyphFont::kGlyphWidth + 2 * kPadding;
-        if (w > width || h > height)
-            continue;
-        // Where the scene draws the sign's rows, if small, the label keeps off them.
-        const bool rowsDrawn = sign.rowPixels >= kReadableRowPixels;
-        const auto places = PlacesFor(sign, w, h, width, height, kGap);
-        for (std::size_t k = rowsDrawn ? 1 : 0; k < places.size(); ++k) {
-            if (!grid.Free(places[k]))
-                continue;
-            grid.Take(places[k]);
-            chosen.push_back(Chosen { &sign, GlyphsOf(sign.name), places[k] });
-            break;
-        }
-    }
+    KeepLabelled(signs, scale, width, height);
+    const std::vector<ChosenLabel> chosen = ChooseLabels(signs, width, height);
     // The lines first, so that no line crosses a label.
-    for (const Chosen& c : chosen)
+    for (const ChosenLabel& c : chosen)
         DrawLeader(dc, c.rect, *c.sign, scale);
-    for (const Chosen& c : chosen) {
+    for (const ChosenLabel& c : chosen) {
         const PixelRect r { c.rect.left * scale, c.rect.top * scale, c.rect.right * scale,
                             c.rect.bottom * scale };
         DrawLabel(dc, r, c.glyphs, c.sign->fill, scale);

@@ -21,7 +21,6 @@
 namespace quorvell {
 
 class DeviceContext;
-class Kinship;
 class Person;
 class SceneRoot;
 class SignFace;
@@ -30,12 +29,18 @@ class SignFace;
 // the surface drawn on, x right, y down.
 struct LabelSign {
     std::string_view name;
+    std::size_t cells = 0; // CharacterCount(name), or kLongestLabel when more
     Colour fill = 0;
     double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0; // the main panel's bounds
     double rowPixels = 0.0; // the height of the text rows the scene draws on the sign (its
                             // rows, or its name alone where they are too low)
     std::uint8_t rank = 2;  // 0 the focus member, 1 the lineage, 2 anyone else
+    std::uint32_t order = 0; // of signs of one rank and size, the lower goes first (then
+                             // the one given first)
 };
+
+// The longest name a label shows whole, in font cells.
+inline constexpr std::size_t kLongestLabel = 40;
 
 // A text row at least this many pane pixels high is read on the sign itself. A label
 // beside a sign whose smaller rows the scene draws keeps off the sign.
@@ -55,19 +60,23 @@ std::vector<PlacedLabel> DrawNameLabels(DeviceContext& dc, std::vector<LabelSign
                                         int scale);
 
 // The person signs of a scene that may get labels, with their priority, gathered once for
-// each scene and focus member: a paint only reads what each panel's drawing left.
+// each scene and focus member: a paint only reads what each panel's drawing left. They
+// are kept in the order of their panels in memory, which is the order the tree is drawn
+// in, so that a paint reads them as they lie.
 class LabelSources {
 public:
     struct Entry {
         const SignFace* panel; // the sign's main panel
         const Person* person;
-        double rowShare;   // one text row's height over the panel's, in its own frame
-        double nameShare;  // the same of the name row drawn alone (NameRowOf)
-        std::uint8_t rank; // as LabelSign's
+        double rowShare;     // one text row's height over the panel's, in its own frame
+        double nameShare;    // the same of the name row drawn alone (NameRowOf)
+        std::uint32_t order; // the person's place in the store
+        std::uint16_t cells; // as LabelSign's
+        std::uint8_t rank;   // as LabelSign's
     };
-    // The entries of root's signs (none without a root or a store); kinship gives the
-    // focus member and the lineage.
-    const std::vector<Entry>& For(const SceneRoot* root, const Kinship* kinship);
+    // The entries of root's signs (none without a root or a store), ranked from focus,
+    // the focus member.
+    const std::vector<Entry>& For(const SceneRoot* root, const Person* focus);
     // Drops them: the scene may be gone.
     void Forget()
     {

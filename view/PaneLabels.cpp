@@ -3,6 +3,7 @@
 #include "view/SceneViewer.h"
 
 #include "family/FamilyStore.h"
+#include "family/Kinship.h"
 #include "geometry/SceneNode.h"
 #include "tree/SignAssembly.h"
 #include "render/DetailLevel.h"
@@ -15,9 +16,8 @@
 namespace quorvell {
 
 const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
-                                                          const Kinship* kinship)
+                                                          const Person* focus)
 {
-    const Person* focus = kinship != nullptr ? kinship->Focus() : nullptr;
     if (root == madeFor && focus == focusMember && made)
         return entries;
     entries.clear();
@@ -26,25 +26,37 @@ const std::vector<LabelSources::Entry>& LabelSources::For(const SceneRoot* root,
     focusMember = focus;
     if (root == nullptr || root->store == nullptr)
         return entries;
-    for (const auto& person : root->store->persons) {
-        const auto* panel = dynamic_cast<const SignFace*>(SignMainPanel(person->sign));
-        if (panel == nullptr || person->name.empty())
+    const Lineage lineage(focus);
+    const auto& persons = root->store->persons;
+    std::vector<const SceneNode*> signs(persons.size());
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        signs[i] = persons[i]->sign;
+    std::vector<Face*> faces(persons.size());
+    SignMainPanels(signs, faces);
+    // The panels lie all over the scene's memory: each is asked for a few persons ahead.
+    constexpr std::size_t kAhead = 8;
+    entries.reserve(persons.size());
+    for (std::size_t i = 0; i < persons.size(); ++i) {
+        if (i + kAhead < persons.size() && faces[i + kAhead] != nullptr)
+            __builtin_prefetch(faces[i + kAhead]);
+        const Person& person = *persons[i];
+        const auto* panel = dynamic_cast<const SignFace*>(faces[i]);
+        if (panel == nullptr || person.name.empty())
             continue;
         const double units = std::fabs(panel->box.corners[0].y - panel->box.corners[3].y);
         if (!(units > 0.0))
             continue;
-        std::uint8_t rank = 2;
-        if (person.get() == focus)
-            rank = 0;
-        else if (kinship != nullptr && kinship->InLineage(*person))
-            rank = 1;
+        const std::uint8_t rank = &person == focus ? 0 : lineage.Contains(person) ? 1 : 2;
         // The widest row as the panel measured it when it was fitted.
-        const NameRow name =
-            NameRowFor(panel->lines.size(), panel->longestLine, CharacterCount(person->name),
-                       panel->charWidth, panel->lineHeight, panel->textY);
-        entries.push_back(
-            Entry { panel, person.get(), panel->lineHeight / units, name.height / units, rank });
+        const std::size_t characters = CharacterCount(person.name);
+        const NameRow name = NameRowFor(panel->lines.size(), panel->longestLine, characters,
+                                        panel->charWidth, panel->lineHeight, panel->textY);
+        entries.push_back(Entry { panel, &person, panel->lineHeight / units, name.height / units,
+                                  std::uint32_t(i),
+                                  std::uint16_t(std::min(characters, kLongestLabel)), rank });
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.panel < b.panel; });
     return entries;
 }
 
@@ -56,18 +68,21 @@ void SceneViewer::DrawLabels(DrawSurface& s, int scale)
     SceneViewer& names = NamesPane();
     // The other pane may not have taken this root yet.
     SceneViewer& owner = names.root == root ? names : *this;
-    const Kinship* kinship = owner.signStatus.TableFor(root->store);
     std::vector<LabelSign> signs;
     // A panel the last drawing did not put on the pane is skipped; the others are read
     // from the corners that drawing projected.
-    for (const LabelSources::Entry& e : owner.labelSources.For(root, kinship)) {
+    const std::vector<LabelSources::Entry>& entries = owner.labelSources.For(root, root->store->focus);
+    signs.reserve(entries.size());
+    for (const LabelSources::Entry& e : entries) {
         if (e.panel->drawn == 0)
             continue;
         const auto& p = e.panel->box.projected;
         LabelSign sign;
         sign.name = e.person->name;
+        sign.cells = e.cells;
         sign.fill = e.panel->fillColour;
         sign.rank = e.rank;
+        sign.order = e.order;
         sign.left = std::min({ p[0].x, p[1].x, p[2].x, p[3].x });
         sign.right = std::max({ p[0].x, p[1].x, p[2].x, p[3].x });
         sign.top = std::min({ p[0].y, p[1].y, p[2].y, p[3].y });

@@ -45,6 +45,9 @@ const Kinship* SignStatus::TableFor(const FamilyStore* store)
 std::string SignStatus::PersonText(const FamilyStore* store, const Person& person)
 {
     std::string text = NameAndBirthText(person);
+    // The focus member has no relation to name: the start-up's status text makes no table.
+    if (store != nullptr && store->focus == &person)
+        return text;
     const Kinship* kinship = TableFor(store);
     const std::string relation = kinship != nullptr ? kinship->RelationOf(person) : "";
     if (!relation.empty())

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,33 @@ TEST(Kinship, OpenSexGetsTheNeutralWord)
     };
     for (const auto& [name, relation] : expected)
         EXPECT_EQ(kinship.RelationOf(*store->FindPerson(name)), relation) << name;
+}
+
+// The lineage is the focus member's ancestors and descendants: no sibling, cousin,
+// spouse or in-law, and an ancestor reached by two ways (an uncle and niece who married)
+// once.
+TEST(Lineage, AncestorsAndDescendantsOnly)
+{
+    const auto store = Family({
+        { "Grandfather", 'm', "", "", { "Grandmother" } },
+        { "Grandmother", 'f', "", "", {} },
+        { "Uncle", 'm', "Grandfather", "Grandmother", { "Niece" } },
+        { "Aunt", 'f', "Grandfather", "Grandmother", { "Inlaw" } },
+        { "Inlaw", 'm', "", "", {} },
+        { "Niece", 'f', "Inlaw", "Aunt", {} },
+        { "Focus", 'm', "Uncle", "Niece", { "Wife" } },
+        { "Wife", 'f', "", "", {} },
+        { "Sister", 'f', "Uncle", "Niece", {} },
+        { "Son", 'm', "Focus", "Wife", {} },
+        { "Grandson", 'm', "Son", "", {} },
+        { "Nephew", 'm', "", "Sister", {} },
+    });
+    const Lineage lineage(store->FindPerson("Focus"));
+    const std::set<std::string> expected { "Focus", "Uncle", "Niece", "Aunt", "Inlaw",
+                                           "Grandfather", "Grandmother", "Son", "Grandson" };
+    for (const auto& person : store->persons)
+        EXPECT_EQ(lineage.Contains(*person), expected.contains(person->name)) << person->name;
+    EXPECT_FALSE(Lineage(nullptr).Contains(*store->persons.front()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
+#include "geometry/DrawOrder.h"
 #include "geometry/SceneNode.h"
 #include "tests/support/FamilyFixture.h"
 #include "tests/support/LayoutFamilies.h"
@@ -38,6 +39,16 @@ std::vector<const Face*> FacesInDrawOrder(const SceneNode& top)
         }
     }
     return faces;
+}
+
+// PlaceFacesInDrawOrder over a walk of the tree as it is; the walk's faces must then be
+// where the tree holds them.
+bool PlaceFaces(SceneRoot& root)
+{
+    DrawOrderWalk walk = WalkInDrawOrder(root);
+    const bool placed = root.arena->PlaceFacesInDrawOrder(walk);
+    EXPECT_EQ(walk.faces, WalkInDrawOrder(root).faces);
+    return placed;
 }
 
 // The faces hold the arena's slots 0, 1, 2, ... in draw order.
@@ -173,7 +184,7 @@ TEST(SceneArena, ReorderingKeepsEveryFaceAndReferenceThroughChainsAndCycles)
     for (const Case& c : cases) {
         Built built = BuildNumbered(c.faces, c.dead, false);
         const Seen before = Look(*built.root);
-        ASSERT_TRUE(built.root->arena->PlaceFacesInDrawOrder(*built.root)) << c.name;
+        ASSERT_TRUE(PlaceFaces(*built.root)) << c.name;
         EXPECT_EQ(Look(*built.root), before) << c.name;
         const auto faces = FacesInDrawOrder(*built.root);
         ExpectSlotsInDrawOrder(*built.root->arena, faces, c.name);
@@ -209,7 +220,7 @@ TEST(SceneArena, FacesThatCannotMoveOrAreHeldElsewhereStayWhereTheyAre)
     Built held = BuildNumbered(8, {}, true);
     const auto before = FacesInDrawOrder(*held.root);
     const auto extremes = Extremes(*held.root);
-    EXPECT_FALSE(held.root->arena->PlaceFacesInDrawOrder(*held.root));
+    EXPECT_FALSE(PlaceFaces(*held.root));
     EXPECT_EQ(FacesInDrawOrder(*held.root), before);
     EXPECT_EQ(Extremes(*held.root), extremes);
     EXPECT_EQ(Look(*held.root).faces.size(), 8u);
@@ -229,7 +240,7 @@ TEST(SceneArena, FacesThatCannotMoveOrAreHeldElsewhereStayWhereTheyAre)
         derived.root->faces.InsertLast(new Derived);
     }
     const auto order = FacesInDrawOrder(*derived.root);
-    EXPECT_FALSE(derived.root->arena->PlaceFacesInDrawOrder(*derived.root));
+    EXPECT_FALSE(PlaceFaces(*derived.root));
     EXPECT_EQ(FacesInDrawOrder(*derived.root), order);
 }
 

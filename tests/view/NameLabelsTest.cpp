@@ -2,6 +2,7 @@
 
 #include "family/FamilyReader.h"
 #include "platform/DeviceContext.h"
+#include "render/GlyphFont.h"
 #include "render/TextContrast.h"
 #include "view/NameLabels.h"
 
@@ -22,6 +23,7 @@ LabelSign Sign(std::string_view name, double left, double top, double right, dou
 {
     LabelSign s;
     s.name = name;
+    s.cells = std::min(CharacterCount(name), kLongestLabel);
     s.fill = fill;
     s.left = left;
     s.top = top;
@@ -29,6 +31,12 @@ LabelSign Sign(std::string_view name, double left, double top, double right, dou
     s.bottom = bottom;
     s.rowPixels = rowPixels;
     s.rank = rank;
+    return s;
+}
+
+LabelSign Ordered(LabelSign s, std::uint32_t order)
+{
+    s.order = order;
     return s;
 }
 
@@ -77,6 +85,12 @@ TEST(NameLabels, WhichSignsGetALabelAndInWhatOrder)
           20,
           { Sign("Large", 0, 0, 60, 20), Sign("Focus", 0, 0, 1, 1, 0) },
           { "Focus" } },
+        { "of one rank and size, the lower order first, else the one given first",
+          60,
+          20,
+          { Ordered(Sign("Given", 0, 0, 2, 2), 3), Ordered(Sign("Lower", 0, 0, 2, 2), 1),
+            Ordered(Sign("Also", 0, 0, 2, 2), 1) },
+          { "Lower" } },
         { "a name wider than the pane gets none",
           40,
           40,
