@@ -2,8 +2,8 @@
 // must stay flat, which it does only while every lookup of the reader is answered from
 // an index.
 
-#ifdef QUORVELL_HAVE_DUMPS
 #include "BenchmarkFiles.h"
+#ifdef QUORVELL_HAVE_DUMPS
 #include "app/Dumps.h"
 #endif
 #include "family/FamilyReader.h"
