@@ -91,14 +91,15 @@ private:
     const Person* focus = nullptr;
     std::uint32_t focusIndex = kNone;
     std::unordered_map<const Person*, std::uint32_t> positions;
-    BloodTable blood;                    // from the focus member
-    std::vector<std::uint32_t> spouses;   // the focus member's, in union order
+    BloodTable blood;                      // from the focus member
+    std::vector<std::uint32_t> spouses;    // the focus member's, in union order
     std::vector<std::uint32_t> spouseSlot; // by person: their entry in spouses, or kNone
     // For a person related by marriage only: the way, and through whom (the blood
     // relative they married, or the spouse whose relative they are, or the step-parent).
     std::vector<MarriageWay> marriageWay;
     std::vector<std::uint32_t> marriageVia;
-    std::vector<BloodTie> marriageTie; // for a blood relative of a spouse: the tie to them
+    // For a blood relative of a spouse: the tie to that spouse.
+    std::vector<BloodTie> marriageTie;
     std::vector<bool> linked; // reached from the focus member by any chain of links
 };
 
