@@ -462,6 +462,8 @@ void DrawList::MakeLinkEnds()
 
 void DrawList::DrawLinks(DrawSurface& surface, Renderer& renderer) const
 {
+    // Nothing but the lines is drawn in this pass.
+    const LinkRun run = renderer.RunLinks(LinkRunning::On);
     // After DrawAnchors or a Project the corners are of no one view: nothing to keep.
     if (!viewKnown) {
         WorkOutLinks(surface, renderer);
@@ -530,6 +532,8 @@ void DrawList::WorkOutLinks(DrawSurface& surface, Renderer& renderer) const
     };
     for (const LinkNode& entry : linkOrder) {
         if (!entry.flat) {
+            // A node of its own class may draw more than lines.
+            const LinkRun own = renderer.RunLinks(LinkRunning::Off);
             entry.node->DrawOwnLinks(surface, renderer);
             continue;
         }

@@ -278,7 +278,6 @@ void ResizeBox(Box& box, double cx, double cy, double cz, double hx, double hy, 
 
 void ResizeBox(NodeBox& box, double cx, double cy, double cz, double hx, double hy, double hz)
 {
-    box.center = Vec4 { cx, cy, cz, 1.0 };
     box.corners.Set(cx, cy, cz, hx, hy, hz);
 }
 

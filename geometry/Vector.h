@@ -46,6 +46,7 @@ public:
         return Vec4 { cx + dx, cy + dy, k < 4 ? cz + hz : cz - hz, 1.0 };
     }
     static constexpr std::size_t size() { return 8; }
+    Vec4 Centre() const { return Vec4 { cx, cy, cz, 1.0 }; }
 
     class Iterator {
     public:
@@ -84,11 +85,11 @@ private:
 };
 
 // The geometry block of a scene node: a Box without the projected corners, which only
-// faces use, and with corners worked out when read.
+// faces use, and with centre and corners worked out when read.
 struct NodeBox {
-    Vec4 center;
     NodeCorners corners;
     Matrix4 matrix; // the node's local transform
+    Vec4 Centre() const { return corners.Centre(); }
 };
 
 // Deliberately not the double nearest pi (3.141592653589793) but the program's own value,

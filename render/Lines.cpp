@@ -75,7 +75,18 @@ void Renderer::DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, doub
 {
     if (linkRecord != nullptr)
         linkRecord->push_back(LinkLine { p, q, endA, endB });
-    DrawScreenLine(surface, p, q, LinkColour(endA, endB, Rgb(0, 0, 0)));
+    const Colour colour = LinkColour(endA, endB, Rgb(0, 0, 0));
+    if (linkRun == LinkRunning::On && !RecordingPoint() && !Measuring() && surface.dc != nullptr) {
+        // The same pen over the same pixels again: they already hold its colour.
+        const LastLink now { surface.dc, ToPixelPoint(p.x, p.y), ToPixelPoint(q.x, q.y),
+                             colour & kColourMask };
+        const LastLink& last = lastLink;
+        if (last.dc == now.dc && last.from.x == now.from.x && last.from.y == now.from.y &&
+            last.to.x == now.to.x && last.to.y == now.to.y && last.colour == now.colour)
+            return;
+        lastLink = now;
+    }
+    DrawScreenLine(surface, p, q, colour);
 }
 
 void Renderer::DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points,

@@ -106,6 +106,23 @@ private:
 
 class Renderer;
 
+// Whether the links DrawLink draws for the lifetime of a LinkRun scope form a run.
+enum class LinkRunning : std::uint8_t { Off, On };
+
+// A run of links (see Renderer::RunLinks) for the lifetime of the scope, and as it was
+// before after.
+class [[nodiscard]] LinkRun {
+public:
+    LinkRun(Renderer& renderer, LinkRunning running);
+    ~LinkRun();
+    LinkRun(const LinkRun&) = delete;
+    LinkRun& operator=(const LinkRun&) = delete;
+
+private:
+    Renderer& renderer;
+    LinkRunning before;
+};
+
 // The renderer's pass for the lifetime of the scope, and the one before it again after.
 class [[nodiscard]] PassScope {
 public:
@@ -166,6 +183,11 @@ public:
     // grey where both end signs are seen smaller than kSolidPanelBelow pixels across
     // (endA and endB are the smaller sides of the two signs, render/DetailLevel.h).
     void DrawLink(DrawSurface& surface, const Vec4& p, const Vec4& q, double endA, double endB);
+    // Links drawn in a run, where nothing but DrawLink draws on the surface between them:
+    // a link that would paint the pixels of the link just before it, in its colour, is
+    // recorded but not drawn again (at a distance many lines of a family fall on one
+    // pixel path). Outside a run, and while recording a point, every link is drawn.
+    LinkRun RunLinks(LinkRunning running) { return LinkRun(*this, running); }
     void DrawQuadOutline(DrawSurface& surface, const std::array<Vec4, 4>& points, Colour colour);
     // Front rectangle, side edges of the given length, back rectangle where they end.
     void DrawPrism(DrawSurface& surface, const Box& pointBox, const Matrix4& matrix, Colour front,
@@ -204,8 +226,31 @@ public:
 
 private:
     friend class PassScope;
+    friend class LinkRun;
     PassSet pass;
+    // The last link a run drew: its end pixels and colour, on which surface.
+    struct LastLink {
+        const DeviceContext* dc = nullptr;
+        PixelPoint from, to;
+        Colour colour = 0;
+    };
+    LinkRunning linkRun = LinkRunning::Off;
+    LastLink lastLink; // dc none: no link drawn yet in the run
 };
+
+inline LinkRun::LinkRun(Renderer& renderer, LinkRunning running)
+    : renderer(renderer)
+    , before(renderer.linkRun)
+{
+    renderer.linkRun = running;
+    renderer.lastLink = Renderer::LastLink {};
+}
+
+inline LinkRun::~LinkRun()
+{
+    renderer.linkRun = before;
+    renderer.lastLink = Renderer::LastLink {};
+}
 
 inline PassScope::PassScope(Renderer& renderer, PassSet pass)
     : renderer(renderer)

@@ -10,12 +10,11 @@ namespace {
 using testing::NewGroup;
 using testing::NewPanel;
 
-template <class AnyBox>
-void ExpectBox(const AnyBox& box, Vec4 centre, Vec4 half)
+void ExpectBox(const NodeBox& box, Vec4 centre, Vec4 half)
 {
-    EXPECT_DOUBLE_EQ(box.center.x, centre.x);
-    EXPECT_DOUBLE_EQ(box.center.y, centre.y);
-    EXPECT_DOUBLE_EQ(box.center.z, centre.z);
+    EXPECT_DOUBLE_EQ(box.Centre().x, centre.x);
+    EXPECT_DOUBLE_EQ(box.Centre().y, centre.y);
+    EXPECT_DOUBLE_EQ(box.Centre().z, centre.z);
     // Corner 1 is (+x, +y, +z), corner 7 (-x, -y, -z).
     EXPECT_DOUBLE_EQ(box.corners[1].x, centre.x + half.x);
     EXPECT_DOUBLE_EQ(box.corners[1].y, centre.y + half.y);

@@ -75,7 +75,7 @@ TEST(DeepScene, EveryPassAndTheTeardownFollowAChainFarDeeperThanTheCallStack)
     EXPECT_EQ(above->minZFace, face);
     EXPECT_EQ(root->minXFace, face);
     EXPECT_EQ(root->maxYFace, face);
-    EXPECT_EQ(root->box.center.x, 0.0);
+    EXPECT_EQ(root->box.Centre().x, 0.0);
     EXPECT_EQ(root->box.corners[1].x, 8.0);
     EXPECT_EQ(root->box.corners[3].y, -8.0);
 

@@ -311,7 +311,7 @@ std::map<std::string, std::pair<double, double>> SignCentres(const SceneNode& to
         open.pop_back();
         const Matrix4 m = Multiply(parent, n->box.matrix);
         if (auto* f = dynamic_cast<const FamilyNode*>(n)) {
-            const Vec4 c = Transform(m, n->box.center);
+            const Vec4 c = Transform(m, n->box.Centre());
             if (f->person && f->person->sign == f)
                 at[f->person->name] = { c.x, c.y };
             if (f->union_ && f->union_->sign == f)

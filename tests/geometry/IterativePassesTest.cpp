@@ -239,7 +239,7 @@ void ExpectSameState(const Graph& a, const Graph& b, const std::string& when)
     for (std::size_t i = 0; i < a.nodes.size(); ++i) {
         const SceneNode& x = *a.nodes[i];
         const SceneNode& y = *b.nodes[i];
-        EXPECT_TRUE(Same(x.box.center, y.box.center) && Same(x.box.corners, y.box.corners))
+        EXPECT_TRUE(Same(x.box.Centre(), y.box.Centre()) && Same(x.box.corners, y.box.corners))
             << when << ": box of node " << i;
         EXPECT_TRUE(Same(x.screenBounds.Get().q, y.screenBounds.Get().q))
             << when << ": bounds of node " << i;

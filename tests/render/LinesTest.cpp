@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include "render/DetailLevel.h"
+
 #include "RenderFixtures.h"
 #include "tests/support/GoldenImage.h"
 
@@ -7,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvell {
 namespace {
@@ -182,6 +185,40 @@ TEST(UnionRect, TakesTheOuterEdges)
     UnionRect(r, PixelRect { 5, 2, 9, 8 }, PixelRect { -1, 4, 7, 12 });
     EXPECT_EQ((std::array<int, 4> { r.left, r.top, r.right, r.bottom }),
               (std::array<int, 4> { -1, 2, 9, 12 }));
+}
+
+// In a run of links one that would paint the pixels of the one just before it, in its
+// colour, is left out: whatever comes between, or a point being recorded, draws again.
+TEST(DrawLink, ARunLeavesOutOnlyARepeatOfTheLinkJustBefore)
+{
+    const Vec4 a { 2.0, 5.0, 0.0, 1.0 };
+    const Vec4 b { 30.0, 5.0, 0.0, 1.0 };
+    const Vec4 aNear { 2.4, 5.3, 0.0, 1.0 }; // the same pixel as a
+    constexpr double kLarge = 100.0;         // both ends large: a black line
+    constexpr double kSmall = 0.0;           // both ends small: a pale one
+    DeviceContext dc(40, 10, kWhite);
+    DrawSurface surface { &dc };
+    Renderer renderer = RendererFor(40, 10);
+    std::vector<LinkLine> record;
+    renderer.linkRecord = &record;
+    {
+        const LinkRun run = renderer.RunLinks(LinkRunning::On);
+        renderer.DrawLink(surface, a, b, kLarge, kLarge);
+        renderer.DrawLink(surface, aNear, b, kLarge, kLarge); // left out
+        renderer.DrawLink(surface, a, b, kSmall, kSmall);     // another colour: drawn
+        EXPECT_EQ(CountPixels(dc, kPaleLinkColour), 28);
+        renderer.DrawLink(surface, a, b, kLarge, kLarge); // after another: drawn again
+        EXPECT_EQ(CountPixels(dc, kBlack), 28);
+        const PassScope recording = renderer.Enter(PassFlag::RecordPoint);
+        renderer.DrawLink(surface, aNear, b, kLarge, kLarge);
+        EXPECT_EQ(renderer.lastPoint.x, aNear.x);
+    }
+    EXPECT_EQ(record.size(), 5u); // every link is recorded, drawn or not
+    // Outside a run other drawing may come between two links: every link is drawn.
+    renderer.DrawLink(surface, a, b, kLarge, kLarge);
+    renderer.DrawScreenLine(surface, a, b, kPaleLinkColour);
+    renderer.DrawLink(surface, a, b, kLarge, kLarge);
+    EXPECT_EQ(CountPixels(dc, kBlack), 28);
 }
 
 } // namespace
