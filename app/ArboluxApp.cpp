@@ -214,7 +214,13 @@ CArboluxDoc* CArboluxApp::OpenDocumentFile(const std::string& path)
     documents.push_back(std::make_unique<CArboluxDoc>());
     CArboluxDoc* document = documents.back().get();
     document->SetHomePerson(HomePersonOf(absolute));
-    document->OnOpenDocument(absolute, std::move(store), std::move(findings));
+    if (const auto reason =
+            document->OnOpenDocument(absolute, std::move(store), std::move(findings))) {
+        // Its tree did not fit in memory: told as a file that cannot be read, no window.
+        ShowErrorMessage(FamilyFileErrorText(absolute, *reason));
+        OnFrameClosed(document);
+        return nullptr;
+    }
     ShowDocument(document);
     AddToRecentFileList(absolute);
     return document;

@@ -38,13 +38,6 @@ PipeFiles PipesOfThisRun()
     return app != nullptr ? app->Pipes() : PipeFiles::Read;
 }
 
-// Why a file read in full could not be shown: its tree did not fit in memory.
-std::string NotEnoughMemoryToShow(std::size_t persons)
-{
-    return "Not enough memory to show it (" + std::to_string(persons) +
-        (persons == 1 ? " person" : " persons") + " read)";
-}
-
 } // namespace
 
 bool CArboluxDoc::OnNewDocument(const std::string& path,
@@ -55,9 +48,13 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
         LoadFamilyFile(path, *store, &findings, nullptr, PipesOfThisRun());
     familyFileRead = !reason;
     if (reason) {
+        // What a reading that ran out of memory had read is no tree to show, and holds
+        // the memory the message needs.
+        store = std::make_unique<FamilyStore>();
+        findings = FamilyFindings();
         ShowErrorMessage(FamilyFileErrorText(path, *reason));
     }
-    firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
+    firstPerson = store->focus;
     // An unread file has been reported; its empty tree has no one to grow around.
     if (focusName && familyFileRead) {
         const FocusLookup lookup = LookUpFocus(*store, &findings, path, *focusName);
@@ -76,8 +73,30 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
     }
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
-    BuildScene(scene, *store);
+    if (const auto reason = BuildFirstScene()) {
+        // Told as a file that could not be read: the window opens on an empty tree.
+        ShowErrorMessage(FamilyFileErrorText(path, *reason));
+    }
     return true;
+}
+
+std::optional<std::string> CArboluxDoc::BuildFirstScene()
+{
+    try {
+        BuildScene(scene, *store);
+        return std::nullopt;
+    } catch (const std::bad_alloc&) { }
+    // The half-built scene refers to the store's records: it goes first, then the store,
+    // which leaves the memory an empty tree needs.
+    const std::size_t persons = store->persons.size();
+    scene.Clear();
+    store = std::make_unique<FamilyStore>();
+    findings = FamilyFindings();
+    firstPerson = nullptr;
+    startNote.clear();
+    familyFileRead = false;
+    BuildScene(scene, *store);
+    return NotEnoughMemoryToShow(persons);
 }
 
 void CArboluxDoc::ChooseStartPerson()
@@ -99,18 +118,19 @@ void CArboluxDoc::ChooseStartPerson()
     store->focus = start;
 }
 
-void CArboluxDoc::OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
-                                 FamilyFindings readFindings)
+std::optional<std::string> CArboluxDoc::OnOpenDocument(const std::string& path,
+                                                       std::unique_ptr<FamilyStore> readStore,
+                                                       FamilyFindings readFindings)
 {
     familyFile = path;
     familyFileRead = true;
     store = std::move(readStore);
     findings = std::move(readFindings);
-    firstPersonName = store->focus != nullptr ? store->focus->name : std::string();
+    firstPerson = store->focus;
     ChooseStartPerson();
     const std::size_t slash = path.find_last_of('/');
     SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
-    BuildScene(scene, *store);
+    return BuildFirstScene();
 }
 
 void CArboluxDoc::KeepTreeAfterFailedReload(const std::string& reason)
@@ -128,12 +148,47 @@ void CArboluxDoc::KeepTreeAfterFailedReload(const std::string& reason)
     }
 }
 
-void CArboluxDoc::FindFocusHistoryAgain(const std::vector<std::string>& names)
+CArboluxDoc::HeldPerson CArboluxDoc::Hold(Person& person) const
+{
+    HeldPerson held { storeGeneration, &person, person.name, 0 };
+    if (store->FindPerson(person.name) == &person)
+        return held; // the first of the name, as nearly everyone is
+    for (const auto& other : store->persons) {
+        if (other.get() == &person)
+            break;
+        if (other->name == person.name)
+            ++held.namesake;
+    }
+    return held;
+}
+
+namespace {
+
+Person* FindNamesake(const FamilyStore& store, const CArboluxDoc::HeldPerson& held)
+{
+    if (held.namesake == 0)
+        return store.FindPerson(held.name);
+    std::size_t before = held.namesake;
+    for (const auto& person : store.persons) {
+        if (person->name == held.name && before-- == 0)
+            return person.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Person* CArboluxDoc::FindAgain(const HeldPerson& held) const
+{
+    return held.generation == storeGeneration ? held.person : FindNamesake(*store, held);
+}
+
+void CArboluxDoc::FindFocusHistoryAgain(const std::vector<HeldPerson>& held)
 {
     focusHistory.clear();
     focusIndex = 0;
-    for (const std::string& name : names) {
-        if (Person* person = store->FindPerson(name)) {
+    for (const HeldPerson& entry : held) {
+        if (Person* person = FindAgain(entry)) {
             focusHistory.push_back(person);
         }
     }
@@ -158,28 +213,32 @@ std::optional<std::string> CArboluxDoc::Reload()
     // A tree grown around someone other than the file's first person (found, or named at
     // start-up) stays around them while the file names them; otherwise it follows the
     // file's first person, who may be a new one now.
-    const Person* shownFocus = store->focus;
+    Person* shownFocus = store->focus;
     const bool titledByFocus = shownFocus != nullptr && title == shownFocus->name;
+    std::optional<HeldPerson> heldFocus;
+    if (shownFocus != nullptr && shownFocus != firstPerson) {
+        heldFocus = Hold(*shownFocus);
+    }
+    // The history of focus members goes over to the new records.
+    std::vector<HeldPerson> history;
+    for (Person* person : focusHistory) {
+        history.push_back(Hold(*person));
+    }
     Person* focus = fresh->focus;
-    if (shownFocus != nullptr && shownFocus->name != firstPersonName) {
-        if (Person* same = fresh->FindPerson(shownFocus->name)) {
+    if (heldFocus) {
+        if (Person* same = FindNamesake(*fresh, *heldFocus)) {
             focus = same;
         }
     }
-    // The history of focus members goes over to the new records by name.
-    std::vector<std::string> history;
-    for (const Person* person : focusHistory) {
-        history.push_back(person->name);
-    }
     const std::size_t persons = fresh->persons.size();
-    const std::string firstName = fresh->focus != nullptr ? fresh->focus->name : std::string();
+    Person* newFirst = fresh->focus;
     if (!RebuildScene(std::move(fresh), focus)) {
         reason = NotEnoughMemoryToShow(persons);
         KeepTreeAfterFailedReload(*reason);
         return reason;
     }
     familyFileRead = true;
-    firstPersonName = firstName;
+    firstPerson = newFirst;
     FindFocusHistoryAgain(history);
     // What the new text could not use is told again, once; what the old one could not
     // use, or why it could not be read, is no longer so.
@@ -208,46 +267,86 @@ std::optional<std::string> CArboluxDoc::Reload()
     return std::nullopt;
 }
 
-bool CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus)
+std::vector<CArboluxDoc::PaneShown> CArboluxDoc::PanesShown() const
 {
-    struct Shown {
-        CArboluxView* pane;
-        SceneViewer::ShownSign sign;
-    };
-    std::vector<Shown> shown;
+    std::vector<PaneShown> shown;
     for (CChildFrame* frame : frames) {
         for (int row = 0; row < frame->PaneCount(); ++row) {
             CArboluxView* pane = frame->Pane(row);
             shown.push_back({ pane, pane->viewer.SignShown() });
         }
     }
-    if (newStore != nullptr) {
-        // The new scene is built apart: when memory runs out on the way, the old store
-        // and scene are still whole and the window keeps showing them.
-        Scene fresh;
-        try {
-            BuildSceneAround(fresh, *newStore, focus != nullptr ? focus : newStore->focus);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        // The old scene refers to the old store's records: it goes first.
-        scene.Clear();
-        store = std::move(newStore);
-        ++storeGeneration;
-        scene.ForgetFlatList(); // the new root may come at the old one's address
-        scene.SetMatrix(fresh.Matrix());
-        scene.SetRoot(fresh.TakeRoot());
-    } else {
-        BuildSceneAround(scene, *store, focus != nullptr ? focus : store->focus);
-    }
+    return shown;
+}
+
+void CArboluxDoc::ShowAgain(const std::vector<PaneShown>& shown)
+{
     // Upper panes first: a lower pane's camera then places the telescope of its upper one.
     for (const bool upper : { true, false }) {
-        for (const Shown& entry : shown) {
+        for (const PaneShown& entry : shown) {
             if ((entry.pane->viewer.LocalView() != nullptr) == upper) {
                 entry.pane->viewer.SceneRebuilt(&scene, entry.sign);
             }
         }
     }
+}
+
+bool CArboluxDoc::BuildInPlace(Person* focus)
+{
+    Person* before = store->focus;
+    try {
+        BuildSceneAround(scene, *store, focus);
+        return true;
+    } catch (const std::bad_alloc&) { }
+    // Two trees at once would need twice the memory of one, so the tree shown went
+    // before the new one was built; it fitted then, and its memory is free again.
+    try {
+        BuildSceneAround(scene, *store, before);
+    } catch (const std::bad_alloc&) {
+        BuildSceneAround(scene, *store, nullptr);
+    }
+    return false;
+}
+
+void CArboluxDoc::TellTreeKept(const Person* focus)
+{
+    CArboluxApp* app = CArboluxApp::Instance();
+    if (app == nullptr || app->MainFrame() == nullptr)
+        return;
+    const std::string around = focus != nullptr && !focus->name.empty()
+        ? "the tree around " + focus->name
+        : std::string("the tree");
+    app->MainFrame()->ShowStatusText(
+        "Not enough memory to show " + around + " - showing the tree shown before", 0);
+}
+
+bool CArboluxDoc::RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus)
+{
+    const std::vector<PaneShown> shown = PanesShown();
+    if (newStore == nullptr) {
+        Person* around = focus != nullptr ? focus : store->focus;
+        const bool built = BuildInPlace(around);
+        ShowAgain(shown);
+        if (!built)
+            TellTreeKept(around);
+        return built;
+    }
+    // The new scene is built apart: when memory runs out on the way, the old store
+    // and scene are still whole and the window keeps showing them.
+    Scene fresh;
+    try {
+        BuildSceneAround(fresh, *newStore, focus != nullptr ? focus : newStore->focus);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The old scene refers to the old store's records: it goes first.
+    scene.Clear();
+    store = std::move(newStore);
+    ++storeGeneration;
+    scene.ForgetFlatList(); // the new root may come at the old one's address
+    scene.SetMatrix(fresh.Matrix());
+    scene.SetRoot(fresh.TakeRoot());
+    ShowAgain(shown);
     return true;
 }
 
@@ -370,11 +469,14 @@ void CArboluxDoc::ShowTreeAround(Person* person)
     if (person == nullptr || person == store->focus)
         return;
     std::vector<Person*>& history = FocusHistory();
+    // Room first: once the new tree stands, entering it in the history cannot fail.
+    history.reserve(focusIndex + 2);
+    if (!ReplaceScene(person))
+        return;
     if (!history.empty())
         history.resize(focusIndex + 1);
     history.push_back(person);
     focusIndex = history.size() - 1;
-    ReplaceScene(person);
 }
 
 bool CArboluxDoc::CanGoBack() const
@@ -389,19 +491,25 @@ bool CArboluxDoc::CanGoForward() const
 
 void CArboluxDoc::GoBack()
 {
-    if (CanGoBack())
-        ReplaceScene(focusHistory[--focusIndex]);
+    if (CanGoBack() && ReplaceScene(focusHistory[focusIndex - 1]))
+        --focusIndex;
 }
 
 void CArboluxDoc::GoForward()
 {
-    if (CanGoForward())
-        ReplaceScene(focusHistory[++focusIndex]);
+    if (CanGoForward() && ReplaceScene(focusHistory[focusIndex + 1]))
+        ++focusIndex;
 }
 
-void CArboluxDoc::ReplaceScene(Person* focus)
+bool CArboluxDoc::ReplaceScene(Person* focus)
 {
-    BuildSceneAround(scene, *store, focus);
+    const std::vector<PaneShown> shown = PanesShown();
+    if (!BuildInPlace(focus)) {
+        // The tree shown before, built again: each pane goes back to what it showed.
+        ShowAgain(shown);
+        TellTreeKept(focus);
+        return false;
+    }
     for (CChildFrame* frame : frames) {
         for (int row = 0; row < frame->PaneCount(); ++row)
             frame->Pane(row)->viewer.Restart();
@@ -413,6 +521,7 @@ void CArboluxDoc::ReplaceScene(Person* focus)
             app->lastFocusName = focus->name;
         SetTitle(focus->name);
     }
+    return true;
 }
 
 } // namespace quorvell

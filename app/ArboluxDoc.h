@@ -3,6 +3,7 @@
 #include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
+#include "view/SceneViewer.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 
 namespace quorvell {
 
+class CArboluxView;
 class CChildFrame;
 class FileWatch;
 
@@ -33,12 +35,15 @@ public:
     // and the reason); the document still opens, with an empty tree. With focusName the
     // tree grows around the person of that name instead of the file's first person; false
     // (and unknownFocus set) when the file names no one so.
+    // A tree that does not fit in memory is told as a file that cannot be read is.
     bool OnNewDocument(const std::string& path,
                        const std::optional<std::string>& focusName = std::nullopt);
     // The same with a store already read from path, and what the reading could not use
-    // (File > Open reads before it opens).
-    void OnOpenDocument(const std::string& path, std::unique_ptr<FamilyStore> readStore,
-                        FamilyFindings readFindings);
+    // (File > Open reads before it opens). When the tree does not fit in memory, the
+    // store is let go and the reason returned: the caller opens no window.
+    std::optional<std::string> OnOpenDocument(const std::string& path,
+                                              std::unique_ptr<FamilyStore> readStore,
+                                              FamilyFindings readFindings);
 
     // Reads the family file again. On success the store and scene are replaced
     // (RebuildScene), the tree still grown around the person it was grown around when the
@@ -51,7 +56,9 @@ public:
     // every pane show the new scene where it showed the old one: the upper panes fit it,
     // the lower panes stay on the sign they showed where it still exists. A new store's
     // scene is built before the old one goes: when memory runs out on the way, nothing is
-    // replaced and false is returned.
+    // replaced and false is returned. Without a new store the tree is built again in
+    // place; when it does not fit, the tree shown before is built again, the status bar
+    // says so, and false is returned.
     bool RebuildScene(std::unique_ptr<FamilyStore> newStore, Person* focus = nullptr);
 
     // Watch the family file and its pictures, reloading after their writes settle.
@@ -65,6 +72,19 @@ public:
     // again in the new one.
     std::uint64_t AddStoreListener(std::function<void()> listener);
     void RemoveStoreListener(std::uint64_t id);
+
+    // A person held across an event loop (a menu, a pending action). Found again after a
+    // reload by name and by their place among the persons of that name: two namesakes of
+    // a GEDCOM file stay apart.
+    struct HeldPerson {
+        std::uint64_t generation = 0;
+        Person* person = nullptr; // a person of the store of that generation
+        std::string name;
+        std::size_t namesake = 0; // persons of the same name before them in the store
+    };
+    HeldPerson Hold(Person& person) const;
+    // The held person in the store as it is now; none when it names nobody so any more.
+    Person* FindAgain(const HeldPerson& held) const;
 
     // The family file as given to OnNewDocument.
     const std::string& PathName() const { return familyFile; }
@@ -136,15 +156,30 @@ private:
     // startNote says so.
     void ChooseStartPerson();
     // Replaces the scene by one grown around focus, restarts every pane on it and titles
-    // the document with the member's name.
-    void ReplaceScene(Person* focus);
+    // the document with the member's name. False when the new tree does not fit in
+    // memory: the tree shown before is shown again and the status bar says so.
+    bool ReplaceScene(Person* focus);
+    // The first scene of the document. When it does not fit in memory, the store is let
+    // go, the tree is empty as for a file that cannot be read, and the reason is returned.
+    std::optional<std::string> BuildFirstScene();
+    // Builds the scene around focus in the store it has; when memory runs out, builds the
+    // tree shown before again and returns false.
+    bool BuildInPlace(Person* focus);
+    void TellTreeKept(const Person* focus);
+    // What each pane shows, to show it again in a rebuilt scene.
+    struct PaneShown {
+        CArboluxView* pane;
+        SceneViewer::ShownSign sign;
+    };
+    std::vector<PaneShown> PanesShown() const;
+    void ShowAgain(const std::vector<PaneShown>& shown);
     // The history as it stands, begun with the store's focus member when still empty.
     std::vector<Person*>& FocusHistory();
     // A reload that could not read the file: the status bar says why, the last tree read
     // stays, and the files are watched again.
     void KeepTreeAfterFailedReload(const std::string& reason);
-    // The history of focus members, by name, found again in the new store.
-    void FindFocusHistoryAgain(const std::vector<std::string>& names);
+    // The history of focus members, held over the reload, found again in the new store.
+    void FindFocusHistoryAgain(const std::vector<HeldPerson>& held);
 
     void ApplyFrameCaptions();
 
@@ -157,7 +192,7 @@ private:
     std::string startNote;
     std::optional<std::string> homePerson;
 
-    std::string firstPersonName; // the file's first person, as last read
+    Person* firstPerson = nullptr; // the file's first person, as last read
     std::string title;
     std::vector<CChildFrame*> frames;  // not owned
     std::vector<Person*> focusHistory; // not owned; the store's persons

@@ -265,21 +265,19 @@ QMenu* CArboluxView::SignMenu(const QPoint& pos)
     QAction* show = menu->addAction(
         QStringLiteral("Show Tree Around %1").arg(QString::fromStdString(person->name)));
     show->setEnabled(person != document.GetStore()->focus);
-    // The person is one of the store of this generation; a menu left open over a reload
-    // finds them again by name, or does nothing when the new file has no one so named.
-    const std::uint64_t generation = document.StoreGeneration();
-    connect(show, &QAction::triggered, this, [this, person, generation, name = person->name] {
-        Person* now = document.StoreGeneration() == generation ? person
-                                                               : document.GetStore()->FindPerson(name);
+    // A menu left open over a reload finds the person again in the new store, or does
+    // nothing when the new file has no one so.
+    const CArboluxDoc::HeldPerson held = document.Hold(*person);
+    connect(show, &QAction::triggered, this, [this, held] {
+        Person* now = document.FindAgain(held);
         CMainFrame* main = MainWindow();
         if (now != nullptr && main != nullptr)
             main->ShowTreeAround(document, now);
     });
     QAction* home = menu->addAction(QStringLiteral("Set as Home Person"));
     home->setObjectName(QStringLiteral("setHomePerson"));
-    connect(home, &QAction::triggered, this, [this, person, generation, name = person->name] {
-        Person* now = document.StoreGeneration() == generation ? person
-                                                               : document.GetStore()->FindPerson(name);
+    connect(home, &QAction::triggered, this, [this, held] {
+        Person* now = document.FindAgain(held);
         CMainFrame* main = MainWindow();
         if (now != nullptr && main != nullptr)
             main->SetHomePerson(document, now);

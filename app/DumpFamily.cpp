@@ -6,6 +6,7 @@
 #include "family/Dates.h"
 #include "family/FamilyFindings.h"
 #include "family/FamilyStore.h"
+#include "family/WorkerThreads.h"
 
 #include <nlohmann/json.hpp>
 
@@ -302,6 +303,9 @@ void WriteList(DumpText& dump, std::string_view key, const Records& records,
     } else {
         std::vector<std::string> blocks(threads);
         for (std::size_t round = 0; round < records.size(); round += kBlockRecords * threads) {
+            // What a worker throws (a want of memory for its text) is thrown here, once
+            // all of the round are joined; no other round starts.
+            WorkerFailure writing;
             {
                 std::vector<std::jthread> workers;
                 for (unsigned t = 0; t < threads; ++t) {
@@ -309,10 +313,12 @@ void WriteList(DumpText& dump, std::string_view key, const Records& records,
                     std::size_t end = std::min(records.size(), begin + kBlockRecords);
                     blocks[t].clear();
                     if (begin < end)
-                        workers.emplace_back(
-                            [&, t, begin, end] { appendBlock(blocks[t], begin, end); });
+                        workers.emplace_back([&, t, begin, end] {
+                            writing.Run("dump", [&] { appendBlock(blocks[t], begin, end); });
+                        });
                 }
             } // joins
+            writing.ThrowIfFailed();
             for (const std::string& block : blocks) {
                 out += block;
                 dump.Flush(true);
@@ -339,11 +345,21 @@ int DumpFamily(const std::string& file, const std::optional<std::string>& focusN
     std::unique_ptr<Positions<Person>> personPositions;
     std::unique_ptr<Positions<Union>> unionPositions;
     {
-        std::jthread personIndexer(
-            [&] { personPositions = std::make_unique<Positions<Person>>(store.persons); });
-        std::jthread unionIndexer(
-            [&] { unionPositions = std::make_unique<Positions<Union>>(store.unions); });
-        store.IndexSurnames();
+        WorkerFailure indexing;
+        {
+            std::jthread personIndexer([&] {
+                indexing.Run("index", [&] {
+                    personPositions = std::make_unique<Positions<Person>>(store.persons);
+                });
+            });
+            std::jthread unionIndexer([&] {
+                indexing.Run("index", [&] {
+                    unionPositions = std::make_unique<Positions<Union>>(store.unions);
+                });
+            });
+            store.IndexSurnames();
+        }
+        indexing.ThrowIfFailed();
     }
     const Positions<Person>& persons = *personPositions;
     const Positions<Union>& unions = *unionPositions;

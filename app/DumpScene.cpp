@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <ostream>
 #include <unordered_map>
 
@@ -130,7 +131,15 @@ int DumpScene(const std::string& file, const std::optional<std::string>& focusNa
 
     // The document's own way of growing a tree around someone.
     Scene scene;
-    BuildSceneAround(scene, store, focus);
+    try {
+        BuildSceneAround(scene, store, focus);
+    } catch (const std::bad_alloc&) {
+        // As the window says it: the file was read, its tree does not fit.
+        scene.Clear();
+        err << OneLine(FamilyFileErrorText(file, NotEnoughMemoryToShow(store.persons.size())))
+            << '\n';
+        return 1;
+    }
     const auto persons = PositionsOf(store.persons);
     const auto unions = PositionsOf(store.unions);
     // The same text as the whole document pretty-printed at once, written a sign at a

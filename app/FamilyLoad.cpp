@@ -41,6 +41,12 @@ std::string NotEnoughMemory(const std::string& path, std::size_t persons)
         (persons == 1 ? " person" : " persons") + " read of " + std::to_string(megabytes) + " MB)";
 }
 
+std::string NotEnoughMemoryToShow(std::size_t persons)
+{
+    return "Not enough memory to show it (" + std::to_string(persons) +
+        (persons == 1 ? " person" : " persons") + " read)";
+}
+
 std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& store,
                                           FamilyFindings* findings, FamilyFileInfo* info,
                                           PipeFiles pipes)

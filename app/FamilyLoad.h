@@ -30,6 +30,9 @@ std::optional<std::string> LoadFamilyFile(const std::string& path, FamilyStore& 
 // came: "Not enough memory to read it (N persons read of M MB)". LoadFamilyFile returns
 // it when reading runs out of memory.
 std::string NotEnoughMemory(const std::string& path, std::size_t persons);
+// The reason for a family file read in full whose tree does not fit in the memory given:
+// "Not enough memory to show it (N persons read)".
+std::string NotEnoughMemoryToShow(std::size_t persons);
 
 // The file dialog's filter for the family files the program reads.
 std::string FamilyFileFilter();

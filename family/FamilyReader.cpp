@@ -3,15 +3,14 @@
 #include "family/Dates.h"
 #include "family/FamilyStore.h"
 #include "family/SortPersons.h"
+#include "family/WorkerThreads.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
 #include <cstring>
-#include <exception>
 #include <new>
-#include <mutex>
 #include <thread>
 
 namespace quorvell {
@@ -373,10 +372,16 @@ struct FamilyReader::Pipeline {
     std::unique_ptr<std::atomic<bool>[]> found;
     std::atomic<std::size_t> nextToScan { 0 };
     // A scanner that fails (out of memory) passes its error to the finder, which stops,
-    // and so to the caller: an exception must not leave a thread.
-    std::mutex scanFailure;
-    std::exception_ptr scanFailed;
-    std::exception_ptr finderFailed; // written by the finder before it releases found
+    // and so to the caller; the other scanners stop at their next stretch.
+    WorkerFailure scanning;
+    WorkerFailure finding; // the finder fails before it releases found
+    // Set when the handling of the lines on the reading's own thread is over, done or
+    // failed: the threads still at work stop.
+    std::atomic<bool> handlingEnded { false };
+    bool Stopping() const
+    {
+        return scanning.Failed() || handlingEnded.load(std::memory_order_acquire);
+    }
     std::vector<std::uint32_t> personOrder;
 };
 
@@ -401,14 +406,13 @@ void FamilyReader::ScanAll(Pipeline& p)
 {
     const std::size_t count = p.stretches.size();
     for (std::size_t k; (k = p.nextToScan.fetch_add(1)) < count;) {
-        try {
-            ScanStretch(p.bounds[k], p.bounds[k + 1], p.stretches[k]);
-        } catch (...) {
-            const std::lock_guard lock(p.scanFailure);
-            if (!p.scanFailed)
-                p.scanFailed = std::current_exception();
-            p.stretches[k] = Stretch();
+        // After a failure the stretches left are only let go of: the reading stops.
+        if (!p.Stopping()) {
+            p.scanning.Run("scan",
+                           [&] { ScanStretch(p.bounds[k], p.bounds[k + 1], p.stretches[k]); });
         }
+        if (p.Stopping())
+            p.stretches[k] = Stretch();
         p.scanned[k].store(true, std::memory_order_release);
         p.scanned[k].notify_all();
     }
@@ -417,15 +421,12 @@ void FamilyReader::ScanAll(Pipeline& p)
 void FamilyReader::FindAll(Pipeline& p)
 {
     const std::size_t count = p.stretches.size();
-    try {
+    p.finding.Run("find", [&] {
         PersonOrder order;
         for (std::size_t k = 0; k < count; ++k) {
             p.scanned[k].wait(false, std::memory_order_acquire);
-            {
-                const std::lock_guard lock(p.scanFailure);
-                if (p.scanFailed)
-                    std::rethrow_exception(p.scanFailed);
-            }
+            if (p.Stopping())
+                return;
             // The name index is sized once, for as many persons as the first stretch
             // has person lines in each stretch; it grows if it must.
             if (k == 0)
@@ -443,9 +444,7 @@ void FamilyReader::FindAll(Pipeline& p)
         }
         // Every person is made by now, and their order depends on names alone.
         p.personOrder = order.Finish();
-    } catch (...) {
-        p.finderFailed = std::current_exception();
-    }
+    });
     // A stretch not looked up is not handled: the reading stops with the error.
     for (std::size_t k = 0; k < count; ++k) {
         p.found[k].store(true, std::memory_order_release);
@@ -484,6 +483,8 @@ void FamilyReader::ReadAll()
     const std::size_t count = threads == 1 ? 1 : std::size_t(threads) * kStretchesPerThread;
     Pipeline p(count);
     p.bounds = StretchBounds(count);
+    // The threads are joined (the finder first) before p goes, also when handling the
+    // lines here fails: they are asked to stop then.
     std::vector<std::jthread> scanners;
     if (count == 1)
         ScanAll(p);
@@ -506,9 +507,13 @@ void FamilyReader::ReadAll()
         FindAll(p);
     else
         finder = std::jthread([this, &p] { FindAll(p); });
+    struct StopWhenLeft {
+        Pipeline& p;
+        ~StopWhenLeft() { p.handlingEnded.store(true, std::memory_order_release); }
+    } stopWhenLeft { p };
     for (std::size_t k = 0; k < count; ++k) {
         p.found[k].wait(false, std::memory_order_acquire);
-        if (p.finderFailed)
+        if (p.finding.Failed() || p.scanning.Failed())
             break;
         HandleStretch(p.stretches[k]);
     }
@@ -516,8 +521,9 @@ void FamilyReader::ReadAll()
         finder.join();
     store.earliestYear = earliestYear;
     store.latestYear = latestYear;
-    if (p.finderFailed)
-        std::rethrow_exception(p.finderFailed);
+    // What failed on a scanner reached the finder, which stopped with it.
+    p.scanning.ThrowIfFailed();
+    p.finding.ThrowIfFailed();
     if (currentPerson)
         FinishPerson();
     store.SortFamily(p.personOrder);

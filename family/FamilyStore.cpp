@@ -2,6 +2,7 @@
 
 #include "family/Dates.h"
 #include "family/SortPersons.h"
+#include "family/WorkerThreads.h"
 
 #include <algorithm>
 #include <functional>
@@ -313,9 +314,15 @@ void FamilyStore::SortFamily(const std::vector<std::uint32_t>& personOrder)
     if (parts == 1) {
         sortLists(0, 1);
     } else {
-        std::vector<std::jthread> workers;
-        for (unsigned part = 0; part < parts; ++part)
-            workers.emplace_back(sortLists, part, parts);
+        // What a worker throws (a want of memory for its sort) is thrown here, all joined.
+        WorkerFailure sorting;
+        {
+            std::vector<std::jthread> workers;
+            for (unsigned part = 0; part < parts; ++part)
+                workers.emplace_back(
+                    [&, part] { sorting.Run("lists", [&] { sortLists(part, parts); }); });
+        }
+        sorting.ThrowIfFailed();
     }
     PutInOrder(persons, personOrder);
     nameIndex = NameIndex();

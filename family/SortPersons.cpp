@@ -62,7 +62,6 @@ bool KeyOrder(const KeyEntry& a, const KeyEntry& b)
 struct PersonOrder::Part {
     std::string keys;
     std::vector<KeyEntry> entries;
-    bool outOfMemory = false; // set by its thread, read once it is joined
 };
 
 namespace {
@@ -107,23 +106,18 @@ void PersonOrder::AddPart(std::vector<const Person*> persons)
         MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
         return;
     }
-    // A want of memory on the thread is thrown again by Finish: leaving the thread, it
-    // would end the program.
-    workers.emplace_back([into, first, persons = std::move(persons)] {
-        try {
+    // What the thread throws (a want of memory) is thrown again by Finish.
+    workers.emplace_back([this, into, first, persons = std::move(persons)] {
+        sorting.Run("sort", [&] {
             MakeAndSortPart(persons.data(), persons.size(), first, into->keys, into->entries);
-        } catch (const std::bad_alloc&) {
-            into->outOfMemory = true;
-        }
+        });
     });
 }
 
 std::vector<std::uint32_t> PersonOrder::Finish()
 {
     workers.clear(); // joins
-    for (const auto& part : parts)
-        if (part->outOfMemory)
-            throw std::bad_alloc();
+    sorting.ThrowIfFailed();
     // The sorted parts are merged in ranges of keys, a range on each thread: splitting
     // keys drawn from the parts cut every part into runs, and the runs of one range,
     // taken from all parts and sorted together, make that range's stretch of the whole.
@@ -174,9 +168,14 @@ std::vector<std::uint32_t> PersonOrder::Finish()
     } else if (ranges == 1) {
         mergeRange(0);
     } else {
-        std::vector<std::jthread> mergers;
-        for (unsigned range = 0; range < ranges; ++range)
-            mergers.emplace_back(mergeRange, range);
+        WorkerFailure merging;
+        {
+            std::vector<std::jthread> mergers;
+            for (unsigned range = 0; range < ranges; ++range)
+                mergers.emplace_back(
+                    [&, range] { merging.Run("merge", [&] { mergeRange(range); }); });
+        }
+        merging.ThrowIfFailed();
     }
     std::vector<std::uint32_t> order(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "family/WorkerThreads.h"
+
 namespace quorvell {
 
 class Person;
@@ -71,6 +73,7 @@ private:
     struct Part;
     std::vector<std::unique_ptr<Part>> parts;
     std::size_t added = 0;
+    WorkerFailure sorting;
     std::vector<std::jthread> workers; // declared last, so joined first
 };
 

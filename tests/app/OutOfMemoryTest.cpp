@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,35 @@ TEST(OutOfMemory, EachModeSaysSoAndExitsWithOne)
         EXPECT_EQ(run.err, reason) << arguments.front();
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path / "out.txt"));
+}
+
+// A family read in full whose tree does not fit: one father of 200,000 children reads in
+// a few MB and builds in about a GB. Each mode that builds the tree says so and exits
+// with 1, writing nothing. One malloc arena, so that the reading's address space does not
+// grow with the machine's processors.
+TEST(OutOfMemory, ATreeTooLargeToBuildIsToldAsTheFileThatCannotBeShown)
+{
+    TemporaryFolder folder;
+    {
+        std::string text = "Big Root\n- male\n\n";
+        for (int i = 0; i < 200000; ++i)
+            text += "Kid " + std::to_string(i) + "\n- father Big Root\n\n";
+        std::ofstream(folder.path / "big.txt") << text;
+    }
+    const std::string reason =
+        "Error Reading Family File: big.txt: Not enough memory to show it (200001 persons read)\n";
+    for (const auto& arguments : std::vector<std::vector<std::string>> {
+             { "--dump-scene", "big.txt" },
+             { "--snapshot", "out.png", "big.txt" },
+             { "--poster", "out.pdf", "--pages", "2x2", "big.txt" } }) {
+        RunResult run = RunQuorvell(arguments, folder.path,
+                                    "export MALLOC_ARENA_MAX=1 && ulimit -v 800000 && ");
+        EXPECT_EQ(run.code, 1) << arguments.front() << ": " << run.err;
+        EXPECT_EQ(run.err, reason) << arguments.front();
+        EXPECT_TRUE(run.out.empty()) << arguments.front();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "out.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path / "out.pdf"));
 }
 
 } // namespace

@@ -6,17 +6,22 @@
 #include "family/FamilyFile.h"
 #include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
+#include "family/WorkerThreads.h"
 #include "tests/support/StoreChecks.h"
 #include "tests/support/TemporaryFile.h"
 #include "tools/FamilyGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -81,6 +86,53 @@ TEST(ThreadedRead, ALargeFileReadInPartsGivesWhatAPipeOfItsBytesGives)
     for (std::size_t i = 0; i < a.size(); ++i)
         ASSERT_EQ(a[i], b[i]) << "the first person that differs is at " << i;
     EXPECT_EQ(parted.unions.size(), piped.unions.size());
+}
+
+// The kind of work that fails, and how often a worker began such work.
+std::string_view failingWork;
+std::atomic<int> failingStarts { 0 };
+
+void FailAtWork(std::string_view work)
+{
+    if (work != failingWork)
+        return;
+    ++failingStarts;
+    if (work == "find")
+        throw std::length_error("the finder's own failure");
+    throw std::bad_alloc();
+}
+
+TEST(ThreadedRead, AFailureOnAnyThreadOfTheReadingIsThrownWhereItWasAskedFor)
+{
+    TemporaryFile file("");
+    {
+        std::FILE* out = std::fopen(file.path.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        ASSERT_TRUE(FamilyGenerator(100000).Write(out));
+        std::fclose(out);
+    }
+    // The scanners, the finder, the sorting of each part, the merging of the parts, the
+    // sorting of the persons' and unions' lists. (With one processor some of them run on
+    // the reading's own thread, and fail there.)
+    for (const std::string_view work : { "scan", "find", "sort", "merge", "lists" }) {
+        failingWork = work;
+        failingStarts = 0;
+        workerFault = FailAtWork;
+        FamilyStore store;
+        if (work == "find")
+            EXPECT_THROW(ReadFamilyFile(file.path, store), std::length_error) << work;
+        else
+            EXPECT_THROW(ReadFamilyFile(file.path, store), std::bad_alloc) << work;
+        workerFault = nullptr;
+        if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(failingStarts.load(), 0) << work;
+        }
+    }
+    // Nothing of a failed reading is left running or held: the next one reads it all.
+    FamilyStore store;
+    ASSERT_TRUE(ReadFamilyFile(file.path, store).Opened());
+    EXPECT_EQ(store.persons.size(), 100000u);
+    EXPECT_EQ(FirstStoreDisagreement(store), "");
 }
 
 } // namespace

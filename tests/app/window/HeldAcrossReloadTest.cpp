@@ -147,6 +147,39 @@ private Q_SLOTS:
             QCOMPARE(document.GetStore()->focus,
                      per != nullptr ? per : document.GetStore()->FindPerson("Anna Berg"));
         }
+        // Two namesakes of a GEDCOM file, father and son: the menu of the son finds the
+        // son again, not the first of the name.
+        const char* namesakes =
+            "0 HEAD\n1 CHAR UTF-8\n"
+            "0 @I1@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1900\n1 FAMS @F1@\n"
+            "0 @I2@ INDI\n1 NAME Mary /Jones/\n1 SEX F\n1 FAMS @F1@\n"
+            "0 @I3@ INDI\n1 NAME John /Smith/\n1 SEX M\n1 BIRT\n2 DATE 1930\n1 FAMC @F1@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
+        const auto son = [](const FamilyStore& store) {
+            for (const auto& person : store.persons) {
+                if (person->name == "John Smith" && person->father != nullptr)
+                    return person.get();
+            }
+            return static_cast<Person*>(nullptr);
+        };
+        FamilyFile family(namesakes);
+        StartedApp started = StartApp(family.path.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        CArboluxView& upper = *started.Frame().Pane(0);
+        QVERIFY(son(*document.GetStore()) != nullptr);
+        QVERIFY(document.GetStore()->focus != son(*document.GetStore()));
+        std::unique_ptr<QMenu> menu(upper.SignMenu(SignCentre(upper, *son(*document.GetStore()))));
+        QVERIFY(menu != nullptr);
+        family.Write(namesakes);
+        QVERIFY(!document.Reload().has_value());
+        menu->actions().front()->trigger();
+        Settle(*started.app);
+        QVERIFY(son(*document.GetStore()) != nullptr);
+        QCOMPARE(document.GetStore()->focus, son(*document.GetStore()));
+        // And a reload after that keeps the tree around the son, not the file's first
+        // person of the same name.
+        QVERIFY(!document.Reload().has_value());
+        QCOMPARE(document.GetStore()->focus, son(*document.GetStore()));
     }
 
     // The list of File > Check Family File open over a reload lists the new reading.

@@ -19,8 +19,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -368,6 +371,54 @@ private Q_SLOTS:
         QCOMPARE(document.GetStore()->focus->name, std::string("Karin Ek"));
         Settle(*started.app);
         QVERIFY(!AllWhite(*started.Frame().Pane(0)->Context()));
+    }
+
+    // A tree grown around a new person (a click, a step in the history, a rebuild) that
+    // does not fit: the tree shown before is built again, the history and the title
+    // stay, and the status bar says so. The example family, and apart from it one father
+    // of 200,000 children, whose tree takes about a GB. (Not built before the limits:
+    // the allocator would keep its memory as room for the next one.)
+    void refocusWithoutMemoryForTheTreeKeepsTheOldOne()
+    {
+        FamilyCopy family;
+        {
+            std::string text = "\nBig Root\n- male\n\n";
+            for (int i = 0; i < 200000; ++i)
+                text += "Kid " + std::to_string(i) + "\n- father Big Root\n\n";
+            family.Append(QByteArray::fromStdString(text));
+        }
+        StartedApp started = StartApp(family.file.toStdString());
+        CArboluxDoc& document = started.Frame().Document();
+        Person* first = document.GetStore()->focus;
+        Person* big = document.GetStore()->FindPerson("Big Root");
+        QVERIFY(first != nullptr && big != nullptr && first->sign != nullptr);
+        const std::string title = document.GetTitle();
+        const std::vector<std::pair<const char*, std::function<void()>>> ways {
+            { "show tree around", [&] { document.ShowTreeAround(big); } },
+            { "rebuild", [&] { QVERIFY(!document.RebuildScene(nullptr, big)); } },
+        };
+        for (const auto& [way, refocus] : ways) {
+            started.Main().MessagePane()->clear();
+            QVERIFY(UnderRisingMemoryLimits([&] {
+                refocus();
+                return true;
+            }));
+            QVERIFY2(document.GetStore()->focus == first, way);
+            QVERIFY2(first->sign != nullptr && big->sign == nullptr, way);
+            QCOMPARE(document.GetTitle(), title);
+            QVERIFY2(!document.CanGoBack() && !document.CanGoForward(), way);
+            QCOMPARE(started.Main().MessagePane()->text(),
+                     QStringLiteral("Not enough memory to show the tree around Big Root - "
+                                    "showing the tree shown before"));
+            for (int row = 0; row < 2; ++row) {
+                started.Frame().Pane(row)->repaint();
+                QVERIFY2(!AllWhite(*started.Frame().Pane(row)->Context()), way);
+            }
+        }
+        // With the memory back, the same click shows the big tree.
+        document.ShowTreeAround(big);
+        QCOMPARE(document.GetStore()->focus, big);
+        QVERIFY(document.CanGoBack());
     }
 };
 

@@ -14,6 +14,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace quorvell {
 
@@ -65,6 +70,35 @@ CChildFrame& StartedApp::Frame(int index) const
         qFatal("StartedApp::Frame: no document window %d", index);
     }
     return *frame;
+}
+
+bool UnderRisingMemoryLimits(const std::function<bool()>& attempt)
+{
+    rlimit before {};
+    if (::getrlimit(RLIMIT_AS, &before) != 0)
+        return false;
+    const auto inUse = [] {
+        unsigned long long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%llu", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    };
+    for (unsigned long long extra = 16ull << 20; extra <= (8ull << 30); extra += extra / 2) {
+        // Memory freed but kept by the allocator would count as room.
+        ::malloc_trim(0);
+        rlimit little = before;
+        little.rlim_cur = inUse() + extra;
+        if (::setrlimit(RLIMIT_AS, &little) != 0)
+            return false;
+        const bool ended = attempt();
+        ::setrlimit(RLIMIT_AS, &before);
+        if (ended)
+            return true;
+    }
+    return false;
 }
 
 StartedApp StartApp(const std::string& familyFile)

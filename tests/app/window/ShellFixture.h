@@ -69,6 +69,12 @@ bool OnlyColours(const DeviceContext& dc, std::initializer_list<std::uint32_t> c
 // The number of pixels of rect in image that are not white.
 int NonWhitePixels(const QImage& image, const QRect& rect);
 
+// Runs attempt under a limit of address space just above what the process uses (memory
+// freed but kept by the allocator given back first), from
+// 16 MB above it up by half each time, until attempt returns true; the limit is lifted
+// after each run. False when no limit up to 8 GB above use ended it.
+bool UnderRisingMemoryLimits(const std::function<bool()>& attempt);
+
 // Test classes register themselves by name; main() runs the one named on the command line.
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 std::map<std::string, TestFactory>& TestRegistry();
