@@ -84,7 +84,12 @@ bool SceneViewer::DrawTreeLayer(const PaneDrawing& d)
     DeviceContext& dc = *d.surface.dc;
     LayerKey key = LayerKeyOf(d);
     const bool same = layers.valid && layers.key == key;
-    if (!same) {
+    if (same) {
+        // The faces are shared with the other pane, and a pick reads them as the pane that
+        // drew last left them: they are this pane's again after a pass that draws nothing.
+        const PassScope measuring = d.renderer.Enter(PassFlag::Measure);
+        DrawTree(d);
+    } else {
         layers.Forget();
         Clear(layers.tree, dc);
         TakeState(*layers.tree, dc);
@@ -104,12 +109,6 @@ bool SceneViewer::DrawTreeLayer(const PaneDrawing& d)
         }
         layers.key = std::move(key);
         layers.valid = true;
-    }
-    if (same) {
-        // The faces are shared with the other pane, and a pick reads them as the pane that
-        // drew last left them: they are this pane's again after a pass that draws nothing.
-        const PassScope measuring = d.renderer.Enter(PassFlag::Measure);
-        DrawTree(d);
     }
     dc.TransparentBlt(*layers.tree, kUntouched);
     // Everything after the tree passes sees what they left.
