@@ -156,14 +156,9 @@ bool SceneArena::PlaceFacesInDrawOrder(DrawOrderWalk& walk)
     if (number == 0) {
         return false;
     }
-    // Every face must be of a kind that can move.
-    for (std::size_t slot = 0; slot < slotCount; ++slot) {
-        if (slotAlive[slot] && Place(slot)->MovableSize() != faceSize) {
-            return false;
-        }
-    }
-    // Every live face must be held by the tree, and once: then nothing else can hold it,
-    // and its place in the walk is the slot it goes to. Faces from elsewhere stay.
+    // Every live face must be held by the tree, and once, and be of a kind that can move:
+    // then nothing else can hold it, and its place in the walk is the slot it goes to.
+    // Faces from elsewhere stay.
     std::vector<std::uint64_t> target(slotCount, kNoSlot);
     std::uint64_t count = 0;
     for (const Face* face : walk.faces) {
@@ -171,7 +166,7 @@ bool SceneArena::PlaceFacesInDrawOrder(DrawOrderWalk& walk)
         if (slot == SIZE_MAX) {
             continue;
         }
-        if (!slotAlive[slot] || target[slot] != kNoSlot) {
+        if (!slotAlive[slot] || target[slot] != kNoSlot || face->MovableSize() != faceSize) {
             return false;
         }
         target[slot] = count++;
@@ -184,9 +179,16 @@ bool SceneArena::PlaceFacesInDrawOrder(DrawOrderWalk& walk)
     // A slot's header names the slot whatever face it holds now, so each reference to a
     // face of the arena finds where that face went. One that names no live face (none
     // should) is left as it is.
+    // Nested nodes mostly share their extreme faces: the last answer is kept.
+    Face* lastAsked = nullptr;
+    Face* lastAnswer = nullptr;
     auto moved = [&](Face* face) {
-        const std::size_t slot = SlotOf(face);
-        return slot == SIZE_MAX || target[slot] == kNoSlot ? face : Place(target[slot]);
+        if (face != lastAsked) {
+            const std::size_t slot = SlotOf(face);
+            lastAsked = face;
+            lastAnswer = slot == SIZE_MAX || target[slot] == kNoSlot ? face : Place(target[slot]);
+        }
+        return lastAnswer;
     };
     const std::size_t nodeCount = walk.nodes.size();
     for (std::size_t i = 0; i < nodeCount; ++i) {
