@@ -118,16 +118,42 @@ Kinship::Kinship(const FamilyStore& familyStore, const Person* focusMember)
     focusIndex = IndexOf(focus);
     if (focusIndex == kNone)
         return;
-    blood = BloodFrom(focusIndex);
+    BloodWalk walk(store.persons.size());
+    blood = BloodTable(store.persons.size());
+    BloodFrom(focusIndex, blood, walk);
+    spouseSlot.assign(store.persons.size(), kNone);
     ForEachSpouse(focusIndex, [&](std::uint32_t spouse) {
-        if (std::find(spouses.begin(), spouses.end(), spouse) == spouses.end())
+        if (spouseSlot[spouse] == kNone) {
+            spouseSlot[spouse] = std::uint32_t(spouses.size());
             spouses.push_back(spouse);
+        }
     });
-    for (std::uint32_t spouse : spouses)
-        spouseBlood.push_back(BloodFrom(spouse));
-    FindMarriageTies();
+    FindMarriageTies(walk);
     FindLinkedPersons();
 }
+
+Kinship::BloodTable::BloodTable(std::size_t count)
+    : total(count, kFar)
+    , up(count, 0)
+    , focusSide(count, kNone)
+    , personSide(count, kNone)
+{ }
+
+void Kinship::BloodTable::Forget()
+{
+    for (std::uint32_t person : order) {
+        total[person] = kFar;
+        up[person] = 0;
+        focusSide[person] = kNone;
+        personSide[person] = kNone;
+    }
+    order.clear();
+}
+
+Kinship::BloodWalk::BloodWalk(std::size_t count)
+    : upDistance(count, kFar)
+    , upFrom(count, kNone)
+{ }
 
 std::uint32_t Kinship::IndexOf(const Person* person) const
 {
@@ -164,12 +190,12 @@ void Kinship::ForEachSpouse(std::uint32_t person, Visit visit) const
 // First the ancestors of start, each at its fewest generations up; then, from all of them
 // at once, the walk down, level by level of up + down, so that each person is settled by
 // the nearest common ancestor.
-Kinship::BloodTable Kinship::BloodFrom(std::uint32_t start) const
+void Kinship::BloodFrom(std::uint32_t start, BloodTable& table, BloodWalk& walk) const
 {
-    const std::size_t count = store.persons.size();
-    std::vector<std::uint16_t> upDistance(count, kFar);
-    std::vector<std::uint32_t> upFrom(count, kNone);
-    std::vector<std::uint32_t> ancestors { start };
+    std::vector<std::uint16_t>& upDistance = walk.upDistance;
+    std::vector<std::uint32_t>& upFrom = walk.upFrom;
+    std::vector<std::uint32_t>& ancestors = walk.ancestors;
+    ancestors.assign(1, start);
     upDistance[start] = 0;
     for (std::size_t i = 0; i < ancestors.size(); ++i) {
         const std::uint32_t child = ancestors[i];
@@ -199,12 +225,12 @@ Kinship::BloodTable Kinship::BloodFrom(std::uint32_t start) const
             levels.resize(level + 1);
         levels[level].push_back({ ancestor, upDistance[ancestor], upFrom[ancestor], kNone });
     }
+    // The walk's arrays are left as they were found, for the next walk.
+    for (std::uint32_t ancestor : ancestors) {
+        upDistance[ancestor] = kFar;
+        upFrom[ancestor] = kNone;
+    }
 
-    BloodTable table;
-    table.total.assign(count, kFar);
-    table.up.assign(count, 0);
-    table.focusSide.assign(count, kNone);
-    table.personSide.assign(count, kNone);
     for (std::size_t level = 0; level < levels.size(); ++level) {
         for (std::size_t i = 0; i < levels[level].size(); ++i) {
             const Candidate c = levels[level][i];
@@ -228,7 +254,6 @@ Kinship::BloodTable Kinship::BloodFrom(std::uint32_t start) const
             });
         }
     }
-    return table;
 }
 
 BloodTie Kinship::TieIn(const BloodTable& table, std::uint32_t person) const
@@ -247,19 +272,21 @@ BloodTie Kinship::TieIn(const BloodTable& table, std::uint32_t person) const
 
 // Costs count the steps of the chain (generations and the marriage); the cheapest wins,
 // and of equal ones the first found in the order below.
-void Kinship::FindMarriageTies()
+void Kinship::FindMarriageTies(BloodWalk& walk)
 {
     const std::size_t count = store.persons.size();
     marriageWay.assign(count, MarriageWay::None);
     marriageVia.assign(count, kNone);
+    marriageTie.assign(count, BloodTie());
     std::vector<std::uint32_t> cost(count, kNone);
     const auto offer = [&](std::uint32_t person, std::uint32_t steps, MarriageWay way,
                            std::uint32_t via) {
         if (blood.total[person] != kFar || steps >= cost[person])
-            return;
+            return false;
         cost[person] = steps;
         marriageWay[person] = way;
         marriageVia[person] = via;
+        return true;
     };
 
     for (std::uint32_t relative : blood.order) {
@@ -267,10 +294,18 @@ void Kinship::FindMarriageTies()
             offer(spouse, 1u + blood.total[relative], MarriageWay::SpouseOfBlood, relative);
         });
     }
+    // One spouse's blood relatives at a time, in one table made once and cleared of each
+    // spouse's entries after them: a person of many spouses costs what their relatives
+    // do, not a table of the whole store each.
+    BloodTable spouseBlood(count);
     for (std::size_t k = 0; k < spouses.size(); ++k) {
-        for (std::uint32_t relative : spouseBlood[k].order)
-            offer(relative, 1u + spouseBlood[k].total[relative], MarriageWay::BloodOfSpouse,
-                  std::uint32_t(k));
+        BloodFrom(spouses[k], spouseBlood, walk);
+        for (std::uint32_t relative : spouseBlood.order) {
+            if (offer(relative, 1u + spouseBlood.total[relative], MarriageWay::BloodOfSpouse,
+                      std::uint32_t(k)))
+                marriageTie[relative] = TieIn(spouseBlood, relative);
+        }
+        spouseBlood.Forget();
     }
     const Person* self = store.persons[focusIndex].get();
     for (const Person* parent : { self->mother, self->father }) {
@@ -314,7 +349,7 @@ std::string Kinship::RelationOf(const Person& person) const
     if (index == kNone || focusIndex == kNone || index == focusIndex)
         return "";
     const std::uint8_t gender = person.gender;
-    if (std::find(spouses.begin(), spouses.end(), index) != spouses.end())
+    if (spouseSlot[index] != kNone)
         return Either(gender, "husband", "wife", "spouse");
     if (blood.total[index] != kFar)
         return BloodRelationName(TieIn(blood, index), gender);
@@ -335,7 +370,7 @@ std::string Kinship::RelationOf(const Person& person) const
             WithArticle(BloodRelationName(tie, store.persons[via]->gender));
     }
     case MarriageWay::BloodOfSpouse: {
-        const BloodTie tie = TieIn(spouseBlood[via], index);
+        const BloodTie tie = marriageTie[index];
         if (tie.up == 1 && tie.down == 0)
             return Either(gender, "father-in-law", "mother-in-law", "parent-in-law");
         if (tie.up == 0 && tie.down == 1)

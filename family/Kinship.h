@@ -56,19 +56,31 @@ private:
 
     // One walk's findings, indexed by position in the store's list.
     struct BloodTable {
+        BloodTable() = default;
+        explicit BloodTable(std::size_t count); // as found by no walk
+        // Clears the entries of the persons reached, for the next walk.
+        void Forget();
         std::vector<std::uint16_t> total; // up + down; kFar when unrelated
         std::vector<std::uint16_t> up;
         std::vector<std::uint32_t> focusSide;  // the ancestor's child on the start's side
         std::vector<std::uint32_t> personSide; // the ancestor's child on the person's side
         std::vector<std::uint32_t> order;      // the persons reached, nearest first
     };
+    // A walk's own arrays, kept from one walk to the next.
+    struct BloodWalk {
+        explicit BloodWalk(std::size_t count);
+        std::vector<std::uint16_t> upDistance;
+        std::vector<std::uint32_t> upFrom;
+        std::vector<std::uint32_t> ancestors;
+    };
     // The way a person related by marriage only is related.
     enum class MarriageWay : std::uint8_t { None, SpouseOfBlood, BloodOfSpouse, StepSibling };
 
     std::uint32_t IndexOf(const Person* person) const;
-    BloodTable BloodFrom(std::uint32_t start) const;
+    // Fills table (as found by no walk) from start.
+    void BloodFrom(std::uint32_t start, BloodTable& table, BloodWalk& walk) const;
     BloodTie TieIn(const BloodTable& table, std::uint32_t person) const;
-    void FindMarriageTies();
+    void FindMarriageTies(BloodWalk& walk);
     void FindLinkedPersons();
     template <typename Visit>
     void ForEachChild(std::uint32_t person, Visit visit) const;
@@ -79,13 +91,15 @@ private:
     const Person* focus = nullptr;
     std::uint32_t focusIndex = kNone;
     std::unordered_map<const Person*, std::uint32_t> positions;
-    BloodTable blood;                    // from the focus member
-    std::vector<std::uint32_t> spouses;  // the focus member's, in union order
-    std::vector<BloodTable> spouseBlood; // one per entry of spouses
+    BloodTable blood;                      // from the focus member
+    std::vector<std::uint32_t> spouses;    // the focus member's, in union order
+    std::vector<std::uint32_t> spouseSlot; // by person: their entry in spouses, or kNone
     // For a person related by marriage only: the way, and through whom (the blood
     // relative they married, or the spouse whose relative they are, or the step-parent).
     std::vector<MarriageWay> marriageWay;
     std::vector<std::uint32_t> marriageVia;
+    // For a blood relative of a spouse: the tie to that spouse.
+    std::vector<BloodTie> marriageTie;
     std::vector<bool> linked; // reached from the focus member by any chain of links
 };
 

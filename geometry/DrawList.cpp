@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 
@@ -52,9 +53,8 @@ struct FrontRect {
     double minX, maxX, minY, maxY;
 };
 
-bool FrontRectOf(const Face& face, FrontRect& r)
+bool FrontRectOf(const Matrix4& m, const Face& face, FrontRect& r)
 {
-    const Matrix4& m = face.viewBox.matrix;
     double x[4];
     double y[4];
     double z[4];
@@ -85,11 +85,12 @@ bool FrontRectOf(const Face& face, FrontRect& r)
     return true;
 }
 
-// Whether the ray from p along device -z might meet the face's front rectangle.
-bool MightHit(const Face& face, const Vec4& p)
+// Whether the ray from p along device -z might meet the face's front rectangle, as the
+// view matrix m places it.
+bool MightHit(const Matrix4& m, const Face& face, const Vec4& p)
 {
     FrontRect r;
-    if (!FrontRectOf(face, r)) {
+    if (!FrontRectOf(m, face, r)) {
         return true;
     }
     return !(p.x < r.minX || p.x > r.maxX || p.y < r.minY || p.y > r.maxY);
@@ -206,12 +207,14 @@ void DrawList::MakePickOrder()
         faceStart[i + 1] += faceStart[i];
     }
     pickOrder.reserve(drawOrder.size());
+    pickDrawIndex.reserve(drawOrder.size());
     std::vector<std::uint32_t> pending { 0 };
     while (!pending.empty()) {
         const std::uint32_t node = pending.back();
         pending.pop_back();
         for (std::uint32_t f = faceStart[node + 1]; f > faceStart[node]; --f) {
             pickOrder.push_back(drawOrder[f - 1].face);
+            pickDrawIndex.push_back(f - 1);
         }
         for (std::uint32_t c = childStart[node]; c < childStart[node + 1]; ++c) {
             pending.push_back(children[c]);
@@ -229,6 +232,8 @@ void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
     composed.view = view;
     composed.valid = true;
     composed.perNode = false;
+    composed.drawnValid = false;
+    composed.grid.valid = false;
     composed.matrices.resize(locals.size());
     bool finite = true;
     for (std::size_t s = 0; s < locals.size(); ++s) {
@@ -291,7 +296,7 @@ bool DrawList::SameMeasure(const Renderer& renderer, const Matrix4& view) const
         SameBox(renderer.screenBox, m.screenBox);
 }
 
-void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+void DrawList::Draw(DrawSurface& surface, Renderer& renderer, ComposedView& composed,
                     std::uint8_t quick) const
 {
     ++generation;
@@ -300,8 +305,18 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
         renderer.boundsMin = lastMeasure.boundsMinAfter;
         renderer.boundsMax = lastMeasure.boundsMaxAfter;
         renderer.lastPoint = lastMeasure.lastPointAfter;
+        // The faces are as this pass would leave them. Unless this pane's own drawing was
+        // the last to write them, its flags are taken from them.
+        if (!composed.drawnValid || composed.drawnAt != facesWritten) {
+            composed.drawn.resize(drawOrder.size());
+            for (std::size_t i = 0; i < drawOrder.size(); ++i)
+                composed.drawn[i] = drawOrder[i].face->drawn;
+            composed.drawnValid = true;
+            composed.drawnAt = facesWritten;
+        }
         return;
     }
+    composed.drawn.resize(drawOrder.size());
     Measured before;
     const bool measuring = renderer.Pass().Without(PassFlag::ViewsKept) == PassFlag::Measure;
     // A paint measures, draws its links and then draws under the same view. A drawing
@@ -324,9 +339,14 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, const ComposedView
     {
         const PassScope kept =
             renderer.Keep(PassFlag::ViewsKept, viewKnown && drawnView.m == composed.view.m);
-        for (const FaceEntry& entry : drawOrder)
+        for (std::size_t i = 0; i < drawOrder.size(); ++i) {
+            const FaceEntry& entry = drawOrder[i];
             entry.face->Draw(surface, renderer, MatrixOf(entry, composed), quick);
+            composed.drawn[i] = entry.face->drawn;
+        }
     }
+    composed.drawnValid = true;
+    composed.drawnAt = ++facesWritten;
     drawnView = composed.view;
     viewKnown = true;
     lastMeasure.valid = keepsMeasure;
@@ -349,6 +369,7 @@ void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const Compo
     }
     // Those faces are now of another view than the rest.
     ++generation;
+    ++facesWritten;
     viewKnown = false;
     lastMeasure.valid = false;
 }
@@ -567,14 +588,14 @@ struct PickRects {
     double left = kWindowHigh, right = kWindowLow, top = kWindowHigh, bottom = kWindowLow;
 };
 
-PickRects PickRectsOf(const std::vector<Face*>& faces)
+PickRects PickRectsOf(std::size_t count, const std::function<bool(std::size_t, FrontRect&)>& rectOf)
 {
     PickRects p;
-    p.rects.resize(faces.size());
-    p.listed.resize(faces.size());
-    for (std::size_t i = 0; i < faces.size(); ++i) {
+    p.rects.resize(count);
+    p.listed.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
         FrontRect& r = p.rects[i];
-        p.listed[i] = FrontRectOf(*faces[i], r) && std::isfinite(r.minX) && std::isfinite(r.maxX) &&
+        p.listed[i] = rectOf(i, r) && std::isfinite(r.minX) && std::isfinite(r.maxX) &&
             std::isfinite(r.minY) && std::isfinite(r.maxY);
         if (p.listed[i] && r.maxX >= kWindowLow && r.minX <= kWindowHigh && r.maxY >= kWindowLow &&
             r.minY <= kWindowHigh) {
@@ -648,14 +669,23 @@ void DrawList::PickGrid::Fill(const std::vector<Cells>& cells)
     }
 }
 
-void DrawList::MakePickGrid() const
+Matrix4 DrawList::ViewOf(std::uint32_t drawIndex, const ComposedView& pane) const
 {
+    const FaceEntry& entry = drawOrder[drawIndex];
+    return Multiply(MatrixOf(entry, pane), entry.face->box.matrix);
+}
+
+void DrawList::MakePickGrid(ComposedView& pane) const
+{
+    PickGrid& grid = pane.grid;
     grid.valid = false;
     grid.cellStart.clear();
     grid.cellFaces.clear();
     grid.everywhere.clear();
 
-    const PickRects p = PickRectsOf(pickOrder);
+    const PickRects p = PickRectsOf(pickOrder.size(), [this, &pane](std::size_t i, FrontRect& r) {
+        return FrontRectOf(ViewOf(pickDrawIndex[i], pane), *pickOrder[i], r);
+    });
     grid.Fit(p.left, p.right, p.top, p.bottom);
     std::vector<PickGrid::Cells> cells(pickOrder.size());
     for (std::size_t i = 0; i < pickOrder.size(); ++i) {
@@ -676,15 +706,30 @@ void DrawList::MakePickGrid() const
         }
     }
     grid.Fill(cells);
-    grid.view = drawnView;
     grid.valid = true;
 }
 
 void DrawList::PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
-                      Vec4& hit, std::uint8_t force) const
+                      Vec4& hit, std::uint8_t force, const ComposedView& pane) const
 {
     Face* face = pickOrder[index];
-    if ((force || face->drawn) && MightHit(*face, p)) {
+    const std::uint8_t drawn = pane.drawn[pickDrawIndex[index]];
+    if (force || drawn) {
+        const Matrix4 view = ViewOf(pickDrawIndex[index], pane);
+        if (MightHit(view, *face, p)) {
+            face->HitTestUnder(view, drawn, p, best, bestDistance, hit, force);
+            return;
+        }
+    }
+    ResetScreenBounds(face->screenBounds);
+    face->marked = 0;
+}
+
+void DrawList::PickAtNow(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
+                         Vec4& hit, std::uint8_t force) const
+{
+    Face* face = pickOrder[index];
+    if ((force || face->drawn) && MightHit(face->viewBox.matrix, *face, p)) {
         face->HitTest(p, best, bestDistance, hit, force);
     } else {
         ResetScreenBounds(face->screenBounds);
@@ -693,7 +738,7 @@ void DrawList::PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& b
 }
 
 void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                    std::uint8_t force) const
+                    std::uint8_t force, ComposedView& pane) const
 {
     // A million nodes and faces scattered over memory cost more to visit than the pick
     // itself: of the nodes, only those this list's Project wrote hold bounds to reset, and
@@ -713,20 +758,21 @@ void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
     }
 
     const auto count = std::uint32_t(pickOrder.size());
-    if (!viewKnown) {
+    if (!pane.drawnValid || pane.list != serial) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            PickAt(i, p, best, bestDistance, hit, force);
+            PickAtNow(i, p, best, bestDistance, hit, force);
         }
         return;
     }
-    if (!grid.valid || grid.view.m != drawnView.m) {
-        MakePickGrid();
+    PickGrid& grid = pane.grid;
+    if (!grid.valid) {
+        MakePickGrid(pane);
     }
     const double column = std::floor((p.x - grid.left) / grid.cellWidth);
     const double row = std::floor((p.y - grid.top) / grid.cellHeight);
     if (!(column >= 0.0 && column < grid.columns && row >= 0.0 && row < grid.rows)) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            PickAt(i, p, best, bestDistance, hit, force);
+            PickAt(i, p, best, bestDistance, hit, force, pane);
         }
         return;
     }
@@ -738,7 +784,7 @@ void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
     const std::uint32_t* bEnd = b + grid.everywhere.size();
     while (a != aEnd || b != bEnd) {
         const std::uint32_t i = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
-        PickAt(i, p, best, bestDistance, hit, force);
+        PickAt(i, p, best, bestDistance, hit, force, pane);
     }
 }
 

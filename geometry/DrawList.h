@@ -49,7 +49,41 @@ public:
     std::uint64_t Serial() const { return serial; }
     std::size_t FaceCount() const { return drawOrder.size(); }
 
-    // The nodes' composed matrices under one view matrix, kept by a pane between passes.
+private:
+    // Where the faces' front rectangles lie on the screen under a pane's composed view:
+    // for each cell of a window of the screen, the faces (by
+    // their place in pickOrder, ascending) whose rectangle, widened as Pick widens it,
+    // meets the cell. Faces seen edge-on, or too large to list cell by cell, are in
+    // every cell. A point outside the window has every face tested.
+    struct PickGrid {
+        bool valid = false;
+        double left = 0.0, top = 0.0; // the window's corner
+        double cellWidth = 1.0, cellHeight = 1.0;
+        int columns = 0, rows = 0;
+        std::vector<std::uint32_t> cellStart; // per cell, where its faces start; one more
+        std::vector<std::uint32_t> cellFaces;
+        std::vector<std::uint32_t> everywhere;
+
+        // A face's cells, columns c0..c1 and rows r0..r1; c0 < 0: every cell (the face is
+        // in everywhere), c0 > c1 or r0 > r1: none.
+        struct Cells {
+            std::int32_t c0, c1, r0, r1;
+        };
+        // The window from left to right and top to bottom, in cells.
+        void Fit(double left, double right, double top, double bottom);
+        // The cells a rectangle meets, by rounding down, so that the cell of any point
+        // inside the rectangle lies within them.
+        Cells CellsOf(double minX, double maxX, double minY, double maxY) const;
+        // cellStart and cellFaces from every face's cells, in pickOrder.
+        void Fill(const std::vector<Cells>& cells);
+    };
+
+public:
+    // A pane's own projection of the list, kept by the pane between passes: the nodes'
+    // composed matrices under one view matrix, and what the pane's last Draw under them
+    // left, which its picks read: each face's drawn flag, and the grid of the faces'
+    // front rectangles. A face's view matrix under it is its node's composed matrix times
+    // the face's own, the product Draw gives it.
     class ComposedView {
     private:
         friend class DrawList;
@@ -59,6 +93,10 @@ public:
         std::vector<Matrix4> matrices;
         bool valid = false;
         bool perNode = false;
+        std::vector<std::uint8_t> drawn; // per face in draw order, once drawnValid
+        bool drawnValid = false;         // a Draw under these matrices filled drawn
+        std::uint64_t drawnAt = 0;       // the list's facesWritten when it did
+        PickGrid grid;
     };
 
     // Makes composed hold the matrices under view, unless it already does. Where an entry
@@ -72,7 +110,7 @@ public:
     // state, the faces as it left them, or as a drawing of its view and screen volume
     // left them since) would leave everything as it was: it only sets what that pass left
     // in the renderer.
-    void Draw(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+    void Draw(DrawSurface& surface, Renderer& renderer, ComposedView& composed,
               std::uint8_t quick) const;
     // What a measuring Draw under composed leaves in the renderer's recorded point, without
     // the rest of the pass: only a face made the zoom anchor records it, while it is drawn
@@ -93,14 +131,16 @@ public:
     // last two views are kept).
     void DrawLinks(DrawSurface& surface, Renderer& renderer) const;
 
-    // The Pick pass: every node's and face's screen bounds reset and every mark cleared,
-    // and the strictly nearest hit of the faces in Pick's order (faces not drawn skipped
-    // unless force is set; best starts as none). Only faces whose front rectangle, as their view matrix places it now,
-    // comes near p are tested with the inverse of that matrix; a face seen nearly edge-on
-    // always is. Those faces are found through a grid of the rectangles on the screen,
-    // made again whenever the view matrices changed since it was made.
-    void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-              std::uint8_t force) const;
+    // The Pick pass of a pane: every node's and face's screen bounds reset and every mark
+    // cleared, and the strictly nearest hit of the faces in Pick's order (faces its last
+    // Draw did not draw skipped unless force is set; best starts as none), each face where
+    // the pane's last Draw placed it, whatever other panes drew since. Only faces whose
+    // front rectangle comes near p are tested with the inverse of their view matrix; a
+    // face seen nearly edge-on always is. Those faces are found through the pane's grid of
+    // the rectangles on the screen, made on the first pick after its view changed. A pane
+    // that has not drawn the list picks the faces where they are now.
+    void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force,
+              ComposedView& pane) const;
 
     // The click zoom's search: found becomes the node wantedDepth levels above a marked
     // face (with wantedDepth 1 the node whose faces hold it), depth and found are in/out,
@@ -187,39 +227,18 @@ private:
     // The links pass itself, each line worked out from the ends.
     void WorkOutLinks(DrawSurface& surface, Renderer& renderer) const;
     static Vec4 Anchor(const EndCorners& c, int i, int j);
-    std::vector<Face*> pickOrder; // faces as Pick tests them
+    std::vector<Face*> pickOrder;            // faces as Pick tests them
+    std::vector<std::uint32_t> pickDrawIndex; // beside pickOrder: each face's place in drawOrder
 
-    // Where the faces' front rectangles lie on the screen, as the view matrices placed
-    // them when it was made: for each cell of a window of the screen, the faces (by
-    // their place in pickOrder, ascending) whose rectangle, widened as Pick widens it,
-    // meets the cell. Faces seen edge-on, or too large to list cell by cell, are in
-    // every cell. A point outside the window has every face tested.
-    struct PickGrid {
-        bool valid = false;
-        Matrix4 view;                 // the view the faces were drawn under
-        double left = 0.0, top = 0.0; // the window's corner
-        double cellWidth = 1.0, cellHeight = 1.0;
-        int columns = 0, rows = 0;
-        std::vector<std::uint32_t> cellStart; // per cell, where its faces start; one more
-        std::vector<std::uint32_t> cellFaces;
-        std::vector<std::uint32_t> everywhere;
-
-        // A face's cells, columns c0..c1 and rows r0..r1; c0 < 0: every cell (the face is
-        // in everywhere), c0 > c1 or r0 > r1: none.
-        struct Cells {
-            std::int32_t c0, c1, r0, r1;
-        };
-        // The window from left to right and top to bottom, in cells.
-        void Fit(double left, double right, double top, double bottom);
-        // The cells a rectangle meets, by rounding down, so that the cell of any point
-        // inside the rectangle lies within them.
-        Cells CellsOf(double minX, double maxX, double minY, double maxY) const;
-        // cellStart and cellFaces from every face's cells, in pickOrder.
-        void Fill(const std::vector<Cells>& cells);
-    };
-    void MakePickGrid() const;
+    void MakePickGrid(ComposedView& pane) const;
+    // The pick of the face at index in pickOrder, where pane's last Draw placed it, and
+    // where it is now.
     void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                std::uint8_t force) const;
+                std::uint8_t force, const ComposedView& pane) const;
+    void PickAtNow(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
+                   Vec4& hit, std::uint8_t force) const;
+    // The face's view matrix under pane: its node's composed matrix times its own.
+    Matrix4 ViewOf(std::uint32_t drawIndex, const ComposedView& pane) const;
 
     // What Project needs of the tree's shape: the parent of each of nodes (by index; the
     // top's is itself), every face with the index of its node (ascending), and of each
@@ -294,7 +313,6 @@ private:
     mutable Measured lastMeasure;
     mutable DrawnLinks drawnLinks[2];
     mutable std::size_t lastLinks = 0; // which of drawnLinks was used last
-    mutable PickGrid grid;
     mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
     mutable bool viewKnown = false;       // every face's view matrix is of drawnView
     // Ranges of nodes (by index, from first to one past last) whose bounds may hold values
@@ -303,6 +321,8 @@ private:
     mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> writtenRanges;
     mutable bool facesClean = false; // every face's bounds reset and mark clear
     mutable std::uint64_t generation = 0;
+    // Counts the passes that wrote the faces' drawn flags (Draw and DrawAnchors).
+    mutable std::uint64_t facesWritten = 0;
 };
 
 } // namespace quorvell

@@ -103,6 +103,22 @@ void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, 
     KeepNearer(this, t, point, best, bestDistance, hit);
 }
 
+void Face::HitTestUnder(const Matrix4& view, std::uint8_t wasDrawn, const Vec4& p, Face*& best,
+                        double& bestDistance, Vec4& hit, std::uint8_t force)
+{
+    ResetScreenBounds(screenBounds);
+    marked = 0;
+    if (!force && !wasDrawn) {
+        return;
+    }
+    const Matrix4 inverse = Inverse(view);
+    Vec4 point;
+    double t = RayTriangle(inverse, p, box.corners[0], box.corners[3], box.corners[2], point);
+    KeepNearer(this, t, point, best, bestDistance, hit);
+    t = RayTriangle(inverse, p, box.corners[0], box.corners[1], box.corners[2], point);
+    KeepNearer(this, t, point, best, bestDistance, hit);
+}
+
 BoxFace::BoxFace() = default;
 
 BoxFace::BoxFace(double cx, double cy, double cz, double hx, double hy, double hz,

@@ -53,6 +53,10 @@ public:
     // frame). Always clears marked and resets screenBounds; skips the triangle tests for a
     // face that was not drawn unless force is set.
     void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
+    // The same for the face as a pane's last Draw left it there: under view, its drawn flag
+    // wasDrawn (DrawList::Pick).
+    void HitTestUnder(const Matrix4& view, std::uint8_t wasDrawn, const Vec4& p, Face*& best,
+                      double& bestDistance, Vec4& hit, std::uint8_t force);
 
     // Makes viewBox the face's as drawn or projected now: matrix = parentMatrix x
     // box.matrix. Every drawing and projecting of a face starts with it; a drawing whose

@@ -340,8 +340,10 @@ bool SceneViewer::RecordAnchorOnly()
     const DrawList* flat = FlatList();
     if (flat == nullptr || renderer.Pass() != PassFlag::Measure)
         return false;
-    flat->Compose(composite, composedView);
-    flat->DrawAnchors(Surface(), renderer, composedView, modes.Quick());
+    // Composed apart: the pane's own composed view stays that of its last Draw, which its
+    // picks read.
+    flat->Compose(composite, anchorView);
+    flat->DrawAnchors(Surface(), renderer, anchorView, modes.Quick());
     return true;
 }
 
@@ -473,7 +475,7 @@ void SceneViewer::PickTree(const Vec4& point, Face*& best, double& bestDistance,
 {
     const std::uint8_t force = faces == PickFaces::All ? 1 : 0;
     if (const DrawList* flat = FlatList())
-        flat->Pick(point, best, bestDistance, hit, force);
+        flat->Pick(point, best, bestDistance, hit, force, composedView);
 }
 
 Face* SignPanelOf(const Person* person)

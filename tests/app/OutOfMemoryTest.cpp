@@ -81,5 +81,24 @@ TEST(OutOfMemory, ATreeTooLargeToBuildIsToldAsTheFileThatCannotBeShown)
     EXPECT_FALSE(std::filesystem::exists(folder.path / "out.pdf"));
 }
 
+// A person of 20,000 spouses: the scene and the status texts of the dump take memory in
+// proportion to them (about 300 MB), not a table of every person for each spouse
+// (5 GB when the relation of each sign to the focus member was worked out so).
+TEST(OutOfMemory, APersonOfManySpousesIsShownInMemoryInProportionToThem)
+{
+    TemporaryFolder folder;
+    {
+        std::string text = "Big Root\n- male\n";
+        for (int i = 0; i < 20000; ++i)
+            text += "- married Spouse " + std::to_string(i) + "\n";
+        std::ofstream(folder.path / "spouses.txt") << text;
+    }
+    RunResult run = RunQuorvell({ "--dump-scene", "spouses.txt" }, folder.path,
+                                "export MALLOC_ARENA_MAX=1 && ulimit -v 1500000 && ");
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("\"status\": \"Spouse 19999 - wife\""), std::string::npos);
+}
+
 } // namespace
 } // namespace quorvell

@@ -131,6 +131,9 @@ TEST(Kinship, HalfStepAndInLawRelations)
         { "Cuzwife", 'f', "Cuzwife's father", "", {} },
         { "Cuzwife's brother", 'm', "Cuzwife's father", "", {} },
         { "Stranger", 'm', "", "", {} },
+        // Paul's second wife and her kin: each wife's relatives apart from the other's.
+        { "Stella", 'f', "Stan", "", {} },
+        { "Stellabro", 'm', "Stan", "", {} },
     });
     ExpectRelations(*store,
                     {
@@ -159,6 +162,10 @@ TEST(Kinship, HalfStepAndInLawRelations)
                         { "Focus", "Cuzwife", "wife of a first cousin" },
                         { "Cuzwife", "Auntie", "mother-in-law" },
                         { "Focus", "Stranger", "" },
+                        { "Paul", "Stellabro", "brother-in-law" },
+                        { "Paul", "Stan", "father-in-law" },
+                        { "Paul", "Wally", "relative by marriage" },
+                        { "Mary", "Stan", "relative by marriage" },
                     });
 }
 

@@ -341,9 +341,6 @@ TEST_P(IterativePasses, WriteAndOrderEverythingAsTheRecursivePassesDid)
     }
 
     for (std::size_t f = 0; f < a.faces.size(); ++f) {
-        if (below(5) == 0) {
-            a.faces[f]->drawn = b.faces[f]->drawn = 0;
-        }
         if (below(7) == 0) {
             a.faces[f]->marked = b.faces[f]->marked = 1;
         }
@@ -437,11 +434,6 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
         const auto pixels = pa.dc.Pixels();
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), pb.dc.Pixels().begin()));
 
-        for (std::size_t f = 0; f < a.faces.size(); ++f) {
-            if (below(5) == 0) {
-                a.faces[f]->drawn = b.faces[f]->drawn = 0;
-            }
-        }
         // A grid over the pane, and the middle of every face as it was drawn.
         std::vector<Vec4> points;
         for (int y = 0; y < 64; y += 3) {
@@ -483,10 +475,8 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                 }
                 const bool afterProject = i % 40 == 0;
                 if (afterProject) {
-                    // Project writes node and face bounds, which the next pick must reset,
-                    // and, under the other view, moves the marked faces away from where
-                    // the list drew them: the next picks must see them where they are now.
-                    const Matrix4& under = i % 80 == 0 ? *view : (view == &kView ? near : kView);
+                    // Project writes node and face bounds, which the next pick must reset.
+                    const Matrix4& under = *view;
                     int depthA = -1;
                     int depthB = -1;
                     SceneNode* foundA = nullptr;
@@ -495,7 +485,7 @@ TEST_P(IterativePasses, FlatListsDrawLinkAndPickAsThePasses)
                     list.Project(pb.surface, pb.renderer, under, depthB, foundB, 1, 0);
                 }
                 ref::Pick(*a.root, p, bestA, distanceA, hitA, force);
-                list.Pick(p, bestB, distanceB, hitB, force);
+                list.Pick(p, bestB, distanceB, hitB, force, composed);
                 if (afterProject) {
                     a.log.clear();
                     b.log.clear();
@@ -607,7 +597,9 @@ TEST_P(IterativePasses, FlatProjectFindsAndWritesAsTheSearchPass)
             Vec4 hitA;
             Vec4 hitB;
             ref::Pick(*a.root, p, bestA, distanceA, hitA, 1);
-            list.Pick(p, bestB, distanceB, hitB, 1);
+            // A pane that has not drawn the list picks the faces where they are now.
+            DrawList::ComposedView undrawn;
+            list.Pick(p, bestB, distanceB, hitB, 1, undrawn);
             const std::string when = std::string(view.name) + ", pick after marks " + marks.name;
             EXPECT_EQ(a.IndexOf(bestA), b.IndexOf(bestB)) << when;
             ExpectSameState(a, b, when);

@@ -1,6 +1,7 @@
 #include "SceneTestSupport.h"
 #include "tests/support/ListPasses.h"
 
+#include "geometry/DrawList.h"
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
 #include "render/Renderer.h"
@@ -179,6 +180,20 @@ TEST(ProjectPass, FoundNodeStartsItsBoundsAfreshFromItsFirstFaceAndMergesTheRest
     EXPECT_DOUBLE_EQ(target->screenBounds.Get().q[3].y, -1.0);
 }
 
+// A square panel whose drawing reports it not drawn, as a sign panel off the pane does.
+class UndrawnFace : public BoxFace {
+public:
+    UndrawnFace(double x, double y, double half)
+        : BoxFace(x, y, 0, half, half, 0, IdentityMatrix())
+    { }
+    void Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
+              std::uint8_t quick) override
+    {
+        BoxFace::Draw(surface, renderer, parentMatrix, quick);
+        drawn = 0;
+    }
+};
+
 // Faces drawn with the identity view: device space is the scene's space. The pick point
 // sits in front at z = 100; the ray parameter is 100 minus the face's z.
 struct PickScene {
@@ -278,9 +293,8 @@ TEST(PickPass, UndrawnFacesAreSkippedUnlessForcedAndNoMarkSurvives)
     PickScene scene;
     Face* face = scene.root.faces.InsertLast(NewPanel(20, 20, 0, 10, 10));
     SceneNode* child = scene.root.childNodes.InsertLast(NewGroup());
-    Face* hidden = child->faces.InsertLast(NewPanel(50, 50, 0, 5, 5));
+    Face* hidden = child->faces.InsertLast(new UndrawnFace(50, 50, 5));
     scene.Draw();
-    hidden->drawn = 0;
     face->marked = 1;
     hidden->marked = 1;
     int depth = -1;
@@ -294,6 +308,40 @@ TEST(PickPass, UndrawnFacesAreSkippedUnlessForcedAndNoMarkSurvives)
     EXPECT_EQ(scene.root.screenBounds.Get().q[1].x, -10000.0);
     EXPECT_EQ(child->screenBounds.Get().q[2].y, 10000.0);
     EXPECT_EQ(scene.PickAt(50, 50, 1), hidden);
+}
+
+// Two panes draw one list under their own views: each picks the faces where its own last
+// drawing placed them, whichever pane drew last, and those its own drawing drew.
+TEST(PickPass, EachPanePicksWhereItsOwnDrawingPlacedTheFaces)
+{
+    FamilyNode root { 0, 0, 0, 0, 0, 0, IdentityMatrix() };
+    Face* panel = root.faces.InsertLast(NewPanel(20, 20, 0, 10, 10));
+    DrawList list(root);
+    Pane upper;
+    Pane lower;
+    DrawList::ComposedView upperView;
+    DrawList::ComposedView lowerView;
+    list.Compose(IdentityMatrix(), upperView);
+    list.Draw(upper.surface, upper.renderer, upperView, 0);
+    // The lower pane shows it 30 pixels to the right, then off the pane.
+    list.Compose(TranslationMatrix(30, 0, 0), lowerView);
+    list.Draw(lower.surface, lower.renderer, lowerView, 0);
+    auto pick = [&list](double x, double y, DrawList::ComposedView& pane) {
+        Face* best = nullptr;
+        double distance = kNoHit;
+        Vec4 hit;
+        list.Pick(Vec4 { x, y, 100, 1 }, best, distance, hit, 0, pane);
+        return best;
+    };
+    EXPECT_EQ(pick(15, 15, upperView), panel);
+    EXPECT_EQ(pick(45, 15, upperView), nullptr);
+    EXPECT_EQ(pick(45, 15, lowerView), panel);
+    EXPECT_EQ(pick(15, 15, lowerView), nullptr);
+    list.Compose(TranslationMatrix(300, 0, 0), lowerView);
+    list.Draw(lower.surface, lower.renderer, lowerView, 0);
+    EXPECT_EQ(pick(15, 15, upperView), panel);
+    EXPECT_EQ(pick(315, 15, lowerView), panel);
+    EXPECT_EQ(pick(45, 15, lowerView), nullptr);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
     }
     void Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force)
     {
-        List().Pick(p, best, bestDistance, hit, force);
+        List().Pick(p, best, bestDistance, hit, force, composed);
     }
     // After a face's mark changed from outside the views.
     void FaceFlagsChanged() { List().FaceFlagsChanged(); }

@@ -60,6 +60,26 @@ TEST(Hover, ShowsTheSignsTextOnItsColour)
     }
 }
 
+// The two panes show one scene, each under its own view: a hover over the upper pane names
+// the sign under the pointer there, also when the lower pane painted last.
+TEST(Hover, NamesTheSignThisPaneShowsAfterTheOtherPanePainted)
+{
+    ScopedYear year(2026);
+    Document doc("Ann\n- married Bob on 1950\n");
+    Window window(doc);
+    ASSERT_TRUE(window.Flush());
+    Window::Repaint(window.upperPane, window.upper);
+    SignFace* bob = SignPanel(doc, "Bob", false);
+    ASSERT_NE(bob, nullptr);
+    const PixelPoint at = CentreOf(*bob); // where the upper pane shows it
+    Window::Repaint(window.lowerPane, window.lower);
+    window.upperPane.status.clear();
+    window.upper.PointerMove(0, at.x, at.y);
+    ASSERT_EQ(window.upperPane.status.size(), 1u);
+    EXPECT_EQ(window.upperPane.status[0].text.rfind("Bob", 0), 0u)
+        << window.upperPane.status[0].text;
+}
+
 // A GEDCOM date before Christ gives its year apart from the text: "100 BC", never "-100".
 TEST(Hover, YearsBeforeChristReadAsBC)
 {
