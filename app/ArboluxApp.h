@@ -74,6 +74,9 @@ public:
     std::optional<std::string> lastFocusName;
     bool unknownFocus = false;   // a focus name named nobody
     std::string focusCandidates; // a focus name named several: the message listing them
+    // Whether a pane could not draw or resize its picture for want of memory: a snapshot
+    // taken then would not show what the window should.
+    bool drawingFailed = false;
 
     // The home person remembered for a family file (Set as Home Person), by the file's
     // absolute path, in the program's settings; only the interactive viewer reads and

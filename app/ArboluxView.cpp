@@ -109,7 +109,11 @@ namespace {
 // memory is told in the status bar, and the scene stays as it is.
 void TellNotEnoughMemoryToDraw()
 {
-    if (CArboluxApp* app = CArboluxApp::Instance(); app != nullptr && app->MainFrame() != nullptr)
+    CArboluxApp* app = CArboluxApp::Instance();
+    if (app == nullptr)
+        return;
+    app->drawingFailed = true;
+    if (app->MainFrame() != nullptr)
         app->MainFrame()->ShowStatusText("Not enough memory to draw the tree", 0);
 }
 

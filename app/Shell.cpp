@@ -149,6 +149,11 @@ int RunSnapshot(int argc, char** argv, const std::string& pngFile, const std::st
     }
     SettlePaints(app);
     const QImage picture = WindowPicture(*app.MainFrame(), size.scale);
+    if (app.drawingFailed) {
+        std::fprintf(stderr, "quorvell: not enough memory to draw the tree of %s\n",
+                     familyFile.c_str());
+        return 1;
+    }
     // The family file and the pictures it shows are only ever read.
     const std::vector<std::string> inputs = app.Documents().front()->WatchedFiles();
     // Refused like the family file is before the family was read: exit 2, nothing drawn.

@@ -420,6 +420,26 @@ private Q_SLOTS:
         QCOMPARE(document.GetStore()->focus, big);
         QVERIFY(document.CanGoBack());
     }
+
+    // A pane whose new picture does not fit keeps the old one, says so, and tells the
+    // application, whose snapshot then fails rather than show a picture not drawn.
+    void paneWithoutMemoryForItsPictureKeepsTheOldOne()
+    {
+        StartedApp started = StartApp(ExampleFamilyFile());
+        CArboluxView& lower = *started.Frame().Pane(1);
+        const int width = lower.Context()->Width();
+        QVERIFY(!started.app->drawingFailed);
+        QVERIFY(UnderRisingMemoryLimits([&] {
+            lower.resize(6000, 6000); // a picture of 144 MB
+            return true;
+        }));
+        QVERIFY(started.app->drawingFailed);
+        QCOMPARE(lower.Context()->Width(), width);
+        QCOMPARE(started.Main().MessagePane()->text(),
+                 QStringLiteral("Not enough memory to draw the tree"));
+        lower.repaint();
+        QVERIFY(!AllWhite(*lower.Context()));
+    }
 };
 
 static RegisterTest<ReloadTest> registered("ReloadTest");
