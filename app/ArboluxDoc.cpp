@@ -57,7 +57,7 @@ bool CArboluxDoc::OnNewDocument(const std::string& path,
     firstPerson = store->focus;
     // An unread file has been reported; its empty tree has no one to grow around.
     if (focusName && familyFileRead) {
-        const FocusLookup lookup = LookUpFocus(*store, &findings, path, *focusName);
+        const FocusLookup lookup = LookUpFocus(*store, &findings, *focusName);
         if (lookup.candidates.size() > 1) {
             focusCandidates =
                 AmbiguousFocusMessage(*store, &findings, path, *focusName, lookup.candidates);
@@ -103,7 +103,7 @@ void CArboluxDoc::ChooseStartPerson()
 {
     startNote.clear();
     if (homePerson) {
-        const FocusLookup lookup = LookUpFocus(*store, &findings, familyFile, *homePerson);
+        const FocusLookup lookup = LookUpFocus(*store, &findings, *homePerson);
         if (lookup.person != nullptr) {
             store->focus = lookup.person;
             return;

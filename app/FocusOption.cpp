@@ -6,8 +6,6 @@
 #include "family/FamilyStore.h"
 #include "family/FamilyWriter.h"
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string_view>
 
@@ -20,53 +18,6 @@ bool IsRecordId(std::string_view name)
 {
     return name.size() >= 3 && name.front() == '@' && name.back() == '@' &&
         name.find(' ') == std::string_view::npos;
-}
-
-// The lines of a file, numbered from 1 (index 0 unused), ended by CR, LF or CR LF as the
-// GEDCOM reader counts them; only read for a record id. Of a UTF-16 file, the low byte of
-// each unit: the record lines are ASCII.
-std::vector<std::string> FileLines(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool bigEndian = bytes.size() >= 2 && (bytes.starts_with("\xFE\xFF") ||
-                                                 (bytes[0] == '\0' && bytes[1] != '\0'));
-    const bool littleEndian = bytes.size() >= 2 && (bytes.starts_with("\xFF\xFE") ||
-                                                    (bytes[0] != '\0' && bytes[1] == '\0'));
-    if (bigEndian || littleEndian) {
-        std::string low;
-        for (std::size_t i = bigEndian ? 1 : 0; i < bytes.size(); i += 2)
-            low += bytes[i];
-        bytes = std::move(low);
-    }
-    std::vector<std::string> lines(1);
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    if (!line.empty())
-        lines.push_back(std::move(line));
-    return lines;
-}
-
-// The record id of a GEDCOM line "0 @I12@ INDI", or empty.
-std::string RecordIdOf(std::string_view line)
-{
-    const std::size_t at = line.find('@');
-    if (at == std::string_view::npos ||
-        line.substr(0, at).find_first_not_of("0 \t\xEF\xBB\xBF") != std::string_view::npos)
-        return {};
-    const std::size_t end = line.find('@', at + 1);
-    return end == std::string_view::npos ? std::string()
-                                         : std::string(line.substr(at, end - at + 1));
 }
 
 std::string YearsOf(const Person& person)
@@ -102,7 +53,7 @@ std::string PersonSummary(const Person& person)
 }
 
 FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings,
-                        const std::string& file, const std::string& name)
+                        const std::string& name)
 {
     FocusLookup found;
     if (name.empty())
@@ -112,13 +63,21 @@ FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings
             found.candidates.push_back(person.get());
     }
     if (found.candidates.empty() && IsRecordId(name) && findings != nullptr) {
-        const std::vector<std::string> lines = FileLines(file);
-        for (const auto& [person, line] : findings->personLines) {
-            if (line < lines.size() && RecordIdOf(lines[line]) == name) {
-                found.candidates.push_back(const_cast<Person*>(person));
-                break;
+        // Of two records with one id, the first in the file.
+        const Person* first = nullptr;
+        std::size_t firstLine = 0;
+        for (const auto& [person, id] : findings->personIds) {
+            if (id != name)
+                continue;
+            const auto line = findings->personLines.find(person);
+            const std::size_t at = line == findings->personLines.end() ? 0 : line->second;
+            if (first == nullptr || at < firstLine) {
+                first = person;
+                firstLine = at;
             }
         }
+        if (first != nullptr)
+            found.candidates.push_back(const_cast<Person*>(first));
     }
     if (found.candidates.empty()) {
         const std::vector<WrittenName> written = WrittenNames(store);
@@ -138,16 +97,12 @@ namespace {
 
 // The record id of a person read from a GEDCOM file, else the name --convert writes.
 std::string IdOf(const FamilyStore& store, const FamilyFindings* findings,
-                 const std::vector<std::string>& lines, const std::vector<WrittenName>& written,
-                 const Person& person)
+                 const std::vector<WrittenName>& written, const Person& person)
 {
     if (findings != nullptr) {
-        const auto at = findings->personLines.find(&person);
-        if (at != findings->personLines.end() && at->second < lines.size()) {
-            std::string id = RecordIdOf(lines[at->second]);
-            if (!id.empty())
-                return id;
-        }
+        const auto id = findings->personIds.find(&person);
+        if (id != findings->personIds.end())
+            return id->second;
     }
     for (std::size_t i = 0; i < store.persons.size(); ++i) {
         if (store.persons[i].get() == &person)
@@ -159,16 +114,14 @@ std::string IdOf(const FamilyStore& store, const FamilyFindings* findings,
 } // namespace
 
 std::string FocusNameOf(const FamilyStore& store, const FamilyFindings* findings,
-                        const std::string& file, const Person& person)
+                        const Person& person)
 {
     std::size_t namesakes = 0;
     for (const auto& other : store.persons)
         namesakes += other->name == person.name ? 1 : 0;
     if (namesakes == 1 && !person.name.empty())
         return person.name;
-    const std::vector<std::string> lines =
-        findings != nullptr ? FileLines(file) : std::vector<std::string>();
-    return IdOf(store, findings, lines, WrittenNames(store), person);
+    return IdOf(store, findings, WrittenNames(store), person);
 }
 
 std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings* findings,
@@ -177,11 +130,9 @@ std::string AmbiguousFocusMessage(const FamilyStore& store, const FamilyFindings
 {
     std::string text = std::to_string(candidates.size()) + " persons are named \"" + name +
         "\" in " + file + "; --focus takes one of them by the name or id below:";
-    const std::vector<std::string> lines =
-        findings != nullptr ? FileLines(file) : std::vector<std::string>();
     const std::vector<WrittenName> written = WrittenNames(store);
     for (const Person* person : candidates)
-        text += "\n  " + PersonSummary(*person) + ", " + IdOf(store, findings, lines, written, *person);
+        text += "\n  " + PersonSummary(*person) + ", " + IdOf(store, findings, written, *person);
     return text;
 }
 
@@ -197,7 +148,7 @@ std::optional<int> ReadFamilyAndFocus(const std::string& file,
     }
     if (!focusName)
         return std::nullopt;
-    const FocusLookup lookup = LookUpFocus(store, &findings, file, *focusName);
+    const FocusLookup lookup = LookUpFocus(store, &findings, *focusName);
     if (lookup.candidates.size() > 1) {
         err << AmbiguousFocusMessage(store, &findings, file, *focusName, lookup.candidates) << '\n';
         return kAmbiguousFocusExit;

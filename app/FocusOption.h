@@ -28,20 +28,20 @@ inline std::string UnknownFocusMessage(const std::string& name, const std::strin
 inline constexpr int kAmbiguousFocusExit = 2;
 
 // Whom a --focus NAME names: every person of exactly that name; else, for a GEDCOM record
-// id such as "@I12@", the person of that record (findings of the read give the record's
-// line; without them ids are not looked up); else the person whose name --convert writes
+// id such as "@I12@", the person of that record (the findings of the read hold each
+// record's id; without them ids are not looked up); else the person whose name --convert writes
 // with a mark for namesakes ("Anna (2) Berg"). person is set when exactly one fits.
 struct FocusLookup {
     Person* person = nullptr;
     std::vector<Person*> candidates;
 };
 FocusLookup LookUpFocus(const FamilyStore& store, const FamilyFindings* findings,
-                        const std::string& file, const std::string& name);
+                        const std::string& name);
 
 // What --focus takes to name the person: the name when no one else has it, else the
 // record id (GEDCOM) or the marked name.
 std::string FocusNameOf(const FamilyStore& store, const FamilyFindings* findings,
-                        const std::string& file, const Person& person);
+                        const Person& person);
 
 // "Name (1801-1860), child of Father and Mother": a person told apart from namesakes.
 std::string PersonSummary(const Person& person);

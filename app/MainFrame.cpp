@@ -462,8 +462,8 @@ void CMainFrame::SetHomePerson(CArboluxDoc& document, const Person* person)
     if (person == nullptr || person->name.empty()) {
         return;
     }
-    app.SetHomePerson(document.PathName(), FocusNameOf(*document.GetStore(), &document.Findings(),
-                                                       document.PathName(), *person));
+    app.SetHomePerson(document.PathName(),
+                      FocusNameOf(*document.GetStore(), &document.Findings(), *person));
     const std::size_t slash = document.PathName().find_last_of('/');
     ShowStatusText(person->name + " is the home person of " +
                        document.PathName().substr(slash == std::string::npos ? 0 : slash + 1) +

@@ -23,6 +23,9 @@ struct FamilyFindings {
     // Where each person is first written (its record, or its first name line), and
     // where each picture file is named, for the findings about the whole family.
     std::unordered_map<const Person*, std::size_t> personLines;
+    // The record id ("@I12@") of each person read from a GEDCOM record that has one, as
+    // the file writes it, so that --focus can name a person by it.
+    std::unordered_map<const Person*, std::string> personIds;
     std::unordered_map<std::string, std::size_t> pictureLines;
 
     void Add(std::size_t line, std::string message, const Person* person = nullptr)

@@ -142,8 +142,10 @@ public:
         IndexRecords();
         ReadHeader();
         personOfRecord.assign(records.size(), 0);
-        if (findings)
+        if (findings) {
             findings->personLines.reserve(records.size());
+            findings->personIds.reserve(records.size());
+        }
         GedcomFamily family(store);
         for (std::size_t r = 0; r < records.size(); ++r) {
             if (records[r].tag == "INDI")
@@ -721,8 +723,11 @@ private:
         }
         personOfRecord[r] = family.persons.size();
         family.persons.push_back(std::move(entry));
-        if (findings)
+        if (findings) {
             findings->personLines.emplace(person, records[r].line);
+            if (!records[r].xref.empty())
+                findings->personIds.emplace(person, records[r].xref);
+        }
     }
 
     // One line below a person's record, at nodes[c].

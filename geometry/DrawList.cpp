@@ -155,10 +155,9 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
         const auto* lastFace = node->faces.last;
         const SceneNode* parent = index == 0 ? nullptr : nodes[projectIndex.parents[index]];
         const auto* lastChild = parent != nullptr ? parent->childNodes.last : nullptr;
-        projectIndex.lastLinks.push_back(
-            std::uint8_t((lastFace != nullptr && lastFace->object ? kLastFaceLink : 0) |
-                         (lastChild != nullptr && lastChild->object.get() == node ? kLastChildLink
-                                                                                   : 0)));
+        projectIndex.lastLinks.push_back(std::uint8_t(
+            (lastFace != nullptr && lastFace->object ? kLastFaceLink : 0) |
+            (lastChild != nullptr && lastChild->object.get() == node ? kLastChildLink : 0)));
         const std::uint32_t parentSlot = slots[projectIndex.parents[index]];
         slots[index] = parentSlot;
         if (index == 0 || !IsIdentity(node->box.matrix)) {
@@ -737,8 +736,8 @@ void DrawList::PickAtNow(std::uint32_t index, const Vec4& p, Face*& best, double
     }
 }
 
-void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
-                    std::uint8_t force, ComposedView& pane) const
+void DrawList::Pick(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force,
+                    ComposedView& pane) const
 {
     // A million nodes and faces scattered over memory cost more to visit than the pick
     // itself: of the nodes, only those this list's Project wrote hold bounds to reset, and

@@ -227,7 +227,7 @@ private:
     // The links pass itself, each line worked out from the ends.
     void WorkOutLinks(DrawSurface& surface, Renderer& renderer) const;
     static Vec4 Anchor(const EndCorners& c, int i, int j);
-    std::vector<Face*> pickOrder;            // faces as Pick tests them
+    std::vector<Face*> pickOrder;             // faces as Pick tests them
     std::vector<std::uint32_t> pickDrawIndex; // beside pickOrder: each face's place in drawOrder
 
     void MakePickGrid(ComposedView& pane) const;
@@ -235,8 +235,8 @@ private:
     // where it is now.
     void PickAt(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
                 std::uint8_t force, const ComposedView& pane) const;
-    void PickAtNow(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance,
-                   Vec4& hit, std::uint8_t force) const;
+    void PickAtNow(std::uint32_t index, const Vec4& p, Face*& best, double& bestDistance, Vec4& hit,
+                   std::uint8_t force) const;
     // The face's view matrix under pane: its node's composed matrix times its own.
     Matrix4 ViewOf(std::uint32_t drawIndex, const ComposedView& pane) const;
 
@@ -313,8 +313,8 @@ private:
     mutable Measured lastMeasure;
     mutable DrawnLinks drawnLinks[2];
     mutable std::size_t lastLinks = 0; // which of drawnLinks was used last
-    mutable Matrix4 drawnView;            // the view of the last Draw, when viewKnown
-    mutable bool viewKnown = false;       // every face's view matrix is of drawnView
+    mutable Matrix4 drawnView;         // the view of the last Draw, when viewKnown
+    mutable bool viewKnown = false;    // every face's view matrix is of drawnView
     // Ranges of nodes (by index, from first to one past last) whose bounds may hold values
     // that are not reset: each node written before the list was made, and the subtrees
     // this list's Project wrote since. Nothing else writes a node's bounds.

@@ -58,8 +58,8 @@ void DrawList::FinishSearch(DrawSurface& surface, Renderer& renderer, int& depth
     if (frame.candidate != nullptr && listDepth == wantedDepth && found == nullptr) {
         found = frame.candidate;
         // The forced pass writes the bounds of node and of nodes below it only.
-        const std::uint32_t end = ProjectBelow(surface, renderer, frame.node, frame.w, listDepth,
-                                               quick);
+        const std::uint32_t end =
+            ProjectBelow(surface, renderer, frame.node, frame.w, listDepth, quick);
         writtenRanges.emplace_back(frame.node, end);
     }
     projectFrames.pop_back();
@@ -134,9 +134,9 @@ std::uint32_t DrawList::ProjectBelow(DrawSurface& surface, Renderer& renderer, s
             report();
         }
         SceneNode& node = *nodes[n];
-        ForcedFrame frame { n, Multiply(forcedFrames.empty() ? w : forcedFrames.back().w,
-                                        node.box.matrix),
-                            -1 };
+        ForcedFrame frame {
+            n, Multiply(forcedFrames.empty() ? w : forcedFrames.back().w, node.box.matrix), -1
+        };
         // Its faces from last to first, as the list holds them; the first of them starts
         // the node's bounds afresh when it is held by the last link.
         for (bool first = true; f < index.faces.size() && index.faceNodes[f] == n; ++f) {

@@ -54,8 +54,8 @@ struct MatrixFrame {
     const Vec4& corner0;
 };
 
-// One line of a sign; an absent line keeps its row blank.
-using SignLine = std::optional<std::string>;
+// One line of a sign, a view of text its panel holds; an absent line keeps its row blank.
+using SignLine = std::optional<std::string_view>;
 
 // A sign's rows seen too low to be read give way to its name alone (line 0), drawn as one
 // row over the rows' area: this high, with its bottom this far above the rows' bottom, and

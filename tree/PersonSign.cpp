@@ -4,6 +4,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tree/SignAssembly.h"
+#include "tree/SignFace.h"
 #include "tree/SurnameColour.h"
 
 #include <cmath>
@@ -22,33 +23,33 @@ bool HasText(const OptionalText& text)
 
 // The name, the age label, birth, parents, one row per title or occupation and per
 // note, and the death; a row whose fact is missing stays none and shows as a blank row.
-std::vector<SignLine> PersonRows(const Person& person, std::string_view label)
+SignRows PersonRows(const Person& person, std::string_view label)
 {
     const std::size_t factCount = person.facts.size();
     const std::size_t noteCount = factCount + person.notes.size();
-    std::vector<SignLine> rows(noteCount + 7);
-    rows[0] = person.name;
-    rows[1] = std::string(label);
+    SignRows rows(noteCount + 7);
+    rows.Set(0, { person.name });
+    rows.Set(1, { label });
     if (!person.birthDate.empty())
-        rows[2] = "- birthdate: " + person.birthDate;
+        rows.Set(2, { "- birthdate: ", person.birthDate });
     if (HasText(person.birthPlace))
-        rows[3] = "- birthplace: " + std::string(*person.birthPlace);
+        rows.Set(3, { "- birthplace: ", *person.birthPlace });
     if (person.father != nullptr && !person.father->name.empty())
-        rows[4] = "- father: " + person.father->name;
+        rows.Set(4, { "- father: ", person.father->name });
     if (person.mother != nullptr && !person.mother->name.empty())
-        rows[5] = "- mother: " + person.mother->name;
+        rows.Set(5, { "- mother: ", person.mother->name });
     for (std::size_t k = 0; k < noteCount; ++k) {
         const TextItem* note =
             k < factCount ? person.facts[k].get() : person.notes[k - factCount].get();
         if (note != nullptr && !note->text.empty())
-            rows[6 + k] = "-- " + note->text;
+            rows.Set(6 + k, { "-- ", note->text });
     }
     if (!person.deathDate.empty()) {
-        std::string death = "- d " + person.deathDate;
         // A death place that is present but empty still adds " in ".
         if (person.deathPlace.has_value())
-            death += " in " + std::string(*person.deathPlace);
-        rows[6 + noteCount] = std::move(death);
+            rows.Set(6 + noteCount, { "- d ", person.deathDate, " in ", *person.deathPlace });
+        else
+            rows.Set(6 + noteCount, { "- d ", person.deathDate });
     }
     return rows;
 }

@@ -97,7 +97,7 @@ std::unique_ptr<FamilyNode> AssembleSign(const FamilyStore& store, SignContent c
 {
     const Matrix4 identity = IdentityMatrix();
     auto main = std::make_unique<SignFace>(kTextPanelLayout, content.person, content.union_,
-                                           std::move(content.rows));
+                                           content.rows.Lines());
     main->FitToContent(0.0, 0.0, 0.0, 0.0);
     main->fillColour = content.colour;
     main->textColour = ReadableTextColour(content.colour);

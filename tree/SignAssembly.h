@@ -3,6 +3,7 @@
 #include "family/RecordTexts.h"
 #include "platform/RasterTypes.h"
 #include "render/Renderer.h"
+#include "tree/SignFace.h"
 
 #include <memory>
 #include <span>
@@ -25,7 +26,7 @@ class Union;
 struct SignContent {
     Person* person = nullptr;
     Union* union_ = nullptr;
-    std::vector<SignLine> rows;
+    SignRows rows;
     Colour colour = Rgb(255, 255, 255);
     const PictureList* pictures = nullptr;
     double age = 0.0; // in years back from the current year

@@ -4,6 +4,7 @@
 #include "render/GlyphFont.h"
 #include "render/Picture.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <new>
@@ -42,7 +43,7 @@ bool TooSmallForText(const Face& panel)
     return edge(c[3], c[2]) < 0.5 || edge(c[3], c[0]) < 0.5;
 }
 
-std::uint32_t LineLength(const std::string& line)
+std::uint32_t LineLength(std::string_view line)
 {
     return std::uint32_t(CharacterCount(line));
 }
@@ -91,6 +92,27 @@ void TextFace::Draw(DrawSurface& surface, Renderer& renderer, const Matrix4& par
                                   fillWith, kRed);
 }
 
+void SignRows::Set(std::size_t row, std::initializer_list<std::string_view> parts)
+{
+    assert(row < rows.size() && "SignRows::Set(): no such row");
+    rows[row] = Row { text.size(), 0, true };
+    for (std::string_view part : parts) {
+        text += part;
+    }
+    rows[row].size = text.size() - rows[row].from;
+}
+
+std::vector<SignLine> SignRows::Lines() const
+{
+    std::vector<SignLine> lines(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].set) {
+            lines[i] = std::string_view(text).substr(rows[i].from, rows[i].size);
+        }
+    }
+    return lines;
+}
+
 SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
                    std::vector<SignLine> lines)
     : TextFace(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, IdentityMatrix(), nullptr, layout.textX, layout.textY,
@@ -99,7 +121,25 @@ SignFace::SignFace(const TextLayout& layout, Person* person, Union* union_,
     , union_(union_)
     , lines(std::move(lines))
     , lineCount(std::uint32_t(this->lines.size()))
-{ }
+{
+    std::size_t size = 0;
+    for (const SignLine& line : this->lines) {
+        size += line ? line->size() : 0;
+    }
+    if (size != 0) {
+        lineText = std::make_unique<char[]>(size);
+    }
+    char* at = lineText.get();
+    for (SignLine& line : this->lines) {
+        if (line && line->empty()) {
+            line = std::string_view(); // views nothing the caller holds
+        } else if (line) {
+            std::copy(line->begin(), line->end(), at);
+            line = std::string_view(at, line->size());
+            at += line->size();
+        }
+    }
+}
 
 SignFace::~SignFace() = default;
 

@@ -5,9 +5,11 @@
 #include "render/Renderer.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvell {
@@ -59,12 +61,35 @@ protected:
     TextFace(TextFace&&) = default;
 };
 
+// A sign's text rows as they are worked out, written one after another into one text;
+// a row never set stays none and shows as a blank row.
+class SignRows {
+public:
+    explicit SignRows(std::size_t count = 0)
+        : rows(count)
+    { }
+    // Makes row `row` the parts one after another.
+    void Set(std::size_t row, std::initializer_list<std::string_view> parts);
+    // The rows as views of this text; valid while it lives and is not set again.
+    std::vector<SignLine> Lines() const;
+
+private:
+    struct Row {
+        std::size_t from = 0;
+        std::size_t size = 0;
+        bool set = false;
+    };
+    std::string text;
+    std::vector<Row> rows;
+};
+
 // One panel of a person's or union's sign: text rows, or one picture, on a panel in the
 // sign's colour.
 class SignFace : public TextFace {
 public:
     // A zero-size panel at the origin with the identity matrix and the given layout.
-    // lineCount is the number of entries of lines; a picture panel passes none.
+    // lineCount is the number of entries of lines; a picture panel passes none. The
+    // lines' text is copied into one block the panel holds.
     SignFace(const TextLayout& layout, Person* person, Union* union_, std::vector<SignLine> lines);
     ~SignFace() override;
 
@@ -88,13 +113,16 @@ public:
     std::unique_ptr<Picture> picture;   // a picture panel shows it instead of text
     Colour fillColour = Rgb(0, 255, 0); // green until the builder colours it
     Colour textColour = Rgb(0, 0, 0);
-    std::vector<SignLine> lines; // top line first; a none entry keeps a blank row
+    std::vector<SignLine> lines; // top line first, views of text; none keeps a blank row
     std::uint32_t lineCount = 0;
     std::uint32_t longestLine = 0; // in characters, set by FitToContent
     std::uint32_t longestLineIndex = 0;
 
 protected:
     SignFace(SignFace&&) = default;
+
+private:
+    std::unique_ptr<char[]> lineText; // what lines view; it stays where it is on a move
 };
 
 } // namespace quorvell

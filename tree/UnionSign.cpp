@@ -4,6 +4,7 @@
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "tree/SignAssembly.h"
+#include "tree/SignFace.h"
 #include "tree/SurnameColour.h"
 
 #include <algorithm>
@@ -20,39 +21,49 @@ bool IsNamed(const Person* person)
     return person != nullptr && !person->name.empty();
 }
 
-// The partner's name, followed for a dated union by the married name the other
-// partner's block gave, or for a woman by her partner's surname.
-std::string PartnerLine(const Union& u, const Person& partner, const OptionalText& marriedName,
-                        const Person* other)
+// Row `row`: the partner's name, followed for a dated union by the married name the
+// other partner's block gave, or for a woman by her partner's surname.
+void SetPartnerLine(SignRows& rows, std::size_t row, const Union& u, const Person& partner,
+                    const OptionalText& marriedName, const Person* other)
 {
     const bool dated = !u.date.empty();
-    if (marriedName.has_value() && !marriedName->empty())
-        return dated ? partner.name + " (" + std::string(*marriedName) + ")" : partner.name;
+    if (marriedName.has_value() && !marriedName->empty()) {
+        if (dated)
+            rows.Set(row, { partner.name, " (", *marriedName, ")" });
+        else
+            rows.Set(row, { partner.name });
+        return;
+    }
     if (partner.gender == kFemale && other != nullptr) {
         const std::optional<std::string_view> surname = other->SurnameOf();
-        if (surname.has_value() && !surname->empty())
-            return dated ? partner.name + " (" + std::string(*surname) + ")" : partner.name;
+        if (surname.has_value() && !surname->empty()) {
+            if (dated)
+                rows.Set(row, { partner.name, " (", *surname, ")" });
+            else
+                rows.Set(row, { partner.name });
+            return;
+        }
     }
-    return partner.name;
+    rows.Set(row, { partner.name });
 }
 
-std::vector<SignLine> UnionRows(const Union& u)
+SignRows UnionRows(const Union& u)
 {
-    std::vector<SignLine> rows(5);
+    SignRows rows(5);
     if (IsNamed(u.partner2))
-        rows[0] = PartnerLine(u, *u.partner2, u.marriedName2, u.partner1);
+        SetPartnerLine(rows, 0, u, *u.partner2, u.marriedName2, u.partner1);
     if (IsNamed(u.partner1) && IsNamed(u.partner2))
-        rows[1] = std::string("  - & -  ");
+        rows.Set(1, { "  - & -  " });
     if (IsNamed(u.partner1))
-        rows[2] = PartnerLine(u, *u.partner1, u.marriedName1, u.partner2);
+        SetPartnerLine(rows, 2, u, *u.partner1, u.marriedName1, u.partner2);
     if (!u.date.empty()) {
-        std::string married = "- married: " + u.date;
         if (!u.divorceDate.empty())
-            married += " to " + u.divorceDate;
-        rows[3] = std::move(married);
+            rows.Set(3, { "- married: ", u.date, " to ", u.divorceDate });
+        else
+            rows.Set(3, { "- married: ", u.date });
     }
     if (u.place.has_value() && !u.place->empty())
-        rows[4] = "- in: " + std::string(*u.place);
+        rows.Set(4, { "- in: ", *u.place });
     return rows;
 }
 

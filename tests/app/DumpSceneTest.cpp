@@ -1,3 +1,7 @@
+#include "app/FamilyLoad.h"
+#include "app/FocusOption.h"
+#include "family/FamilyFindings.h"
+#include "family/FamilyStore.h"
 #include "tests/app/RunQuorvell.h"
 #include "tests/support/TemporaryFile.h"
 
@@ -231,6 +235,31 @@ TEST(FocusOption, RecordIdsAreFoundWhateverTheLineEndsAndCharacterSet)
         EXPECT_NE(both.err.find("  Anna Berg (1931-), @I2@\n"), std::string::npos)
             << row << ": " << both.err;
     }
+}
+
+// A record id is the one the reading saw: the file is not read again to find it, so a file
+// changed since gives no other person and no other id.
+TEST(FocusOption, RecordIdsAreThoseReadThoughTheFileChangesAfterwards)
+{
+    FamilyFolder folder("");
+    const std::string path = (folder.path / "annas.ged").string();
+    std::ofstream(path, std::ios::binary)
+        << "0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Berg/\n1 BIRT\n2 DATE 1901\n"
+           "0 @I2@ INDI\n1 NAME Anna /Berg/\n1 BIRT\n2 DATE 1931\n0 TRLR\n";
+    FamilyStore store;
+    FamilyFindings findings;
+    ASSERT_EQ(LoadFamilyFile(path, store, &findings), std::nullopt);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << "0 HEAD\n0 @I2@ INDI\n1 NAME Karl /Lind/\n0 TRLR\n";
+
+    const FocusLookup lookup = LookUpFocus(store, &findings, "@I2@");
+    ASSERT_NE(lookup.person, nullptr);
+    EXPECT_EQ(std::string_view(lookup.person->birthDate), "1931");
+    EXPECT_EQ(FocusNameOf(store, &findings, *lookup.person), "@I2@");
+    const FocusLookup both = LookUpFocus(store, &findings, "Anna Berg");
+    EXPECT_EQ(AmbiguousFocusMessage(store, &findings, "annas.ged", "Anna Berg", both.candidates),
+              "2 persons are named \"Anna Berg\" in annas.ged; --focus takes one of them by the "
+              "name or id below:\n  Anna Berg (1901-), @I1@\n  Anna Berg (1931-), @I2@");
 }
 
 // Years before Christ are written as such, not as negative numbers joined by dashes.

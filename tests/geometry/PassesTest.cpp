@@ -299,7 +299,8 @@ TEST(PickPass, UndrawnFacesAreSkippedUnlessForcedAndNoMarkSurvives)
     hidden->marked = 1;
     int depth = -1;
     SceneNode* found = nullptr;
-    scene.passes.Project(scene.pane.surface, scene.pane.renderer, IdentityMatrix(), depth, found, 1);
+    scene.passes.Project(scene.pane.surface, scene.pane.renderer, IdentityMatrix(), depth, found,
+                         1);
 
     EXPECT_EQ(scene.PickAt(50, 50), nullptr);
     EXPECT_EQ(face->marked, 0);

@@ -28,7 +28,10 @@ public:
         List().Compose(view, composed);
         List().Draw(surface, renderer, composed, quick);
     }
-    void DrawLinks(DrawSurface& surface, Renderer& renderer) { List().DrawLinks(surface, renderer); }
+    void DrawLinks(DrawSurface& surface, Renderer& renderer)
+    {
+        List().DrawLinks(surface, renderer);
+    }
     // The click zoom's search for the node wantedDepth levels above a marked face.
     void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& view, int& depth,
                  SceneNode*& found, int wantedDepth)

@@ -59,6 +59,26 @@ TEST(SignFaceFitToContent, TextPanelTakesItsLongestLine)
     }
 }
 
+// A panel's rows are its own: the text they were made from may go, and the panel may
+// move (as the arena moves faces), and the rows still read as they were given.
+TEST(SignFaceRows, OutliveTheirTextAndMoves)
+{
+    auto rows = std::make_unique<SignRows>(4);
+    const std::string name(40, 'n'); // longer than any text kept inside a string
+    rows->Set(0, { name });
+    rows->Set(2, { "- birthdate: ", "1 MAR 1850" });
+    rows->Set(3, {});
+    SignFace face(kTextPanelLayout, nullptr, nullptr, rows->Lines());
+    rows.reset();
+    alignas(SignFace) unsigned char place[sizeof(SignFace)];
+    Face* moved = face.MoveTo(place);
+    const auto& there = static_cast<const SignFace&>(*moved);
+    const std::vector<std::string> expected { name, "<none>", "- birthdate: 1 MAR 1850", "" };
+    EXPECT_EQ(tree_test::RowTexts(there), expected);
+    EXPECT_EQ(there.lineCount, 4u);
+    moved->~Face();
+}
+
 TEST(SignFaceFitToContent, TextPanelStartsAtXAndIsCentredOnY)
 {
     SignFace face(kTextPanelLayout, nullptr, nullptr, { SignLine("abcd") });

@@ -115,7 +115,7 @@ inline std::vector<std::string> RowTexts(const SignFace& face)
 {
     std::vector<std::string> rows;
     for (const SignLine& line : face.lines)
-        rows.push_back(line.has_value() ? *line : std::string("<none>"));
+        rows.push_back(line.has_value() ? std::string(*line) : std::string("<none>"));
     return rows;
 }
 

@@ -1,6 +1,9 @@
 #include "tests/view/ViewTestSupport.h"
 #include "view/SignStatus.h"
 
+#include <functional>
+#include <iterator>
+
 namespace quorvell::testing {
 namespace {
 
@@ -61,23 +64,33 @@ TEST(Hover, ShowsTheSignsTextOnItsColour)
 }
 
 // The two panes show one scene, each under its own view: a hover over the upper pane names
-// the sign under the pointer there, also when the lower pane painted last.
-TEST(Hover, NamesTheSignThisPaneShowsAfterTheOtherPanePainted)
+// the sign under the pointer there, whatever drew the scene since the pane painted: the
+// lower pane's paint, or the pane's own picture at twice its resolution (a dense screen's).
+TEST(Hover, NamesTheSignThisPaneShowsWhateverDrewSince)
 {
     ScopedYear year(2026);
-    Document doc("Ann\n- married Bob on 1950\n");
-    Window window(doc);
-    ASSERT_TRUE(window.Flush());
-    Window::Repaint(window.upperPane, window.upper);
-    SignFace* bob = SignPanel(doc, "Bob", false);
-    ASSERT_NE(bob, nullptr);
-    const PixelPoint at = CentreOf(*bob); // where the upper pane shows it
-    Window::Repaint(window.lowerPane, window.lower);
-    window.upperPane.status.clear();
-    window.upper.PointerMove(0, at.x, at.y);
-    ASSERT_EQ(window.upperPane.status.size(), 1u);
-    EXPECT_EQ(window.upperPane.status[0].text.rfind("Bob", 0), 0u)
-        << window.upperPane.status[0].text;
+    const std::function<void(Window&)> since[] = {
+        [](Window& w) { Window::Repaint(w.lowerPane, w.lower); },
+        [](Window& w) {
+            DeviceContext dense(2 * w.upperPane.width, 2 * w.upperPane.height);
+            w.upper.DrawScaled(dense, 2.0);
+        },
+    };
+    for (std::size_t k = 0; k < std::size(since); ++k) {
+        Document doc("Ann\n- married Bob on 1950\n");
+        Window window(doc);
+        ASSERT_TRUE(window.Flush());
+        Window::Repaint(window.upperPane, window.upper);
+        SignFace* bob = SignPanel(doc, "Bob", false);
+        ASSERT_NE(bob, nullptr);
+        const PixelPoint at = CentreOf(*bob); // where the upper pane shows it
+        since[k](window);
+        window.upperPane.status.clear();
+        window.upper.PointerMove(0, at.x, at.y);
+        ASSERT_EQ(window.upperPane.status.size(), 1u) << k;
+        EXPECT_EQ(window.upperPane.status[0].text.rfind("Bob", 0), 0u)
+            << k << ": " << window.upperPane.status[0].text;
+    }
 }
 
 // A GEDCOM date before Christ gives its year apart from the text: "100 BC", never "-100".
