@@ -199,18 +199,16 @@ FamilyBytesRead ReadWholeFamilyFile(const std::string& path)
     return read;
 }
 
-namespace {
-
-// A family text saved with a UTF-8 byte-order mark: the mark is no part of the first
-// person's name.
-void DropByteOrderMark(FamilyBytes& bytes, const FamilyContent& content)
+void DropByteOrderMark(FamilyBytes& bytes)
 {
     constexpr std::string_view kMark = "\xEF\xBB\xBF";
-    if (content.format != FamilyFormat::Text || !bytes.View().starts_with(kMark))
+    if (!bytes.View().starts_with(kMark))
         return;
     std::memmove(bytes.data.get(), bytes.data.get() + kMark.size(), bytes.size - kMark.size());
     bytes.size -= kMark.size();
 }
+
+namespace {
 
 // Reads the bytes into the store, as their head says they are; findings, when given, get
 // what a GEDCOM file holds that could not be used. The bytes are the text reader's to
@@ -265,7 +263,8 @@ ClassifiedBytes ReadClassified(const std::string& path)
     ClassifiedBytes file { ReadWholeFamilyFile(path), {} };
     if (!file.read.error) {
         file.content = FamilyContentOf(file.read.bytes.View());
-        DropByteOrderMark(file.read.bytes, file.content);
+        if (file.content.format == FamilyFormat::Text)
+            DropByteOrderMark(file.read.bytes);
     }
     return file;
 }

@@ -69,6 +69,9 @@ struct FamilyBytesRead {
     std::optional<FamilyFileError> error;
 };
 FamilyBytesRead ReadWholeFamilyFile(const std::string& path);
+// Drops a UTF-8 byte-order mark at the start of a family text's bytes: it is no part of
+// the first person's name.
+void DropByteOrderMark(FamilyBytes& bytes);
 
 struct FamilyFileInfo {
     // Set when the file could not be read or is no family file; the store then stays

@@ -229,6 +229,8 @@ FamilyReader::FamilyReader(const std::string& path, FamilyStore& store)
         return;
     }
     text = std::move(read.bytes);
+    // Read as a family text whatever its head, as ReadFamilyFile reads one.
+    DropByteOrderMark(text);
     currentYear = CurrentYear();
     ReadAll();
     text = FamilyBytes();

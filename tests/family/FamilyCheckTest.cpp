@@ -1,5 +1,6 @@
 #include "family/FamilyCheck.h"
 #include "family/FamilyFile.h"
+#include "family/FamilyReader.h"
 #include "tests/family/GedcomFixture.h"
 
 #include <gtest/gtest.h>
@@ -97,18 +98,21 @@ TEST(FamilyCheck, AByteOrderMarkIsNoPartOfTheFirstName)
 {
     TemporaryFile file("\xEF\xBB\xBF" "Anna Berg\r\n- father Olof Berg\r\nOlof Berg\r\n"
                        "- born 1870\r\nAnna Berg\r\n- born 1900\r\n");
-    for (const bool checked : { false, true }) {
+    // Read, read and checked, and by the text reader itself.
+    for (const int way : { 0, 1, 2 }) {
         FamilyStore store;
         FamilyFindings findings;
-        if (checked)
+        if (way == 1)
             ReadAndCheckFamilyFile(file.path, store, findings,
                                    [](const std::string&) { return true; });
+        else if (way == 2)
+            const FamilyReader reader(file.path, store);
         else
             ReadFamilyFile(file.path, store);
-        ASSERT_EQ(store.persons.size(), 2u) << checked;
+        ASSERT_EQ(store.persons.size(), 2u) << way;
         ASSERT_NE(store.focus, nullptr);
-        EXPECT_EQ(store.focus->name, "Anna Berg") << checked;
-        EXPECT_EQ(FindingsText(findings), "") << checked;
+        EXPECT_EQ(store.focus->name, "Anna Berg") << way;
+        EXPECT_EQ(FindingsText(findings), "") << way;
     }
 }
 
