@@ -56,7 +56,6 @@ Face* Face::MoveTo(void* place)
 
 void Face::RefreshViewBox(const Matrix4& parentMatrix)
 {
-    viewBox.refreshInverse = box.refreshInverse;
     viewBox.matrix = Multiply(parentMatrix, box.matrix);
 }
 
@@ -85,22 +84,7 @@ void Face::Project(DrawSurface& /*surface*/, Renderer& /*renderer*/, const Matri
 
 void Face::HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force)
 {
-    ResetScreenBounds(screenBounds);
-    marked = 0;
-    if (viewBox.refreshInverse) {
-        // Kept until the view matrix is made again: picks under the same view find it.
-        viewBox.inverse = Inverse(viewBox.matrix);
-        viewBox.refreshInverse = 0;
-    }
-    if (!force && !drawn) {
-        return;
-    }
-    Vec4 point;
-    double t =
-        RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[3], box.corners[2], point);
-    KeepNearer(this, t, point, best, bestDistance, hit);
-    t = RayTriangle(viewBox.inverse, p, box.corners[0], box.corners[1], box.corners[2], point);
-    KeepNearer(this, t, point, best, bestDistance, hit);
+    HitTestUnder(viewBox.matrix, drawn, p, best, bestDistance, hit, force);
 }
 
 void Face::HitTestUnder(const Matrix4& view, std::uint8_t wasDrawn, const Vec4& p, Face*& best,

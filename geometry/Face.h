@@ -48,10 +48,11 @@ public:
     virtual void Project(DrawSurface& surface, Renderer& renderer, const Matrix4& parentMatrix,
                          int& depth, std::uint8_t quick, std::uint8_t force);
 
-    // Tests the pick point p (in the space of viewBox.matrix) against the front rectangle;
-    // keeps the strictly nearest hit in best, bestDistance and hit (in the face's own
-    // frame). Always clears marked and resets screenBounds; skips the triangle tests for a
-    // face that was not drawn unless force is set.
+    // Tests the pick point p (in the space of viewBox.matrix) against the front rectangle,
+    // through the inverse of that matrix; keeps the strictly nearest hit in best,
+    // bestDistance and hit (in the face's own frame). Always clears marked and resets
+    // screenBounds; skips the triangle tests for a face that was not drawn unless force is
+    // set.
     void HitTest(const Vec4& p, Face*& best, double& bestDistance, Vec4& hit, std::uint8_t force);
     // The same for the face as a pane's last Draw left it there: under view, its drawn flag
     // wasDrawn (DrawList::Pick).
@@ -68,12 +69,10 @@ public:
             RefreshViewBox(parentMatrix);
     }
 
-    // The panel's view matrix as last drawn or projected, parent x local, with the inverse
-    // the hit test keeps. The corners are box's own.
+    // The panel's view matrix as last drawn or projected, parent x local. The corners are
+    // box's own.
     struct ViewBox {
         Matrix4 matrix;
-        Matrix4 inverse;
-        std::uint8_t refreshInverse = 1;
     };
 
     Box box; // the panel in its own frame, with its local matrix
