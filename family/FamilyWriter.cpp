@@ -89,9 +89,12 @@ std::string NameText(std::string_view text, std::size_t limit, bool& cut, bool& 
 }
 
 // Whether a file whose first line is this would be read as GEDCOM or refused as a file
-// of another kind, by the reader's own rule.
+// of another kind, by the reader's own rule, or lose its start: a UTF-8 byte-order mark
+// there is dropped.
 bool StartsAnotherKind(const std::string& line)
 {
+    if (line.starts_with("\xEF\xBB\xBF"))
+        return true;
     const FamilyContent content = FamilyContentOf(line + '\n');
     return content.format == FamilyFormat::Gedcom || !content.notFamily.empty();
 }

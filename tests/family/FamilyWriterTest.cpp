@@ -273,6 +273,14 @@ TEST(FamilyWriter, WhatTheWriterChangesReadsBackAsWritten)
               EXPECT_EQ(trip.back.persons.size(), 2u) << trip.text;
               EXPECT_NE(trip.back.FindPerson("(2) 0 HEAD"), nullptr) << trip.text;
           } },
+        { "a first person whose name begins with a byte-order mark",
+          "0 HEAD\n0 @I1@ INDI\n1 NAME \xEF\xBB\xBF"
+          "Ada /Ek/\n0 @I2@ INDI\n1 NAME Bo /Ek/\n0 TRLR\n",
+          ".ged",
+          [](const RoundTrip& trip) {
+              EXPECT_EQ(trip.back.persons.size(), 2u) << trip.text;
+              EXPECT_NE(trip.back.FindPerson("(2) \xEF\xBB\xBF" "Ada Ek"), nullptr) << trip.text;
+          } },
         { "a marriage place ending in a year",
           "0 HEAD\n0 @I1@ INDI\n1 NAME Jan /Berg/\n0 @I2@ INDI\n1 NAME Eva /Ek/\n"
           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1950\n2 PLAC Route 5001\n0 TRLR\n",
