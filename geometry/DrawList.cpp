@@ -161,8 +161,8 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
         const std::uint32_t parentSlot = slots[projectIndex.parents[index]];
         slots[index] = parentSlot;
         if (index == 0 || !IsIdentity(node->box.matrix)) {
-            slots[index] = std::uint32_t(locals.size());
-            locals.push_back(node->box.matrix);
+            slots[index] = std::uint32_t(slotNodes.size());
+            slotNodes.push_back(index);
             slotParents.push_back(index == 0 ? 0 : parentSlot);
         }
         if (const FamilyNode* family = AsFamilyNode(*node);
@@ -233,11 +233,15 @@ void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
     composed.perNode = false;
     composed.drawnValid = false;
     composed.grid.valid = false;
-    composed.matrices.resize(locals.size());
+    composed.matrices.resize(slotNodes.size());
     bool finite = true;
-    for (std::size_t s = 0; s < locals.size(); ++s) {
+    constexpr std::size_t kLookAhead = 8; // the nodes lie anywhere: ask for them early
+    for (std::size_t s = 0; s < slotNodes.size(); ++s) {
+        if (s + kLookAhead < slotNodes.size()) {
+            __builtin_prefetch(&nodes[slotNodes[s + kLookAhead]]->box.matrix);
+        }
         const Matrix4& parent = s == 0 ? view : composed.matrices[slotParents[s]];
-        composed.matrices[s] = Multiply(parent, locals[s]);
+        composed.matrices[s] = Multiply(parent, nodes[slotNodes[s]]->box.matrix);
         finite = finite && IsFinite(composed.matrices[s]);
     }
     if (finite) {
@@ -358,12 +362,12 @@ void DrawList::Draw(DrawSurface& surface, Renderer& renderer, ComposedView& comp
     }
 }
 
-void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const Matrix4& view,
                            std::uint8_t quick) const
 {
     for (const FaceEntry& entry : drawOrder) {
         if (entry.face->anchor != 0) {
-            entry.face->Draw(surface, renderer, MatrixOf(entry, composed), quick);
+            entry.face->Draw(surface, renderer, ComposedAlong(entry, view), quick);
         }
     }
     // Those faces are now of another view than the rest.
@@ -371,6 +375,39 @@ void DrawList::DrawAnchors(DrawSurface& surface, Renderer& renderer, const Compo
     ++facesWritten;
     viewKnown = false;
     lastMeasure.valid = false;
+}
+
+Matrix4 DrawList::ComposedAlong(const FaceEntry& entry, const Matrix4& view) const
+{
+    // Top first, each parent x local, as Compose makes every slot's.
+    std::vector<std::uint32_t> path;
+    for (std::uint32_t s = entry.slot;; s = slotParents[s]) {
+        path.push_back(s);
+        if (s == 0) {
+            break;
+        }
+    }
+    Matrix4 w = view;
+    bool finite = true;
+    for (auto s = path.rbegin(); s != path.rend(); ++s) {
+        w = Multiply(w, nodes[slotNodes[*s]]->box.matrix);
+        finite = finite && IsFinite(w);
+    }
+    if (finite) {
+        return w;
+    }
+    path.clear();
+    for (std::uint32_t n = entry.node;; n = projectIndex.parents[n]) {
+        path.push_back(n);
+        if (n == 0) {
+            break;
+        }
+    }
+    w = view;
+    for (auto n = path.rbegin(); n != path.rend(); ++n) {
+        w = Multiply(w, nodes[*n]->box.matrix);
+    }
+    return w;
 }
 
 // As AnchorPoint, from a sign's corners worked out beforehand, with the same arithmetic.

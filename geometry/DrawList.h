@@ -15,8 +15,8 @@
 // the same links, and the same pick with the same ties. tests/reference holds the passes
 // written over the tree, one call per level, to check the list against.
 //
-// The list holds references into the tree it was made from, copies of the node matrices,
-// side by side (one per node whose matrix is not the identity), and of the extreme faces
+// The list holds references into the tree it was made from, the nodes whose matrix is not
+// the identity (their matrices are read from the nodes), and copies of the extreme faces
 // of the signs that lines join: it must be made again when nodes or faces are added or
 // removed, a node's matrix changes or a node is refitted, that is whenever the layout
 // changes.
@@ -112,13 +112,15 @@ public:
     // in the renderer.
     void Draw(DrawSurface& surface, Renderer& renderer, ComposedView& composed,
               std::uint8_t quick) const;
-    // What a measuring Draw under composed leaves in the renderer's recorded point, without
+    // What a measuring Draw under view leaves in the renderer's recorded point, without
     // the rest of the pass: only a face made the zoom anchor records it, while it is drawn
     // and from its own matrices, so drawing those faces alone, in the pass's order, records
     // the same. The other faces are not drawn: use it only where a full measuring pass
     // follows before anything looks at the faces or the renderer's bounds. The renderer
     // must be measuring, neither picking nor recording.
-    void DrawAnchors(DrawSurface& surface, Renderer& renderer, const ComposedView& composed,
+    // The anchors' matrices are composed along their own paths under view, as Compose
+    // composes them, so that no pane keeps a second array of every node's matrix for it.
+    void DrawAnchors(DrawSurface& surface, Renderer& renderer, const Matrix4& view,
                      std::uint8_t quick) const;
 
     // The links pass: every node's own links in the pass's order (no face draws links).
@@ -180,11 +182,14 @@ private:
     {
         return composed.matrices[composed.perNode ? entry.node : entry.slot];
     }
+    // The matrix of the face's node under view, composed along the path from the top alone:
+    // slot by slot, or node by node where an entry on it is not finite.
+    Matrix4 ComposedAlong(const FaceEntry& entry, const Matrix4& view) const;
 
     SceneNode* top;
     std::uint64_t serial;                   // differs between any two lists ever made
     std::vector<SceneNode*> nodes;          // pre-order, children from last to first
-    std::vector<Matrix4> locals;            // per matrix slot: the node's own matrix
+    std::vector<std::uint32_t> slotNodes;   // per matrix slot: the node whose matrix it is
     std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own

@@ -350,10 +350,8 @@ bool SceneViewer::RecordAnchorOnly()
     const DrawList* flat = FlatList();
     if (flat == nullptr || renderer.Pass() != PassFlag::Measure)
         return false;
-    // Composed apart: the pane's own composed view stays that of its last Draw, which its
-    // picks read.
-    flat->Compose(composite, anchorView);
-    flat->DrawAnchors(Surface(), renderer, anchorView, modes.Quick());
+    // The pane's own composed view stays that of its last Draw, which its picks read.
+    flat->DrawAnchors(Surface(), renderer, composite, modes.Quick());
     return true;
 }
 

@@ -347,9 +347,8 @@ private:
     void Unmark(Face& face);
     void SetAnchor(Face& face, Anchor anchor);
     // This pane's projection of the scene (node matrices, and what its last Draw left for
-    // its picks), kept between passes; anchorView is composed apart for DrawAnchors.
+    // its picks), kept between passes.
     DrawList::ComposedView composedView;
-    DrawList::ComposedView anchorView;
     // Upper pane: the tree drawn onto the pane again, with its links, unless the last such
     // drawing left the pane, the faces and the renderer as they are now, with the same view:
     // drawing the same opaque pixels again would change nothing.

@@ -236,8 +236,7 @@ TEST(AnchorCorner, IsWhatTheMeasuringPassRecords)
         a.Measure(false, view);
         {
             const PassScope measuring = b.renderer.Enter(PassFlag::Measure);
-            b.scene.FlatList()->Compose(view, b.composed);
-            b.scene.FlatList()->DrawAnchors(b.surface, b.renderer, b.composed, 0);
+            b.scene.FlatList()->DrawAnchors(b.surface, b.renderer, view, 0);
         }
         EXPECT_TRUE(Same(a.renderer.lastPoint, b.renderer.lastPoint)) << row.name;
     }
