@@ -161,8 +161,8 @@ void DrawList::TakeWalk(DrawOrderWalk walk)
         const std::uint32_t parentSlot = slots[projectIndex.parents[index]];
         slots[index] = parentSlot;
         if (index == 0 || !IsIdentity(node->box.matrix)) {
-            slots[index] = std::uint32_t(slotNodes.size());
-            slotNodes.push_back(index);
+            slots[index] = std::uint32_t(locals.size());
+            locals.push_back(node->box.matrix);
             slotParents.push_back(index == 0 ? 0 : parentSlot);
         }
         if (const FamilyNode* family = AsFamilyNode(*node);
@@ -233,15 +233,11 @@ void DrawList::Compose(const Matrix4& view, ComposedView& composed) const
     composed.perNode = false;
     composed.drawnValid = false;
     composed.grid.valid = false;
-    composed.matrices.resize(slotNodes.size());
+    composed.matrices.resize(locals.size());
     bool finite = true;
-    constexpr std::size_t kLookAhead = 8; // the nodes lie anywhere: ask for them early
-    for (std::size_t s = 0; s < slotNodes.size(); ++s) {
-        if (s + kLookAhead < slotNodes.size()) {
-            __builtin_prefetch(&nodes[slotNodes[s + kLookAhead]]->box.matrix);
-        }
+    for (std::size_t s = 0; s < locals.size(); ++s) {
         const Matrix4& parent = s == 0 ? view : composed.matrices[slotParents[s]];
-        composed.matrices[s] = Multiply(parent, nodes[slotNodes[s]]->box.matrix);
+        composed.matrices[s] = Multiply(parent, locals[s]);
         finite = finite && IsFinite(composed.matrices[s]);
     }
     if (finite) {
@@ -390,7 +386,7 @@ Matrix4 DrawList::ComposedAlong(const FaceEntry& entry, const Matrix4& view) con
     Matrix4 w = view;
     bool finite = true;
     for (auto s = path.rbegin(); s != path.rend(); ++s) {
-        w = Multiply(w, nodes[slotNodes[*s]]->box.matrix);
+        w = Multiply(w, locals[*s]);
         finite = finite && IsFinite(w);
     }
     if (finite) {

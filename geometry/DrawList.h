@@ -15,8 +15,8 @@
 // the same links, and the same pick with the same ties. tests/reference holds the passes
 // written over the tree, one call per level, to check the list against.
 //
-// The list holds references into the tree it was made from, the nodes whose matrix is not
-// the identity (their matrices are read from the nodes), and copies of the extreme faces
+// The list holds references into the tree it was made from, copies of the node matrices,
+// side by side (one per node whose matrix is not the identity), and of the extreme faces
 // of the signs that lines join: it must be made again when nodes or faces are added or
 // removed, a node's matrix changes or a node is refitted, that is whenever the layout
 // changes.
@@ -189,7 +189,7 @@ private:
     SceneNode* top;
     std::uint64_t serial;                   // differs between any two lists ever made
     std::vector<SceneNode*> nodes;          // pre-order, children from last to first
-    std::vector<std::uint32_t> slotNodes;   // per matrix slot: the node whose matrix it is
+    std::vector<Matrix4> locals;            // per matrix slot: the node's own matrix
     std::vector<std::uint32_t> slotParents; // per slot: the parent's slot (0: itself)
     std::vector<FaceEntry> drawOrder;       // faces as Draw paints them
     std::vector<SceneNode*> linkNodes;      // nodes that draw lines of their own
