@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -51,34 +50,6 @@ constexpr const char* kRewritten =
 constexpr const char* kWithoutPer =
     "Anna Berg\n- female\n- born 1901\n- married Olof Ek on 1925\n\n"
     "Olof Ek\n- born 1899\n\n";
-
-struct FamilyFile {
-    QTemporaryDir folder;
-    QString path = folder.filePath(QStringLiteral("family.txt"));
-    explicit FamilyFile(const char* text) { Write(text); }
-    void Write(const char* text) const
-    {
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(text);
-    }
-};
-
-QPoint SignCentre(CArboluxView& pane, const Person& person)
-{
-    pane.viewer.PersonAt(0, 0);
-    const Face* panel = SignPanelOf(&person);
-    if (panel == nullptr) {
-        return QPoint(-1, -1);
-    }
-    double x = 0.0;
-    double y = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        x += panel->box.projected[std::size_t(i)].x;
-        y += panel->box.projected[std::size_t(i)].y;
-    }
-    return QPoint(int(x / 4.0), int(y / 4.0));
-}
 
 } // namespace
 

@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,24 +51,6 @@ std::vector<Colour> Pixels(const CArboluxView& pane)
 {
     const auto pixels = pane.Context()->Pixels();
     return std::vector<Colour>(pixels.begin(), pixels.end());
-}
-
-// The centre of a person's first sign panel as a pane shows it. A pick refreshes the
-// faces' projected corners for that pane first.
-QPoint SignCentre(CArboluxView& pane, const Person& person)
-{
-    pane.viewer.PersonAt(0, 0);
-    const Face* panel = SignPanelOf(&person);
-    if (panel == nullptr) {
-        return QPoint(-1, -1);
-    }
-    double x = 0.0;
-    double y = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        x += panel->box.projected[std::size_t(i)].x;
-        y += panel->box.projected[std::size_t(i)].y;
-    }
-    return QPoint(int(x / 4.0), int(y / 4.0));
 }
 
 // The scene as --dump-scene lists it: for each sign its kind, record index, corners.
@@ -346,13 +327,9 @@ private Q_SLOTS:
 
     void findFoldsCaseAndAccentsAndTellsNamesakesApart()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("family.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kFamily);
-        file.close();
+        const FamilyFile family(kFamily);
+        QVERIFY(family.written);
+        const QString& path = family.path;
         FamilyStore store;
         FamilyReader reader(path.toStdString(), store);
         // A family file names each person once; a store filled otherwise may hold
@@ -421,13 +398,9 @@ private Q_SLOTS:
 
     void foundPersonIsZoomedOntoWhenShownElseTheTreeGrowsAroundThem()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("family.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kFamily);
-        file.close();
+        const FamilyFile family(kFamily);
+        QVERIFY(family.written);
+        const QString& path = family.path;
         StartedApp started = StartApp(path.toStdString());
         CMainFrame& main = started.Main();
         CChildFrame& frame = started.Frame();
@@ -550,13 +523,9 @@ private Q_SLOTS:
     // of the tests are private), and --focus still goes first.
     void homePersonIsRememberedPerFile()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("family.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kFamily);
-        file.close();
+        const FamilyFile family(kFamily);
+        QVERIFY(family.written);
+        const QString& path = family.path;
         {
             StartedApp started = StartApp(path.toStdString());
             CArboluxDoc& document = started.Frame().Document();

@@ -5,9 +5,11 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "platform/DeviceContext.h"
+#include "view/SceneViewer.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -25,6 +28,24 @@ namespace quorvell {
 std::string ExampleFamilyFile()
 {
     return std::string(QUORVELL_SOURCE_DIR) + "/examples/MyFamily.txt";
+}
+
+FamilyFile::FamilyFile(const char* text)
+    : path(folder.filePath(QStringLiteral("family.txt")))
+{
+    written = Write(text);
+}
+
+bool FamilyFile::Write(const char* text) const
+{
+    if (!folder.isValid()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    return file.write(text) == qint64(std::strlen(text));
 }
 
 ModalAnswerer::ModalAnswerer()
@@ -132,6 +153,22 @@ void Settle(const CArboluxApp& app)
             return;
         }
     }
+}
+
+QPoint SignCentre(CArboluxView& pane, const Person& person)
+{
+    pane.viewer.PersonAt(0, 0);
+    const Face* panel = SignPanelOf(&person);
+    if (panel == nullptr) {
+        return QPoint(-1, -1);
+    }
+    double x = 0.0;
+    double y = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        x += panel->box.projected[std::size_t(i)].x;
+        y += panel->box.projected[std::size_t(i)].y;
+    }
+    return QPoint(int(x / 4.0), int(y / 4.0));
 }
 
 bool AllWhite(const DeviceContext& dc)

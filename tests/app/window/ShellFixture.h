@@ -6,7 +6,10 @@
 #include "app/ArboluxApp.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdint>
@@ -22,12 +25,24 @@ class QWidget;
 
 namespace quorvell {
 
+class CArboluxView;
 class CChildFrame;
 class CMainFrame;
 class DeviceContext;
+class Person;
 
 // The example family of the repository.
 std::string ExampleFamilyFile();
+
+// A family file of the given text, in a folder of its own that goes with it.
+struct FamilyFile {
+    explicit FamilyFile(const char* text);
+    // Writes text over the file; false when the folder or the file could not be made.
+    bool Write(const char* text) const;
+    QTemporaryDir folder;
+    QString path;
+    bool written = false; // whether the text given at construction was written
+};
 
 // Accepts every modal dialog as soon as its event loop runs, and remembers their texts.
 class ModalAnswerer {
@@ -58,6 +73,10 @@ StartedApp StartApp(const std::string& familyFile);
 
 // Runs the event loop until no pane has a paint to deliver.
 void Settle(const CArboluxApp& app);
+
+// The centre of a person's first sign panel as a pane shows it, (-1, -1) when the
+// person has none. A pick refreshes the faces' projected corners for that pane first.
+QPoint SignCentre(CArboluxView& pane, const Person& person);
 
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
 inline constexpr std::uint32_t kTelescopeRed = 0x000000FF;  // RGB (255, 0, 0)
