@@ -26,25 +26,15 @@ bool IsNamed(const Person* person)
 void SetPartnerLine(SignRows& rows, std::size_t row, const Union& u, const Person& partner,
                     const OptionalText& marriedName, const Person* other)
 {
-    const bool dated = !u.date.empty();
-    if (marriedName.has_value() && !marriedName->empty()) {
-        if (dated)
-            rows.Set(row, { partner.name, " (", *marriedName, ")" });
-        else
-            rows.Set(row, { partner.name });
-        return;
-    }
-    if (partner.gender == kFemale && other != nullptr) {
-        const std::optional<std::string_view> surname = other->SurnameOf();
-        if (surname.has_value() && !surname->empty()) {
-            if (dated)
-                rows.Set(row, { partner.name, " (", *surname, ")" });
-            else
-                rows.Set(row, { partner.name });
-            return;
-        }
-    }
-    rows.Set(row, { partner.name });
+    std::optional<std::string_view> added;
+    if (marriedName.has_value() && !marriedName->empty())
+        added = *marriedName;
+    else if (partner.gender == kFemale && other != nullptr)
+        added = other->SurnameOf();
+    if (!u.date.empty() && added.has_value() && !added->empty())
+        rows.Set(row, { partner.name, " (", *added, ")" });
+    else
+        rows.Set(row, { partner.name });
 }
 
 SignRows UnionRows(const Union& u)
