@@ -41,7 +41,7 @@ bool LayerKey::operator==(const LayerKey& other) const
 {
     // Bit for bit: a zero of the other sign or another not-a-number is another view.
     return root == other.root && list == other.list && flagChanges == other.flagChanges &&
-        focus == other.focus && dc == other.dc && width == other.width &&
+        focus == other.focus && picked == other.picked && dc == other.dc && width == other.width &&
         height == other.height && quick == other.quick && state.size() == other.state.size() &&
         std::memcmp(state.data(), other.state.data(), state.size() * sizeof(double)) == 0 &&
         SamePen(pen, other.pen) && brush.colour == other.brush.colour && mode == other.mode;

@@ -1,18 +1,9 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "family/FamilyReader.h"
-
 #include <memory>
 
 namespace quorvell::testing {
 namespace {
-
-std::unique_ptr<FamilyStore> ReadExample()
-{
-    auto store = std::make_unique<FamilyStore>();
-    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
-    return store;
-}
 
 TEST(ExampleFamilyPanes, StartOnIngridAndNamesHerSignsAndHerParentsUnion)
 {

@@ -1,6 +1,5 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "family/FamilyReader.h"
 #include "platform/DeviceContext.h"
 #include "render/GlyphFont.h"
 #include "render/TextContrast.h"
@@ -165,13 +164,6 @@ TEST(NameLabels, LabelPixelsAndDensity)
         EXPECT_EQ(rects[1].left, 2 * rects[0].left);
         EXPECT_EQ(rects[1].bottom, 2 * rects[0].bottom);
     }
-}
-
-std::unique_ptr<FamilyStore> ReadExample()
-{
-    auto store = std::make_unique<FamilyStore>();
-    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
-    return store;
 }
 
 // The panes label the example family's signs, the upper pane many of them with the focus

@@ -1,6 +1,5 @@
 #include "tests/view/ViewTestSupport.h"
 
-#include "family/FamilyReader.h"
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
@@ -11,13 +10,6 @@
 
 namespace quorvell::testing {
 namespace {
-
-std::unique_ptr<FamilyStore> ReadExample()
-{
-    auto store = std::make_unique<FamilyStore>();
-    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
-    return store;
-}
 
 // The first pixel where the pane differs from its picture drawn anew, or none.
 std::string FirstDifference(const DeviceContext& pane, SceneViewer& viewer)

@@ -3,7 +3,6 @@
 
 #include "tests/view/ViewTestSupport.h"
 
-#include "family/FamilyReader.h"
 #include "tools/ConnectedFamilyGenerator.h"
 #include "tree/SceneSigns.h"
 
@@ -52,13 +51,6 @@ struct StartupCase {
     std::function<std::unique_ptr<FamilyStore>()> read;
     bool covered = false;
 };
-
-std::unique_ptr<FamilyStore> ReadExample()
-{
-    auto store = std::make_unique<FamilyStore>();
-    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
-    return store;
-}
 
 TEST(StartupZoom, TheFocusMembersMainPanelFillsTheLowerPane)
 {

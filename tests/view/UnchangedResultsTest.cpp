@@ -11,7 +11,6 @@
 #include "tools/ConnectedFamily.h"
 #include "tree/SceneSigns.h"
 
-#include "family/FamilyReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -117,13 +116,6 @@ struct Family {
     int gridCols; // of the hover grids
     int gridRows;
 };
-
-std::unique_ptr<FamilyStore> ReadExample()
-{
-    auto store = std::make_unique<FamilyStore>();
-    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
-    return store;
-}
 
 const Family kFamilies[] = {
     { "example", ReadExample, 24, 16 },

@@ -3,6 +3,7 @@
 // Two panes of a document window on fake hosts, with a real scene built from a family
 // text. Paints run only when a test delivers them, as paint messages would.
 
+#include "family/FamilyReader.h"
 #include "family/FamilyStore.h"
 #include "geometry/SceneNode.h"
 #include "platform/DeviceContext.h"
@@ -60,6 +61,14 @@ struct Document {
     std::unique_ptr<FamilyStore> store;
     Scene scene;
 };
+
+// The example family shipped with Quorvell, read from its file.
+inline std::unique_ptr<FamilyStore> ReadExample()
+{
+    auto store = std::make_unique<FamilyStore>();
+    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
+    return store;
+}
 
 // A document window on the document's scene.
 struct Window : OffscreenWindow {

@@ -3,17 +3,13 @@
 
 #include "tests/view/ViewTestSupport.h"
 
-#include "family/FamilyReader.h"
-
 namespace quorvell::testing {
 namespace {
 
 TEST(ZoomIntoSign, TheLowerPaneShowsThePartOfTheSignZoomedInto)
 {
     ScopedYear year(2026);
-    auto store = std::make_unique<FamilyStore>();
-    FamilyReader reader(QUORVELL_SOURCE_DIR "/examples/MyFamily.txt", *store);
-    Document doc(std::move(store));
+    Document doc(ReadExample());
     Window window(doc);
     ASSERT_TRUE(window.Flush());
     SignFace* panel = FirstPanel(doc.store->focus->sign);
